@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// A text field of exactly N characters. Storing pads on the right with spaces
+// or keeps the first N characters; replacing characters at a position never
+// changes the width. Positions count from 1.
+template <int N> class FixedText {
+public:
+    static constexpr int Width = N;
+
+    FixedText() : text_(N, QLatin1Char(' ')) {}
+    explicit FixedText(const QString& value) : FixedText() { set(value); }
+
+    void set(const QString& value) {
+        text_ = value.left(N);
+        if (text_.size() < N)
+            text_.append(QString(N - text_.size(), QLatin1Char(' ')));
+    }
+    FixedText& operator=(const QString& value) {
+        set(value);
+        return *this;
+    }
+
+    const QString& text() const { return text_; }
+    operator const QString&() const { return text_; }
+
+    // Characters pos..pos+len-1 (1-based), cut at the end of the field.
+    QString mid(int pos, int len) const {
+        if (pos < 1 || pos > N || len <= 0)
+            return {};
+        return text_.mid(pos - 1, len);
+    }
+    QChar at(int pos) const { return (pos >= 1 && pos <= N) ? text_.at(pos - 1) : QChar(); }
+
+    // Overwrites characters from pos on with value; what would fall past the
+    // end of the field is dropped.
+    void replace(int pos, const QString& value) {
+        if (pos < 1 || pos > N)
+            return;
+        const int count = std::min<int>(value.size(), N - pos + 1);
+        for (int i = 0; i < count; ++i)
+            text_[pos - 1 + i] = value.at(i);
+    }
+
+    bool isBlank() const { return text_.trimmed().isEmpty(); }
+
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.text_ == b.text_; }
+    friend bool operator==(const FixedText& a, const QString& b) { return a.text_ == b; }
+
+private:
+    QString text_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Number <-> text conversions shared by every part of the program. Nothing
+// else formats or parses numbers by hand.
+namespace TextNumber {
+
+// The longest leading decimal number of a text: optional sign, digits with at
+// most one ".", optional exponent introduced by E or D. Blanks, tabs and line
+// feeds anywhere are ignored. 0 when the text holds no number.
+double Val(const QString& text);
+
+// Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double value);
+
+// Shortest decimal text of a single-precision value: at most 7 significant
+// digits, "." as separator, "0" before the point below 1, exponent form
+// "1.5E+08" / "1E-05" for very large or very small magnitudes.
+QString SingleText(float value);
+// The same for double precision with at most 15 significant digits.
+QString DoubleText(double value);
+
+// A number as printed in a print list: the sign position (a blank when not
+// negative), the shortest text, then one blank.
+QString PrintedNumber(double value);
+
+// Formats a number with a picture of "0" (digit always shown), "#" (digit
+// shown when significant) and at most one "." : "0.00", "000", "###",
+// "#####.00". Rounds half away from zero at the last decimal shown.
+QString Format(double value, const QString& picture);
+
+// The whole part of a value (rounded toward minus infinity) as decimal text.
+QString FloorText(double value);
+
+} // namespace TextNumber

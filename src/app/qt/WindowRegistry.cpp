@@ -1,0 +1,93 @@
+#include "app/qt/WindowRegistry.h"
+
+#include <QApplication>
+
+WindowRegistry& WindowRegistry::instance() {
+    static WindowRegistry registry;
+    return registry;
+}
+
+bool WindowRegistry::registerFactory(const QString& name, Factory factory) {
+    factories_.insert(name, std::move(factory));
+    return true;
+}
+
+void WindowRegistry::prune() {
+    order_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+}
+
+QWidget* WindowRegistry::find(const QString& name) const {
+    for (const auto& w : order_)
+        if (w && w->objectName() == name)
+            return w.data();
+    return nullptr;
+}
+
+QWidget* WindowRegistry::load(const QString& name) {
+    if (QWidget* w = find(name))
+        return w;
+    const auto it = factories_.constFind(name);
+    if (it == factories_.constEnd())
+        return nullptr;
+    QWidget* w = (*it)();
+    if (w->objectName().isEmpty())
+        w->setObjectName(name);
+    track(w);
+    return w;
+}
+
+void WindowRegistry::track(QWidget* window) {
+    prune();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& w : order_)
+        if (w == window)
+            return;
+    order_.append(window);
+}
+
+QList<QWidget*> WindowRegistry::loaded() const {
+    QList<QWidget*> out;
+    for (const auto& w : order_)
+        if (w)
+            out.append(w.data());
+    return out;
+}
+
+void WindowRegistry::unloadAfter(QWidget* after) {
+    prune();
+    int start = 0;
+    for (int i = 0; i < order_.size(); ++i)
+        if (order_[i] == after)
+            start = i + 1;
+    for (int i = int(order_.size()) - 1; i >= start; --i) {
+        QPointer<QWidget> w = order_.value(i);
+        if (!w)
+            continue;
+        // Closing runs the window's own unload handler; a window that refuses
+        // to close is destroyed anyway, as the program is ending.
+        w->close();
+        if (w)
+            delete w.data();
+    }
+    prune();
+}
+
+void WindowRegistry::unloadAll() {
+    prune();
+    for (int i = int(order_.size()) - 1; i >= 0; --i) {
+        QPointer<QWidget> w = order_.value(i);
+        if (w)
+            delete w.data();
+    }
+    order_.clear();
+}
+
+bool ShowWindow(const QString& name) {
+    QWidget* w = WindowRegistry::instance().load(name);
+    if (!w)
+        return false;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return true;
+}

@@ -1,0 +1,5 @@
+#include "calibration/CalibrationStartup.h"
+
+#include "app/AppState.h"
+
+void LoadCalibrations(AppState&) {}

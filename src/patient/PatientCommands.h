@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/Ui.h"
+
+// The patient file commands of the main window: Open, Save and Save As. They
+// work on the application state and talk to the user through platform::ui();
+// the main window applies captions and enabling from their results.
+namespace PatientCommands {
+
+enum class SaveResult {
+    Cancelled,      // the Save As dialog was cancelled (SaveCancelled is True)
+    Failed,         // the file could not be written; the user was told
+    Written,        // written to PatientFilePath
+    WrittenNewPath, // written through the Save As dialog: caption and enabling change
+};
+
+// The main window's one file dialog; it keeps the last file name used.
+platform::FileDialog& Dialog();
+
+// Open: true when a patient was read and is now open.
+bool Open(AppState& state);
+SaveResult Save(AppState& state);
+SaveResult SaveAs(AppState& state);
+
+// "Quorvatex Professional - " + PatientFileTitle
+QString PatientCaption(const AppState& state);
+
+} // namespace PatientCommands

@@ -1,0 +1,182 @@
+#include "platform/qt/QtServices.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+const QString kAppTitle = QStringLiteral("Quorvatex Professional");
+
+QString displayText(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QMessageBox::StandardButton toButton(Answer a) {
+    switch (a) {
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+} // namespace
+
+Answer QtUi::ask(const Message& m) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(m.title.isEmpty() ? kAppTitle : m.title);
+    box.setText(displayText(m.text));
+    switch (m.icon) {
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::None:
+        break;
+    }
+    switch (m.buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    box.setDefaultButton(m.buttons == Buttons::Ok ? QMessageBox::Ok : toButton(m.defaultAnswer));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        // Escape on a Yes/No box is No.
+        return m.buttons == Buttons::Ok ? Answer::Ok : (m.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel);
+    }
+}
+
+QString QtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << (desc.contains(QLatin1Char('(')) ? desc : desc + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+std::optional<QString> runFileDialog(FileDialog& d, bool save) {
+    QFileDialog dlg(QApplication::activeWindow(), d.title, d.initialDir, QtFilter(d.filter));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : (d.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (!d.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(d.defaultExt);
+    QFileDialog::Options opts;
+    if (save && !d.overwritePrompt)
+        opts |= QFileDialog::DontConfirmOverwrite;
+    // Qt's dialogs offer no read-only box, so hideReadOnly needs nothing here.
+    dlg.setOptions(opts);
+    if (!d.fileName.isEmpty())
+        dlg.selectFile(d.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    d.fileName = dlg.selectedFiles().first();
+    return d.fileName;
+}
+} // namespace
+
+std::optional<QString> QtUi::openFile(FileDialog& d) { return runFileDialog(d, false); }
+std::optional<QString> QtUi::saveFile(FileDialog& d) { return runFileDialog(d, true); }
+
+std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& title, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? kAppTitle : title,
+                                               displayText(prompt), QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+bool QtUi::printerDialog() {
+    QPrinter printer;
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {
+    QFont f(initial.family);
+    f.setPointSizeF(initial.pointSize);
+    f.setBold(initial.bold);
+    f.setItalic(initial.italic);
+    f.setUnderline(initial.underline);
+    f.setStrikeOut(initial.strikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+    if (!ok)
+        return std::nullopt;
+    FontChoice c;
+    c.family = chosen.family();
+    c.pointSize = chosen.pointSizeF();
+    c.bold = chosen.bold();
+    c.italic = chosen.italic();
+    c.underline = chosen.underline();
+    c.strikeOut = chosen.strikeOut();
+    // Qt's font dialog has no colour box: the colour is asked right after.
+    const QColor colour = QColorDialog::getColor(initial.color, QApplication::activeWindow());
+    c.color = colour.isValid() ? colour : initial.color;
+    return c;
+}
+
+void QtSettings::setValue(const QString& section, const QString& key, const QString& value) {
+    QSettings s(kAppTitle, kAppTitle);
+    s.setValue(section + QLatin1Char('/') + key, value);
+}
+
+QString QtSettings::value(const QString& section, const QString& key, const QString& fallback) const {
+    QSettings s(kAppTitle, kAppTitle);
+    return s.value(section + QLatin1Char('/') + key, fallback).toString();
+}
+
+void DesktopShell::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+
+void InstallQtServices() {
+    install(std::unique_ptr<Ui>(new QtUi));
+    install(std::unique_ptr<PrinterService>(new QtPrinterService));
+    install(std::unique_ptr<Settings>(new QtSettings));
+    install(std::unique_ptr<Shell>(new DesktopShell));
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Printer.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+// The real platform services: Qt's message boxes and dialogs, the system's
+// default printer (or a PDF file where there is none), QSettings and the
+// desktop's browser.
+namespace platform {
+
+class QtUi : public Ui {
+public:
+    Answer ask(const Message& message) override;
+    std::optional<QString> openFile(FileDialog& dialog) override;
+    std::optional<QString> saveFile(FileDialog& dialog) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) override;
+    bool printerDialog() override;
+    std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
+};
+
+class QtPrinterService : public PrinterService {
+public:
+    std::unique_ptr<PrintDevice> open(const QString& documentName) override;
+};
+
+class QtSettings : public Settings {
+public:
+    void setValue(const QString& section, const QString& key, const QString& value) override;
+    QString value(const QString& section, const QString& key, const QString& fallback = {}) const override;
+};
+
+class DesktopShell : public Shell {
+public:
+    void openUrl(const QString& url) override;
+};
+
+// Installs all of the above.
+void InstallQtServices();
+
+// Turns a "description|pattern|description|pattern" filter into Qt's form.
+QString QtFilter(const QString& filter);
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+// The up-down control as the windows use it: a pair of arrow buttons. Each
+// click sets value() (1 forward, 0 back) and emits change(value).
+class SpinArrows : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinArrows(QWidget* parent = nullptr, Qt::Orientation orientation = Qt::Vertical);
+    int value() const { return value_; }
+    // Clicks an arrow, as the user would: forward (up or right) or back.
+    void clickForward();
+    void clickBack();
+
+Q_SIGNALS:
+    void change(int value);
+
+private:
+    QToolButton* forward_;
+    QToolButton* back_;
+    int value_ = 0;
+};
