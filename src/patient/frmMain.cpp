@@ -356,9 +356,16 @@ void frmMain::Form_Unload() {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
+void frmMain::Terminate() {
+    exitConfirmed_ = true;
+    close();
+}
+
 void UnloadProgram() {
     if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->close();
+        main->Terminate();
+    else
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 // --- Window commands -------------------------------------------------------

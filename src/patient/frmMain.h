@@ -23,6 +23,8 @@ public:
     void SetPatientCaption();
     // Shows the main window and gives it the focus.
     void ShowAndFocus();
+    // Unloads the main window (and so the program) without asking anything.
+    void Terminate();
 
     // Whole intervals between two times; only "s" (seconds) is used. Counts
     // across midnight without going negative.
@@ -79,6 +81,6 @@ private:
     bool exitConfirmed_ = false;
 };
 
-// Shuts the program down the way closing the main window does: unloads every
-// other window, most recently loaded first, and writes the placement.
+// Ends the program without further questions: unloads every other window,
+// most recently loaded first, writes the placement and quits.
 void UnloadProgram();
