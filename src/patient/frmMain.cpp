@@ -322,6 +322,17 @@ bool frmMain::confirmDiscard() {
     return a != Answer::No;
 }
 
+bool frmMain::QueryEndSession() {
+    if (!State().PatientChanged)
+        return true;
+    if (!confirmDiscard())
+        return false;
+    // The user chose to end: the close that follows asks nothing more.
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->exitConfirmed_ = true;
+    return true;
+}
+
 void frmMain::mnuExit_Click() {
     if (!confirmDiscard())
         return;
