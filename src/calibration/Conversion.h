@@ -15,8 +15,7 @@
 // exactly; with any other kind neither output changes.
 void ConvertScore(const AppState& state, double& volume, double& thickness, const QString& score,
                   const QString& kind);
-void ConvertScore(const AppState& state, double& volume, double& thickness, double score,
-                  const QString& kind);
+void ConvertScore(const AppState& state, double& volume, double& thickness, double score, const QString& kind);
 
 // The average of a tooth's non-zero site scores at a visit, rounded half to
 // even; result is left unchanged when the tooth has no reading.
