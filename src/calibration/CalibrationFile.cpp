@@ -1,5 +1,7 @@
 #include "calibration/CalibrationFile.h"
 
+#include "app/SafeFile.h"
+
 #include "app/AnsiCodec.h"
 #include "app/TextNumber.h"
 
@@ -184,25 +186,6 @@ QByteArray CalibrationFileBytes(const AppState& state, Paper paper, const QStrin
 }
 
 bool WriteCalibrationFile(const AppState& state, Paper paper, const QStringList& scoreTexts, QString* error) {
-    const QByteArray bytes = CalibrationFileBytes(state, paper, scoreTexts);
-    QSaveFile file(state.AppDir + CalibrationFileName(paper));
-    // Unbuffered, so that a short write (a full disk, a size limit) shows up
-    // here: a buffered save file can lose the rest of its buffer on a short
-    // write and still commit the cut file over the old one. Writing on after
-    // a short write brings out the system's reason.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        ok = n > 0;
-        done += n;
-    }
-    if (ok)
-        ok = file.commit();
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(state.AppDir + CalibrationFileName(paper), CalibrationFileBytes(state, paper, scoreTexts),
+                               error);
 }
