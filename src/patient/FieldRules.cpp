@@ -9,8 +9,8 @@ using platform::Message;
 namespace FieldRules {
 
 bool IsWordSeparator(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-           c == QChar(0);
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\n') || c == QChar(0);
 }
 
 QString UpperText(const QString& text) {
@@ -53,7 +53,9 @@ QString TrimSpaces(const QString& text) {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool allDigits(const QString& text) {
     for (QChar c : text)
@@ -67,7 +69,8 @@ FieldCheck refuse(const QString& text, const QString& message, const QString& ti
 }
 
 FieldCheck zipError(const QString& text, const char* line1, const char* line2) {
-    return refuse(text, QLatin1String(line1) + QLatin1Char('\r') + QLatin1String(line2), QStringLiteral("Zip Code Error!"));
+    return refuse(text, QLatin1String(line1) + QLatin1Char('\r') + QLatin1String(line2),
+                  QStringLiteral("Zip Code Error!"));
 }
 
 // A text that reads as a number is written into the picture; any other text
@@ -111,11 +114,13 @@ FieldCheck CheckPhone(const QString& typed) {
     for (QChar c : phone)
         if (!isDigit(c) && c != QLatin1Char(' ') && c != QLatin1Char('(') && c != QLatin1Char(')') &&
             c != QLatin1Char('-'))
-            return refuse(phone, QStringLiteral("Invalid Characters in Phone Entry\rUse Format (123) 456-1234"),
+            return refuse(phone,
+                          QStringLiteral("Invalid Characters in Phone Entry\rUse Format (123) 456-1234"),
                           entryError);
     for (QChar separator : {QLatin1Char('-'), QLatin1Char('('), QLatin1Char(')')})
         if (phone.count(separator) > 1)
-            return refuse(phone, QStringLiteral("Too Many Separators - Use Format (123) 456-7890"), entryError);
+            return refuse(phone, QStringLiteral("Too Many Separators - Use Format (123) 456-7890"),
+                          entryError);
 
     std::optional<QString> accepted;
     switch (phone.size()) {

@@ -40,12 +40,24 @@ namespace {
 const QString kSaveQuestion = QStringLiteral("Do You Want to Save Patient Notes?\rAny Changes Will Be Lost!");
 const QString kSaveTitle = QStringLiteral("Save Notes");
 
-bool boldOf(const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; }
-void setBold(QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }
-bool italicOf(const QTextCharFormat& f) { return f.fontItalic(); }
-void setItalic(QTextCharFormat& f, bool on) { f.setFontItalic(on); }
-bool underlineOf(const QTextCharFormat& f) { return f.fontUnderline(); }
-void setUnderline(QTextCharFormat& f, bool on) { f.setFontUnderline(on); }
+bool boldOf(const QTextCharFormat& f) {
+    return f.fontWeight() > QFont::Normal;
+}
+void setBold(QTextCharFormat& f, bool on) {
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+}
+bool italicOf(const QTextCharFormat& f) {
+    return f.fontItalic();
+}
+void setItalic(QTextCharFormat& f, bool on) {
+    f.setFontItalic(on);
+}
+bool underlineOf(const QTextCharFormat& f) {
+    return f.fontUnderline();
+}
+void setUnderline(QTextCharFormat& f, bool on) {
+    f.setFontUnderline(on);
+}
 
 // The Caps Lock and Num Lock states carried by a key event's native
 // modifiers, where the platform tells them.
@@ -278,7 +290,8 @@ void frmNotes::mnuPrint_Click() {
 }
 
 void frmNotes::mnuExit_Click() {
-    switch (ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
+    switch (
+        ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
     case Answer::Yes:
         mnuSave_Click();
         break;
@@ -291,12 +304,15 @@ void frmNotes::mnuExit_Click() {
     close();
 }
 
-bool frmNotes::textChanged() const { return RichTextBox->toPlainText() != savedText_; }
+bool frmNotes::textChanged() const {
+    return RichTextBox->toPlainText() != savedText_;
+}
 
 bool frmNotes::Form_QueryUnload(UnloadMode mode) {
     if (exiting_ || mode == UnloadMode::Code || !textChanged())
         return true;
-    switch (ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
+    switch (
+        ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
     case Answer::Yes:
         mnuSave_Click();
         return true;
@@ -334,9 +350,15 @@ void frmNotes::Form_Unload() {
 
 // --- Edit ------------------------------------------------------------------
 
-void frmNotes::mnuCut_Click() { RichTextBox->cut(); }
-void frmNotes::mnuCopy_Click() { RichTextBox->copy(); }
-void frmNotes::mnuPaste_Click() { RichTextBox->paste(); }
+void frmNotes::mnuCut_Click() {
+    RichTextBox->cut();
+}
+void frmNotes::mnuCopy_Click() {
+    RichTextBox->copy();
+}
+void frmNotes::mnuPaste_Click() {
+    RichTextBox->paste();
+}
 
 void frmNotes::mnuFind_Click() {
     const auto word = ui().inputBox(QStringLiteral("Enter Search Word"), QStringLiteral("Find"), QString());
@@ -401,7 +423,9 @@ void frmNotes::mnuInitCaps_Click() {
     replaceSelection(NotesText::WithCase(RichTextBox->textCursor().selectedText(), NotesText::Case::Proper));
 }
 
-void frmNotes::CapsToggle() { replaceSelection(NotesText::CapsToggled(RichTextBox->textCursor().selectedText())); }
+void frmNotes::CapsToggle() {
+    replaceSelection(NotesText::CapsToggled(RichTextBox->textCursor().selectedText()));
+}
 
 void frmNotes::mnuFont_Click() {
     const QTextCharFormat current = RichTextBox->currentCharFormat();
@@ -414,7 +438,7 @@ void frmNotes::mnuFont_Click() {
     initial.underline = font.underline();
     initial.strikeOut = font.strikeOut();
     initial.color = current.foreground().style() == Qt::NoBrush ? RichTextBox->palette().color(QPalette::Text)
-                                                                 : current.foreground().color();
+                                                                : current.foreground().color();
     const auto chosen = ui().fontDialog(initial);
     if (!chosen)
         return;
@@ -450,7 +474,8 @@ void frmNotes::toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
     QTextDocument* doc = RichTextBox->document();
-    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next())
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int from = std::max(fragment.position(), start);
@@ -470,8 +495,16 @@ void frmNotes::toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)
     cursor.endEditBlock();
 }
 
-void frmNotes::mnuBold_Click() { toggleAttribute(boldOf, setBold); }
-void frmNotes::mnuItalic_Click() { toggleAttribute(italicOf, setItalic); }
-void frmNotes::mnuUnderline_Click() { toggleAttribute(underlineOf, setUnderline); }
+void frmNotes::mnuBold_Click() {
+    toggleAttribute(boldOf, setBold);
+}
+void frmNotes::mnuItalic_Click() {
+    toggleAttribute(italicOf, setItalic);
+}
+void frmNotes::mnuUnderline_Click() {
+    toggleAttribute(underlineOf, setUnderline);
+}
 
-void frmNotes::mnuHelp_Click() { OpenHelp(QStringLiteral("021.htm")); }
+void frmNotes::mnuHelp_Click() {
+    OpenHelp(QStringLiteral("021.htm"));
+}

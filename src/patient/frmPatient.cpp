@@ -34,7 +34,9 @@ QFont formFont(bool bold) {
     return f;
 }
 
-int rowTop(int row) { return 240 + (row - 1) * 420; }
+int rowTop(int row) {
+    return 240 + (row - 1) * 420;
+}
 } // namespace
 
 QVX_REGISTER_WINDOW(frmPatient);
@@ -45,11 +47,13 @@ frmPatient::frmPatient() {
     WindowKit::makeFixedWindow(this, 8010, 5355);
     setFont(formFont(true));
 
-    txtnum = addBox(QStringLiteral("txtnum"), QStringLiteral("Patient Number:"), kBoxLeft, rowTop(1), 2000, 60);
+    txtnum =
+        addBox(QStringLiteral("txtnum"), QStringLiteral("Patient Number:"), kBoxLeft, rowTop(1), 2000, 60);
     txtfirst = addBox(QStringLiteral("txtfirst"), QStringLiteral("First:"), kBoxLeft, rowTop(2), 2520, 60);
     txtlast = addBox(QStringLiteral("txtlast"), QStringLiteral("Last Name:"), kBoxLeft, rowTop(3), 2520, 60);
     txtaddr = addBox(QStringLiteral("txtaddr"), QStringLiteral("Address:"), kBoxLeft, rowTop(4), 5820, 60);
-    txt2addr = addBox(QStringLiteral("txt2addr"), QStringLiteral("2nd Address:"), kBoxLeft, rowTop(5), 5820, 60);
+    txt2addr =
+        addBox(QStringLiteral("txt2addr"), QStringLiteral("2nd Address:"), kBoxLeft, rowTop(5), 5820, 60);
     txtown = addBox(QStringLiteral("txtown"), QStringLiteral("Town:"), kBoxLeft, rowTop(6), 2520, 60);
     txtstate = addBox(QStringLiteral("txtstate"), QStringLiteral("State:"), 5100, rowTop(6), 540, 4440);
     txtzip = addBox(QStringLiteral("txtzip"), QStringLiteral("Zip:"), 6240, rowTop(6), 1440, 5700);
@@ -72,17 +76,20 @@ frmPatient::frmPatient() {
 
     // The button row: four buttons of 1200 twips with 240 between, centred.
     const int left = (8010 - (4 * 1200 + 3 * 240)) / 2;
-    auto* ok = addButton(QStringLiteral("cmdok"), QStringLiteral("Done"), QStringLiteral("Save and Return to Menu"),
-                         left, QStyle::SP_DialogApplyButton);
+    auto* ok = addButton(QStringLiteral("cmdok"), QStringLiteral("Done"),
+                         QStringLiteral("Save and Return to Menu"), left, QStyle::SP_DialogApplyButton);
     connect(ok, &QToolButton::clicked, this, &frmPatient::cmdok_Click);
-    auto* cancel = addButton(QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
-                             QStringLiteral("Return Without Saving"), left + 1440, QStyle::SP_DialogCancelButton);
+    auto* cancel =
+        addButton(QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
+                  QStringLiteral("Return Without Saving"), left + 1440, QStyle::SP_DialogCancelButton);
     connect(cancel, &QToolButton::clicked, this, &frmPatient::cmdcancel_Click);
-    auto* notes = addButton(QStringLiteral("cmdNotes"), QStringLiteral("Notes"),
-                            QStringLiteral("Click for Patient Notes"), left + 2880, QStyle::SP_FileDialogContentsView);
+    auto* notes =
+        addButton(QStringLiteral("cmdNotes"), QStringLiteral("Notes"),
+                  QStringLiteral("Click for Patient Notes"), left + 2880, QStyle::SP_FileDialogContentsView);
     connect(notes, &QToolButton::clicked, this, &frmPatient::cmdNotes_Click);
-    auto* help = addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Show Patient Info Help"),
-                           left + 4320, QStyle::SP_DialogHelpButton);
+    auto* help =
+        addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Show Patient Info Help"),
+                  left + 4320, QStyle::SP_DialogHelpButton);
     connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
 
     // Load: the main window steps aside while the patient is edited.
@@ -119,8 +126,8 @@ QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int lef
     return box;
 }
 
-QToolButton* frmPatient::addButton(const QString& name, const QString& caption, const QString& tooltip, int left,
-                                   int icon) {
+QToolButton* frmPatient::addButton(const QString& name, const QString& caption, const QString& tooltip,
+                                   int left, int icon) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setText(caption);
@@ -173,16 +180,32 @@ void frmPatient::setBoxText(QLineEdit* box, const QString& text) {
         box->setText(text);
 }
 
-void frmPatient::properCase(QLineEdit* box) { setBoxText(box, FieldRules::ProperCase(box->text())); }
+void frmPatient::properCase(QLineEdit* box) {
+    setBoxText(box, FieldRules::ProperCase(box->text()));
+}
 
-void frmPatient::txtfirst_LostFocus() { properCase(txtfirst); }
-void frmPatient::txtlast_LostFocus() { properCase(txtlast); }
-void frmPatient::txtaddr_LostFocus() { properCase(txtaddr); }
-void frmPatient::txt2addr_LostFocus() { properCase(txt2addr); }
-void frmPatient::txtown_LostFocus() { properCase(txtown); }
-void frmPatient::txtdoc_LostFocus() { properCase(txtdoc); }
+void frmPatient::txtfirst_LostFocus() {
+    properCase(txtfirst);
+}
+void frmPatient::txtlast_LostFocus() {
+    properCase(txtlast);
+}
+void frmPatient::txtaddr_LostFocus() {
+    properCase(txtaddr);
+}
+void frmPatient::txt2addr_LostFocus() {
+    properCase(txt2addr);
+}
+void frmPatient::txtown_LostFocus() {
+    properCase(txtown);
+}
+void frmPatient::txtdoc_LostFocus() {
+    properCase(txtdoc);
+}
 
-void frmPatient::txtstate_LostFocus() { setBoxText(txtstate, FieldRules::UpperText(txtstate->text())); }
+void frmPatient::txtstate_LostFocus() {
+    setBoxText(txtstate, FieldRules::UpperText(txtstate->text()));
+}
 
 void frmPatient::txtzip_LostFocus() {
     const FieldRules::FieldCheck check = FieldRules::CheckZip(txtzip->text());
@@ -210,8 +233,12 @@ void frmPatient::phoneLostFocus(QLineEdit* box) {
     setBoxText(box, phone);
 }
 
-void frmPatient::txthome_LostFocus() { phoneLostFocus(txthome); }
-void frmPatient::txtbus_LostFocus() { phoneLostFocus(txtbus); }
+void frmPatient::txthome_LostFocus() {
+    phoneLostFocus(txthome);
+}
+void frmPatient::txtbus_LostFocus() {
+    phoneLostFocus(txtbus);
+}
 
 // --- Buttons ---------------------------------------------------------------
 
@@ -258,7 +285,9 @@ void frmPatient::cmdok_Click() {
     close();
 }
 
-void frmPatient::cmdcancel_Click() { close(); }
+void frmPatient::cmdcancel_Click() {
+    close();
+}
 
 void frmPatient::cmdNotes_Click() {
     if (!namesPresent())
@@ -269,7 +298,9 @@ void frmPatient::cmdNotes_Click() {
     ShowWindow(QStringLiteral("frmNotes"));
 }
 
-void frmPatient::cmdHelp_Click() { OpenHelp(QStringLiteral("027.htm")); }
+void frmPatient::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("027.htm"));
+}
 
 void frmPatient::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -41,7 +41,8 @@ protected:
 private:
     // A box with its right-aligned label between labelLeft and the box.
     QLineEdit* addBox(const QString& name, const QString& label, int left, int top, int width, int labelLeft);
-    QToolButton* addButton(const QString& name, const QString& caption, const QString& tooltip, int left, int icon);
+    QToolButton* addButton(const QString& name, const QString& caption, const QString& tooltip, int left,
+                           int icon);
     void setBoxText(QLineEdit* box, const QString& text);
     void properCase(QLineEdit* box);
     // Puts the focus back into a box whose entry was refused.

@@ -8,7 +8,9 @@
 using namespace FieldRules;
 
 namespace {
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 TEST(ProperCase, OnlyWhitespaceAndNulStartAWord) {
@@ -134,9 +136,12 @@ TEST(FormatDigits, FillsPlacesFromTheRight) {
         const char* picture;
         const char* out;
     } cases[] = {
-        {"1234567", "###-####", "123-4567"},  {"0123456", "###-####", "12-3456"},
-        {"0000000", "###-####", "-"},         {"6315551234", "(###) ###-####", "(631) 555-1234"},
-        {"0315551234", "(###) ###-####", "(31) 555-1234"}, {"12345", "##-#", "1234-5"},
+        {"1234567", "###-####", "123-4567"},
+        {"0123456", "###-####", "12-3456"},
+        {"0000000", "###-####", "-"},
+        {"6315551234", "(###) ###-####", "(631) 555-1234"},
+        {"0315551234", "(###) ###-####", "(31) 555-1234"},
+        {"12345", "##-#", "1234-5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextNumber::FormatDigits(S(c.digits), S(c.picture)), S(c.out)) << c.digits;
@@ -159,6 +164,7 @@ TEST(NotesText, CapsToggleCyclesUpperLowerProper) {
 }
 
 TEST(NotesText, LineBreaksAndQuotesBetweenEditorAndRecord) {
-    EXPECT_EQ(NotesText::FromEditor(QStringLiteral("said \"no\"\nline 2")), QStringLiteral("said 'no'\r\nline 2"));
+    EXPECT_EQ(NotesText::FromEditor(QStringLiteral("said \"no\"\nline 2")),
+              QStringLiteral("said 'no'\r\nline 2"));
     EXPECT_EQ(NotesText::ForEditor(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a\nb\nc\nd"));
 }
