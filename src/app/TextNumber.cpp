@@ -83,13 +83,9 @@ QString generalText(double value, int precision) {
 
 } // namespace
 
-QString SingleText(float value) {
-    return generalText(double(value), 7);
-}
+QString SingleText(float value) { return generalText(double(value), 7); }
 
-QString DoubleText(double value) {
-    return generalText(value, 15);
-}
+QString DoubleText(double value) { return generalText(value, 15); }
 
 QString PrintedNumber(double value) {
     const QString t = DoubleText(value);
@@ -154,8 +150,6 @@ QString FormatDigits(const QString& digits, const QString& picture) {
     return out;
 }
 
-QString FloorText(double value) {
-    return QString::number(static_cast<long long>(std::floor(value)));
-}
+QString FloorText(double value) { return QString::number(static_cast<long long>(std::floor(value))); }
 
 } // namespace TextNumber
