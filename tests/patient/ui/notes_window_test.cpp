@@ -1,7 +1,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
-#include "support/Fixture.h"
+#include "support/UiFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,13 +17,8 @@ using namespace platform;
 
 namespace {
 
-class NotesWindow : public AppFixture {
+class NotesWindow : public UiFixture {
 protected:
-    void TearDown() override {
-        WindowRegistry::instance().unloadAll();
-        AppFixture::TearDown();
-    }
-
     frmNotes* openNotes() {
         ShowWindow(QStringLiteral("frmNotes"));
         auto* w = WindowRegistry::instance().find<frmNotes>();
@@ -43,7 +38,7 @@ protected:
         return c.charFormat();
     }
     static bool gone() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flush();
         return WindowRegistry::instance().find<frmNotes>() == nullptr;
     }
 };

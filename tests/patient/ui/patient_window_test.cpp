@@ -2,7 +2,7 @@
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
-#include "support/Fixture.h"
+#include "support/UiFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,13 +14,8 @@ using namespace platform;
 
 namespace {
 
-class PatientWindow : public AppFixture {
+class PatientWindow : public UiFixture {
 protected:
-    void TearDown() override {
-        WindowRegistry::instance().unloadAll();
-        AppFixture::TearDown();
-    }
-
     frmMain* loadMain() {
         auto* main = WindowRegistry::instance().load<frmMain>();
         main->ApplyEnabling(frmMain::Enabling::NoPatient);
@@ -46,7 +41,7 @@ protected:
         b->click();
     }
     static bool gone(const char* name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flush();
         return WindowRegistry::instance().find(QLatin1String(name)) == nullptr;
     }
 };
