@@ -90,10 +90,12 @@ frmCalculator::frmCalculator() {
         b->setAutoDefault(false);
         return b;
     };
-    const int digitPlace[10][2] = {{0, 3}, {0, 2}, {1, 2}, {2, 2}, {0, 1}, {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
+    const int digitPlace[10][2] = {{0, 3}, {0, 2}, {1, 2}, {2, 2}, {0, 1},
+                                   {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
     for (int d = 0; d <= 9; ++d) {
-        QPushButton* b = key(QStringLiteral("CmdNum_%1").arg(d), QString(QChar(QLatin1Char('0').unicode() + d)),
-                             digitPlace[d][0], digitPlace[d][1]);
+        QPushButton* b =
+            key(QStringLiteral("CmdNum_%1").arg(d), QString(QChar(QLatin1Char('0').unicode() + d)),
+                digitPlace[d][0], digitPlace[d][1]);
         CmdNum[std::size_t(d)] = b;
         connect(b, &QPushButton::clicked, this, [this, d] { CmdNum_Click(d); });
     }
@@ -133,7 +135,9 @@ void frmCalculator::changeEvent(QEvent* event) {
         Form_Activate();
 }
 
-void frmCalculator::Form_Activate() { CmdMode->setFocus(Qt::OtherFocusReason); }
+void frmCalculator::Form_Activate() {
+    CmdMode->setFocus(Qt::OtherFocusReason);
+}
 
 void frmCalculator::clearResults() {
     ALUul->clear();
@@ -207,4 +211,6 @@ void frmCalculator::CmdCalc_Click() {
     CmdMode->setFocus(Qt::OtherFocusReason);
 }
 
-void frmCalculator::CmdOK_Click() { close(); }
+void frmCalculator::CmdOK_Click() {
+    close();
+}

@@ -118,7 +118,8 @@ frmCalibrate::frmCalibrate() {
         QStringLiteral("To ensure accurate conversions to microliters, this unit needs to be calibrated.") +
         QStringLiteral("  Using the above paper types, Quorvatex Scores are obtained and used to generate a "
                        "standard curve.") +
-        QStringLiteral("  It is recommended that a microliter syringe, such as a Hamilton syringe containing") +
+        QStringLiteral(
+            "  It is recommended that a microliter syringe, such as a Hamilton syringe containing") +
         QStringLiteral(" saliva supernatant, be used to calibrate the Quorvatex unit."));
     Cmdcal->setEnabled(false);
 }
@@ -137,7 +138,9 @@ void frmCalibrate::changeEvent(QEvent* event) {
     }
 }
 
-void frmCalibrate::Form_Activate() { Cmdcal->setText(QStringLiteral("Calibrate")); }
+void frmCalibrate::Form_Activate() {
+    Cmdcal->setText(QStringLiteral("Calibrate"));
+}
 
 void frmCalibrate::paperClicked(QCheckBox* chosen, QCheckBox* other, bool calibrated) {
     if (chosen->isChecked()) {
@@ -156,13 +159,16 @@ void frmCalibrate::ChkPeriocal_Click() {
     paperClicked(ChkPeriocal, ChkSialo, State().Calibration.PerioCalibrated);
 }
 
-void frmCalibrate::ChkSialo_Click() { paperClicked(ChkSialo, ChkPeriocal, State().Calibration.SialoCalibrated); }
+void frmCalibrate::ChkSialo_Click() {
+    paperClicked(ChkSialo, ChkPeriocal, State().Calibration.SialoCalibrated);
+}
 
 void frmCalibrate::Cmdcal_Click() {
     auto* curve = WindowRegistry::instance().load<frmCurve>();
     const Paper paper = ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo;
     if (auto* frame = WindowKit::control<QGroupBox>(curve, QStringLiteral("fra_paper")))
-        frame->setTitle(paper == Paper::Perio ? QStringLiteral("Crevicore/Gingistrip") : QStringLiteral("Salistrip"));
+        frame->setTitle(paper == Paper::Perio ? QStringLiteral("Crevicore/Gingistrip")
+                                              : QStringLiteral("Salistrip"));
     const QStringList volumes = CalibrationVolumeLabels(paper);
     for (int i = 1; i <= volumes.size(); ++i)
         if (auto* label = WindowKit::control<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i)))
@@ -199,13 +205,15 @@ void frmCalibrate::Cmdcancel_Click() {
                 return;
         }
     }
-    tell(QStringLiteral("Quorvatex Professional Needs to Be Restarted!"), QStringLiteral("Quorvatex Professional"),
-         Icon::Exclamation);
+    tell(QStringLiteral("Quorvatex Professional Needs to Be Restarted!"),
+         QStringLiteral("Quorvatex Professional"), Icon::Exclamation);
     ending_ = true;
     UnloadProgram();
 }
 
-void frmCalibrate::cmdHelp_Click() { OpenHelp(QStringLiteral("011.htm")); }
+void frmCalibrate::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("011.htm"));
+}
 
 void frmCalibrate::keyPressEvent(QKeyEvent* event) {
     // Escape is not a way out of this dialog.

@@ -100,9 +100,13 @@ frmCurve::frmCurve() {
     WindowKit::centre(this);
 }
 
-Paper frmCurve::paper() const { return persial_val[6]->isHidden() ? Paper::Perio : Paper::Sialo; }
+Paper frmCurve::paper() const {
+    return persial_val[6]->isHidden() ? Paper::Perio : Paper::Sialo;
+}
 
-int frmCurve::pointCount() const { return CalibrationPointCount(paper()); }
+int frmCurve::pointCount() const {
+    return CalibrationPointCount(paper());
+}
 
 QStringList frmCurve::entryTexts() const {
     QStringList texts;
@@ -232,7 +236,8 @@ void frmCurve::Cmdone_Click() {
         // Nothing was saved: the flag and the dialog stay as they were and
         // the window stays open, so the user can try again or cancel.
         const QString path = QDir::toNativeSeparators(s.AppDir + CalibrationFileName(p));
-        platform::tell(QStringLiteral("Cannot Save the Calibration File ") + path + QStringLiteral("!\r\n") + error,
+        platform::tell(QStringLiteral("Cannot Save the Calibration File ") + path + QStringLiteral("!\r\n") +
+                           error,
                        QStringLiteral("Quorvatex Professional Calibration!"), platform::Icon::Exclamation);
         return;
     }
@@ -257,9 +262,13 @@ void frmCurve::Cmdone_Click() {
     close();
 }
 
-void frmCurve::Cmdcancel_Click() { close(); }
+void frmCurve::Cmdcancel_Click() {
+    close();
+}
 
-void frmCurve::Cmdhelp_Click() { OpenHelp(QStringLiteral("012.htm")); }
+void frmCurve::Cmdhelp_Click() {
+    OpenHelp(QStringLiteral("012.htm"));
+}
 
 void frmCurve::keyPressEvent(QKeyEvent* event) {
     // The window has no cancel button: Escape does nothing.

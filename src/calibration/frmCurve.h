@@ -57,6 +57,6 @@ private:
     QLabel* lbl_poly = nullptr;
     QLineEdit* noname = nullptr;
 
-    bool checking_ = false;          // a score check is showing its message
-    bool lostToMessage_ = false;     // the window lost the activation to a message box
+    bool checking_ = false;      // a score check is showing its message
+    bool lostToMessage_ = false; // the window lost the activation to a message box
 };

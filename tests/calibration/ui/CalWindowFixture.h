@@ -2,28 +2,23 @@
 
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "support/Fixture.h"
+#include "support/UiFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
-// Window tests of the calibration windows: every window is unloaded after
-// each test, and the exit picture lies in the help folder as it does beside
+// Window tests of the calibration windows: the exit picture lies in the help folder as it does beside
 // the program.
-class CalWindowFixture : public AppFixture {
+class CalWindowFixture : public UiFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        QFile::copy(QStringLiteral(QVX_TEST_DATA "/../../resources/Help/exit.bmp"),
+        UiFixture::SetUp();
+        QFile::copy(QDir::cleanPath(QStringLiteral(QVX_TEST_DATA "/../../resources/Help/exit.bmp")),
                     State().HelpDir + QStringLiteral("exit.bmp"));
+        ASSERT_TRUE(QFile::exists(State().HelpDir + QStringLiteral("exit.bmp")));
     }
-    void TearDown() override {
-        WindowRegistry::instance().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        AppFixture::TearDown();
-    }
-
     template <class T> static T* child(QWidget* window, const QString& name) {
         T* c = WindowKit::control<T>(window, name);
         EXPECT_NE(c, nullptr) << name.toStdString();

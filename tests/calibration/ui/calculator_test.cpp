@@ -74,7 +74,8 @@ TEST_F(Calculator, KeypadTyping) {
         const char* keys;
         const char* shown;
     };
-    const Row rows[] = {{"205", "20"}, {"199", "199"}, {"1991", "199"}, {"200", "200"}, {"0", "0"}, {"00", "0"}, {"07", "7"}};
+    const Row rows[] = {{"205", "20"}, {"199", "199"}, {"1991", "199"}, {"200", "200"},
+                        {"0", "0"},    {"00", "0"},    {"07", "7"}};
     for (const Row& row : rows) {
         key(QStringLiteral("CmdClear"))->click();
         press(row.keys);

@@ -29,10 +29,11 @@ TEST_F(CalibrateDialog, LoadsWithItsNoticeAndNoPaperChosen) {
     frmCalibrate* d = open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvatex Professional Calibration"));
     EXPECT_EQ(child<QLabel>(d, QStringLiteral("lbl_notice"))->text(),
-              QStringLiteral("To ensure accurate conversions to microliters, this unit needs to be calibrated.  Using "
-                             "the above paper types, Quorvatex Scores are obtained and used to generate a standard "
-                             "curve.  It is recommended that a microliter syringe, such as a Hamilton syringe "
-                             "containing saliva supernatant, be used to calibrate the Quorvatex unit."));
+              QStringLiteral(
+                  "To ensure accurate conversions to microliters, this unit needs to be calibrated.  Using "
+                  "the above paper types, Quorvatex Scores are obtained and used to generate a standard "
+                  "curve.  It is recommended that a microliter syringe, such as a Hamilton syringe "
+                  "containing saliva supernatant, be used to calibrate the Quorvatex unit."));
     EXPECT_EQ(child<QGroupBox>(d, QStringLiteral("fra_paper"))->title(), QStringLiteral("Calibrate for:"));
     EXPECT_EQ(child<QGroupBox>(d, QStringLiteral("fra_frame"))->title(), QStringLiteral("Notice"));
     EXPECT_TRUE(child<QGroupBox>(d, QStringLiteral("fra_frame"))->font().bold());
@@ -95,7 +96,8 @@ TEST_F(CalibrateDialog, PreparesTheCurveWindowForEachPaper) {
     check(d, "ChkPeriocal")->click();
     button(d, "Cmdcal")->click();
     EXPECT_EQ(WindowRegistry::instance().find<frmCurve>(), curve);
-    EXPECT_EQ(child<QGroupBox>(curve, QStringLiteral("fra_paper"))->title(), QStringLiteral("Crevicore/Gingistrip"));
+    EXPECT_EQ(child<QGroupBox>(curve, QStringLiteral("fra_paper"))->title(),
+              QStringLiteral("Crevicore/Gingistrip"));
     const QStringList perio{"0.25", "0.50", "0.75", "1.00", "1.25"};
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(child<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i))->text(), perio.at(i - 1));
@@ -161,7 +163,8 @@ protected:
     void expectSaveQuestion(std::size_t index) {
         ASSERT_GT(ui->messages.size(), index);
         const Message& m = ui->messages[index];
-        EXPECT_EQ(m.text, QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"));
+        EXPECT_EQ(m.text,
+                  QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"));
         EXPECT_EQ(m.title, QStringLiteral("Quorvatex Professional Close Patient - Save"));
         EXPECT_EQ(m.icon, Icon::Information);
         EXPECT_EQ(m.buttons, Buttons::YesNo);

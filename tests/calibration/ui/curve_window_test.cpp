@@ -49,7 +49,9 @@ protected:
         EXPECT_TRUE(activate(curve));
         return curve;
     }
-    QLineEdit* entry(QWidget* curve, int i) { return child<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i)); }
+    QLineEdit* entry(QWidget* curve, int i) {
+        return child<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i));
+    }
     QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, QLatin1String(name)); }
     QString poly(QWidget* curve) { return child<QLabel>(curve, QStringLiteral("lbl_poly"))->text(); }
     void type(QWidget* curve, const QStringList& scores) {
@@ -119,15 +121,17 @@ TEST_F(CurveWindow, SialoShowsSevenChartRowsAndANeverCalibratedPaperShowsZeros) 
 
 TEST_F(CurveWindow, ScoreChecksWhenTheFocusLeavesAnEntry) {
     const QString invalid = QStringLiteral("Invalid Character(s) Entered in Quorvatex Score!");
-    const QString tooLong = QStringLiteral("Too Many Characters Entered for Quorvatex Score!\r\nLength Cannot Exceed 3!");
-    const QString range = QStringLiteral("Incorrect Range Specified in Quorvatex Score!\r\nMust Be Between 0 and 200!");
+    const QString tooLong =
+        QStringLiteral("Too Many Characters Entered for Quorvatex Score!\r\nLength Cannot Exceed 3!");
+    const QString range =
+        QStringLiteral("Incorrect Range Specified in Quorvatex Score!\r\nMust Be Between 0 and 200!");
     struct Row {
         const char* typed;
         const char* kept;
         QString message; // empty: accepted, the focus moves on
     };
     const Row rows[] = {
-        {" 57 ", "57", {}},   {"200", "200", {}},     {"0", "0", {}},       {"", "", {}},
+        {" 57 ", "57", {}},    {"200", "200", {}},        {"0", "0", {}},        {"", "", {}},
         {"201", "201", range}, {"0057", "0057", tooLong}, {"5x", "5x", invalid}, {" 5 7", "5 7", invalid},
     };
     frmCurve* curve = open(Paper::Perio);
@@ -233,8 +237,9 @@ TEST_F(CurveWindow, SavedCalibrationConvertsScoresAlongTheFittedCurve) {
         EXPECT_NEAR(restart.Calibration.PerioCoefficients[std::size_t(k)], fitted[std::size_t(k)],
                     1e-6 * (1 + std::fabs(fitted[std::size_t(k)])));
     auto curveAt = [&fitted](double v) {
-        return double(fitted[0]) + v * (double(fitted[1]) + v * (double(fitted[2]) + v * (double(fitted[3]) +
-                                                                                        v * double(fitted[4]))));
+        return double(fitted[0]) +
+               v * (double(fitted[1]) +
+                    v * (double(fitted[2]) + v * (double(fitted[3]) + v * double(fitted[4]))));
     };
     const double score = TextNumber::RoundHalfEven(curveAt(0.75));
     double expectedVolume = -1;
@@ -268,6 +273,7 @@ TEST_F(CurveWindow, SialoSaveWritesItsOwnFile) {
 }
 
 TEST_F(CurveWindow, ACalibrationThatCannotBeWrittenIsNotReportedAsSaved) {
+    const QString path = QDir::toNativeSeparators(appPath(QStringLiteral("gone/PerioCal.ini")));
     state.AppDir = appPath(QStringLiteral("gone/"));
     frmCurve* curve = open(Paper::Perio);
     type(curve, {"18", "45", "80", "122", "170"});
@@ -276,8 +282,7 @@ TEST_F(CurveWindow, ACalibrationThatCannotBeWrittenIsNotReportedAsSaved) {
     button(curve, "Cmdone")->click();
     ASSERT_EQ(ui->messages.size(), 1u);
     const Message& m = ui->messages[0];
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Cannot Save the Calibration File ") +
-                                  QDir::toNativeSeparators(appPath(QStringLiteral("gone/PerioCal.ini"))) +
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Cannot Save the Calibration File ") + path +
                                   QStringLiteral("!\r\n")))
         << m.text.toStdString();
     EXPECT_GT(m.text.size(), m.text.indexOf(QStringLiteral("\r\n")) + 2) << "the reason is missing";
