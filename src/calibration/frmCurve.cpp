@@ -55,15 +55,15 @@ frmCurve::frmCurve() {
         persial_val[std::size_t(i)] = box;
     }
 
-    Curve_Chart = new QChartView(this);
+    // The view owns the chart it is made with.
+    auto* chart = new QChart();
+    Curve_Chart = new QChartView(chart, this);
     Curve_Chart->setObjectName(QStringLiteral("Curve_Chart"));
     Curve_Chart->setGeometry(twRect(2775, 120, 7905, 4455));
     Curve_Chart->setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Standard Calibration Curve"));
     chart->legend()->hide();
     chart->setMargins(QMargins(tw(60), tw(60), tw(60), tw(60)));
-    Curve_Chart->setChart(chart);
 
     fra_poly = new QGroupBox(QStringLiteral("Coefficients:"), this);
     fra_poly->setObjectName(QStringLiteral("fra_poly"));
