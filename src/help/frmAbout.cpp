@@ -1,6 +1,7 @@
 #include "help/frmAbout.h"
 
 #include "app/AppInfo.h"
+#include "app/frmSplash.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
@@ -27,7 +28,7 @@ frmAbout::frmAbout() {
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picIcon"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(480), tw(480)));
+    picture->setPixmap(LogoPicture(tw(540)));
     picture->setGeometry(twRect(240, 240, 540, 540));
 
     auto* title = new QLabel(QString(), this);

@@ -29,7 +29,7 @@ frmBrowser::frmBrowser() {
     forward->setObjectName(QStringLiteral("cmdForward"));
     forward->setToolTip(QStringLiteral("Goto Next Page"));
     forward->setGeometry(WindowKit::twRect(660, 60, 555, 360));
-    auto* help = new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), this);
+    auto* help = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QString(), this);
     help->setObjectName(QStringLiteral("cmdHelp"));
     help->setToolTip(QStringLiteral("Show Browser Help"));
     help->setGeometry(WindowKit::twRect(5400, 60, 480, 360));

@@ -148,6 +148,20 @@ TEST_F(MainWindowTest, CloseButtonAsksOnlyWhenReadingsWouldBeLost) {
     EXPECT_EQ(ui->messages.size(), 1u);
 }
 
+TEST_F(MainWindowTest, SessionEndAsksOnlyWithUnsavedChanges) {
+    frmMain* main = loadMain();
+    EXPECT_TRUE(frmMain::QueryEndSession());
+    state.PatientChanged = true;
+    ui->answer(Answer::No).answer(Answer::Yes);
+    EXPECT_FALSE(frmMain::QueryEndSession());
+    EXPECT_TRUE(frmMain::QueryEndSession());
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Exit"));
+    // Having said Yes, the close that ends the session asks nothing more.
+    main->close();
+    EXPECT_EQ(ui->messages.size(), 2u);
+}
+
 TEST_F(MainWindowTest, InformationWithoutPatientShowsMissingPatient) {
     frmMain* main = loadMain();
     main->mnuInfo_Click();
