@@ -40,8 +40,8 @@ bool Write(const AppState& state, const QString& path) {
     QString error;
     if (WritePatientFile(path, state.Patient, error))
         return true;
-    Complain(QStringLiteral("The patient file \"") + path + QStringLiteral("\" could not be saved:\r\n") + error +
-             QStringLiteral("\r\nAny earlier copy of the file is unchanged."));
+    Complain(QStringLiteral("The patient file \"") + path + QStringLiteral("\" could not be saved:\r\n") +
+             error + QStringLiteral("\r\nAny earlier copy of the file is unchanged."));
     return false;
 }
 
@@ -68,8 +68,8 @@ bool Open(AppState& state) {
     // leaves the state exactly as it was.
     QString error;
     if (!ReadPatientFile(*chosen, state.Patient, error)) {
-        Complain(QStringLiteral("The patient file \"") + *chosen + QStringLiteral("\" could not be opened:\r\n") +
-                 error);
+        Complain(QStringLiteral("The patient file \"") + *chosen +
+                 QStringLiteral("\" could not be opened:\r\n") + error);
         return false;
     }
     state.PatientOpen = true;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -402,10 +403,15 @@ bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error)
 bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error) {
     const QByteArray bytes = WritePatientBytes(record);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    // Where the temporary file cannot be made or renamed Qt reports no reason
+    // of its own; the system's is still in errno.
+    const int reason = errno;
+    error = file.errorString();
+    if ((error.isEmpty() || error == QLatin1String("Unknown error")) && reason != 0)
+        error = qt_error_string(reason);
+    file.cancelWriting();
+    return false;
 }
