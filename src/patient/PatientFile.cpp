@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -110,14 +112,6 @@ public:
         return true;
     }
 
-    template <int N> bool fixed(FixedText<N>& out) {
-        QByteArrayView v;
-        if (!next(v))
-            return false;
-        out.set(decode(v));
-        return true;
-    }
-
     bool boolean(bool& out) {
         QByteArrayView v;
         if (!next(v))
@@ -184,10 +178,11 @@ private:
         quoted_ = *p_ == '"';
         if (quoted_) {
             const char* start = ++p_;
-            while (p_ != end_ && *p_ != '"')
-                ++p_;
-            if (p_ == end_)
+            p_ = static_cast<const char*>(std::memchr(start, '"', size_t(end_ - start)));
+            if (!p_) {
+                p_ = end_;
                 return fail(QStringLiteral("the closing double quote is missing"));
+            }
             value = QByteArrayView(start, p_ - start);
             ++p_;
             while (p_ != end_ && *p_ != ',' && !isLineBreak(*p_))
@@ -359,26 +354,57 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
         error = QStringLiteral("The file is empty.");
         return false;
     }
+    // Everything is read into these first and taken into the record only when
+    // all 1317 items were read and converted.
+    QString number, first, last, address1, address2, town, state, zip, home, business, doctor, notes;
+    bool flag1 = false, flag2 = false;
+    std::uint8_t perioVisits = 1, sialoVisits = 1;
+    OleDate reserved;
+    constexpr int blockItems = MaxVisits * (1 + ToothCount) + MaxVisits * (1 + SialoSiteCount);
+    std::vector<QString> block(blockItems); // items 17..1316 in file order
+
     ItemReader in(bytes);
-    bool ok = in.text(r.PatientNumber) && in.boolean(r.ReservedFlag1) && in.boolean(r.ReservedFlag2) &&
-              in.text(r.FirstName) && in.text(r.LastName) && in.text(r.Address1) && in.text(r.Address2) &&
-              in.text(r.Town) && in.text(r.State) && in.text(r.Zip) && in.text(r.HomePhone) &&
-              in.text(r.BusPhone) && in.text(r.DoctorName) && in.visitCount(r.PerioVisitCount) &&
-              in.date(r.ReservedDate) && in.visitCount(r.SialoVisitCount);
-    for (int v = 1; ok && v <= MaxVisits; ++v) {
-        ok = in.fixed(r.PerioDates[v]);
-        for (int t = 1; ok && t <= ToothCount; ++t)
-            ok = in.fixed(r.PerioData[t][v]);
-    }
-    for (int v = 1; ok && v <= MaxVisits; ++v) {
-        ok = in.fixed(r.SialoDates[v]);
-        for (int s = 1; ok && s <= SialoSiteCount; ++s)
-            ok = in.fixed(r.SialoData[s][v]);
-    }
-    ok = ok && in.text(r.PatientNotes);
-    if (!ok)
+    bool ok = in.text(number) && in.boolean(flag1) && in.boolean(flag2) && in.text(first) && in.text(last) &&
+              in.text(address1) && in.text(address2) && in.text(town) && in.text(state) && in.text(zip) &&
+              in.text(home) && in.text(business) && in.text(doctor) && in.visitCount(perioVisits) &&
+              in.date(reserved) && in.visitCount(sialoVisits);
+    for (int k = 0; ok && k < blockItems; ++k)
+        ok = in.text(block[size_t(k)]);
+    ok = ok && in.text(notes);
+    if (!ok) {
         error = in.error();
-    return ok;
+        return false;
+    }
+
+    r.PatientNumber = std::move(number);
+    r.ReservedFlag1 = flag1;
+    r.ReservedFlag2 = flag2;
+    r.FirstName = std::move(first);
+    r.LastName = std::move(last);
+    r.Address1 = std::move(address1);
+    r.Address2 = std::move(address2);
+    r.Town = std::move(town);
+    r.State = std::move(state);
+    r.Zip = std::move(zip);
+    r.HomePhone = std::move(home);
+    r.BusPhone = std::move(business);
+    r.DoctorName = std::move(doctor);
+    r.PerioVisitCount = perioVisits;
+    r.ReservedDate = reserved;
+    r.SialoVisitCount = sialoVisits;
+    auto item = block.begin();
+    for (int v = 1; v <= MaxVisits; ++v) {
+        r.PerioDates[v].set(std::move(*item++));
+        for (int t = 1; t <= ToothCount; ++t)
+            r.PerioData[t][v].set(std::move(*item++));
+    }
+    for (int v = 1; v <= MaxVisits; ++v) {
+        r.SialoDates[v].set(std::move(*item++));
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            r.SialoData[site][v].set(std::move(*item++));
+    }
+    r.PatientNotes = std::move(notes);
+    return true;
 }
 
 bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error) {
@@ -392,12 +418,7 @@ bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error)
         error = file.errorString();
         return false;
     }
-    file.close();
-    PatientRecord scratch;
-    if (!ParsePatientBytes(bytes, scratch, error))
-        return false;
-    record = std::move(scratch);
-    return true;
+    return ParsePatientBytes(bytes, record, error);
 }
 
 bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error) {

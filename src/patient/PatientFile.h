@@ -21,9 +21,9 @@ QString StorableText(const QString& text);
 // The complete file contents for a record.
 QByteArray WritePatientBytes(const PatientRecord& record);
 
-// Reads the 1317 items of bytes into out. On failure returns false and error
-// says which item failed and why; out is then partly filled and must be
-// thrown away, so callers pass a scratch record.
+// Reads the 1317 items of bytes into out. out is changed only when every item
+// was read and converted; otherwise returns false, out is untouched and error
+// says which item failed and why.
 bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& error);
 
 // Reads a whole file into record. record is changed only when the file was
