@@ -1,13 +1,12 @@
 #include "patient/PatientFile.h"
 
 #include "app/AnsiCodec.h"
+#include "app/SafeFile.h"
 #include "app/TextNumber.h"
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -240,14 +239,6 @@ private:
 
 } // namespace
 
-QString StorableText(const QString& text) {
-    if (!text.contains(QLatin1Char('"')))
-        return text;
-    QString s = text;
-    s.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return s;
-}
-
 QString OleDateText(OleDate value) {
     double serial = value.serial;
     // Dates outside the years 100..9999 cannot come from a file; write them as
@@ -422,17 +413,5 @@ bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error)
 }
 
 bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error) {
-    const QByteArray bytes = WritePatientBytes(record);
-    QSaveFile file(path);
-    errno = 0;
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    // Where the temporary file cannot be made or renamed Qt reports no reason
-    // of its own; the system's is still in errno.
-    const int reason = errno;
-    error = file.errorString();
-    if ((error.isEmpty() || error == QLatin1String("Unknown error")) && reason != 0)
-        error = qt_error_string(reason);
-    file.cancelWriting();
-    return false;
+    return WriteFileAtomically(path, WritePatientBytes(record), &error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/StoredText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,14 +10,11 @@
 // Windows ANSI text, ended by CR LF. Texts are written between double quotes,
 // Booleans as #TRUE# / #FALSE#, the visit counts as decimal digits and the
 // reserved date as a "#"-delimited date, time or date-time. The file always
-// holds all 25 visit slots of both kinds of reading.
+// holds all 25 visit slots of both kinds of reading. A double quote cannot be
+// stored inside a text item: the writer stores it as an apostrophe
+// (StorableText).
 
 inline constexpr int PatientFileItems = 1317;
-
-// A typed text as it can be stored in a patient file: a double quote would end
-// the text item early on reading, so it becomes an apostrophe. Windows that
-// store typed text in the record pass it through here.
-QString StorableText(const QString& text);
 
 // The complete file contents for a record.
 QByteArray WritePatientBytes(const PatientRecord& record);

@@ -1,8 +1,72 @@
 #include "app/qt/Startup.h"
 
+#include "app/AppInfo.h"
+#include "app/AppState.h"
+#include "app/qt/WindowRegistry.h"
+#include "patient/frmMain.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/qt/QtServices.h"
+
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
+#include <QSessionManager>
+#include <QThread>
+
+std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
+    const QByteArray key =
+        QCryptographicHash::hash(QDir::cleanPath(appDir).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    auto lock = std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("quorvatex-%1.lock").arg(QLatin1String(key))));
+    // Never stale by age; a lock whose process is gone is taken over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+void StartProgram(const QString& executableDir, const std::function<void()>& pump) {
+    AppState& s = State();
+    SetFolders(s, executableDir);
+    ShowWindow(QStringLiteral("frmSplash"));
+    pump();
+    SetColors(s);
+    ClearPatientRecord(s);
+    auto* main = WindowRegistry::instance().load<frmMain>();
+    main->Form_Load(pump);
+    main->show();
+    main->activateWindow();
+}
 
 int RunApplication(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(AppInfo::Title);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::InstallQtServices();
+
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const auto lock = AcquireInstanceLock(exeDir);
+    if (!lock) {
+        platform::tell(QStringLiteral("Only One Instance of Quorvatex Professional\r Can Be Running At One Time!"),
+                       QStringLiteral("Quorvatex Professional Initialize Error"), platform::Icon::Critical);
+        return 0;
+    }
+
+    // When the desktop session ends, unsaved readings are not dropped without
+    // the Exit question.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        const bool allow = frmMain::QueryEndSession();
+        manager.release();
+        if (!allow)
+            manager.cancel();
+    });
+
+    StartProgram(exeDir, [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    });
+    return app.exec();
 }

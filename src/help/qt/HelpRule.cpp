@@ -1,0 +1,26 @@
+#include "help/qt/HelpRule.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowRegistry.h"
+
+bool SetsFlagBeforeClosing(const QString& page) {
+    return page == QLatin1String("000.htm") || page == QLatin1String("021.htm") || page == QLatin1String("027.htm");
+}
+
+void OpenHelp(const QString& page) {
+    AppState& s = State();
+    s.HelpPage = page;
+    const bool fromSubWindow = page != QLatin1String("000.htm");
+    auto closeOpenHelp = [] {
+        if (QWidget* browser = WindowRegistry::instance().find(QStringLiteral("frmBrowser")))
+            browser->close();
+    };
+    if (SetsFlagBeforeClosing(page)) {
+        s.HelpFromSubWindow = fromSubWindow;
+        closeOpenHelp();
+    } else {
+        closeOpenHelp();
+        s.HelpFromSubWindow = fromSubWindow;
+    }
+    ShowWindow(QStringLiteral("frmBrowser"));
+}

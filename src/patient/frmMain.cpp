@@ -1,0 +1,469 @@
+#include "patient/frmMain.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "calibration/CalibrationStartup.h"
+#include "help/qt/HelpRule.h"
+#include "patient/PatientCommands.h"
+#include "patient/WebAddress.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace platform;
+using WindowKit::tw;
+
+namespace {
+const QString kTitle = QStringLiteral("Quorvatex Professional");
+
+// Commands that follow the patient state; everything else is always enabled.
+struct EnablingRow {
+    const char* key;
+    bool noPatient, patientOpen, newPatient;
+};
+constexpr EnablingRow kEnabling[] = {
+    {"New", true, false, false},     {"Open", true, false, false},   {"Close", false, true, true},
+    {"Save", false, true, true},     {"SaveAs", false, true, true},  {"Export", false, true, false},
+    {"Print", false, true, true},    {"Info", false, true, true},    {"Notes", false, true, true},
+    {"Perio", false, true, true},    {"Sialo", false, true, true},   {"Charts", false, true, true},
+    {"Tables", false, true, true},
+};
+
+// Paints the colour-code boxes color_1..color_n of a sample view and sets its
+// visit labels, as the Perio and Sialo Samples commands prepare the views.
+void prepareSampleView(QWidget* view, int boxes, const std::function<QChar(int)>& codeOf, int count,
+                       const QString& date) {
+    const AppState& s = State();
+    for (int i = 1; i <= boxes; ++i) {
+        if (auto* box = WindowKit::control<QLabel>(view, QStringLiteral("color_%1").arg(i))) {
+            QPalette pal = box->palette();
+            pal.setColor(QPalette::Window, ColorForCode(s, codeOf(i), WindowKit::buttonFace()));
+            box->setAutoFillBackground(true);
+            box->setPalette(pal);
+        }
+    }
+    if (auto* l = WindowKit::control<QLabel>(view, QStringLiteral("visit")))
+        l->setText(QStringLiteral("Visit 1"));
+    if (auto* l = WindowKit::control<QLabel>(view, QStringLiteral("visitof")))
+        l->setText(QStringLiteral("of %1").arg(count));
+    if (auto* l = WindowKit::control<QLabel>(view, QStringLiteral("visit_date")))
+        l->setText(date);
+    view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
+}
+} // namespace
+
+QVX_REGISTER_WINDOW(frmMain);
+
+frmMain::frmMain() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kTitle);
+    WindowKit::makeFixedWindow(this, 5910, 3255, /*taskBar=*/true);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+}
+
+void frmMain::buildMenus() {
+    struct Item {
+        const char* key; // command key, or "-" for a separator
+        const char* caption;
+        void (frmMain::*handler)();
+    };
+    auto addMenu = [this](const QString& name, const QString& title, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->setObjectName(name);
+        for (const Item& it : items) {
+            if (QLatin1String(it.key) == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+            a->setObjectName(QStringLiteral("mnu") + QLatin1String(it.key));
+            connect(a, &QAction::triggered, this, it.handler);
+            menus_.insert(QLatin1String(it.key), a);
+        }
+    };
+    addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+            {{"New", "New", &frmMain::mnuNew_Click},
+             {"Open", "&Open...", &frmMain::mnuOpen_Click},
+             {"Close", "&Close", &frmMain::mnuClose_Click},
+             {"-", "", nullptr},
+             {"Save", "&Save", &frmMain::mnuSave_Click},
+             {"SaveAs", "Save &As...", &frmMain::mnuSaveAs_Click},
+             {"-", "", nullptr},
+             {"Export", "&Export", &frmMain::mnuExport_Click},
+             {"Print", "&Print", &frmMain::mnuPrint_Click},
+             {"-", "", nullptr},
+             {"Exit", "E&xit", &frmMain::mnuExit_Click}});
+    addMenu(QStringLiteral("mnuPatient"), QStringLiteral("Patient"),
+            {{"Info", "Information", &frmMain::mnuInfo_Click},
+             {"Notes", "Notes", &frmMain::mnuNotes_Click},
+             {"-", "", nullptr},
+             {"Perio", "Perio Samples", &frmMain::mnuPerio_Click},
+             {"Sialo", "Sialo Samples", &frmMain::mnuSialo_Click},
+             {"-", "", nullptr},
+             {"Charts", "Charts", &frmMain::mnuCharts_Click},
+             {"Tables", "Tables", &frmMain::mnuTables_Click}});
+    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("On-Line"), {{"Browser", "Web Browser", &frmMain::mnuWeb_Click}});
+    addMenu(QStringLiteral("mnuSystem"), QStringLiteral("&System"),
+            {{"Calc", "RezudEdev", &frmMain::mnuCalc_Click}, {"Calibrate", "Calibrate", &frmMain::mnuCalibrate_Click}});
+    addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
+            {{"Help", "&Contents", &frmMain::mnuContents_Click},
+             {"-", "", nullptr},
+             {"About", "&About ", &frmMain::mnuAbout_Click}});
+}
+
+void frmMain::buildToolbar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; margin: 0px; }"));
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setFixedHeight(tw(420));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QStyle* st = style();
+    struct Key {
+        const char* key;
+        const char* tooltip;
+        QStyle::StandardPixmap icon;
+        void (frmMain::*handler)();
+    };
+    const Key keys[] = {
+        {"New", "Create New Patient", QStyle::SP_FileIcon, &frmMain::mnuNew_Click},
+        {"Open", "Open Patient File", QStyle::SP_DialogOpenButton, &frmMain::mnuOpen_Click},
+        {"Save", "Save Patient Info", QStyle::SP_DialogSaveButton, &frmMain::mnuSave_Click},
+        {"Close", "Close Patient File", QStyle::SP_DialogCloseButton, &frmMain::mnuClose_Click},
+        {"Export", "Export Patient Info", QStyle::SP_ArrowRight, &frmMain::mnuExport_Click},
+        {"Print", "Print Charts and Tables", QStyle::SP_FileDialogDetailedView, &frmMain::mnuPrint_Click},
+        {"Info", "Enter/Edit Patient Info", QStyle::SP_FileDialogInfoView, &frmMain::mnuInfo_Click},
+        {"Notes", "Enter/Edit Patient Notes", QStyle::SP_FileDialogContentsView, &frmMain::mnuNotes_Click},
+        {"Perio", "Enter/Edit Perio Samples", QStyle::SP_DesktopIcon, &frmMain::mnuPerio_Click},
+        {"Sialo", "Enter/Edit Sialo Samples", QStyle::SP_DriveHDIcon, &frmMain::mnuSialo_Click},
+        {"Charts", "Show Perio and Sialo Charts", QStyle::SP_FileDialogListView, &frmMain::mnuCharts_Click},
+        {"Tables", "Show Perio and Sialo Tables", QStyle::SP_FileDialogNewFolder, &frmMain::mnuTables_Click},
+        {"Calc", "Start RezudEdev", QStyle::SP_ComputerIcon, &frmMain::mnuCalc_Click},
+        {"Browser", "Go On-Line", QStyle::SP_DriveNetIcon, &frmMain::mnuWeb_Click},
+        {"Help", "Display Help", QStyle::SP_MessageBoxQuestion, &frmMain::mnuContents_Click},
+        {"Exit", "Click to Exit Professional", QStyle::SP_BrowserStop, &frmMain::mnuExit_Click},
+    };
+    for (const Key& k : keys) {
+        const QString key = QLatin1String(k.key);
+        QAction* a = bar->addAction(st->standardIcon(k.icon), key);
+        a->setObjectName(QStringLiteral("tb") + key);
+        a->setToolTip(QString::fromUtf8(k.tooltip));
+        connect(a, &QAction::triggered, this, k.handler);
+        tools_.insert(key, a);
+        if (key == QLatin1String("Print"))
+            bar->addSeparator();
+    }
+}
+
+void frmMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(tw(270));
+    bar->setSizeGripEnabled(false);
+    auto* status = new QLabel(QStringLiteral("Status"), bar);
+    status->setObjectName(QStringLiteral("StatusPanel"));
+    dateLabel_ = new QLabel(bar);
+    dateLabel_->setObjectName(QStringLiteral("DatePanel"));
+    timeLabel_ = new QLabel(bar);
+    timeLabel_->setObjectName(QStringLiteral("TimePanel"));
+    bar->addWidget(status, 1);
+    bar->addPermanentWidget(dateLabel_);
+    bar->addPermanentWidget(timeLabel_);
+    auto refresh = [this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        dateLabel_->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+        timeLabel_->setText(QLocale::system().toString(now.time(), QLocale::ShortFormat));
+    };
+    refresh();
+    clockTimer_ = new QTimer(this);
+    connect(clockTimer_, &QTimer::timeout, this, refresh);
+    clockTimer_->start(1000);
+}
+
+void frmMain::setCommandEnabled(const QString& key, bool enabled) {
+    if (QAction* a = menus_.value(key))
+        a->setEnabled(enabled);
+    if (QAction* a = tools_.value(key))
+        a->setEnabled(enabled);
+}
+
+void frmMain::ApplyEnabling(Enabling set) {
+    for (const EnablingRow& row : kEnabling) {
+        const bool on = set == Enabling::NoPatient ? row.noPatient
+                        : set == Enabling::PatientOpen ? row.patientOpen
+                                                       : row.newPatient;
+        setCommandEnabled(QLatin1String(row.key), on);
+    }
+}
+
+void frmMain::SetPatientCaption() { setWindowTitle(PatientCommands::PatientCaption(State())); }
+
+void frmMain::ShowAndFocus() {
+    show();
+    raise();
+    activateWindow();
+}
+
+int frmMain::Time_Expired(const QString& interval, const QDateTime& first, const QDateTime& second) {
+    const qint64 secs = first.secsTo(second);
+    if (interval == QLatin1String("s"))
+        return int(secs);
+    if (interval == QLatin1String("n"))
+        return int(secs / 60);
+    if (interval == QLatin1String("h"))
+        return int(secs / 3600);
+    return int(first.date().daysTo(second.date()));
+}
+
+void frmMain::Form_Load(const std::function<void()>& pump) {
+    State().PatientChanged = false;
+    WindowKit::centre(this);
+    ApplyEnabling(Enabling::NoPatient);
+    LoadCalibrations(State());
+    // The splash stays up until the one-second clock has moved on by three.
+    auto wholeSecond = [] {
+        QDateTime t = platform::clock().now();
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+        return t;
+    };
+    const QDateTime start = wholeSecond();
+    while (Time_Expired(QStringLiteral("s"), start, wholeSecond()) <= 2)
+        pump();
+    if (QWidget* splash = WindowRegistry::instance().find(QStringLiteral("frmSplash")))
+        splash->close();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        State().TablesFromCharts = false;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// --- Patient commands ------------------------------------------------------
+
+void frmMain::mnuNew_Click() { ShowWindow(QStringLiteral("frmPatient")); }
+
+void frmMain::mnuOpen_Click() {
+    if (!PatientCommands::Open(State()))
+        return;
+    SetPatientCaption();
+    ApplyEnabling(Enabling::PatientOpen);
+}
+
+void frmMain::afterSave(int result) {
+    if (PatientCommands::SaveResult(result) == PatientCommands::SaveResult::WrittenNewPath) {
+        SetPatientCaption();
+        ApplyEnabling(Enabling::PatientOpen);
+    }
+}
+
+void frmMain::mnuSave_Click() { afterSave(int(PatientCommands::Save(State()))); }
+
+void frmMain::mnuSaveAs_Click() { afterSave(int(PatientCommands::SaveAs(State()))); }
+
+void frmMain::mnuClose_Click() {
+    AppState& s = State();
+    s.SaveCancelled = false;
+    bool askClose = true;
+    if (s.PatientChanged) {
+        const Answer a = ui().ask(Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
+                                          QStringLiteral("Quorvatex Professional Close Patient - Save"),
+                                          Icon::Information, Buttons::YesNo, Answer::Yes});
+        if (a == Answer::Yes) {
+            const auto result = PatientCommands::Save(s);
+            afterSave(int(result));
+            if (s.SaveCancelled || (result != PatientCommands::SaveResult::Written &&
+                                    result != PatientCommands::SaveResult::WrittenNewPath))
+                return;
+            askClose = false;
+        }
+    }
+    if (askClose) {
+        const Answer a = ui().ask(Message{QStringLiteral("Close Current Patient?"),
+                                          QStringLiteral("Quorvatex Professional Closing Patient"), Icon::Question,
+                                          Buttons::YesNo, Answer::No});
+        if (a == Answer::No)
+            return;
+    }
+    ClearPatientRecord(s);
+    if (QWidget* patient = WindowRegistry::instance().find(QStringLiteral("frmPatient")))
+        for (QLineEdit* box : patient->findChildren<QLineEdit*>())
+            box->clear();
+    ApplyEnabling(Enabling::NoPatient);
+    setWindowTitle(kTitle);
+    show();
+}
+
+bool frmMain::confirmDiscard() {
+    const bool changed = State().PatientChanged;
+    const Answer a = ui().ask(Message{changed ? QStringLiteral("Some Patient Information Has Changed!\r\nAny Changes Will Be Lost - Continue?")
+                                              : QStringLiteral("Are You Sure You Want to Exit?"),
+                                      QStringLiteral("Quorvatex Professional Exit"),
+                                      changed ? Icon::Information : Icon::Question, Buttons::YesNo, Answer::No});
+    return a != Answer::No;
+}
+
+bool frmMain::QueryEndSession() {
+    if (!State().PatientChanged)
+        return true;
+    if (!confirmDiscard())
+        return false;
+    // The user chose to end: the close that follows asks nothing more.
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->exitConfirmed_ = true;
+    return true;
+}
+
+void frmMain::mnuExit_Click() {
+    if (!confirmDiscard())
+        return;
+    exitConfirmed_ = true;
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // The close button asks nothing, unless readings would be lost: then it
+    // asks the Exit question for unsaved changes.
+    if (!exitConfirmed_ && State().PatientChanged && !confirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    exitConfirmed_ = true;
+    event->accept();
+    Form_Unload();
+}
+
+void frmMain::Form_Unload() {
+    if (unloading_)
+        return;
+    unloading_ = true;
+    WindowRegistry::instance().unloadAfter(this);
+    if (!isMinimized()) {
+        const QRect g = frameGeometry();
+        Settings& st = settings();
+        const QString section = QStringLiteral("Settings");
+        st.setValue(section, QStringLiteral("MainLeft"), QString::number(WindowKit::toTwips(g.left())));
+        st.setValue(section, QStringLiteral("MainTop"), QString::number(WindowKit::toTwips(g.top())));
+        st.setValue(section, QStringLiteral("MainWidth"), QString::number(WindowKit::toTwips(g.width())));
+        st.setValue(section, QStringLiteral("MainHeight"), QString::number(WindowKit::toTwips(g.height())));
+    }
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void frmMain::Terminate() {
+    exitConfirmed_ = true;
+    close();
+}
+
+void UnloadProgram() {
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->Terminate();
+    else
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+// --- Window commands -------------------------------------------------------
+
+void frmMain::mnuExport_Click() { ShowWindow(QStringLiteral("frmexport")); }
+
+void frmMain::mnuPrint_Click() { ShowWindow(QStringLiteral("frmSelect")); }
+
+void frmMain::mnuInfo_Click() {
+    AppState& s = State();
+    if (!s.PatientOpen) {
+        tell(QStringLiteral("No Patient Selected! \r\nPlease Open or Add Patient"), QStringLiteral("Missing Patient"),
+             Icon::Exclamation);
+        return;
+    }
+    if (QWidget* patient = WindowRegistry::instance().load(QStringLiteral("frmPatient"))) {
+        if (auto* first = WindowKit::control<QLineEdit>(patient, QStringLiteral("txtfirst")))
+            first->setEnabled(false);
+        if (auto* last = WindowKit::control<QLineEdit>(patient, QStringLiteral("txtlast")))
+            last->setEnabled(false);
+        patient->setWindowTitle(QStringLiteral("Patient Information - ") + s.PatientFileTitle);
+        patient->show();
+        patient->raise();
+        patient->activateWindow();
+    }
+    SetPatientCaption();
+}
+
+void frmMain::mnuNotes_Click() {
+    State().CallerMarker = QStringLiteral("MAIN");
+    ShowWindow(QStringLiteral("frmNotes"));
+}
+
+void frmMain::mnuPerio_Click() {
+    AppState& s = State();
+    s.CurrentPerioVisit = 1;
+    QWidget* view = WindowRegistry::instance().load(QStringLiteral("frmDataView"));
+    if (!view)
+        return;
+    prepareSampleView(
+        view, ToothCount, [&s](int t) { return s.Patient.PerioData[t][1].at(7); }, s.Patient.PerioVisitCount,
+        s.Patient.PerioDates[1].text());
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+void frmMain::mnuSialo_Click() {
+    AppState& s = State();
+    s.CurrentSialoVisit = 1;
+    QWidget* view = WindowRegistry::instance().load(QStringLiteral("frmSialoView"));
+    if (!view)
+        return;
+    prepareSampleView(
+        view, SialoSiteCount, [&s](int site) { return s.Patient.SialoData[site][1].at(4); },
+        s.Patient.SialoVisitCount, s.Patient.SialoDates[1].text());
+    s.CalendarForSialo = true;
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+void frmMain::mnuCharts_Click() {
+    State().CallerMarker = QStringLiteral("MAIN");
+    ShowWindow(QStringLiteral("frmChartTabs"));
+}
+
+void frmMain::mnuTables_Click() { ShowWindow(QStringLiteral("frmTables")); }
+
+void frmMain::mnuWeb_Click() {
+    const QString url = WebAddress(settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
+                                                    QString::fromLatin1(DefaultWebHost)));
+    if (!url.isEmpty())
+        shell().openUrl(url);
+}
+
+void frmMain::mnuCalc_Click() { ShowWindow(QStringLiteral("frmCalculator")); }
+
+void frmMain::mnuCalibrate_Click() {
+    if (!WindowRegistry::instance().hasFactory(QStringLiteral("frmCalibrate")))
+        return;
+    hide();
+    ShowWindow(QStringLiteral("frmCalibrate"));
+}
+
+void frmMain::mnuContents_Click() { OpenHelp(QStringLiteral("000.htm")); }
+
+void frmMain::mnuAbout_Click() { ShowWindow(QStringLiteral("frmAbout")); }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <functional>
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QTimer;
+
+// The hub of the program: menus, toolbar and status bar, nothing else.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class Enabling { NoPatient, PatientOpen, NewPatient };
+
+    frmMain();
+
+    // Enables menus and toolbar keys for one of the three patient states.
+    void ApplyEnabling(Enabling set);
+    // "Quorvatex Professional - " + PatientFileTitle.
+    void SetPatientCaption();
+    // Shows the main window and gives it the focus.
+    void ShowAndFocus();
+    // Unloads the main window (and so the program) without asking anything.
+    void Terminate();
+    // The desktop session is ending: with unsaved changes, asks the Exit
+    // question; false when the user wants to keep the program running.
+    static bool QueryEndSession();
+
+    // Whole intervals between two times; only "s" (seconds) is used. Counts
+    // across midnight without going negative.
+    static int Time_Expired(const QString& interval, const QDateTime& first, const QDateTime& second);
+
+    // The load: centring, enabling, calibrations, the splash wait. pump lets
+    // pending events run during the wait.
+    void Form_Load(const std::function<void()>& pump);
+
+    // Commands (menu item and toolbar key).
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuClose_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuExport_Click();
+    void mnuPrint_Click();
+    void mnuExit_Click();
+    void mnuInfo_Click();
+    void mnuNotes_Click();
+    void mnuPerio_Click();
+    void mnuSialo_Click();
+    void mnuCharts_Click();
+    void mnuTables_Click();
+    void mnuWeb_Click();
+    void mnuCalc_Click();
+    void mnuCalibrate_Click();
+    void mnuContents_Click();
+    void mnuAbout_Click();
+
+    // The menu action or toolbar action for a command key ("New", "Open", ...).
+    QAction* menuAction(const QString& key) const { return menus_.value(key); }
+    QAction* toolAction(const QString& key) const { return tools_.value(key); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void setCommandEnabled(const QString& key, bool enabled);
+    void Form_Unload();
+    void afterSave(int result);
+    // The Exit question; true unless answered No.
+    static bool confirmDiscard();
+
+    QHash<QString, QAction*> menus_;
+    QHash<QString, QAction*> tools_;
+    QLabel* dateLabel_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    bool unloading_ = false;
+    bool exitConfirmed_ = false;
+};
+
+// Ends the program without further questions: unloads every other window,
+// most recently loaded first, writes the placement and quits.
+void UnloadProgram();
