@@ -2,12 +2,15 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk, a size limit) shows up
     // here: a buffered save file can lose the rest of its buffer on a short
     // write and still commit the cut file over the old one. Writing on after
     // a short write brings out the system's reason.
+    errno = 0;
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     for (qint64 done = 0; ok && done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
@@ -17,8 +20,14 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (ok)
         ok = file.commit();
     if (!ok) {
-        if (error)
+        // Where the temporary file cannot be made or take the file's place Qt
+        // gives no reason of its own; the system's is still in errno.
+        const int reason = errno;
+        if (error) {
             *error = file.errorString();
+            if ((error->isEmpty() || *error == QLatin1String("Unknown error")) && reason != 0)
+                *error = qt_error_string(reason);
+        }
         file.cancelWriting();
         return false;
     }
