@@ -1,3 +1,4 @@
+#include "patient/PatientFile.h"
 #include "patient/frmMain.h"
 #include "patient/frmSelect.h"
 #include "support/UiFixture.h"
@@ -93,6 +94,57 @@ TEST_F(MainWindowTest, CloseWithChangesAnsweredNoAsksTheSecondQuestion) {
     EXPECT_EQ(state.Patient.SialoVisitCount, 1);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
     EXPECT_TRUE(enabled(main, "New"));
+}
+
+TEST_F(MainWindowTest, CloseWhoseSaveIsCancelledKeepsThePatientOpen) {
+    frmMain* main = loadMain();
+    state.PatientOpen = state.PatientChanged = true;
+    state.PatientFileTitle = QStringLiteral("Smith John");
+    main->ApplyEnabling(frmMain::Enabling::NewPatient);
+    main->SetPatientCaption();
+    ui->answer(Answer::Yes).cancelFile();
+    main->mnuClose_Click();
+    EXPECT_TRUE(state.PatientOpen);
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Smith John"));
+    ASSERT_EQ(ui->saveDialogs.size(), 1u);
+    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("Smith John"));
+}
+
+TEST_F(MainWindowTest, CloseOfASavedPatientWritesAndClosesWithoutASecondQuestion) {
+    frmMain* main = loadMain();
+    state.PatientOpen = state.PatientSaved = state.PatientChanged = true;
+    state.PatientFilePath = appPath(QStringLiteral("Patient Files/Smith John.pdf"));
+    state.Patient.LastName = QStringLiteral("Smith");
+    ui->answer(Answer::Yes);
+    main->mnuClose_Click();
+    EXPECT_EQ(ui->messages.size(), 1u);
+    EXPECT_FALSE(state.PatientOpen);
+    PatientRecord back;
+    QString error;
+    ASSERT_TRUE(ReadPatientFile(state.PatientFilePath, back, error)) << error.toStdString();
+    EXPECT_EQ(back.LastName, QStringLiteral("Smith"));
+}
+
+TEST_F(MainWindowTest, OpenAndSaveAsSetCaptionAndEnabling) {
+    frmMain* main = loadMain();
+    PatientRecord record;
+    record.LastName = QStringLiteral("Doe");
+    QString error;
+    const QString path = appPath(QStringLiteral("Patient Files/Doe.Jane.pdf"));
+    ASSERT_TRUE(WritePatientFile(path, record, error));
+    ui->pickFile(path);
+    main->mnuOpen_Click();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Doe.Jane"));
+    EXPECT_TRUE(enabled(main, "Export"));
+    EXPECT_FALSE(enabled(main, "Open"));
+
+    // A new patient becomes exportable once Save As has written it.
+    main->ApplyEnabling(frmMain::Enabling::NewPatient);
+    ui->pickFile(appPath(QStringLiteral("Patient Files/Other.pdf")));
+    main->mnuSaveAs_Click();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Other"));
+    EXPECT_TRUE(enabled(main, "Export"));
 }
 
 TEST_F(MainWindowTest, CloseEmptiesThePatientWindowBoxes) {
