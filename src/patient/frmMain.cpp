@@ -75,24 +75,9 @@ frmMain::frmMain() {
 }
 
 void frmMain::buildMenus() {
-    struct Item {
-        const char* key; // command key, or "-" for a separator
-        const char* caption;
-        void (frmMain::*handler)();
-    };
-    auto addMenu = [this](const QString& name, const QString& title, std::initializer_list<Item> items) {
-        QMenu* menu = menuBar()->addMenu(title);
-        menu->setObjectName(name);
-        for (const Item& it : items) {
-            if (QLatin1String(it.key) == QLatin1String("-")) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* a = menu->addAction(QString::fromUtf8(it.caption));
-            a->setObjectName(QStringLiteral("mnu") + QLatin1String(it.key));
-            connect(a, &QAction::triggered, this, it.handler);
-            menus_.insert(QLatin1String(it.key), a);
-        }
+    auto addMenu = [this](const QString& name, const QString& title,
+                          std::initializer_list<WindowKit::MenuItem<frmMain>> items) {
+        WindowKit::addMenu(this, menus_, name, title, items);
     };
     addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
             {{"New", "New", &frmMain::mnuNew_Click},

@@ -3,7 +3,13 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
+
+#include <initializer_list>
 
 class QWidget;
 class QLabel;
@@ -31,8 +37,40 @@ template <class T> T* control(QWidget* window, const QString& name);
 // The button-face colour of the system palette.
 QColor buttonFace();
 
+// One menu item: its command key (the action is named "mnu" + key; "-" makes
+// a separator), its caption and the window's handler.
+template <class W> struct MenuItem {
+    const char* key;
+    const char* caption;
+    void (W::*handler)();
+};
+
+// Adds a menu named name with the given items to the window's menu bar and
+// records each item's action under its key.
+template <class W>
+QMenu* addMenu(W* window, QHash<QString, QAction*>& actions, const QString& name, const QString& title,
+               std::initializer_list<MenuItem<W>> items);
+
 } // namespace WindowKit
 
 template <class T> T* WindowKit::control(QWidget* window, const QString& name) {
     return window ? window->findChild<T*>(name) : nullptr;
+}
+
+template <class W>
+QMenu* WindowKit::addMenu(W* window, QHash<QString, QAction*>& actions, const QString& name, const QString& title,
+                          std::initializer_list<MenuItem<W>> items) {
+    QMenu* menu = window->menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    for (const MenuItem<W>& it : items) {
+        if (QLatin1String(it.key) == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+        a->setObjectName(QStringLiteral("mnu") + QLatin1String(it.key));
+        QObject::connect(a, &QAction::triggered, window, it.handler);
+        actions.insert(QLatin1String(it.key), a);
+    }
+    return menu;
 }
