@@ -33,10 +33,10 @@ struct EnablingRow {
     bool noPatient, patientOpen, newPatient;
 };
 constexpr EnablingRow kEnabling[] = {
-    {"New", true, false, false},   {"Open", true, false, false},  {"Close", false, true, true},
-    {"Save", false, true, true},   {"SaveAs", false, true, true}, {"Export", false, true, false},
-    {"Print", false, true, true},  {"Info", false, true, true},   {"Notes", false, true, true},
-    {"Perio", false, true, true},  {"Sialo", false, true, true},  {"Charts", false, true, true},
+    {"New", true, false, false},     {"Open", true, false, false},   {"Close", false, true, true},
+    {"Save", false, true, true},     {"SaveAs", false, true, true},  {"Export", false, true, false},
+    {"Print", false, true, true},    {"Info", false, true, true},    {"Notes", false, true, true},
+    {"Perio", false, true, true},    {"Sialo", false, true, true},   {"Charts", false, true, true},
     {"Tables", false, true, true},
 };
 
@@ -117,11 +117,9 @@ void frmMain::buildMenus() {
              {"-", "", nullptr},
              {"Charts", "Charts", &frmMain::mnuCharts_Click},
              {"Tables", "Tables", &frmMain::mnuTables_Click}});
-    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("On-Line"),
-            {{"Browser", "Web Browser", &frmMain::mnuWeb_Click}});
+    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("On-Line"), {{"Browser", "Web Browser", &frmMain::mnuWeb_Click}});
     addMenu(QStringLiteral("mnuSystem"), QStringLiteral("&System"),
-            {{"Calc", "RezudEdev", &frmMain::mnuCalc_Click},
-             {"Calibrate", "Calibrate", &frmMain::mnuCalibrate_Click}});
+            {{"Calc", "RezudEdev", &frmMain::mnuCalc_Click}, {"Calibrate", "Calibrate", &frmMain::mnuCalibrate_Click}});
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
             {{"Help", "&Contents", &frmMain::mnuContents_Click},
              {"-", "", nullptr},
@@ -207,16 +205,14 @@ void frmMain::setCommandEnabled(const QString& key, bool enabled) {
 
 void frmMain::ApplyEnabling(Enabling set) {
     for (const EnablingRow& row : kEnabling) {
-        const bool on = set == Enabling::NoPatient     ? row.noPatient
+        const bool on = set == Enabling::NoPatient ? row.noPatient
                         : set == Enabling::PatientOpen ? row.patientOpen
                                                        : row.newPatient;
         setCommandEnabled(QLatin1String(row.key), on);
     }
 }
 
-void frmMain::SetPatientCaption() {
-    setWindowTitle(PatientCommands::PatientCaption(State()));
-}
+void frmMain::SetPatientCaption() { setWindowTitle(PatientCommands::PatientCaption(State())); }
 
 void frmMain::ShowAndFocus() {
     show();
@@ -264,9 +260,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 // --- Patient commands ------------------------------------------------------
 
-void frmMain::mnuNew_Click() {
-    ShowWindow(QStringLiteral("frmPatient"));
-}
+void frmMain::mnuNew_Click() { ShowWindow(QStringLiteral("frmPatient")); }
 
 void frmMain::mnuOpen_Click() {
     if (!PatientCommands::Open(State()))
@@ -282,23 +276,18 @@ void frmMain::afterSave(int result) {
     }
 }
 
-void frmMain::mnuSave_Click() {
-    afterSave(int(PatientCommands::Save(State())));
-}
+void frmMain::mnuSave_Click() { afterSave(int(PatientCommands::Save(State()))); }
 
-void frmMain::mnuSaveAs_Click() {
-    afterSave(int(PatientCommands::SaveAs(State())));
-}
+void frmMain::mnuSaveAs_Click() { afterSave(int(PatientCommands::SaveAs(State()))); }
 
 void frmMain::mnuClose_Click() {
     AppState& s = State();
     s.SaveCancelled = false;
     bool askClose = true;
     if (s.PatientChanged) {
-        const Answer a = ui().ask(
-            Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
-                    QStringLiteral("Quorvatex Professional Close Patient - Save"), Icon::Information,
-                    Buttons::YesNo, Answer::Yes});
+        const Answer a = ui().ask(Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
+                                          QStringLiteral("Quorvatex Professional Close Patient - Save"),
+                                          Icon::Information, Buttons::YesNo, Answer::Yes});
         if (a == Answer::Yes) {
             const auto result = PatientCommands::Save(s);
             afterSave(int(result));
@@ -310,8 +299,8 @@ void frmMain::mnuClose_Click() {
     }
     if (askClose) {
         const Answer a = ui().ask(Message{QStringLiteral("Close Current Patient?"),
-                                          QStringLiteral("Quorvatex Professional Closing Patient"),
-                                          Icon::Question, Buttons::YesNo, Answer::No});
+                                          QStringLiteral("Quorvatex Professional Closing Patient"), Icon::Question,
+                                          Buttons::YesNo, Answer::No});
         if (a == Answer::No)
             return;
     }
@@ -326,12 +315,10 @@ void frmMain::mnuClose_Click() {
 
 bool frmMain::confirmDiscard() {
     const bool changed = State().PatientChanged;
-    const Answer a = ui().ask(Message{
-        changed
-            ? QStringLiteral("Some Patient Information Has Changed!\r\nAny Changes Will Be Lost - Continue?")
-            : QStringLiteral("Are You Sure You Want to Exit?"),
-        QStringLiteral("Quorvatex Professional Exit"), changed ? Icon::Information : Icon::Question,
-        Buttons::YesNo, Answer::No});
+    const Answer a = ui().ask(Message{changed ? QStringLiteral("Some Patient Information Has Changed!\r\nAny Changes Will Be Lost - Continue?")
+                                              : QStringLiteral("Are You Sure You Want to Exit?"),
+                                      QStringLiteral("Quorvatex Professional Exit"),
+                                      changed ? Icon::Information : Icon::Question, Buttons::YesNo, Answer::No});
     return a != Answer::No;
 }
 
@@ -385,19 +372,15 @@ void UnloadProgram() {
 
 // --- Window commands -------------------------------------------------------
 
-void frmMain::mnuExport_Click() {
-    ShowWindow(QStringLiteral("frmexport"));
-}
+void frmMain::mnuExport_Click() { ShowWindow(QStringLiteral("frmexport")); }
 
-void frmMain::mnuPrint_Click() {
-    ShowWindow(QStringLiteral("frmSelect"));
-}
+void frmMain::mnuPrint_Click() { ShowWindow(QStringLiteral("frmSelect")); }
 
 void frmMain::mnuInfo_Click() {
     AppState& s = State();
     if (!s.PatientOpen) {
-        tell(QStringLiteral("No Patient Selected! \r\nPlease Open or Add Patient"),
-             QStringLiteral("Missing Patient"), Icon::Exclamation);
+        tell(QStringLiteral("No Patient Selected! \r\nPlease Open or Add Patient"), QStringLiteral("Missing Patient"),
+             Icon::Exclamation);
         return;
     }
     if (QWidget* patient = WindowRegistry::instance().load(QStringLiteral("frmPatient"))) {
@@ -452,9 +435,7 @@ void frmMain::mnuCharts_Click() {
     ShowWindow(QStringLiteral("frmChartTabs"));
 }
 
-void frmMain::mnuTables_Click() {
-    ShowWindow(QStringLiteral("frmTables"));
-}
+void frmMain::mnuTables_Click() { ShowWindow(QStringLiteral("frmTables")); }
 
 void frmMain::mnuWeb_Click() {
     const QString url = WebAddress(settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
@@ -463,9 +444,7 @@ void frmMain::mnuWeb_Click() {
         shell().openUrl(url);
 }
 
-void frmMain::mnuCalc_Click() {
-    ShowWindow(QStringLiteral("frmCalculator"));
-}
+void frmMain::mnuCalc_Click() { ShowWindow(QStringLiteral("frmCalculator")); }
 
 void frmMain::mnuCalibrate_Click() {
     if (!WindowRegistry::instance().hasFactory(QStringLiteral("frmCalibrate")))
@@ -474,10 +453,6 @@ void frmMain::mnuCalibrate_Click() {
     ShowWindow(QStringLiteral("frmCalibrate"));
 }
 
-void frmMain::mnuContents_Click() {
-    OpenHelp(QStringLiteral("000.htm"));
-}
+void frmMain::mnuContents_Click() { OpenHelp(QStringLiteral("000.htm")); }
 
-void frmMain::mnuAbout_Click() {
-    ShowWindow(QStringLiteral("frmAbout"));
-}
+void frmMain::mnuAbout_Click() { ShowWindow(QStringLiteral("frmAbout")); }
