@@ -97,7 +97,7 @@ void CalendarPicture::paintEvent(QPaintEvent*) {
     p.drawRect(page);
     // The red header band with the two rings of a desk calendar.
     const QRectF header(page.left(), page.top(), page.width(), page.height() * 0.3);
-    p.fillRect(header, QColor(200, 0, 0));
+    p.setBrush(QColor(200, 0, 0));
     p.drawRect(header);
     p.setPen(QPen(Qt::darkGray, 2));
     p.drawLine(QPointF(page.left() + page.width() * 0.3, 0),
