@@ -39,6 +39,12 @@ bool encodeChar(char16_t c, char& out) {
 } // namespace
 
 QString decode(const QByteArray& bytes) {
+    // Plain ASCII, the usual case, takes Qt's fast Latin-1 path.
+    unsigned char any = 0;
+    for (char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    if (any < 0x80)
+        return QString::fromLatin1(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {

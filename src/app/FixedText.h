@@ -9,13 +9,21 @@ template <int N> class FixedText {
 public:
     static constexpr int Width = N;
 
-    FixedText() : text_(N, QLatin1Char(' ')) {}
+    // Blank fields share one text until they are changed.
+    FixedText() : text_(blank()) {}
     explicit FixedText(const QString& value) : FixedText() { set(value); }
 
     void set(const QString& value) {
         text_ = value.left(N);
         if (text_.size() < N)
             text_.append(QString(N - text_.size(), QLatin1Char(' ')));
+    }
+    // A value of exactly the width is taken over without copying.
+    void set(QString&& value) {
+        if (value.size() == N)
+            text_ = std::move(value);
+        else
+            set(static_cast<const QString&>(value));
     }
     FixedText& operator=(const QString& value) {
         set(value);
@@ -49,5 +57,10 @@ public:
     friend bool operator==(const FixedText& a, const QString& b) { return a.text_ == b; }
 
 private:
+    static const QString& blank() {
+        static const QString spaces(N, QLatin1Char(' '));
+        return spaces;
+    }
+
     QString text_;
 };

@@ -1,19 +1,114 @@
 #include "patient/PatientCommands.h"
 
+#include "patient/PatientFile.h"
+#include "platform/Services.h"
+
 namespace PatientCommands {
+namespace {
+
+const QString kFilter = QStringLiteral("PDF Data Files (*.pdf)|*.pdf");
+
+// The chosen path with spaces (only spaces) removed at both ends.
+QString TrimSpaces(const QString& path) {
+    qsizetype first = 0, last = path.size();
+    while (first < last && path.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && path.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return path.mid(first, last - first);
+}
+
+// The file name without its folder and without its last four characters
+// (the extension ".pdf"); empty when the name has four characters or fewer.
+QString TitleOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString name = path.mid(cut + 1);
+    return name.size() > 4 ? name.left(name.size() - 4) : QString();
+}
+
+void TakePath(AppState& state, const QString& chosen) {
+    state.PatientFilePath = TrimSpaces(chosen);
+    state.PatientFileTitle = TitleOf(state.PatientFilePath);
+}
+
+void Complain(const QString& text) {
+    platform::tell(text, QStringLiteral("Quorvatex Professional"), platform::Icon::Exclamation);
+}
+
+// Writes the record; on failure tells the user and changes nothing.
+bool Write(const AppState& state, const QString& path) {
+    QString error;
+    if (WritePatientFile(path, state.Patient, error))
+        return true;
+    Complain(QStringLiteral("The patient file \"") + path + QStringLiteral("\" could not be saved:\r\n") +
+             error + QStringLiteral("\r\nAny earlier copy of the file is unchanged."));
+    return false;
+}
+
+} // namespace
 
 platform::FileDialog& Dialog() {
     static platform::FileDialog dialog;
     return dialog;
 }
 
-bool Open(AppState&) { return false; }
+bool Open(AppState& state) {
+    platform::FileDialog& d = Dialog();
+    d.title = QStringLiteral("Open Patient File");
+    d.initialDir = state.PatientDir;
+    d.filter = kFilter;
+    d.fileMustExist = true;
+    d.hideReadOnly = true;
+    d.overwritePrompt = false;
+    const std::optional<QString> chosen = platform::ui().openFile(d);
+    if (!chosen)
+        return false;
 
-SaveResult Save(AppState& state) { return SaveAs(state); }
+    // The record is replaced only when the whole file was read; a broken file
+    // leaves the state exactly as it was.
+    QString error;
+    if (!ReadPatientFile(*chosen, state.Patient, error)) {
+        Complain(QStringLiteral("The patient file \"") + *chosen +
+                 QStringLiteral("\" could not be opened:\r\n") + error);
+        return false;
+    }
+    state.PatientOpen = true;
+    TakePath(state, *chosen);
+    return true;
+}
+
+SaveResult Save(AppState& state) {
+    if (!state.PatientSaved) {
+        Dialog().fileName = state.PatientFileTitle;
+        return SaveAs(state);
+    }
+    if (!Write(state, state.PatientFilePath))
+        return SaveResult::Failed;
+    state.PatientSaved = true;
+    state.PatientChanged = false;
+    return SaveResult::Written;
+}
 
 SaveResult SaveAs(AppState& state) {
-    state.SaveCancelled = true;
-    return SaveResult::Cancelled;
+    platform::FileDialog& d = Dialog();
+    d.title = QStringLiteral("Quorvatex Professional Patient File Save As");
+    d.initialDir = state.PatientDir;
+    d.defaultExt = QStringLiteral("pdf");
+    d.filter = kFilter;
+    d.fileMustExist = false;
+    d.overwritePrompt = true;
+    d.hideReadOnly = true;
+    const std::optional<QString> chosen = platform::ui().saveFile(d);
+    if (!chosen) {
+        state.SaveCancelled = true;
+        return SaveResult::Cancelled;
+    }
+    if (!Write(state, *chosen))
+        return SaveResult::Failed;
+    state.PatientSaved = true;
+    state.PatientChanged = false;
+    TakePath(state, *chosen);
+    return SaveResult::WrittenNewPath;
 }
 
 QString PatientCaption(const AppState& state) {

@@ -1,0 +1,107 @@
+// Reading and parsing a full patient file against reading the same bytes raw,
+// and writing one against writing the same bytes raw. Parsing is meant to
+// stay within ten times the raw read.
+#include "app/AppState.h"
+#include "patient/PatientFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A patient with every visit slot filled and a page of notes.
+PatientRecord FullRecord() {
+    AppState s;
+    ClearPatientRecord(s);
+    PatientRecord& r = s.Patient;
+    r.FirstName = QStringLiteral("John");
+    r.LastName = QStringLiteral("Doe");
+    r.Address1 = QStringLiteral("12 Main St");
+    r.Town = QStringLiteral("Springfield");
+    r.PerioVisitCount = 25;
+    r.SialoVisitCount = 25;
+    for (int v = 1; v <= MaxVisits; ++v) {
+        r.PerioDates[v] = QStringLiteral("12/15/26");
+        r.SialoDates[v] = QStringLiteral("01/02/27");
+        for (int t = 1; t <= ToothCount; ++t)
+            r.PerioData[t][v] = QStringLiteral("1111113120 45  87  200 12  9   ");
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            r.SialoData[site][v] = QStringLiteral("1872");
+    }
+    for (int line = 0; line < 40; ++line)
+        r.PatientNotes += QStringLiteral("Notes line with some words in it, and a comma.\r\n");
+    return r;
+}
+
+struct Files {
+    QTemporaryDir dir;
+    PatientRecord record = FullRecord();
+    QByteArray bytes = WritePatientBytes(record);
+    QString path = dir.filePath(QStringLiteral("Doe John.pdf"));
+    Files() {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+};
+
+Files& Shared() {
+    static Files files;
+    return files;
+}
+
+void BM_ReadRaw(benchmark::State& st) {
+    Files& f = Shared();
+    for (auto _ : st) {
+        QFile file(f.path);
+        if (!file.open(QIODevice::ReadOnly))
+            st.SkipWithError("cannot open");
+        QByteArray b = file.readAll();
+        benchmark::DoNotOptimize(b.data());
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * f.bytes.size());
+}
+BENCHMARK(BM_ReadRaw);
+
+void BM_ReadAndParse(benchmark::State& st) {
+    Files& f = Shared();
+    PatientRecord r;
+    QString error;
+    for (auto _ : st) {
+        if (!ReadPatientFile(f.path, r, error))
+            st.SkipWithError("cannot read");
+        benchmark::DoNotOptimize(&r);
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * f.bytes.size());
+}
+BENCHMARK(BM_ReadAndParse);
+
+void BM_WriteRaw(benchmark::State& st) {
+    Files& f = Shared();
+    const QString out = f.dir.filePath(QStringLiteral("raw.pdf"));
+    for (auto _ : st) {
+        QSaveFile file(out);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.bytes) != f.bytes.size() || !file.commit())
+            st.SkipWithError("cannot write");
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * f.bytes.size());
+}
+BENCHMARK(BM_WriteRaw);
+
+void BM_FormatAndWrite(benchmark::State& st) {
+    Files& f = Shared();
+    const QString out = f.dir.filePath(QStringLiteral("patient.pdf"));
+    QString error;
+    for (auto _ : st)
+        if (!WritePatientFile(out, f.record, error))
+            st.SkipWithError("cannot write");
+    st.SetBytesProcessed(int64_t(st.iterations()) * f.bytes.size());
+}
+BENCHMARK(BM_FormatAndWrite);
+
+} // namespace
+
+BENCHMARK_MAIN();

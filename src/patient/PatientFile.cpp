@@ -1,0 +1,438 @@
+#include "patient/PatientFile.h"
+
+#include "app/AnsiCodec.h"
+#include "app/TextNumber.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString Num(double value) {
+    return TextNumber::DoubleText(value);
+}
+
+const QDate& ZeroDate() {
+    static const QDate zero(1899, 12, 30);
+    return zero;
+}
+
+// What an item of the file holds, for error messages.
+QString ItemName(int item) {
+    static const char* const head[] = {"",
+                                       "patient number",
+                                       "reserved flag 1",
+                                       "reserved flag 2",
+                                       "first name",
+                                       "last name",
+                                       "address",
+                                       "second address line",
+                                       "town",
+                                       "state",
+                                       "zip code",
+                                       "home phone",
+                                       "business phone",
+                                       "doctor's name",
+                                       "perio visit count",
+                                       "reserved date",
+                                       "sialo visit count"};
+    if (item >= 1 && item <= 16)
+        return QString::fromLatin1(head[item]);
+    if (item >= 17 && item <= 841) {
+        const int k = item - 17, visit = k / 33 + 1, tooth = k % 33;
+        return tooth == 0 ? QStringLiteral("perio date of visit ") + Num(visit)
+                          : QStringLiteral("perio record of tooth ") + Num(tooth) +
+                                QStringLiteral(", visit ") + Num(visit);
+    }
+    if (item >= 842 && item <= 1316) {
+        const int k = item - 842, visit = k / 19 + 1, site = k % 19;
+        return site == 0 ? QStringLiteral("sialo date of visit ") + Num(visit)
+                         : QStringLiteral("sialo record of site ") + Num(site) + QStringLiteral(", visit ") +
+                               Num(visit);
+    }
+    return QStringLiteral("notes");
+}
+
+// A short, printable excerpt of a bad value for messages.
+QString Shown(QByteArrayView value) {
+    QString s = AnsiCodec::decode(value.first(std::min<qsizetype>(value.size(), 24)).toByteArray());
+    for (QChar& c : s)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char('?');
+    if (value.size() > 24)
+        s += QStringLiteral("...");
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+bool AllDigits(QByteArrayView v) {
+    if (v.isEmpty())
+        return false;
+    for (char c : v)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Splits text at sep into exactly the parts given (between min and max parts),
+// each a run of 1..maxDigits digits, and returns their values.
+bool DigitFields(QStringView text, QChar sep, int minParts, int maxParts, int maxDigits, int* values) {
+    const auto parts = text.split(sep);
+    if (parts.size() < minParts || parts.size() > maxParts)
+        return false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView p = parts[i];
+        if (p.isEmpty() || p.size() > maxDigits)
+            return false;
+        for (QChar c : p)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        values[i] = int(TextNumber::Val(p.toString()));
+    }
+    for (qsizetype i = parts.size(); i < maxParts; ++i)
+        values[i] = 0;
+    return true;
+}
+
+// Reads the items of a patient file one after the other.
+class ItemReader {
+public:
+    explicit ItemReader(const QByteArray& bytes) : p_(bytes.constData()), end_(p_ + bytes.size()) {}
+
+    bool text(QString& out) {
+        QByteArrayView v;
+        if (!next(v))
+            return false;
+        out = decode(v);
+        return true;
+    }
+
+    bool boolean(bool& out) {
+        QByteArrayView v;
+        if (!next(v))
+            return false;
+        if (!quoted_ && v == "#TRUE#")
+            out = true;
+        else if (!quoted_ && v == "#FALSE#")
+            out = false;
+        else
+            return fail(Shown(v) + QStringLiteral(" is not #TRUE# or #FALSE#"));
+        return true;
+    }
+
+    bool visitCount(std::uint8_t& out) {
+        QByteArrayView v;
+        if (!next(v))
+            return false;
+        if (quoted_ || !AllDigits(v))
+            return fail(Shown(v) + QStringLiteral(" is not a number"));
+        const double n = TextNumber::Val(decode(v));
+        if (n > 255)
+            return fail(QStringLiteral("the number ") + Shown(v) + QStringLiteral(" is above 255"));
+        if (n < 1 || n > MaxVisits)
+            return fail(QStringLiteral("the visit count ") + Num(n) + QStringLiteral(" is outside 1..") +
+                        Num(MaxVisits));
+        out = std::uint8_t(n);
+        return true;
+    }
+
+    bool date(OleDate& out) {
+        QByteArrayView v;
+        if (!next(v))
+            return false;
+        if (quoted_ || v.size() < 2 || !v.startsWith('#') || !v.endsWith('#') ||
+            !ParseOleDate(decode(v.sliced(1, v.size() - 2)), out))
+            return fail(Shown(v) + QStringLiteral(" is not a date or time between # signs"));
+        return true;
+    }
+
+    const QString& error() const { return error_; }
+
+private:
+    static bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+    static QString decode(QByteArrayView v) {
+        return AnsiCodec::decode(QByteArray::fromRawData(v.data(), v.size()));
+    }
+
+    bool fail(const QString& why) {
+        error_ = QStringLiteral("Item ") + Num(item_) + QStringLiteral(" (") + ItemName(item_) +
+                 QStringLiteral("): ") + why;
+        return false;
+    }
+
+    // The raw value of the next item. A quoted item runs to the next double
+    // quote; whatever follows it up to the next comma or line end is skipped.
+    // An unquoted item runs to the next comma or line end, trailing spaces
+    // dropped.
+    bool next(QByteArrayView& value) {
+        ++item_;
+        while (p_ != end_ && (*p_ == ' ' || isLineBreak(*p_)))
+            ++p_;
+        if (p_ == end_)
+            return fail(QStringLiteral("the file ends before this item"));
+        quoted_ = *p_ == '"';
+        if (quoted_) {
+            const char* start = ++p_;
+            p_ = static_cast<const char*>(std::memchr(start, '"', size_t(end_ - start)));
+            if (!p_) {
+                p_ = end_;
+                return fail(QStringLiteral("the closing double quote is missing"));
+            }
+            value = QByteArrayView(start, p_ - start);
+            ++p_;
+            while (p_ != end_ && *p_ != ',' && !isLineBreak(*p_))
+                ++p_;
+        } else {
+            const char* start = p_;
+            while (p_ != end_ && *p_ != ',' && !isLineBreak(*p_))
+                ++p_;
+            const char* stop = p_;
+            while (stop != start && stop[-1] == ' ')
+                --stop;
+            value = QByteArrayView(start, stop - start);
+        }
+        if (p_ != end_ && *p_ == ',')
+            ++p_;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    int item_ = 0;
+    bool quoted_ = false;
+    QString error_;
+};
+
+// Builds the file contents item by item.
+class ItemWriter {
+public:
+    ItemWriter() { out_.reserve(32 * 1024); }
+
+    void text(const QString& value) {
+        out_ += '"';
+        out_ += AnsiCodec::encode(StorableText(value));
+        out_ += "\",";
+    }
+    void boolean(bool value) { out_ += value ? "#TRUE#," : "#FALSE#,"; }
+    void number(std::uint8_t value) {
+        out_ += Num(value).toLatin1();
+        out_ += ',';
+    }
+    void date(OleDate value) {
+        out_ += OleDateText(value).toLatin1();
+        out_ += ',';
+    }
+    // The last item ends the line instead of taking a comma.
+    QByteArray finish() {
+        out_.chop(1);
+        out_ += "\r\n";
+        return std::move(out_);
+    }
+
+private:
+    QByteArray out_;
+};
+
+} // namespace
+
+QString StorableText(const QString& text) {
+    if (!text.contains(QLatin1Char('"')))
+        return text;
+    QString s = text;
+    s.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return s;
+}
+
+QString OleDateText(OleDate value) {
+    double serial = value.serial;
+    // Dates outside the years 100..9999 cannot come from a file; write them as
+    // the zero date rather than converting nonsense.
+    if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6)
+        serial = 0;
+    double days = std::trunc(serial);
+    double seconds = std::round(std::fabs(serial - days) * 86400.0);
+    if (seconds >= 86400.0) {
+        seconds = 0;
+        days += serial < 0 ? -1 : 1;
+    }
+    const QDate date = ZeroDate().addDays(qint64(days));
+    const int secs = int(seconds);
+    const QString dateText = TextNumber::Format(date.year(), QStringLiteral("0000")) + QLatin1Char('-') +
+                             TextNumber::Format(date.month(), QStringLiteral("00")) + QLatin1Char('-') +
+                             TextNumber::Format(date.day(), QStringLiteral("00"));
+    const QString timeText = TextNumber::Format(secs / 3600, QStringLiteral("00")) + QLatin1Char(':') +
+                             TextNumber::Format(secs / 60 % 60, QStringLiteral("00")) + QLatin1Char(':') +
+                             TextNumber::Format(secs % 60, QStringLiteral("00"));
+    QString inner;
+    if (secs == 0)
+        inner = dateText;
+    else if (days == 0)
+        inner = timeText;
+    else
+        inner = dateText + QLatin1Char(' ') + timeText;
+    return QLatin1Char('#') + inner + QLatin1Char('#');
+}
+
+bool ParseOleDate(const QString& inner, OleDate& out) {
+    const QStringView text(inner);
+    if (text.isEmpty())
+        return false;
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    QStringView datePart, timePart;
+    if (space >= 0) {
+        datePart = text.left(space);
+        timePart = text.sliced(space + 1);
+    } else if (text.contains(QLatin1Char(':'))) {
+        timePart = text;
+    } else {
+        datePart = text;
+    }
+
+    qint64 days = 0;
+    if (space >= 0 || !datePart.isEmpty()) {
+        int ymd[3];
+        if (!DigitFields(datePart, QLatin1Char('-'), 3, 3, 4, ymd))
+            return false;
+        const QDate date(ymd[0], ymd[1], ymd[2]);
+        if (!date.isValid() || ymd[0] < 100)
+            return false;
+        days = ZeroDate().daysTo(date);
+    }
+    int seconds = 0;
+    if (space >= 0 || !timePart.isEmpty()) {
+        int hms[3];
+        if (!DigitFields(timePart, QLatin1Char(':'), 2, 3, 2, hms) || hms[0] > 23 || hms[1] > 59 ||
+            hms[2] > 59)
+            return false;
+        seconds = hms[0] * 3600 + hms[1] * 60 + hms[2];
+    }
+    // Before the zero date the fraction still counts forward within the day.
+    const double fraction = seconds / 86400.0;
+    out.serial = days >= 0 ? double(days) + fraction : double(days) - fraction;
+    return true;
+}
+
+QByteArray WritePatientBytes(const PatientRecord& r) {
+    ItemWriter w;
+    w.text(r.PatientNumber);
+    w.boolean(r.ReservedFlag1);
+    w.boolean(r.ReservedFlag2);
+    w.text(r.FirstName);
+    w.text(r.LastName);
+    w.text(r.Address1);
+    w.text(r.Address2);
+    w.text(r.Town);
+    w.text(r.State);
+    w.text(r.Zip);
+    w.text(r.HomePhone);
+    w.text(r.BusPhone);
+    w.text(r.DoctorName);
+    w.number(r.PerioVisitCount);
+    w.date(r.ReservedDate);
+    w.number(r.SialoVisitCount);
+    for (int v = 1; v <= MaxVisits; ++v) {
+        w.text(r.PerioDates[v]);
+        for (int t = 1; t <= ToothCount; ++t)
+            w.text(r.PerioData[t][v]);
+    }
+    for (int v = 1; v <= MaxVisits; ++v) {
+        w.text(r.SialoDates[v]);
+        for (int s = 1; s <= SialoSiteCount; ++s)
+            w.text(r.SialoData[s][v]);
+    }
+    w.text(r.PatientNotes);
+    return w.finish();
+}
+
+bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error) {
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("The file is empty.");
+        return false;
+    }
+    // Everything is read into these first and taken into the record only when
+    // all 1317 items were read and converted.
+    QString number, first, last, address1, address2, town, state, zip, home, business, doctor, notes;
+    bool flag1 = false, flag2 = false;
+    std::uint8_t perioVisits = 1, sialoVisits = 1;
+    OleDate reserved;
+    constexpr int blockItems = MaxVisits * (1 + ToothCount) + MaxVisits * (1 + SialoSiteCount);
+    std::vector<QString> block(blockItems); // items 17..1316 in file order
+
+    ItemReader in(bytes);
+    bool ok = in.text(number) && in.boolean(flag1) && in.boolean(flag2) && in.text(first) && in.text(last) &&
+              in.text(address1) && in.text(address2) && in.text(town) && in.text(state) && in.text(zip) &&
+              in.text(home) && in.text(business) && in.text(doctor) && in.visitCount(perioVisits) &&
+              in.date(reserved) && in.visitCount(sialoVisits);
+    for (int k = 0; ok && k < blockItems; ++k)
+        ok = in.text(block[size_t(k)]);
+    ok = ok && in.text(notes);
+    if (!ok) {
+        error = in.error();
+        return false;
+    }
+
+    r.PatientNumber = std::move(number);
+    r.ReservedFlag1 = flag1;
+    r.ReservedFlag2 = flag2;
+    r.FirstName = std::move(first);
+    r.LastName = std::move(last);
+    r.Address1 = std::move(address1);
+    r.Address2 = std::move(address2);
+    r.Town = std::move(town);
+    r.State = std::move(state);
+    r.Zip = std::move(zip);
+    r.HomePhone = std::move(home);
+    r.BusPhone = std::move(business);
+    r.DoctorName = std::move(doctor);
+    r.PerioVisitCount = perioVisits;
+    r.ReservedDate = reserved;
+    r.SialoVisitCount = sialoVisits;
+    auto item = block.begin();
+    for (int v = 1; v <= MaxVisits; ++v) {
+        r.PerioDates[v].set(std::move(*item++));
+        for (int t = 1; t <= ToothCount; ++t)
+            r.PerioData[t][v].set(std::move(*item++));
+    }
+    for (int v = 1; v <= MaxVisits; ++v) {
+        r.SialoDates[v].set(std::move(*item++));
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            r.SialoData[site][v].set(std::move(*item++));
+    }
+    r.PatientNotes = std::move(notes);
+    return true;
+}
+
+bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return ParsePatientBytes(bytes, record, error);
+}
+
+bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error) {
+    const QByteArray bytes = WritePatientBytes(record);
+    QSaveFile file(path);
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    // Where the temporary file cannot be made or renamed Qt reports no reason
+    // of its own; the system's is still in errno.
+    const int reason = errno;
+    error = file.errorString();
+    if ((error.isEmpty() || error == QLatin1String("Unknown error")) && reason != 0)
+        error = qt_error_string(reason);
+    file.cancelWriting();
+    return false;
+}

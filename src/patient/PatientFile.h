@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The patient data file (".pdf"): one line of 1317 comma-separated items in
+// Windows ANSI text, ended by CR LF. Texts are written between double quotes,
+// Booleans as #TRUE# / #FALSE#, the visit counts as decimal digits and the
+// reserved date as a "#"-delimited date, time or date-time. The file always
+// holds all 25 visit slots of both kinds of reading.
+
+inline constexpr int PatientFileItems = 1317;
+
+// A typed text as it can be stored in a patient file: a double quote would end
+// the text item early on reading, so it becomes an apostrophe. Windows that
+// store typed text in the record pass it through here.
+QString StorableText(const QString& text);
+
+// The complete file contents for a record.
+QByteArray WritePatientBytes(const PatientRecord& record);
+
+// Reads the 1317 items of bytes into out. out is changed only when every item
+// was read and converted; otherwise returns false, out is untouched and error
+// says which item failed and why.
+bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& error);
+
+// Reads a whole file into record. record is changed only when the file was
+// read completely; otherwise error holds the reason and record is untouched.
+bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error);
+
+// Writes the file atomically: on failure the previous file, if any, stays as
+// it was and error holds the system's reason.
+bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error);
+
+// The "#...#" text of a date-time value and back. The zero date is written as
+// "#1899-12-30#"; a value without a time of day as "#yyyy-mm-dd#", one without
+// a date part as "#hh:mm:ss#", otherwise "#yyyy-mm-dd hh:mm:ss#". Reading
+// accepts any of these forms (the value between the "#" signs).
+QString OleDateText(OleDate value);
+bool ParseOleDate(const QString& inner, OleDate& out);
