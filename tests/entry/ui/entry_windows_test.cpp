@@ -7,6 +7,7 @@
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
+#include "patient/PatientFile.h"
 #include "patient/frmMain.h"
 #include "platform/qt/SpinArrows.h"
 #include "support/Fixture.h"
@@ -794,4 +795,19 @@ TEST_F(EntryWindows, AWholePerioAndSialoVisitTypedThroughTheWindows) {
         EXPECT_EQ(state.Patient.SialoData[s][1].text(), expected) << s;
     }
     EXPECT_TRUE(state.PatientChanged);
+
+    // Saved and read back, every record and date comes back byte for byte.
+    const QString path = appPath(QStringLiteral("Patient Files/visit.pdf"));
+    QString error;
+    ASSERT_TRUE(WritePatientFile(path, state.Patient, error)) << error.toStdString();
+    PatientRecord reread;
+    ASSERT_TRUE(ReadPatientFile(path, reread, error)) << error.toStdString();
+    EXPECT_EQ(reread.PerioDates[1].text(), date);
+    EXPECT_EQ(reread.SialoDates[1].text(), date);
+    for (int v = 1; v <= MaxVisits; ++v) {
+        for (int t = 1; t <= ToothCount; ++t)
+            EXPECT_EQ(reread.PerioData[t][v].text(), state.Patient.PerioData[t][v].text()) << t << "/" << v;
+        for (int s = 1; s <= SialoSiteCount; ++s)
+            EXPECT_EQ(reread.SialoData[s][v].text(), state.Patient.SialoData[s][v].text()) << s << "/" << v;
+    }
 }
