@@ -723,6 +723,44 @@ TEST_F(EntryWindows, SialoAddVisitAutoFillAndEntryWindowKeepsItsVisit) {
     EXPECT_EQ(colour(view, 2), face());
 }
 
+// --- Help and Chart -------------------------------------------------------------
+
+TEST_F(EntryWindows, HelpPagesAndChartHandOver) {
+    datePerio(1);
+    dateSialo(1);
+    frmDataView* perio = openPerio();
+    frmSialoView* sialo = openSialo();
+    frmTooth* tooth = clickTooth(perio, 1);
+    frmSaliva* saliva = clickSite(sialo, 1);
+    ShowVisitCalendar(false);
+    const std::pair<QWidget*, const char*> rows[] = {
+        {perio, "015.htm"},
+        {tooth, "023.htm"},
+        {sialo, "024.htm"},
+        {saliva, "028.htm"},
+        {find<frmCalendar>(), "010.htm"},
+    };
+    for (const auto& [window, page] : rows) {
+        state.HelpFromSubWindow = false;
+        click(window, QStringLiteral("cmdHelp"));
+        EXPECT_EQ(state.HelpPage, QString::fromLatin1(page));
+        EXPECT_TRUE(state.HelpFromSubWindow) << page;
+    }
+    click(perio, QStringLiteral("cmdchart"));
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("DATAVIEW"));
+    click(sialo, QStringLiteral("cmdChart"));
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("SIALOVIEW"));
+    // Closing a window that asked for help clears the flag.
+    click(tooth, QStringLiteral("cmdcancel"));
+    EXPECT_FALSE(state.HelpFromSubWindow);
+    state.HelpFromSubWindow = true;
+    click(perio, QStringLiteral("cmdone"));
+    QApplication::processEvents();
+    EXPECT_FALSE(state.HelpFromSubWindow);
+    EXPECT_EQ(find<frmDataView>(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+}
+
 // --- A whole visit typed through the windows --------------------------------------
 
 TEST_F(EntryWindows, AWholePerioAndSialoVisitTypedThroughTheWindows) {
