@@ -335,6 +335,23 @@ TEST_F(EntryWindows, AveragesAndCodesOfTheTooth) {
     EXPECT_TRUE(state.PatientChanged);
 }
 
+TEST_F(EntryWindows, DoneMarksThePatientChangedOnlyWhenTheRecordChanges) {
+    const QString record = QStringLiteral("110000245  46  ") + QString(16, u' ');
+    state.Patient.PerioData[4][1] = record;
+    datePerio(1);
+    frmDataView* view = openPerio();
+    click(clickTooth(view, 4), QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[4][1].text(), record);
+    EXPECT_FALSE(state.PatientChanged);
+    // Selecting one more site, without typing a score, is a change to keep:
+    // (45 + 46 + 0) / 3 rounds to 30.
+    frmTooth* w = clickTooth(view, 4);
+    check(w, 6)->setChecked(true);
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("110001145  46  ") + QString(16, u' '));
+    EXPECT_TRUE(state.PatientChanged);
+}
+
 TEST_F(EntryWindows, TheThreeEntryMessagesAndWhereTheFocusGoes) {
     datePerio(1);
     frmDataView* view = openPerio();
