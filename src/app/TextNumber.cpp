@@ -128,6 +128,28 @@ QString Format(double value, const QString& picture) {
     return out;
 }
 
+QString FormatDigits(const QString& digits, const QString& picture) {
+    qsizetype first = 0;
+    while (first < digits.size() && digits[first] == QLatin1Char('0'))
+        ++first;
+    QString rest = digits.mid(first);
+    QString out;
+    const qsizetype firstPlace = picture.indexOf(QLatin1Char('#'));
+    for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+        const QChar c = picture[i];
+        if (c != QLatin1Char('#')) {
+            out.prepend(c);
+        } else if (i == firstPlace) {
+            out.prepend(rest);
+            rest.clear();
+        } else if (!rest.isEmpty()) {
+            out.prepend(rest.back());
+            rest.chop(1);
+        }
+    }
+    return out;
+}
+
 QString FloorText(double value) { return QString::number(static_cast<long long>(std::floor(value))); }
 
 } // namespace TextNumber

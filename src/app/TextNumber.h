@@ -30,6 +30,13 @@ QString PrintedNumber(double value);
 // "#####.00". Rounds half away from zero at the last decimal shown.
 QString Format(double value, const QString& picture);
 
+// Writes a whole number, given as its decimal digits, into a picture of "#"
+// digit places and literal characters, filling the places from the right.
+// Leading zeros are not shown and unused places vanish; the literals stay;
+// digits beyond the places go in front of the first place:
+// "1234567" in "###-####" gives "123-4567", "0123456" gives "12-3456".
+QString FormatDigits(const QString& digits, const QString& picture);
+
 // The whole part of a value (rounded toward minus infinity) as decimal text.
 QString FloorText(double value);
 

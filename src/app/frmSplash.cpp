@@ -9,11 +9,33 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 
 using WindowKit::tw;
 
 QVX_REGISTER_WINDOW(frmSplash);
+
+QPixmap LogoPicture(int size) {
+    // A collection strip over a drop of fluid.
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 90, 170));
+    p.drawRoundedRect(QRectF(size * 0.05, size * 0.05, size * 0.9, size * 0.9), size * 0.15, size * 0.15);
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(QRectF(size * 0.38, size * 0.12, size * 0.24, size * 0.5));
+    p.setBrush(QColor(120, 200, 255));
+    QPainterPath drop;
+    drop.moveTo(size * 0.5, size * 0.52);
+    drop.cubicTo(size * 0.62, size * 0.68, size * 0.66, size * 0.74, size * 0.5, size * 0.86);
+    drop.cubicTo(size * 0.34, size * 0.74, size * 0.38, size * 0.68, size * 0.5, size * 0.52);
+    p.drawPath(drop);
+    return pm;
+}
 
 frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
@@ -32,7 +54,7 @@ frmSplash::frmSplash() {
     auto* top = new QHBoxLayout;
     auto* picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("imgLogo"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(1200), tw(1200)));
+    picture->setPixmap(LogoPicture(tw(1200)));
     top->addWidget(picture, 0, Qt::AlignTop);
 
     auto* titles = new QVBoxLayout;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
+
+// The program's picture, as used by the splash window and the About box.
+QPixmap LogoPicture(int size);
 
 // The window shown while the program starts; it has no commands.
 class frmSplash : public QWidget {

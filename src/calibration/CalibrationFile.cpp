@@ -1,17 +1,191 @@
 #include "calibration/CalibrationFile.h"
 
+#include "app/SafeFile.h"
+
+#include "app/AnsiCodec.h"
+#include "app/TextNumber.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A file holds at most this many lines; the sialo file uses all of them.
+constexpr int MaxLines = 15;
+
+constexpr int CoefficientLine = 2; // a0/b0; a1..a4 follow
+constexpr int ScoreLine = 10;      // ps0/ss0; the others follow
+
+int scoreCount(Paper paper) {
+    return paper == Paper::Perio ? 5 : 6;
+}
+
+// The keys as written; the reader never looks at them.
+constexpr std::array<const char*, 5> PerioCoefficientKeys = {"a0 = ", "a1 = ", "a2 = ", "a3 = ", "a4 = "};
+constexpr std::array<const char*, 5> SialoCoefficientKeys = {"b0 = ", "b1 = ", "b2 = ", "b3 = ", "b4 = "};
+constexpr std::array<const char*, 6> PerioScoreKeys = {"ps0 = ", "ps1 = ", "ps2 = ", "ps3 = ", "ps4 = ", ""};
+constexpr std::array<const char*, 6> SialoScoreKeys = {
+    "ss0 = ", "ss1 = ", "ss2 = ", "ss3 = ", "ss4 = ", "ss5 = "};
+
+QString trimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The value of a text as a single-precision number; false when it lies
+// beyond what single precision can hold.
+bool singleValue(const QString& text, float& out) {
+    const double v = TextNumber::Val(text);
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return false;
+    out = float(v);
+    return true;
+}
+
+// The number field of a coefficient line: the sign position, the value, one
+// blank after it.
+QString numberField(float value) {
+    const QString text = TextNumber::SingleText(value);
+    return value < 0 ? text + QLatin1Char(' ') : QLatin1Char(' ') + text + QLatin1Char(' ');
+}
+
+const std::array<float, 5>& coefficientsOf(const CalibrationState& c, Paper paper) {
+    return paper == Paper::Perio ? c.PerioCoefficients : c.SialoCoefficients;
+}
+
+template <int Rows>
+void buildTable(LookupTable<Rows>& table, const std::array<float, 5>& c, double end, double step) {
+    const double c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4];
+    int r = 1;
+    // The counter advances by repeated addition, so its rounding decides
+    // where the table ends: 126 perio rows (up to 1.25) and 150 sialo rows
+    // (up to 2.98).
+    for (double x = 0; x <= end && r <= Rows; x += step, ++r) {
+        const double y = c0 + c1 * x + c2 * x * x + c3 * x * x * x + c4 * x * x * x * x;
+        table.volume[size_t(r)] = float(x);
+        const double score = TextNumber::RoundHalfEven(y);
+        // A curve far out of range keeps its sign as an infinite score.
+        table.score[size_t(r)] = std::fabs(score) > double(std::numeric_limits<float>::max())
+                                     ? std::copysign(std::numeric_limits<float>::infinity(), float(score))
+                                     : float(score);
+    }
+}
+
+} // namespace
+
 QString CalibrationFileName(Paper paper) {
     return paper == Paper::Perio ? QStringLiteral("PerioCal.ini") : QStringLiteral("SialoCal.ini");
 }
 
-void ReadCalibrationFile(AppState&, Paper) {}
+QStringList CalibrationFileLines(const QByteArray& bytes) {
+    const QString text = AnsiCodec::decode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char('\r'))
+            continue;
+        lines.append(trimSpaces(text.mid(start, i - start)));
+        if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(trimSpaces(text.mid(start)));
+    return lines;
+}
 
-void BuildLookupTable(AppState&, Paper) {}
+bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValues& values) {
+    const QStringList lines = CalibrationFileLines(bytes);
+    if (lines.size() > MaxLines)
+        return false;
+    auto line = [&](int number) { return number <= lines.size() ? lines.at(number - 1) : QString(); };
 
-QByteArray CalibrationFileBytes(const AppState&, Paper, const QStringList&) { return {}; }
+    CalibrationValues read;
+    // Coefficient lines: the value follows the five characters "a0 = ".
+    for (int k = 0; k < 5; ++k)
+        if (!singleValue(line(CoefficientLine + k).mid(5), read.coefficients[size_t(k)]))
+            return false;
+    // Score lines: the value follows the six characters "ps0 = ".
+    for (int k = 0; k < scoreCount(paper); ++k)
+        if (!singleValue(line(ScoreLine + k).mid(6), read.scores[size_t(k)]))
+            return false;
+    values = read;
+    return true;
+}
 
-bool WriteCalibrationFile(const AppState&, Paper, const QStringList&, QString* error) {
-    if (error)
-        *error = QStringLiteral("not available");
-    return false;
+void ReadCalibrationFile(AppState& state, Paper paper) {
+    CalibrationState& c = state.Calibration;
+    bool& calibrated = paper == Paper::Perio ? c.PerioCalibrated : c.SialoCalibrated;
+
+    // A file that is not there, cannot be read or cannot be used all leave
+    // the paper uncalibrated with its values as they were.
+    calibrated = false;
+    const QString path = state.AppDir + CalibrationFileName(paper);
+    if (!QFileInfo(path).isFile())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    file.close();
+
+    CalibrationValues values;
+    if (!ParseCalibrationFile(bytes, paper, values))
+        return;
+    if (paper == Paper::Perio) {
+        c.PerioCoefficients = values.coefficients;
+        std::copy_n(values.scores.begin(), c.PerioCalScores.size(), c.PerioCalScores.begin());
+    } else {
+        c.SialoCoefficients = values.coefficients;
+        c.SialoCalScores = values.scores;
+    }
+    calibrated = true;
+}
+
+void BuildLookupTable(AppState& state, Paper paper) {
+    CalibrationState& c = state.Calibration;
+    if (paper == Paper::Perio) {
+        if (c.PerioCalibrated)
+            buildTable(c.PerioTable, c.PerioCoefficients, 1.26, 0.01);
+    } else {
+        if (c.SialoCalibrated)
+            buildTable(c.SialoTable, c.SialoCoefficients, 3.0, 0.02);
+    }
+}
+
+QByteArray CalibrationFileBytes(const AppState& state, Paper paper, const QStringList& scoreTexts) {
+    const QString crlf = QStringLiteral("\r\n");
+    const std::array<float, 5>& c = coefficientsOf(state.Calibration, paper);
+
+    QString text = QStringLiteral("[Coefficients]") + crlf;
+    for (int k = 0; k < 5; ++k)
+        text += QLatin1String(paper == Paper::Perio ? PerioCoefficientKeys[size_t(k)]
+                                                    : SialoCoefficientKeys[size_t(k)]) +
+                numberField(c[size_t(k)]) + crlf;
+    // A lone CR and then an empty line: the reader sees two empty lines.
+    text += QStringLiteral("\r\r\n");
+    text += QStringLiteral("[Scores]") + crlf;
+    for (int k = 0; k < scoreCount(paper); ++k) {
+        const QString score = k < scoreTexts.size() ? scoreTexts.at(k) : QString();
+        text += QLatin1String(paper == Paper::Perio ? PerioScoreKeys[size_t(k)] : SialoScoreKeys[size_t(k)]) +
+                score + crlf;
+    }
+    return AnsiCodec::encode(text);
+}
+
+bool WriteCalibrationFile(const AppState& state, Paper paper, const QStringList& scoreTexts, QString* error) {
+    return WriteFileAtomically(state.AppDir + CalibrationFileName(paper), CalibrationFileBytes(state, paper, scoreTexts),
+                               error);
 }

@@ -6,11 +6,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The calibration files "PerioCal.ini" and "SialoCal.ini" in the application
 // folder, and the score-to-volume lookup tables built from them.
 
 // "PerioCal.ini" or "SialoCal.ini".
 QString CalibrationFileName(Paper paper);
+
+// The lines of a calibration file as the reader sees them: a line ends at
+// CR LF or at a lone CR, and spaces are trimmed at both ends. A last line
+// without an ending still counts; nothing after the last ending does.
+QStringList CalibrationFileLines(const QByteArray& bytes);
+
+// The values a calibration file holds, in the file's order.
+struct CalibrationValues {
+    std::array<float, 5> coefficients{}; // a0..a4 or b0..b4
+    std::array<float, 6> scores{};       // 5 used for perio, 6 for sialo
+};
+
+// Parses the bytes of the paper's file. Lines are taken by position, not by
+// their keys; a missing line gives 0. Returns false for a file the program
+// cannot use: more than 15 lines, or a number beyond single precision.
+bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValues& values);
 
 // Reads the paper's file into its coefficients, calibration scores and flag.
 // A missing file (or one that cannot be read, or has more than 15 lines)

@@ -1,5 +1,11 @@
 #include "calibration/CalibrationStartup.h"
 
 #include "app/AppState.h"
+#include "calibration/CalibrationFile.h"
 
-void LoadCalibrations(AppState&) {}
+void LoadCalibrations(AppState& state) {
+    ReadCalibrationFile(state, Paper::Perio);
+    ReadCalibrationFile(state, Paper::Sialo);
+    BuildLookupTable(state, Paper::Perio);
+    BuildLookupTable(state, Paper::Sialo);
+}

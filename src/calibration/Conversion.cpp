@@ -1,7 +1,88 @@
 #include "calibration/Conversion.h"
 
-void ConvertScore(const AppState&, double&, double&, const QString&, const QString&) {}
-void ConvertScore(const AppState&, double&, double&, double, const QString&) {}
-void AverageToothScore(const AppState&, double&, int, int) {}
-std::uint8_t PadScore(const QString&) { return 0; }
-std::uint8_t PadScore(double) { return 0; }
+#include "app/TextNumber.h"
+
+#include <cmath>
+
+namespace {
+
+// The whole number 0..255 a score rounds to (half to even); false outside.
+bool wholeScore(double value, int& out) {
+    const double r = TextNumber::RoundHalfEven(value);
+    if (!(r >= 0 && r <= 255))
+        return false;
+    out = int(r);
+    return true;
+}
+
+// The first row that matches the score: an exact match of the rounded score
+// s, or, away from the first and last rows, a score strictly between the
+// neighbouring rows' scores. 0 when no row matches.
+template <int Rows> int matchingRow(const LookupTable<Rows>& table, double score, int s) {
+    const auto& t = table.score;
+    for (int i = 1; i <= Rows; ++i) {
+        if (double(t[size_t(i)]) == s)
+            return i;
+        if (i > 1 && i < Rows && double(t[size_t(i - 1)]) < score && s < double(t[size_t(i + 1)]))
+            return i;
+    }
+    return 0;
+}
+
+template <int Rows>
+void convert(const LookupTable<Rows>& table, double& volume, double& thickness, double score) {
+    int s = 0;
+    const int row = wholeScore(score, s) ? matchingRow(table, score, s) : 0;
+    if (row == 0) {
+        volume = -1;
+        thickness = -1;
+        return;
+    }
+    const float v = table.volume[size_t(row)];
+    volume = v;
+    thickness = float(v * 25.0f);
+}
+
+} // namespace
+
+void ConvertScore(const AppState& state, double& volume, double& thickness, const QString& score,
+                  const QString& kind) {
+    ConvertScore(state, volume, thickness, TextNumber::Val(score), kind);
+}
+
+void ConvertScore(const AppState& state, double& volume, double& thickness, double score,
+                  const QString& kind) {
+    if (kind == QLatin1String("PERIO"))
+        convert(state.Calibration.PerioTable, volume, thickness, score);
+    else if (kind == QLatin1String("SIALO"))
+        convert(state.Calibration.SialoTable, volume, thickness, score);
+}
+
+void AverageToothScore(const AppState& state, double& result, int tooth, int visit) {
+    if (tooth < 1 || tooth > ToothCount || visit < 1 || visit > MaxVisits)
+        return;
+    const ToothRecord& record = state.Patient.PerioData[size_t(tooth)][size_t(visit)];
+    int sum = 0;
+    int count = 0;
+    for (int site = 0; site < 6; ++site) {
+        int value = 0;
+        // A site that does not hold a score of 0..255 counts as no reading.
+        if (wholeScore(TextNumber::Val(record.mid(8 + 4 * site, 4)), value) && value != 0) {
+            sum += value;
+            ++count;
+        }
+    }
+    if (count > 0)
+        result = TextNumber::RoundHalfEven(double(sum) / count);
+}
+
+std::uint8_t PadScore(const QString& value) {
+    int s = 0;
+    if (value.size() < 1 || value.size() > 3 || !wholeScore(TextNumber::Val(value), s))
+        return 0;
+    return std::uint8_t(s);
+}
+
+std::uint8_t PadScore(double value) {
+    return PadScore(TextNumber::DoubleText(value));
+}

@@ -131,7 +131,9 @@ void frmMain::buildToolbar() {
     bar->setObjectName(QStringLiteral("Toolbar1"));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setIconSize(QSize(tw(240), tw(240)));
+    bar->setIconSize(QSize(16, 16));
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; margin: 0px; }"));
+    bar->setContentsMargins(0, 0, 0, 0);
     bar->setFixedHeight(tw(420));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QStyle* st = style();
@@ -156,7 +158,7 @@ void frmMain::buildToolbar() {
         {"Tables", "Show Perio and Sialo Tables", QStyle::SP_FileDialogNewFolder, &frmMain::mnuTables_Click},
         {"Calc", "Start RezudEdev", QStyle::SP_ComputerIcon, &frmMain::mnuCalc_Click},
         {"Browser", "Go On-Line", QStyle::SP_DriveNetIcon, &frmMain::mnuWeb_Click},
-        {"Help", "Display Help", QStyle::SP_DialogHelpButton, &frmMain::mnuContents_Click},
+        {"Help", "Display Help", QStyle::SP_MessageBoxQuestion, &frmMain::mnuContents_Click},
         {"Exit", "Click to Exit Professional", QStyle::SP_BrowserStop, &frmMain::mnuExit_Click},
     };
     for (const Key& k : keys) {
@@ -320,6 +322,17 @@ bool frmMain::confirmDiscard() {
                                       QStringLiteral("Quorvatex Professional Exit"),
                                       changed ? Icon::Information : Icon::Question, Buttons::YesNo, Answer::No});
     return a != Answer::No;
+}
+
+bool frmMain::QueryEndSession() {
+    if (!State().PatientChanged)
+        return true;
+    if (!confirmDiscard())
+        return false;
+    // The user chose to end: the close that follows asks nothing more.
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->exitConfirmed_ = true;
+    return true;
 }
 
 void frmMain::mnuExit_Click() {

@@ -25,6 +25,9 @@ public:
     void ShowAndFocus();
     // Unloads the main window (and so the program) without asking anything.
     void Terminate();
+    // The desktop session is ending: with unsaved changes, asks the Exit
+    // question; false when the user wants to keep the program running.
+    static bool QueryEndSession();
 
     // Whole intervals between two times; only "s" (seconds) is used. Counts
     // across midnight without going negative.
@@ -70,7 +73,8 @@ private:
     void setCommandEnabled(const QString& key, bool enabled);
     void Form_Unload();
     void afterSave(int result);
-    bool confirmDiscard();
+    // The Exit question; true unless answered No.
+    static bool confirmDiscard();
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QAction*> tools_;

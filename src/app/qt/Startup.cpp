@@ -56,17 +56,12 @@ int RunApplication(int argc, char** argv) {
     // When the desktop session ends, unsaved readings are not dropped without
     // the Exit question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
-        if (!State().PatientChanged || !manager.allowsInteraction())
+        if (!manager.allowsInteraction())
             return;
-        const auto answer = platform::ui().ask(platform::Message{
-            QStringLiteral("Some Patient Information Has Changed!\r\nAny Changes Will Be Lost - Continue?"),
-            QStringLiteral("Quorvatex Professional Exit"), platform::Icon::Information, platform::Buttons::YesNo,
-            platform::Answer::No});
+        const bool allow = frmMain::QueryEndSession();
         manager.release();
-        if (answer == platform::Answer::No)
+        if (!allow)
             manager.cancel();
-        else
-            State().PatientChanged = false;
     });
 
     StartProgram(exeDir, [] {

@@ -12,13 +12,17 @@ bool WindowRegistry::registerFactory(const QString& name, Factory factory) {
     return true;
 }
 
+// A window whose close was accepted is unloaded at once, although Qt deletes
+// it only later: Qt clears WA_DeleteOnClose when it schedules the deletion.
+static bool isLive(const QPointer<QWidget>& w) { return w && w->testAttribute(Qt::WA_DeleteOnClose); }
+
 void WindowRegistry::prune() {
-    order_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+    order_.removeIf([](const QPointer<QWidget>& w) { return !isLive(w); });
 }
 
 QWidget* WindowRegistry::find(const QString& name) const {
     for (const auto& w : order_)
-        if (w && w->objectName() == name)
+        if (isLive(w) && w->objectName() == name)
             return w.data();
     return nullptr;
 }
@@ -48,7 +52,7 @@ void WindowRegistry::track(QWidget* window) {
 QList<QWidget*> WindowRegistry::loaded() const {
     QList<QWidget*> out;
     for (const auto& w : order_)
-        if (w)
+        if (isLive(w))
             out.append(w.data());
     return out;
 }
@@ -61,19 +65,18 @@ void WindowRegistry::unloadAfter(QWidget* after) {
             start = i + 1;
     for (int i = int(order_.size()) - 1; i >= start; --i) {
         QPointer<QWidget> w = order_.value(i);
-        if (!w)
+        if (!isLive(w))
             continue;
         // Closing runs the window's own unload handler; a window that refuses
         // to close is destroyed anyway, as the program is ending.
         w->close();
-        if (w)
+        if (isLive(w))
             delete w.data();
     }
     prune();
 }
 
 void WindowRegistry::unloadAll() {
-    prune();
     for (int i = int(order_.size()) - 1; i >= 0; --i) {
         QPointer<QWidget> w = order_.value(i);
         if (w)

@@ -32,8 +32,8 @@ public:
     QWidget* load(const QString& name);
 
     template <class T> T* find() const {
-        for (const auto& w : order_)
-            if (auto* t = qobject_cast<T*>(w.data()))
+        for (QWidget* w : loaded())
+            if (auto* t = qobject_cast<T*>(w))
                 return t;
         return nullptr;
     }

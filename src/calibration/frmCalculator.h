@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The quick score converter: a small borderless keypad that converts one
+// typed score to µL and µm for either paper type. The keyboard works the
+// keypad through the Mode button, which always gets the focus back.
+class frmCalculator : public QWidget {
+    Q_OBJECT
+public:
+    frmCalculator();
+
+    // "PERIO" or "SIALO", the kind handed to the conversion.
+    const QString& LType() const { return LType_; }
+
+    void Form_Activate();
+    void CmdNum_Click(int digit);
+    void CmdAC_Click();
+    void CmdClear_Click();
+    void CmdMode_Click();
+    void CmdMode_KeyPress(int keyAscii);
+    void CmdCalc_Click();
+    void CmdOK_Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearResults();
+
+    QString LType_ = QStringLiteral("PERIO");
+    QLabel* LblTitle = nullptr;
+    QLabel* Lblul = nullptr;
+    QLabel* ALUul = nullptr;
+    QLabel* Lblum = nullptr;
+    QLabel* ALUum = nullptr;
+    QLabel* LblMode = nullptr;
+    QLineEdit* ALU = nullptr;
+    std::array<QPushButton*, 10> CmdNum{};
+    QPushButton* CmdCalc = nullptr;
+    QPushButton* CmdClear = nullptr;
+    QPushButton* CmdAC = nullptr;
+    QPushButton* CmdMode = nullptr;
+    QPushButton* CmdOK = nullptr;
+};

@@ -1,0 +1,233 @@
+#include "calibration/frmCalibrate.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "calibration/CalibrationTexts.h"
+#include "calibration/frmCurve.h"
+#include "help/qt/HelpRule.h"
+#include "patient/PatientCommands.h"
+#include "patient/frmMain.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+
+using WindowKit::tw;
+using WindowKit::twRect;
+using namespace platform;
+
+QVX_REGISTER_WINDOW(frmCalibrate);
+
+namespace {
+// The illustration at the left: a collection strip taking up a drop.
+QPixmap Illustration(int width, int height) {
+    QPixmap picture(width, height);
+    picture.fill(QColor(224, 236, 248));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF strip(width * 0.35, height * 0.30, width * 0.30, height * 0.62);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(strip);
+    p.setBrush(QColor(255, 230, 150));
+    p.drawRect(QRectF(strip.left(), strip.top(), strip.width(), strip.height() * 0.25));
+    QPainterPath drop;
+    const double cx = width * 0.5;
+    const double top = height * 0.06;
+    const double r = width * 0.09;
+    drop.moveTo(cx, top);
+    drop.cubicTo(cx + r * 0.4, top + r, cx + r, top + r * 1.6, cx, top + r * 2.6);
+    drop.cubicTo(cx - r, top + r * 1.6, cx - r * 0.4, top + r, cx, top);
+    p.setBrush(QColor(60, 120, 220));
+    p.setPen(Qt::NoPen);
+    p.drawPath(drop);
+    return picture;
+}
+} // namespace
+
+frmCalibrate::frmCalibrate() {
+    setObjectName(QStringLiteral("frmCalibrate"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional Calibration"));
+    WindowKit::makeFixedWindow(this, 6915, 4380);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twRect(120, 120, 1800, 3480));
+    Image1->setScaledContents(true);
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setPixmap(Illustration(tw(1800), tw(3480)));
+
+    fra_paper = new QGroupBox(QStringLiteral("Calibrate for:"), this);
+    fra_paper->setObjectName(QStringLiteral("fra_paper"));
+    fra_paper->setGeometry(twRect(2040, 120, 4755, 1095));
+    ChkPeriocal = new QCheckBox(QStringLiteral("Crevicore/Gingistrip"), fra_paper);
+    ChkPeriocal->setObjectName(QStringLiteral("ChkPeriocal"));
+    ChkPeriocal->setToolTip(QStringLiteral("Calibrate for Perio"));
+    ChkPeriocal->setGeometry(twRect(240, 315, 4200, 315));
+    ChkSialo = new QCheckBox(QStringLiteral("Salistrip"), fra_paper);
+    ChkSialo->setObjectName(QStringLiteral("ChkSialo"));
+    ChkSialo->setToolTip(QStringLiteral("Calibrate for Sialo"));
+    ChkSialo->setGeometry(twRect(240, 675, 4200, 315));
+    connect(ChkPeriocal, &QCheckBox::clicked, this, &frmCalibrate::ChkPeriocal_Click);
+    connect(ChkSialo, &QCheckBox::clicked, this, &frmCalibrate::ChkSialo_Click);
+
+    fra_frame = new QGroupBox(QStringLiteral("Notice"), this);
+    fra_frame->setObjectName(QStringLiteral("fra_frame"));
+    fra_frame->setGeometry(twRect(2040, 1335, 4755, 2265));
+    QFont bold = fra_frame->font();
+    bold.setBold(true);
+    fra_frame->setFont(bold);
+    lbl_notice = new QLabel(fra_frame);
+    lbl_notice->setObjectName(QStringLiteral("lbl_notice"));
+    lbl_notice->setGeometry(twRect(180, 330, 4395, 1815));
+    QFont plain = lbl_notice->font();
+    plain.setBold(false);
+    lbl_notice->setFont(plain);
+    lbl_notice->setWordWrap(true);
+    lbl_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto button = [this](const char* name, const char* caption, const char* tip, int left) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setGeometry(twRect(left, 3780, 1455, 465));
+        return b;
+    };
+    Cmdcal = button("Cmdcal", "Calibrate", "Begin Calibration", 2040);
+    Cmdcancel = button("Cmdcancel", "Cancel", "Return to Menu", 3690);
+    cmdHelp = button("cmdHelp", "Help", "Show Calibration Help", 5340);
+    Cmdcancel->setDefault(true);
+    connect(Cmdcal, &QPushButton::clicked, this, &frmCalibrate::Cmdcal_Click);
+    connect(Cmdcancel, &QPushButton::clicked, this, &frmCalibrate::Cmdcancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmCalibrate::cmdHelp_Click);
+
+    // Load
+    WindowKit::centre(this);
+    lbl_notice->setText(
+        QStringLiteral("To ensure accurate conversions to microliters, this unit needs to be calibrated.") +
+        QStringLiteral("  Using the above paper types, Quorvatex Scores are obtained and used to generate a "
+                       "standard curve.") +
+        QStringLiteral(
+            "  It is recommended that a microliter syringe, such as a Hamilton syringe containing") +
+        QStringLiteral(" saliva supernatant, be used to calibrate the Quorvatex unit."));
+    Cmdcal->setEnabled(false);
+}
+
+void frmCalibrate::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // Coming back from one of our own message boxes is no new activation.
+    if (isActiveWindow()) {
+        if (!lostToMessage_)
+            Form_Activate();
+        lostToMessage_ = false;
+    } else {
+        lostToMessage_ = QApplication::activeModalWidget() != nullptr;
+    }
+}
+
+void frmCalibrate::Form_Activate() {
+    Cmdcal->setText(QStringLiteral("Calibrate"));
+}
+
+void frmCalibrate::paperClicked(QCheckBox* chosen, QCheckBox* other, bool calibrated) {
+    if (chosen->isChecked()) {
+        Cmdcal->setEnabled(true);
+        other->setEnabled(false);
+        if (calibrated)
+            Cmdcal->setText(QStringLiteral("Recalibrate"));
+    } else {
+        Cmdcal->setEnabled(false);
+        other->setEnabled(true);
+        Cmdcal->setText(QStringLiteral("Calibrate"));
+    }
+}
+
+void frmCalibrate::ChkPeriocal_Click() {
+    paperClicked(ChkPeriocal, ChkSialo, State().Calibration.PerioCalibrated);
+}
+
+void frmCalibrate::ChkSialo_Click() {
+    paperClicked(ChkSialo, ChkPeriocal, State().Calibration.SialoCalibrated);
+}
+
+void frmCalibrate::Cmdcal_Click() {
+    auto* curve = WindowRegistry::instance().load<frmCurve>();
+    const Paper paper = ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo;
+    if (auto* frame = WindowKit::control<QGroupBox>(curve, QStringLiteral("fra_paper")))
+        frame->setTitle(paper == Paper::Perio ? QStringLiteral("Crevicore/Gingistrip")
+                                              : QStringLiteral("Salistrip"));
+    const QStringList volumes = CalibrationVolumeLabels(paper);
+    for (int i = 1; i <= volumes.size(); ++i)
+        if (auto* label = WindowKit::control<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i)))
+            label->setText(volumes.at(i - 1));
+    const bool sixthRow = paper == Paper::Sialo;
+    if (auto* label = WindowKit::control<QLabel>(curve, QStringLiteral("lbl_paper_6")))
+        label->setVisible(sixthRow);
+    if (auto* box = WindowKit::control<QLineEdit>(curve, QStringLiteral("persial_val_6")))
+        box->setVisible(sixthRow);
+    curve->show();
+    curve->raise();
+    curve->activateWindow();
+}
+
+void frmCalibrate::Cmdcancel_Click() {
+    if (Cmdcancel->text() != QLatin1String("Done")) {
+        close();
+        return;
+    }
+    // The program ends so that the next start builds the lookup tables from
+    // the new calibration. Unsaved readings of an open patient are offered
+    // for saving first; a save that does not happen keeps the program running.
+    AppState& s = State();
+    if (s.PatientChanged) {
+        const Answer a = ui().ask(
+            Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
+                    QStringLiteral("Quorvatex Professional Close Patient - Save"), Icon::Information,
+                    Buttons::YesNo, Answer::Yes});
+        if (a == Answer::Yes) {
+            s.SaveCancelled = false;
+            const auto result = PatientCommands::Save(s);
+            if (s.SaveCancelled || (result != PatientCommands::SaveResult::Written &&
+                                    result != PatientCommands::SaveResult::WrittenNewPath))
+                return;
+        }
+    }
+    tell(QStringLiteral("Quorvatex Professional Needs to Be Restarted!"),
+         QStringLiteral("Quorvatex Professional"), Icon::Exclamation);
+    ending_ = true;
+    UnloadProgram();
+}
+
+void frmCalibrate::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("011.htm"));
+}
+
+void frmCalibrate::keyPressEvent(QKeyEvent* event) {
+    // Escape is not a way out of this dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmCalibrate::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event);
+    if (!event->isAccepted() || ending_)
+        return;
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->ShowAndFocus();
+}

@@ -1,0 +1,510 @@
+#include "patient/frmNotes.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "help/qt/HelpRule.h"
+#include "patient/NotesText.h"
+#include "patient/frmMain.h"
+#include "patient/frmPatient.h"
+#include "platform/Printer.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+using namespace platform;
+using WindowKit::tw;
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Do You Want to Save Patient Notes?\rAny Changes Will Be Lost!");
+const QString kSaveTitle = QStringLiteral("Save Notes");
+
+bool boldOf(const QTextCharFormat& f) {
+    return f.fontWeight() > QFont::Normal;
+}
+void setBold(QTextCharFormat& f, bool on) {
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+}
+bool italicOf(const QTextCharFormat& f) {
+    return f.fontItalic();
+}
+void setItalic(QTextCharFormat& f, bool on) {
+    f.setFontItalic(on);
+}
+bool underlineOf(const QTextCharFormat& f) {
+    return f.fontUnderline();
+}
+void setUnderline(QTextCharFormat& f, bool on) {
+    f.setFontUnderline(on);
+}
+
+// The Caps Lock and Num Lock states carried by a key event's native
+// modifiers, where the platform tells them.
+struct LockState {
+    bool known = false;
+    bool caps = false;
+    bool num = false;
+};
+
+LockState lockState(quint32 native) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return {true, (native & 0x02) != 0, (native & 0x10) != 0}; // LockMask, Mod2Mask
+    if (platform == QLatin1String("windows"))
+        return {true, (native & 0x100) != 0, (native & 0x200) != 0};
+    return {};
+}
+
+} // namespace
+
+QVX_REGISTER_WINDOW(frmNotes);
+
+frmNotes::frmNotes() {
+    setObjectName(QStringLiteral("frmNotes"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional Patient NotePad"));
+    WindowKit::makeFixedWindow(this, 7185, 4890);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(tw(240), tw(60), tw(240), tw(60));
+    RichTextBox = new QTextEdit(central);
+    RichTextBox->setObjectName(QStringLiteral("RichTextBox"));
+    RichTextBox->setAcceptRichText(true);
+    layout->addWidget(RichTextBox);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    qApp->installEventFilter(this);
+
+    // Load: the main window steps aside; the notes come in as plain text.
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->hide();
+    WindowKit::centre(this);
+    const AppState& s = State();
+    RichTextBox->setPlainText(NotesText::ForEditor(s.Patient.PatientNotes));
+    savedText_ = RichTextBox->toPlainText();
+    titlePanel_->setText(s.PatientFileTitle);
+}
+
+void frmNotes::buildMenus() {
+    struct Item {
+        const char* key; // "-" for a separator
+        const char* caption;
+        void (frmNotes::*handler)();
+    };
+    auto addMenu = [this](const QString& name, const QString& title, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(title);
+        menu->setObjectName(name);
+        for (const Item& it : items) {
+            if (QLatin1String(it.key) == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(it.caption));
+            a->setObjectName(QStringLiteral("mnu") + QLatin1String(it.key));
+            connect(a, &QAction::triggered, this, it.handler);
+            menus_.insert(QLatin1String(it.key), a);
+        }
+    };
+    addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
+            {{"Save", "&Save", &frmNotes::mnuSave_Click},
+             {"Print", "&Print", &frmNotes::mnuPrint_Click},
+             {"-", "", nullptr},
+             {"Exit", "E&xit", &frmNotes::mnuExit_Click}});
+    addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"),
+            {{"Cut", "&Cut", &frmNotes::mnuCut_Click},
+             {"Copy", "Co&py", &frmNotes::mnuCopy_Click},
+             {"Paste", "&Paste", &frmNotes::mnuPaste_Click},
+             {"-", "", nullptr},
+             {"Find", "&Find", &frmNotes::mnuFind_Click}});
+    addMenu(QStringLiteral("mnuText"), QStringLiteral("&Text"),
+            {{"AllCaps", "&All Caps", &frmNotes::mnuAllCaps_Click},
+             {"LowerCaps", "&Lower Caps", &frmNotes::mnuLowerCaps_Click},
+             {"InitCaps", "Init Caps", &frmNotes::mnuInitCaps_Click},
+             {"-", "", nullptr},
+             {"Font", "&Font...", &frmNotes::mnuFont_Click},
+             {"Bold", "&Bold", &frmNotes::mnuBold_Click},
+             {"Italic", "&Italic", &frmNotes::mnuItalic_Click},
+             {"Underline", "&Underline", &frmNotes::mnuUnderline_Click}});
+    // Help is a menu title without items that acts as a command.
+    QAction* help = menuBar()->addAction(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(help, &QAction::triggered, this, &frmNotes::mnuHelp_Click);
+    menus_.insert(QStringLiteral("Help"), help);
+}
+
+void frmNotes::buildToolbar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(tw(240), tw(240)));
+    bar->setFixedHeight(tw(420));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    QStyle* st = style();
+    struct Key {
+        const char* key;
+        const char* tooltip;
+        QStyle::StandardPixmap icon;
+    };
+    const Key keys[] = {
+        {"save", "Save", QStyle::SP_DialogSaveButton},
+        {"print", "Print", QStyle::SP_FileDialogDetailedView},
+        {"cut", "Cut", QStyle::SP_TrashIcon},
+        {"copy", "Copy", QStyle::SP_FileDialogNewFolder},
+        {"paste", "Paste", QStyle::SP_FileDialogContentsView},
+        {"find", "Find", QStyle::SP_FileDialogInfoView},
+        {"caps", "Caps Toggle", QStyle::SP_TitleBarShadeButton},
+        {"bold", "Bold", QStyle::SP_ArrowUp},
+        {"italic", "Italic", QStyle::SP_ArrowRight},
+        {"under", "Underline", QStyle::SP_ArrowDown},
+        {"help", "Help", QStyle::SP_DialogHelpButton},
+    };
+    for (const Key& k : keys) {
+        const QString key = QLatin1String(k.key);
+        QAction* a = bar->addAction(st->standardIcon(k.icon), key);
+        a->setObjectName(QStringLiteral("tb") + key);
+        a->setToolTip(QString::fromUtf8(k.tooltip));
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        tools_.insert(key, a);
+    }
+}
+
+void frmNotes::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(tw(255));
+    bar->setSizeGripEnabled(false);
+    auto panel = [bar](const QString& name, const QString& text) {
+        auto* label = new QLabel(text, bar);
+        label->setObjectName(name);
+        return label;
+    };
+    titlePanel_ = panel(QStringLiteral("Panel1"), QString());
+    auto* empty = panel(QStringLiteral("Panel2"), QString());
+    datePanel_ = panel(QStringLiteral("Panel3"), QString());
+    capsPanel_ = panel(QStringLiteral("Panel4"), QStringLiteral("CAPS"));
+    numPanel_ = panel(QStringLiteral("Panel5"), QStringLiteral("NUM"));
+    bar->addWidget(titlePanel_, 2);
+    bar->addWidget(empty, 1);
+    bar->addPermanentWidget(datePanel_);
+    bar->addPermanentWidget(capsPanel_);
+    bar->addPermanentWidget(numPanel_);
+    // A lock panel reads plainly when its lock is on and greyed when off;
+    // both are brought up to date by every key the program receives.
+    capsPanel_->setEnabled(false);
+    numPanel_->setEnabled(false);
+    auto refresh = [this] {
+        datePanel_->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    };
+    refresh();
+    clockTimer_ = new QTimer(this);
+    connect(clockTimer_, &QTimer::timeout, this, refresh);
+    clockTimer_->start(1000);
+}
+
+bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const LockState locks = lockState(static_cast<QKeyEvent*>(event)->nativeModifiers());
+        if (locks.known) {
+            capsPanel_->setEnabled(locks.caps);
+            numPanel_->setEnabled(locks.num);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmNotes::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("save"))
+        mnuSave_Click();
+    else if (key == QLatin1String("print"))
+        mnuPrint_Click();
+    else if (key == QLatin1String("cut"))
+        mnuCut_Click();
+    else if (key == QLatin1String("copy"))
+        mnuCopy_Click();
+    else if (key == QLatin1String("paste"))
+        mnuPaste_Click();
+    else if (key == QLatin1String("find"))
+        mnuFind_Click();
+    else if (key == QLatin1String("caps"))
+        CapsToggle();
+    else if (key == QLatin1String("bold"))
+        mnuBold_Click();
+    else if (key == QLatin1String("italic"))
+        mnuItalic_Click();
+    else if (key == QLatin1String("under"))
+        mnuUnderline_Click();
+    else if (key == QLatin1String("help"))
+        mnuHelp_Click();
+}
+
+// --- File ------------------------------------------------------------------
+
+void frmNotes::mnuSave_Click() {
+    AppState& s = State();
+    s.Patient.PatientNotes = NotesText::FromEditor(RichTextBox->toPlainText());
+    s.PatientChanged = true;
+    savedText_ = RichTextBox->toPlainText();
+}
+
+void frmNotes::mnuPrint_Click() {
+    // The selection, or with nothing selected the whole text, with its formatting.
+    const QTextCursor cursor = RichTextBox->textCursor();
+    std::unique_ptr<QTextDocument> doc;
+    if (cursor.hasSelection()) {
+        doc = std::make_unique<QTextDocument>();
+        doc->setDefaultFont(RichTextBox->document()->defaultFont());
+        QTextCursor(doc.get()).insertFragment(cursor.selection());
+    } else {
+        doc.reset(RichTextBox->document()->clone());
+    }
+    auto printer = StartDocument(QStringLiteral("Quorvatex Professional Patient Notes"));
+    if (!printer)
+        return;
+    printer->printDocument(*doc);
+    printer->endDoc();
+}
+
+void frmNotes::mnuExit_Click() {
+    switch (
+        ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
+    case Answer::Yes:
+        mnuSave_Click();
+        break;
+    case Answer::No:
+        break;
+    default:
+        return;
+    }
+    exiting_ = true;
+    close();
+}
+
+bool frmNotes::textChanged() const {
+    return RichTextBox->toPlainText() != savedText_;
+}
+
+bool frmNotes::Form_QueryUnload(UnloadMode mode) {
+    if (exiting_ || mode == UnloadMode::Code || !textChanged())
+        return true;
+    switch (
+        ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
+    case Answer::Yes:
+        mnuSave_Click();
+        return true;
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmNotes::closeEvent(QCloseEvent* event) {
+    // A spontaneous close comes from the title-bar button; the program's own
+    // closing (Exit, program end) is not.
+    if (!Form_QueryUnload(event->spontaneous() ? UnloadMode::ControlMenu : UnloadMode::Code)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form_Unload();
+}
+
+void frmNotes::Form_Unload() {
+    AppState& s = State();
+    if (s.CallerMarker == QLatin1String("PATIENT")) {
+        if (auto* patient = WindowRegistry::instance().find<frmPatient>()) {
+            patient->raise();
+            patient->activateWindow();
+        }
+    } else if (s.CallerMarker == QLatin1String("MAIN")) {
+        if (auto* main = WindowRegistry::instance().find<frmMain>())
+            main->ShowAndFocus();
+    }
+    s.CallerMarker.clear();
+}
+
+// --- Edit ------------------------------------------------------------------
+
+void frmNotes::mnuCut_Click() {
+    RichTextBox->cut();
+}
+void frmNotes::mnuCopy_Click() {
+    RichTextBox->copy();
+}
+void frmNotes::mnuPaste_Click() {
+    RichTextBox->paste();
+}
+
+void frmNotes::mnuFind_Click() {
+    const auto word = ui().inputBox(QStringLiteral("Enter Search Word"), QStringLiteral("Find"), QString());
+    if (!word || word->isEmpty())
+        return;
+    // From the insertion point on, then from the top: a whole word, not case-sensitive.
+    QTextDocument* doc = RichTextBox->document();
+    QTextCursor found = doc->find(*word, RichTextBox->textCursor(), QTextDocument::FindWholeWords);
+    if (found.isNull())
+        found = doc->find(*word, 0, QTextDocument::FindWholeWords);
+    if (found.isNull()) {
+        tell(QStringLiteral("Search String Not Found"), QStringLiteral("Find"), Icon::None);
+        return;
+    }
+    // The selection runs on to the next space.
+    int end = found.selectionEnd();
+    const int last = doc->characterCount() - 1; // the document's closing paragraph mark
+    while (end < last && doc->characterAt(end) != QLatin1Char(' '))
+        ++end;
+    const int start = found.selectionStart();
+    found.setPosition(start);
+    found.setPosition(end, QTextCursor::KeepAnchor);
+    RichTextBox->setTextCursor(found);
+}
+
+// --- Text ------------------------------------------------------------------
+
+void frmNotes::replaceSelection(const QString& text) {
+    QTextCursor cursor = RichTextBox->textCursor();
+    const QString old = cursor.selectedText();
+    if (!cursor.hasSelection() || old == text || old.size() != text.size())
+        return;
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    const int start = cursor.selectionStart();
+    QTextDocument* doc = RichTextBox->document();
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        if (old[i] == text[i])
+            continue;
+        QTextCursor one(doc);
+        one.setPosition(start + int(i));
+        one.setPosition(start + int(i) + 1, QTextCursor::KeepAnchor);
+        one.insertText(QString(text[i]), one.charFormat());
+    }
+    cursor.endEditBlock();
+    QTextCursor restored(doc);
+    restored.setPosition(anchor);
+    restored.setPosition(position, QTextCursor::KeepAnchor);
+    RichTextBox->setTextCursor(restored);
+}
+
+void frmNotes::mnuAllCaps_Click() {
+    replaceSelection(NotesText::WithCase(RichTextBox->textCursor().selectedText(), NotesText::Case::Upper));
+}
+
+void frmNotes::mnuLowerCaps_Click() {
+    replaceSelection(NotesText::WithCase(RichTextBox->textCursor().selectedText(), NotesText::Case::Lower));
+}
+
+void frmNotes::mnuInitCaps_Click() {
+    replaceSelection(NotesText::WithCase(RichTextBox->textCursor().selectedText(), NotesText::Case::Proper));
+}
+
+void frmNotes::CapsToggle() {
+    replaceSelection(NotesText::CapsToggled(RichTextBox->textCursor().selectedText()));
+}
+
+void frmNotes::mnuFont_Click() {
+    const QTextCharFormat current = RichTextBox->currentCharFormat();
+    const QFont font = current.font();
+    FontChoice initial;
+    initial.family = font.family();
+    initial.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    initial.bold = font.bold();
+    initial.italic = font.italic();
+    initial.underline = font.underline();
+    initial.strikeOut = font.strikeOut();
+    initial.color = current.foreground().style() == Qt::NoBrush ? RichTextBox->palette().color(QPalette::Text)
+                                                                : current.foreground().color();
+    const auto chosen = ui().fontDialog(initial);
+    if (!chosen)
+        return;
+    // Name, size, colour, bold, italic, underline, strikethrough.
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{chosen->family});
+    if (chosen->pointSize > 0)
+        f.setFontPointSize(chosen->pointSize);
+    f.setForeground(QBrush(chosen->color));
+    setBold(f, chosen->bold);
+    f.setFontItalic(chosen->italic);
+    f.setFontUnderline(chosen->underline);
+    f.setFontStrikeOut(chosen->strikeOut);
+    RichTextBox->mergeCurrentCharFormat(f);
+}
+
+void frmNotes::toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)(QTextCharFormat&, bool)) {
+    QTextCursor cursor = RichTextBox->textCursor();
+    if (!cursor.hasSelection()) {
+        // Nothing selected: the attribute switches for what is typed next.
+        QTextCharFormat f;
+        set(f, !isOn(RichTextBox->currentCharFormat()));
+        RichTextBox->mergeCurrentCharFormat(f);
+        return;
+    }
+    // A selection may be partly in the attribute: each run of characters
+    // with one format is switched on its own.
+    struct Run {
+        int from, to;
+        bool on;
+    };
+    std::vector<Run> runs;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QTextDocument* doc = RichTextBox->document();
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to)
+                runs.push_back({from, to, isOn(fragment.charFormat())});
+        }
+    cursor.beginEditBlock();
+    for (const Run& run : runs) {
+        QTextCursor part(doc);
+        part.setPosition(run.from);
+        part.setPosition(run.to, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        set(f, !run.on);
+        part.mergeCharFormat(f);
+    }
+    cursor.endEditBlock();
+}
+
+void frmNotes::mnuBold_Click() {
+    toggleAttribute(boldOf, setBold);
+}
+void frmNotes::mnuItalic_Click() {
+    toggleAttribute(italicOf, setItalic);
+}
+void frmNotes::mnuUnderline_Click() {
+    toggleAttribute(underlineOf, setUnderline);
+}
+
+void frmNotes::mnuHelp_Click() {
+    OpenHelp(QStringLiteral("021.htm"));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QTextCharFormat>
+
+class QAction;
+class QLabel;
+class QTextEdit;
+class QTimer;
+
+// A small notepad for the open patient's notes. The editor formats text on
+// screen and in print, but only its plain text is kept, in PatientNotes.
+class frmNotes : public QMainWindow {
+    Q_OBJECT
+public:
+    // How the window is being closed: its title-bar button, or the program.
+    enum class UnloadMode { ControlMenu, Code };
+
+    frmNotes();
+
+    QTextEdit* editor() const { return RichTextBox; }
+
+    void mnuSave_Click();
+    void mnuPrint_Click();
+    void mnuExit_Click();
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuFind_Click();
+    void mnuAllCaps_Click();
+    void mnuLowerCaps_Click();
+    void mnuInitCaps_Click();
+    void mnuFont_Click();
+    void mnuBold_Click();
+    void mnuItalic_Click();
+    void mnuUnderline_Click();
+    void mnuHelp_Click();
+    // The toolbar: each key runs its command; "caps" is the Caps Toggle.
+    void Toolbar1_ButtonClick(const QString& key);
+    void CapsToggle();
+
+    // Whether the window may close. The title-bar button asks the Exit
+    // question when the text differs from the saved notes (Yes saves first,
+    // Cancel keeps the window); the program closing it asks nothing.
+    bool Form_QueryUnload(UnloadMode mode);
+
+    QAction* menuAction(const QString& key) const { return menus_.value(key); }
+    QAction* toolAction(const QString& key) const { return tools_.value(key); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void Form_Unload();
+    // Replaces the selected characters by the same number of characters,
+    // keeping each character's formatting.
+    void replaceSelection(const QString& text);
+    // Switches one attribute of the selection character by character: on
+    // where it was off, off where it was on.
+    void toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)(QTextCharFormat&, bool));
+    bool textChanged() const;
+
+    QTextEdit* RichTextBox = nullptr;
+    QHash<QString, QAction*> menus_;
+    QHash<QString, QAction*> tools_;
+    QLabel* titlePanel_ = nullptr;
+    QLabel* datePanel_ = nullptr;
+    QLabel* capsPanel_ = nullptr;
+    QLabel* numPanel_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    QString savedText_; // the editor's plain text as last loaded or saved
+    bool exiting_ = false;
+};

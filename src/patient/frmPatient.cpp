@@ -1,0 +1,309 @@
+#include "patient/frmPatient.h"
+
+#include "app/AppState.h"
+#include "app/StoredText.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "help/qt/HelpRule.h"
+#include "patient/FieldRules.h"
+#include "patient/frmMain.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace platform;
+using WindowKit::tw;
+
+namespace {
+constexpr int kBoxLeft = 1860;
+constexpr int kRowHeight = 315;
+
+QFont formFont(bool bold) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    return f;
+}
+
+int rowTop(int row) {
+    return 240 + (row - 1) * 420;
+}
+} // namespace
+
+QVX_REGISTER_WINDOW(frmPatient);
+
+frmPatient::frmPatient() {
+    setObjectName(QStringLiteral("frmPatient"));
+    setWindowTitle(QStringLiteral("Patient Information"));
+    WindowKit::makeFixedWindow(this, 8010, 5355);
+    setFont(formFont(true));
+
+    txtnum =
+        addBox(QStringLiteral("txtnum"), QStringLiteral("Patient Number:"), kBoxLeft, rowTop(1), 2000, 60);
+    txtfirst = addBox(QStringLiteral("txtfirst"), QStringLiteral("First:"), kBoxLeft, rowTop(2), 2520, 60);
+    txtlast = addBox(QStringLiteral("txtlast"), QStringLiteral("Last Name:"), kBoxLeft, rowTop(3), 2520, 60);
+    txtaddr = addBox(QStringLiteral("txtaddr"), QStringLiteral("Address:"), kBoxLeft, rowTop(4), 5820, 60);
+    txt2addr =
+        addBox(QStringLiteral("txt2addr"), QStringLiteral("2nd Address:"), kBoxLeft, rowTop(5), 5820, 60);
+    txtown = addBox(QStringLiteral("txtown"), QStringLiteral("Town:"), kBoxLeft, rowTop(6), 2520, 60);
+    txtstate = addBox(QStringLiteral("txtstate"), QStringLiteral("State:"), 5100, rowTop(6), 540, 4440);
+    txtzip = addBox(QStringLiteral("txtzip"), QStringLiteral("Zip:"), 6240, rowTop(6), 1440, 5700);
+    txtzip->setMaxLength(10);
+    txtzip->setToolTip(QStringLiteral("Use Zip or Zip+4 Format"));
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(WindowKit::twRect(240, 2800, 7530, 30));
+
+    txthome = addBox(QStringLiteral("txthome"), QStringLiteral("Home Phone:"), kBoxLeft, 2980, 1920, 60);
+    txtbus = addBox(QStringLiteral("txtbus"), QStringLiteral("Bus Phone:"), 5100, 2980, 1920, 3840);
+    for (QLineEdit* phone : {txthome, txtbus}) {
+        phone->setMaxLength(14);
+        phone->setToolTip(QStringLiteral("Use (123) 456-7890 Format"));
+    }
+    txtdoc = addBox(QStringLiteral("txtdoc"), QStringLiteral("Doctor's Name:"), kBoxLeft, 3400, 3600, 60);
+
+    // The button row: four buttons of 1200 twips with 240 between, centred.
+    const int left = (8010 - (4 * 1200 + 3 * 240)) / 2;
+    auto* ok = addButton(QStringLiteral("cmdok"), QStringLiteral("Done"),
+                         QStringLiteral("Save and Return to Menu"), left, QStyle::SP_DialogApplyButton);
+    connect(ok, &QToolButton::clicked, this, &frmPatient::cmdok_Click);
+    auto* cancel =
+        addButton(QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
+                  QStringLiteral("Return Without Saving"), left + 1440, QStyle::SP_DialogCancelButton);
+    connect(cancel, &QToolButton::clicked, this, &frmPatient::cmdcancel_Click);
+    auto* notes =
+        addButton(QStringLiteral("cmdNotes"), QStringLiteral("Notes"),
+                  QStringLiteral("Click for Patient Notes"), left + 2880, QStyle::SP_FileDialogContentsView);
+    connect(notes, &QToolButton::clicked, this, &frmPatient::cmdNotes_Click);
+    auto* help =
+        addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Show Patient Info Help"),
+                  left + 4320, QStyle::SP_DialogHelpButton);
+    connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
+
+    // Load: the main window steps aside while the patient is edited.
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->hide();
+    WindowKit::centre(this);
+    const PatientRecord& p = State().Patient;
+    txtnum->setText(p.PatientNumber);
+    txtfirst->setText(p.FirstName);
+    txtlast->setText(p.LastName);
+    txtaddr->setText(p.Address1);
+    txt2addr->setText(p.Address2);
+    txtown->setText(p.Town);
+    txtstate->setText(p.State);
+    txtzip->setText(p.Zip);
+    txthome->setText(p.HomePhone);
+    txtbus->setText(p.BusPhone);
+    txtdoc->setText(p.DoctorName);
+}
+
+QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int left, int top, int width,
+                              int labelLeft) {
+    auto* caption = new QLabel(label, this);
+    caption->setObjectName(QStringLiteral("lbl") + name.mid(3));
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setGeometry(WindowKit::twRect(labelLeft, top, left - 60 - labelLeft, kRowHeight));
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setFont(formFont(false));
+    box->setGeometry(WindowKit::twRect(left, top, width, kRowHeight));
+    box->installEventFilter(this);
+    // Enter in any box is the default button, Done.
+    connect(box, &QLineEdit::returnPressed, this, &frmPatient::cmdok_Click);
+    return box;
+}
+
+QToolButton* frmPatient::addButton(const QString& name, const QString& caption, const QString& tooltip,
+                                   int left, int icon) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(tooltip);
+    button->setFont(formFont(false));
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setIconSize(QSize(tw(480), tw(480)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Like a command button, a click takes the focus, so the box being left
+    // is checked first.
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(WindowKit::twRect(left, 3960, 1200, 900));
+    return button;
+}
+
+bool frmPatient::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move to another control counts as leaving the box, not a
+        // switch to another window or a menu.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !returningFocus_) {
+            const std::pair<QLineEdit*, void (frmPatient::*)()> handlers[] = {
+                {txtfirst, &frmPatient::txtfirst_LostFocus}, {txtlast, &frmPatient::txtlast_LostFocus},
+                {txtaddr, &frmPatient::txtaddr_LostFocus},   {txt2addr, &frmPatient::txt2addr_LostFocus},
+                {txtown, &frmPatient::txtown_LostFocus},     {txtdoc, &frmPatient::txtdoc_LostFocus},
+                {txtstate, &frmPatient::txtstate_LostFocus}, {txtzip, &frmPatient::txtzip_LostFocus},
+                {txthome, &frmPatient::txthome_LostFocus},   {txtbus, &frmPatient::txtbus_LostFocus},
+            };
+            for (const auto& [box, handler] : handlers)
+                if (watched == box) {
+                    (this->*handler)();
+                    break;
+                }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPatient::returnFocus(QLineEdit* box) {
+    // The box that took the focus is not being left by the user: no check.
+    returningFocus_ = true;
+    box->setFocus(Qt::OtherFocusReason);
+    returningFocus_ = false;
+}
+
+// --- Leaving a box ---------------------------------------------------------
+
+void frmPatient::setBoxText(QLineEdit* box, const QString& text) {
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void frmPatient::properCase(QLineEdit* box) {
+    setBoxText(box, FieldRules::ProperCase(box->text()));
+}
+
+void frmPatient::txtfirst_LostFocus() {
+    properCase(txtfirst);
+}
+void frmPatient::txtlast_LostFocus() {
+    properCase(txtlast);
+}
+void frmPatient::txtaddr_LostFocus() {
+    properCase(txtaddr);
+}
+void frmPatient::txt2addr_LostFocus() {
+    properCase(txt2addr);
+}
+void frmPatient::txtown_LostFocus() {
+    properCase(txtown);
+}
+void frmPatient::txtdoc_LostFocus() {
+    properCase(txtdoc);
+}
+
+void frmPatient::txtstate_LostFocus() {
+    setBoxText(txtstate, FieldRules::UpperText(txtstate->text()));
+}
+
+void frmPatient::txtzip_LostFocus() {
+    const FieldRules::FieldCheck check = FieldRules::CheckZip(txtzip->text());
+    setBoxText(txtzip, check.text);
+    if (check.error) {
+        ui().ask(*check.error);
+        returnFocus(txtzip);
+    }
+}
+
+void frmPatient::phone_test(QString& phone, bool& error) {
+    const FieldRules::FieldCheck check = FieldRules::CheckPhone(phone);
+    phone = check.text;
+    error = check.error.has_value();
+    if (check.error)
+        ui().ask(*check.error);
+}
+
+void frmPatient::phoneLostFocus(QLineEdit* box) {
+    QString phone = box->text();
+    bool error = false;
+    phone_test(phone, error);
+    if (error)
+        returnFocus(box);
+    setBoxText(box, phone);
+}
+
+void frmPatient::txthome_LostFocus() {
+    phoneLostFocus(txthome);
+}
+void frmPatient::txtbus_LostFocus() {
+    phoneLostFocus(txtbus);
+}
+
+// --- Buttons ---------------------------------------------------------------
+
+bool frmPatient::namesPresent() {
+    const bool firstEmpty = txtfirst->text().isEmpty();
+    const bool lastEmpty = txtlast->text().isEmpty();
+    if (!firstEmpty && !lastEmpty)
+        return true;
+    tell(QStringLiteral("Missing Information - Required Entry\rFirst and Last Name Must Be Entered!"),
+         QStringLiteral("Quorvatex Professional Patient Info"), Icon::Information);
+    if (firstEmpty)
+        txtfirst->setFocus(Qt::OtherFocusReason);
+    if (lastEmpty)
+        txtlast->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void frmPatient::cmdok_Click() {
+    if (!namesPresent())
+        return;
+    AppState& s = State();
+    PatientRecord& p = s.Patient;
+    p.PatientNumber = StorableText(txtnum->text());
+    p.FirstName = StorableText(txtfirst->text());
+    p.LastName = StorableText(txtlast->text());
+    p.Address1 = StorableText(txtaddr->text());
+    p.Address2 = StorableText(txt2addr->text());
+    p.Town = StorableText(txtown->text());
+    p.State = StorableText(txtstate->text());
+    p.Zip = StorableText(txtzip->text());
+    p.HomePhone = StorableText(txthome->text());
+    p.BusPhone = StorableText(txtbus->text());
+    p.DoctorName = StorableText(txtdoc->text());
+    if (!s.PatientOpen) {
+        // A new patient becomes open only now.
+        s.PatientOpen = true;
+        s.PatientFileTitle = p.LastName + QLatin1Char(' ') + p.FirstName;
+        if (auto* main = WindowRegistry::instance().find<frmMain>()) {
+            main->SetPatientCaption();
+            main->ApplyEnabling(frmMain::Enabling::NewPatient);
+        }
+        s.PatientChanged = true;
+    }
+    close();
+}
+
+void frmPatient::cmdcancel_Click() {
+    close();
+}
+
+void frmPatient::cmdNotes_Click() {
+    if (!namesPresent())
+        return;
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->hide();
+    State().CallerMarker = QStringLiteral("PATIENT");
+    ShowWindow(QStringLiteral("frmNotes"));
+}
+
+void frmPatient::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("027.htm"));
+}
+
+void frmPatient::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->ShowAndFocus();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// The patient's demographics: typed for a new patient (New) or changed for an
+// open one (Information). Each box is tidied as the user leaves it.
+class frmPatient : public QWidget {
+    Q_OBJECT
+public:
+    frmPatient();
+
+    // Trims a typed phone number and writes it into its standard form; shows
+    // the message of a refused entry and sets error. phone comes back trimmed
+    // and possibly reformatted.
+    void phone_test(QString& phone, bool& error);
+
+    // Lost-focus handlers of the boxes.
+    void txtfirst_LostFocus();
+    void txtlast_LostFocus();
+    void txtaddr_LostFocus();
+    void txt2addr_LostFocus();
+    void txtown_LostFocus();
+    void txtdoc_LostFocus();
+    void txtstate_LostFocus();
+    void txtzip_LostFocus();
+    void txthome_LostFocus();
+    void txtbus_LostFocus();
+
+    void cmdok_Click();
+    void cmdcancel_Click();
+    void cmdNotes_Click();
+    void cmdHelp_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A box with its right-aligned label between labelLeft and the box.
+    QLineEdit* addBox(const QString& name, const QString& label, int left, int top, int width, int labelLeft);
+    QToolButton* addButton(const QString& name, const QString& caption, const QString& tooltip, int left,
+                           int icon);
+    void setBoxText(QLineEdit* box, const QString& text);
+    void properCase(QLineEdit* box);
+    // Puts the focus back into a box whose entry was refused.
+    void returnFocus(QLineEdit* box);
+    void phoneLostFocus(QLineEdit* box);
+    // The names check of Done and Notes; false when a name is missing.
+    bool namesPresent();
+
+    bool returningFocus_ = false;
+    QLineEdit* txtnum = nullptr;
+    QLineEdit* txtfirst = nullptr;
+    QLineEdit* txtlast = nullptr;
+    QLineEdit* txtaddr = nullptr;
+    QLineEdit* txt2addr = nullptr;
+    QLineEdit* txtown = nullptr;
+    QLineEdit* txtstate = nullptr;
+    QLineEdit* txtzip = nullptr;
+    QLineEdit* txthome = nullptr;
+    QLineEdit* txtbus = nullptr;
+    QLineEdit* txtdoc = nullptr;
+};

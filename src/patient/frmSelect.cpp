@@ -1,0 +1,73 @@
+#include "patient/frmSelect.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "patient/frmMain.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+using WindowKit::tw;
+
+QVX_REGISTER_WINDOW(frmSelect);
+
+frmSelect::frmSelect() {
+    setObjectName(QStringLiteral("frmSelect"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional - Print Selection"));
+    WindowKit::makeFixedWindow(this, 3480, 1485);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(tw(120), tw(90), tw(120), tw(90));
+    auto* label = new QLabel(QStringLiteral("Please Select Charts or Tables"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+
+    auto* row = new QHBoxLayout;
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* tooltip;
+        QStyle::StandardPixmap icon;
+        void (frmSelect::*handler)();
+    };
+    const Button buttons[] = {
+        {"CmdCharts", "Charts", "Click to Print Actual Quorvatex Conversions", QStyle::SP_FileDialogListView,
+         &frmSelect::CmdCharts_Click},
+        {"CmdTables", "Tables", "Click to Print Average Quorvatex Conversions", QStyle::SP_FileDialogDetailedView,
+         &frmSelect::CmdTables_Click},
+        {"CmdCancel", "Cancel", "Click to Return to Menu", QStyle::SP_DialogCancelButton, &frmSelect::CmdCancel_Click},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(style()->standardIcon(b.icon), QString::fromLatin1(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setToolTip(QString::fromLatin1(b.tooltip));
+        connect(button, &QPushButton::clicked, this, b.handler);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+}
+
+void frmSelect::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WindowKit::centre(this, WindowRegistry::instance().find<frmMain>());
+}
+
+void frmSelect::CmdCharts_Click() {
+    State().CallerMarker = QStringLiteral("PRINT");
+    ShowWindow(QStringLiteral("frmChartTabs"));
+    close();
+}
+
+void frmSelect::CmdTables_Click() {
+    ShowWindow(QStringLiteral("frmTables"));
+    close();
+}
+
+void frmSelect::CmdCancel_Click() { close(); }

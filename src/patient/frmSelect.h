@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+// Print selection: charts or tables.
+class frmSelect : public QWidget {
+    Q_OBJECT
+public:
+    frmSelect();
+    void CmdCharts_Click();
+    void CmdTables_Click();
+    void CmdCancel_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,87 @@
+#include "help/frmAbout.h"
+#include "help/frmBrowser.h"
+#include "help/qt/HelpRule.h"
+#include "patient/frmMain.h"
+#include "support/UiFixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTextBrowser>
+
+class HelpTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        for (const char* page : {"000.htm", "015.htm", "018.htm", "027.htm"}) {
+            QFile f(state.HelpDir + QLatin1String(page));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("<html><body><p>page ") + page + "</p></body></html>");
+        }
+        main = WindowRegistry::instance().load<frmMain>();
+    }
+    frmBrowser* browser() { return WindowRegistry::instance().find<frmBrowser>(); }
+    QString shown() { return browser()->browser()->toPlainText(); }
+    frmMain* main = nullptr;
+};
+
+TEST_F(HelpTest, ContentsOpensPageZeroAndClosingShowsTheMainWindow) {
+    main->hide();
+    main->mnuContents_Click();
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_EQ(shown(), QStringLiteral("page 000.htm"));
+    EXPECT_FALSE(state.HelpFromSubWindow);
+    EXPECT_EQ(browser()->windowTitle(), QStringLiteral("Quorvatex Professional Help Browser"));
+    browser()->cmdExit_Click();
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(HelpTest, HelpFromASubWindowClosesTheOpenHelpFirst) {
+    main->mnuContents_Click();
+    QPointer<frmBrowser> first(browser());
+    main->hide();
+    OpenHelp(QStringLiteral("015.htm"));
+    // The old window closed with the flag still False, so the main window came back.
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(state.HelpFromSubWindow);
+    EXPECT_EQ(shown(), QStringLiteral("page 015.htm"));
+    // Closing help opened from a sub-window leaves the main window as it is.
+    main->hide();
+    browser()->close();
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(HelpTest, PatientPageSetsTheFlagBeforeClosing) {
+    main->mnuContents_Click();
+    main->hide();
+    OpenHelp(QStringLiteral("027.htm"));
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(shown(), QStringLiteral("page 027.htm"));
+}
+
+TEST_F(HelpTest, BrowserHelpNavigationAndMissingPages) {
+    OpenHelp(QStringLiteral("015.htm"));
+    browser()->cmdHelp_Click();
+    EXPECT_EQ(state.HelpPage, QStringLiteral("018.htm"));
+    EXPECT_EQ(shown(), QStringLiteral("page 018.htm"));
+    browser()->cmdBack_Click();
+    EXPECT_EQ(shown(), QStringLiteral("page 015.htm"));
+    browser()->cmdBack_Click(); // at the start of the history: nothing happens
+    browser()->cmdForward_Click();
+    EXPECT_EQ(shown(), QStringLiteral("page 018.htm"));
+    OpenHelp(QStringLiteral("031.htm"));
+    EXPECT_TRUE(shown().contains(QStringLiteral("could not be found")));
+}
+
+TEST_F(HelpTest, AboutShowsTheVersionAndReturnsToTheMainWindow) {
+    main->hide();
+    main->mnuAbout_Click();
+    auto* about = WindowRegistry::instance().find<frmAbout>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Quorvatex Professional"));
+    EXPECT_EQ(find<QLabel>(about, QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("   Quorvatex Professional Version 3.0.0"));
+    EXPECT_EQ(find<QWidget>(about, QStringLiteral("cmdOK"))->toolTip(), QStringLiteral("Return to Menu"));
+    about->cmdOK_Click();
+    EXPECT_TRUE(main->isVisible());
+}

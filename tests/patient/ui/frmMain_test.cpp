@@ -1,0 +1,203 @@
+#include "patient/frmMain.h"
+#include "patient/frmSelect.h"
+#include "support/UiFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace platform;
+
+class MainWindowTest : public UiFixture {
+protected:
+    frmMain* loadMain() {
+        auto* main = WindowRegistry::instance().load<frmMain>();
+        clock->stepMs = 1000;
+        main->Form_Load([] {});
+        main->show();
+        return main;
+    }
+    static bool enabled(frmMain* m, const char* key) {
+        QAction* menu = m->menuAction(QLatin1String(key));
+        QAction* tool = m->toolAction(QLatin1String(key));
+        if (menu && tool) {
+            EXPECT_EQ(menu->isEnabled(), tool->isEnabled()) << key;
+        }
+        return menu ? menu->isEnabled() : tool->isEnabled();
+    }
+};
+
+TEST_F(MainWindowTest, LoadWaitsForTheClockAndAppliesTheNoPatientEnabling) {
+    ShowWindow(QStringLiteral("frmSplash"));
+    state.PatientChanged = true;
+    frmMain* main = loadMain();
+    // Start at 10:00:00; the wait ends on the reading at 10:00:03.
+    EXPECT_EQ(clock->readings, 4);
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_FALSE(state.PatientChanged);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
+    for (const char* key : {"New", "Open", "Exit", "Calc", "Browser", "Help", "Calibrate", "About"})
+        EXPECT_TRUE(enabled(main, key)) << key;
+    for (const char* key : {"Save", "Close", "Export", "Print", "Info", "Notes", "Perio", "Sialo", "Charts", "Tables",
+                            "SaveAs"})
+        EXPECT_FALSE(enabled(main, key)) << key;
+}
+
+TEST_F(MainWindowTest, EnablingSetsFollowThePatientState) {
+    frmMain* main = loadMain();
+    main->ApplyEnabling(frmMain::Enabling::NewPatient);
+    EXPECT_FALSE(enabled(main, "Export"));
+    EXPECT_TRUE(enabled(main, "Print"));
+    EXPECT_FALSE(enabled(main, "New"));
+    main->ApplyEnabling(frmMain::Enabling::PatientOpen);
+    EXPECT_TRUE(enabled(main, "Export"));
+    EXPECT_FALSE(enabled(main, "Open"));
+}
+
+TEST_F(MainWindowTest, MenusAndToolbarCarryTheirCaptionsAndTooltips) {
+    frmMain* main = loadMain();
+    EXPECT_EQ(main->menuAction(QStringLiteral("About"))->text(), QStringLiteral("&About "));
+    EXPECT_EQ(main->menuAction(QStringLiteral("SaveAs"))->text(), QStringLiteral("Save &As..."));
+    EXPECT_EQ(main->toolAction(QStringLiteral("Exit"))->toolTip(), QStringLiteral("Click to Exit Professional"));
+    EXPECT_EQ(main->toolAction(QStringLiteral("Calc"))->toolTip(), QStringLiteral("Start RezudEdev"));
+    auto* status = find<QLabel>(main, QStringLiteral("StatusPanel"));
+    EXPECT_EQ(status->text(), QStringLiteral("Status"));
+}
+
+TEST_F(MainWindowTest, CloseWithChangesAnsweredNoAsksTheSecondQuestion) {
+    frmMain* main = loadMain();
+    state.PatientOpen = state.PatientChanged = true;
+    state.Patient.LastName = QStringLiteral("Smith");
+    state.Patient.SialoVisitCount = 5;
+    state.PatientFileTitle = QStringLiteral("Smith John");
+    main->SetPatientCaption();
+    ui->answer(Answer::No).answer(Answer::No);
+    main->mnuClose_Click();
+    ASSERT_EQ(ui->messages.size(), 2u);
+    const Message& save = ui->messages[0];
+    EXPECT_EQ(save.text, QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"));
+    EXPECT_EQ(save.title, QStringLiteral("Quorvatex Professional Close Patient - Save"));
+    EXPECT_EQ(save.icon, Icon::Information);
+    EXPECT_EQ(save.defaultAnswer, Answer::Yes);
+    const Message& close = ui->messages[1];
+    EXPECT_EQ(close.text, QStringLiteral("Close Current Patient?"));
+    EXPECT_EQ(close.title, QStringLiteral("Quorvatex Professional Closing Patient"));
+    EXPECT_EQ(close.icon, Icon::Question);
+    EXPECT_EQ(close.defaultAnswer, Answer::No);
+    EXPECT_TRUE(state.PatientOpen); // answered No: nothing closed
+
+    ui->answer(Answer::No).answer(Answer::Yes);
+    main->mnuClose_Click();
+    EXPECT_FALSE(state.PatientOpen);
+    EXPECT_TRUE(state.Patient.LastName.isEmpty());
+    EXPECT_EQ(state.Patient.SialoVisitCount, 1);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
+    EXPECT_TRUE(enabled(main, "New"));
+}
+
+TEST_F(MainWindowTest, CloseEmptiesThePatientWindowBoxes) {
+    frmMain* main = loadMain();
+    auto* patient = new QWidget;
+    patient->setObjectName(QStringLiteral("frmPatient"));
+    auto* box = new QLineEdit(QStringLiteral("John"), patient);
+    WindowRegistry::instance().track(patient);
+    state.PatientOpen = true;
+    ui->answer(Answer::Yes);
+    main->mnuClose_Click();
+    EXPECT_TRUE(box->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ExitAsksAndEndsOnlyOnYes) {
+    frmMain* main = loadMain();
+    ui->answer(Answer::No);
+    main->mnuExit_Click();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Are You Sure You Want to Exit?"));
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Exit"));
+    EXPECT_EQ(ui->messages[0].defaultAnswer, Answer::No);
+    EXPECT_TRUE(main->isVisible());
+
+    ShowWindow(QStringLiteral("frmSelect"));
+    QPointer<frmMain> alive(main);
+    ui->answer(Answer::Yes);
+    main->mnuExit_Click();
+    flush();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmSelect")), nullptr);
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        EXPECT_FALSE(settings->value(QStringLiteral("Settings"), QLatin1String(key)).isEmpty()) << key;
+    EXPECT_GE(settings->value(QStringLiteral("Settings"), QStringLiteral("MainWidth")).toInt(), 5910);
+}
+
+TEST_F(MainWindowTest, CloseButtonAsksOnlyWhenReadingsWouldBeLost) {
+    frmMain* main = loadMain();
+    state.PatientChanged = true;
+    ui->answer(Answer::No);
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+              QStringLiteral("Some Patient Information Has Changed!\r\nAny Changes Will Be Lost - Continue?"));
+    EXPECT_EQ(ui->messages[0].icon, Icon::Information);
+    EXPECT_EQ(ui->messages[0].defaultAnswer, Answer::No);
+
+    state.PatientChanged = false;
+    QPointer<frmMain> alive(main);
+    main->close();
+    flush();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
+TEST_F(MainWindowTest, SessionEndAsksOnlyWithUnsavedChanges) {
+    frmMain* main = loadMain();
+    EXPECT_TRUE(frmMain::QueryEndSession());
+    state.PatientChanged = true;
+    ui->answer(Answer::No).answer(Answer::Yes);
+    EXPECT_FALSE(frmMain::QueryEndSession());
+    EXPECT_TRUE(frmMain::QueryEndSession());
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Exit"));
+    // Having said Yes, the close that ends the session asks nothing more.
+    main->close();
+    EXPECT_EQ(ui->messages.size(), 2u);
+}
+
+TEST_F(MainWindowTest, InformationWithoutPatientShowsMissingPatient) {
+    frmMain* main = loadMain();
+    main->mnuInfo_Click();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("No Patient Selected! \r\nPlease Open or Add Patient"));
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Missing Patient"));
+    EXPECT_EQ(ui->messages[0].icon, Icon::Exclamation);
+}
+
+TEST_F(MainWindowTest, WebBrowserOpensTheHostFromTheSettings) {
+    frmMain* main = loadMain();
+    main->mnuWeb_Click();
+    settings->setValue(QStringLiteral("Settings"), QStringLiteral("WebHost"), QStringLiteral("vendor.example.org"));
+    main->mnuWeb_Click();
+    settings->setValue(QStringLiteral("Settings"), QStringLiteral("WebHost"), QStringLiteral("/usr/bin/xterm"));
+    main->mnuWeb_Click();
+    ASSERT_EQ(shell->opened.size(), 2u);
+    EXPECT_EQ(shell->opened[0], QStringLiteral("http://www.quorvatex.com"));
+    EXPECT_EQ(shell->opened[1], QStringLiteral("http://vendor.example.org"));
+}
+
+TEST_F(MainWindowTest, PrintSelection) {
+    loadMain();
+    ASSERT_TRUE(ShowWindow(QStringLiteral("frmSelect")));
+    auto* select = WindowRegistry::instance().find<frmSelect>();
+    EXPECT_EQ(select->windowTitle(), QStringLiteral("Quorvatex Professional - Print Selection"));
+    EXPECT_EQ(find<QWidget>(select, QStringLiteral("CmdCharts"))->toolTip(),
+              QStringLiteral("Click to Print Actual Quorvatex Conversions"));
+    select->CmdCharts_Click();
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("PRINT"));
+    QApplication::processEvents();
+    EXPECT_EQ(WindowRegistry::instance().find<frmSelect>(), nullptr);
+}
+
+TEST(TimeExpired, CountsWholeSecondsAcrossMidnight) {
+    const QDateTime before(QDate(2026, 12, 15), QTime(23, 59, 59));
+    EXPECT_EQ(frmMain::Time_Expired(QStringLiteral("s"), before, before.addSecs(3)), 3);
+    EXPECT_EQ(frmMain::Time_Expired(QStringLiteral("s"), before, before), 0);
+}

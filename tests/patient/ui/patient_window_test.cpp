@@ -1,0 +1,255 @@
+#include "app/qt/WindowRegistry.h"
+#include "patient/frmMain.h"
+#include "patient/frmNotes.h"
+#include "patient/frmPatient.h"
+#include "support/UiFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace platform;
+
+namespace {
+
+class PatientWindow : public UiFixture {
+protected:
+    frmMain* loadMain() {
+        auto* main = WindowRegistry::instance().load<frmMain>();
+        main->ApplyEnabling(frmMain::Enabling::NoPatient);
+        main->show();
+        return main;
+    }
+    // The main window's New command.
+    frmPatient* newPatient() {
+        if (auto* main = WindowRegistry::instance().find<frmMain>())
+            main->mnuNew_Click();
+        else
+            ShowWindow(QStringLiteral("frmPatient"));
+        return WindowRegistry::instance().find<frmPatient>();
+    }
+    static QLineEdit* box(QWidget* w, const char* name) {
+        auto* b = w->findChild<QLineEdit*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    static void click(QWidget* w, const char* name) {
+        auto* b = w->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    static bool gone(const char* name) {
+        flush();
+        return WindowRegistry::instance().find(QLatin1String(name)) == nullptr;
+    }
+};
+
+TEST_F(PatientWindow, LeavingABoxTidiesItAndARefusedEntryKeepsTheFocus) {
+    frmPatient* w = newPatient();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // Moving on with Tab runs the rule of the box being left.
+    box(w, "txtfirst")->setFocus(Qt::TabFocusReason);
+    box(w, "txtfirst")->setText(QStringLiteral("mARY-ann"));
+    box(w, "txtstate")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box(w, "txtfirst")->text(), QStringLiteral("Mary-ann"));
+    box(w, "txtstate")->setText(QStringLiteral("ny"));
+    box(w, "txtzip")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box(w, "txtstate")->text(), QStringLiteral("NY"));
+
+    box(w, "txtzip")->setText(QStringLiteral(" 1178-7187 "));
+    box(w, "txthome")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+              QStringLiteral("Too Few Numbers After Zip Separator\rUse Zip or Zip+4 Format!"));
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Zip Code Error!"));
+    EXPECT_EQ(ui->messages[0].icon, Icon::Exclamation);
+    EXPECT_EQ(QApplication::focusWidget(), box(w, "txtzip"));
+    EXPECT_EQ(box(w, "txtzip")->text(), QStringLiteral("1178-7187"));
+
+    // A window switch is not leaving the box.
+    box(w, "txtzip")->setText(QStringLiteral("12"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box(w, "txtzip"), &away);
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
+TEST_F(PatientWindow, BoxesAndButtonsAsLaidOut) {
+    frmPatient* w = newPatient();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Patient Information"));
+    EXPECT_EQ(box(w, "txtzip")->maxLength(), 10);
+    EXPECT_EQ(box(w, "txtzip")->toolTip(), QStringLiteral("Use Zip or Zip+4 Format"));
+    for (const char* phone : {"txthome", "txtbus"}) {
+        EXPECT_EQ(box(w, phone)->maxLength(), 14);
+        EXPECT_EQ(box(w, phone)->toolTip(), QStringLiteral("Use (123) 456-7890 Format"));
+    }
+    EXPECT_EQ(w->findChildren<QLineEdit*>().size(), 11);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tooltip;
+    } buttons[] = {{"cmdok", "Done", "Save and Return to Menu"},
+                   {"cmdcancel", "Cancel", "Return Without Saving"},
+                   {"cmdNotes", "Notes", "Click for Patient Notes"},
+                   {"cmdHelp", "Help", "Show Patient Info Help"}};
+    for (const auto& b : buttons) {
+        auto* button = w->findChild<QToolButton*>(QLatin1String(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QLatin1String(b.caption));
+        EXPECT_EQ(button->toolTip(), QLatin1String(b.tooltip));
+    }
+}
+
+TEST_F(PatientWindow, PhoneTestTrimsFormatsAndReportsForBothBoxes) {
+    frmPatient* w = newPatient();
+    QString phone = QStringLiteral("  6315551234 ");
+    bool error = true;
+    w->phone_test(phone, error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(phone, QStringLiteral("(631) 555-1234"));
+    EXPECT_TRUE(ui->messages.empty());
+
+    for (const char* name : {"txthome", "txtbus"}) {
+        box(w, name)->setText(QStringLiteral(" 0551234 "));
+        if (QLatin1String(name) == QLatin1String("txthome"))
+            w->txthome_LostFocus();
+        else
+            w->txtbus_LostFocus();
+        EXPECT_EQ(box(w, name)->text(), QStringLiteral("0551234")) << name;
+        EXPECT_EQ(w->focusWidget(), box(w, name)) << name;
+    }
+    ASSERT_EQ(ui->messages.size(), 2u);
+    for (const Message& m : ui->messages) {
+        EXPECT_EQ(m.text, QStringLiteral("Invalid Entry for Home Phone\rUse Format (123) 456-7890"));
+        EXPECT_EQ(m.title, QStringLiteral("Entry Error!"));
+    }
+}
+
+TEST_F(PatientWindow, DoneWithoutNamesShowsOneMessageAndFocusesTheLastName) {
+    loadMain();
+    frmPatient* w = newPatient();
+    click(w, "cmdok");
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const Message& m = ui->messages[0];
+    EXPECT_EQ(m.text,
+              QStringLiteral("Missing Information - Required Entry\rFirst and Last Name Must Be Entered!"));
+    EXPECT_EQ(m.title, QStringLiteral("Quorvatex Professional Patient Info"));
+    EXPECT_EQ(m.icon, Icon::Information);
+    EXPECT_EQ(w->focusWidget(), box(w, "txtlast"));
+    EXPECT_FALSE(state.PatientOpen);
+    EXPECT_FALSE(gone("frmPatient"));
+
+    // Only the first name missing: the focus goes there.
+    box(w, "txtlast")->setText(QStringLiteral("Smith"));
+    click(w, "cmdNotes");
+    EXPECT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(w->focusWidget(), box(w, "txtfirst"));
+    EXPECT_EQ(WindowRegistry::instance().find<frmNotes>(), nullptr);
+}
+
+TEST_F(PatientWindow, DoneForANewPatientOpensIt) {
+    frmMain* main = loadMain();
+    frmPatient* w = newPatient();
+    EXPECT_FALSE(main->isVisible());
+    box(w, "txtfirst")->setText(QStringLiteral("John"));
+    box(w, "txtlast")->setText(QStringLiteral("Smith"));
+    box(w, "txtaddr")->setText(QStringLiteral("12 \"Old\" Mill Rd"));
+    box(w, "txtzip")->setText(QStringLiteral("1178-7187")); // refused earlier: Done takes it as it is
+    click(w, "cmdok");
+
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(state.PatientOpen);
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_FALSE(state.PatientSaved);
+    EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Smith John"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Smith John"));
+    EXPECT_FALSE(main->menuAction(QStringLiteral("Export"))->isEnabled());
+    EXPECT_TRUE(main->menuAction(QStringLiteral("Print"))->isEnabled());
+    EXPECT_FALSE(main->toolAction(QStringLiteral("New"))->isEnabled());
+    EXPECT_EQ(state.Patient.FirstName, QStringLiteral("John"));
+    EXPECT_EQ(state.Patient.Address1, QStringLiteral("12 'Old' Mill Rd"));
+    EXPECT_EQ(state.Patient.Zip, QStringLiteral("1178-7187"));
+    EXPECT_TRUE(gone("frmPatient"));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(PatientWindow, EditingAnOpenPatientLeavesPatientChangedAsItWas) {
+    for (const bool changed : {false, true}) {
+        state.PatientOpen = true;
+        state.PatientChanged = changed;
+        state.PatientFileTitle = QStringLiteral("smith-file");
+        state.Patient.FirstName = QStringLiteral("John");
+        state.Patient.LastName = QStringLiteral("Smith");
+        frmMain* main = loadMain();
+        main->mnuInfo_Click();
+        auto* w = WindowRegistry::instance().find<frmPatient>();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Patient Information - smith-file"));
+        EXPECT_FALSE(box(w, "txtfirst")->isEnabled());
+        EXPECT_EQ(box(w, "txtlast")->text(), QStringLiteral("Smith"));
+        box(w, "txtown")->setText(QStringLiteral("hauppauge"));
+        w->txtown_LostFocus();
+        click(w, "cmdok");
+        EXPECT_EQ(state.Patient.Town, QStringLiteral("Hauppauge"));
+        EXPECT_EQ(state.PatientChanged, changed);
+        EXPECT_EQ(state.PatientFileTitle, QStringLiteral("smith-file"));
+        EXPECT_TRUE(gone("frmPatient"));
+        WindowRegistry::instance().unloadAll();
+    }
+}
+
+TEST_F(PatientWindow, CancelAfterNewLeavesNoPatient) {
+    frmMain* main = loadMain();
+    frmPatient* w = newPatient();
+    box(w, "txtfirst")->setText(QStringLiteral("John"));
+    box(w, "txtlast")->setText(QStringLiteral("Smith"));
+    click(w, "cmdcancel");
+    EXPECT_FALSE(state.PatientOpen);
+    EXPECT_FALSE(state.PatientChanged);
+    EXPECT_TRUE(state.Patient.FirstName.isEmpty());
+    EXPECT_TRUE(gone("frmPatient"));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
+}
+
+TEST_F(PatientWindow, NotesOpenFromHereAndComeBackHere) {
+    frmMain* main = loadMain();
+    frmPatient* w = newPatient();
+    box(w, "txtfirst")->setText(QStringLiteral("John"));
+    box(w, "txtlast")->setText(QStringLiteral("Smith"));
+    click(w, "cmdNotes");
+    auto* notes = WindowRegistry::instance().find<frmNotes>();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("PATIENT"));
+    EXPECT_FALSE(main->isVisible());
+    notes->close();
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(gone("frmPatient"));
+}
+
+TEST_F(PatientWindow, HelpOpensItsPageFromASubWindow) {
+    frmPatient* w = newPatient();
+    click(w, "cmdHelp");
+    EXPECT_EQ(state.HelpPage, QStringLiteral("027.htm"));
+    EXPECT_TRUE(state.HelpFromSubWindow);
+}
+
+TEST_F(PatientWindow, CloseOfThePatientEmptiesTheBoxes) {
+    state.PatientOpen = true;
+    state.Patient.FirstName = QStringLiteral("John");
+    state.Patient.LastName = QStringLiteral("Smith");
+    state.Patient.Zip = QStringLiteral("11787");
+    frmMain* main = loadMain();
+    main->mnuInfo_Click();
+    auto* w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    ui->answer(Answer::Yes);
+    main->mnuClose_Click();
+    for (QLineEdit* b : w->findChildren<QLineEdit*>())
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+}
+
+} // namespace
