@@ -42,8 +42,10 @@ constexpr EnablingRow kEnabling[] = {
 
 // Paints the colour-code boxes color_1..color_n of a sample view and sets its
 // visit labels, as the Perio and Sialo Samples commands prepare the views.
+// labels: the prefix of the visit labels ("" in the perio view, "Sialo" in
+// the sialo view).
 void prepareSampleView(QWidget* view, int boxes, const std::function<QChar(int)>& codeOf, int count,
-                       const QString& date) {
+                       const QString& date, const QString& labels) {
     const AppState& s = State();
     for (int i = 1; i <= boxes; ++i) {
         if (auto* box = WindowKit::control<QLabel>(view, QStringLiteral("color_%1").arg(i))) {
@@ -53,11 +55,11 @@ void prepareSampleView(QWidget* view, int boxes, const std::function<QChar(int)>
             box->setPalette(pal);
         }
     }
-    if (auto* l = WindowKit::control<QLabel>(view, QStringLiteral("visit")))
+    if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visit")))
         l->setText(QStringLiteral("Visit 1"));
-    if (auto* l = WindowKit::control<QLabel>(view, QStringLiteral("visitof")))
+    if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visitof")))
         l->setText(QStringLiteral("of %1").arg(count));
-    if (auto* l = WindowKit::control<QLabel>(view, QStringLiteral("visit_date")))
+    if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visit_date")))
         l->setText(date);
     view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
 }
@@ -405,7 +407,7 @@ void frmMain::mnuPerio_Click() {
         return;
     prepareSampleView(
         view, ToothCount, [&s](int t) { return s.Patient.PerioData[t][1].at(7); }, s.Patient.PerioVisitCount,
-        s.Patient.PerioDates[1].text());
+        s.Patient.PerioDates[1].text(), QString());
     view->show();
     view->raise();
     view->activateWindow();
@@ -419,7 +421,7 @@ void frmMain::mnuSialo_Click() {
         return;
     prepareSampleView(
         view, SialoSiteCount, [&s](int site) { return s.Patient.SialoData[site][1].at(4); },
-        s.Patient.SialoVisitCount, s.Patient.SialoDates[1].text());
+        s.Patient.SialoVisitCount, s.Patient.SialoDates[1].text(), QStringLiteral("Sialo"));
     s.CalendarForSialo = true;
     view->show();
     view->raise();

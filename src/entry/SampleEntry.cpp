@@ -1,0 +1,201 @@
+#include "entry/SampleEntry.h"
+
+#include "app/TextNumber.h"
+#include "entry/ScoreBands.h"
+
+namespace {
+const QString kAppTitle = QStringLiteral("Quorvatex Professional");
+
+bool isActiveCode(QChar code) {
+    return code >= u'1' && code <= u'5';
+}
+} // namespace
+
+QString QuadrantNumeral(int quadrant) {
+    static const char* const numerals[] = {"I", "II", "III", "IV"};
+    if (quadrant < 1 || quadrant > 4)
+        return {};
+    return QString::fromLatin1(numerals[quadrant - 1]);
+}
+
+int ToothQuadrant(int tooth) {
+    return (tooth - 1) / 8 + 1;
+}
+
+int ToothPosition(int tooth) {
+    return tooth - 8 * (ToothQuadrant(tooth) - 1);
+}
+
+QString ToothName(int tooth) {
+    if (tooth < 1 || tooth > ToothCount)
+        return {};
+    return QuadrantNumeral(ToothQuadrant(tooth)) + QStringLiteral(" - ") +
+           QString::number(ToothPosition(tooth));
+}
+
+int StepVisit(int current, int count, int arrowValue) {
+    if (arrowValue != 0)
+        return current < count ? current + 1 : current;
+    return current > 1 ? current - 1 : current;
+}
+
+bool AddPerioVisit(AppState& state, bool autoFill) {
+    PatientRecord& p = state.Patient;
+    if (p.PerioVisitCount >= MaxVisits)
+        return false;
+    ++p.PerioVisitCount;
+    const int v = p.PerioVisitCount;
+    if (autoFill) {
+        for (int t = 1; t <= ToothCount; ++t) {
+            const ToothRecord& before = p.PerioData[t][v - 1];
+            if (!isActiveCode(before.at(7)))
+                continue;
+            ToothRecord& now = p.PerioData[t][v];
+            now.replace(7, QStringLiteral("5"));
+            now.replace(1, before.mid(1, SitesPerTooth));
+        }
+    }
+    state.PatientChanged = true;
+    return true;
+}
+
+bool AddSialoVisit(AppState& state, bool autoFill) {
+    PatientRecord& p = state.Patient;
+    if (p.SialoVisitCount >= MaxVisits)
+        return false;
+    ++p.SialoVisitCount;
+    const int v = p.SialoVisitCount;
+    if (autoFill) {
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            if (isActiveCode(p.SialoData[site][v - 1].at(4)))
+                p.SialoData[site][v].replace(4, QStringLiteral("5"));
+    }
+    state.PatientChanged = true;
+    return true;
+}
+
+SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values, int selectedCount) {
+    SampleSummary out;
+    double sum = 0;
+    for (const QString& text : values) {
+        if (text.isEmpty())
+            continue;
+        const double value = TextNumber::Val(text);
+        sum += value;
+        if (value > ThresholdScore)
+            ++out.aboveThreshold;
+    }
+    // With at most six sites the quotient never lies within a rounding step
+    // of a half, so rounding to two decimals first would change nothing.
+    if (selectedCount > 0)
+        out.average = int(TextNumber::RoundHalfEven(sum / selectedCount));
+    return out;
+}
+
+QString SampleCountText(int count) {
+    return QStringLiteral("Number of Samples:  ") + QString::number(count);
+}
+
+QString SampleCountLoadingText() {
+    return QStringLiteral("Number of Samples: 0");
+}
+
+QString ThresholdText(int aboveThreshold) {
+    return QStringLiteral("Sites Above \r\nThresehold:  ") + QString::number(aboveThreshold);
+}
+
+QString AverageText(int average) {
+    return QStringLiteral("Sample\r\nAverage:  ") + QString::number(average);
+}
+
+EntryFault CheckScoreText(const QString& stripped) {
+    for (const QChar c : stripped)
+        if (c < u'0' || c > u'9')
+            return EntryFault::InvalidCharacters;
+    if (stripped.size() >= 4)
+        return EntryFault::TooLong;
+    if (!stripped.isEmpty() && TextNumber::Val(stripped) > MaxScore)
+        return EntryFault::OutOfRange;
+    return EntryFault::None;
+}
+
+namespace {
+platform::Message tooLongMessage() {
+    return {QStringLiteral("Too Many Characters\r\nLength Cannot Exceed 3!"), kAppTitle,
+            platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok};
+}
+} // namespace
+
+platform::Message ToothEntryMessage(EntryFault fault) {
+    using namespace platform;
+    switch (fault) {
+    case EntryFault::InvalidCharacters:
+        return {QStringLiteral("Invalid Character(s) in Sample Value!"),
+                QStringLiteral("Invalid Information"), Icon::Information, Buttons::Ok, Answer::Ok};
+    case EntryFault::TooLong:
+        return tooLongMessage();
+    case EntryFault::OutOfRange:
+        return {QStringLiteral("Incorrect Range Specified\r\nMust Be Between 0 and 200!"), kAppTitle,
+                Icon::Information, Buttons::Ok, Answer::Ok};
+    case EntryFault::None:
+        break;
+    }
+    return {};
+}
+
+platform::Message SialoEntryMessage(EntryFault fault) {
+    using namespace platform;
+    switch (fault) {
+    case EntryFault::InvalidCharacters:
+        return {QStringLiteral("Non-Numeric Entry Not Permitted!\rPlease Try Again"),
+                QStringLiteral("Entry Error"), Icon::Information, Buttons::Ok, Answer::Ok};
+    case EntryFault::TooLong:
+        // Four or more digits (leading zeros) do not fit the three score
+        // positions; worded as in the tooth window.
+        return tooLongMessage();
+    case EntryFault::OutOfRange:
+        return {QStringLiteral("Saliva Scores Cannot Exceed 200!\rPlease Try Again"),
+                QStringLiteral("Entry Error"), Icon::Information, Buttons::Ok, Answer::Ok};
+    case EntryFault::None:
+        break;
+    }
+    return {};
+}
+
+void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>& selected,
+                      const std::array<QString, SitesPerTooth>& values, QChar code) {
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        record.replace(k, selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
+        record.replace(4 * k + 4, values[k - 1].leftJustified(4, QLatin1Char(' '), true));
+    }
+    record.replace(7, QString(code));
+}
+
+QString SialoScoreField(const QString& stripped) {
+    return stripped.rightJustified(3, QLatin1Char(' '), true);
+}
+
+QString DateTextFromFormat(const QDate& date, const QString& format) {
+    return DateText(date.toString(format)).text();
+}
+
+QString ShortDateFormat(const QLocale& locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C || format.isEmpty())
+        return QStringLiteral("M/d/yy");
+    return format;
+}
+
+QString VisitDateText(const QDate& date, const QLocale& locale) {
+    return DateText(locale.toString(date, ShortDateFormat(locale))).text();
+}
+
+void StoreVisitDate(AppState& state, bool sialo, int visit, const QString& text) {
+    if (visit < 1 || visit > MaxVisits)
+        return;
+    DateText& slot = sialo ? state.Patient.SialoDates[visit] : state.Patient.PerioDates[visit];
+    const DateText before = slot;
+    slot = text;
+    if (!(slot == before))
+        state.PatientChanged = true;
+}

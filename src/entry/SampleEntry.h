@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/Ui.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+
+// Window-free rules of the sample-entry windows: tooth names, visit stepping
+// and adding, the tooth sample summary, the checks of typed scores and the
+// visit date text.
+
+inline constexpr int SitesPerTooth = 6;
+
+// "I".."IV" for quadrant 1..4.
+QString QuadrantNumeral(int quadrant);
+// Quadrant 1..4 of tooth 1..32, and the tooth's position 1..8 in it.
+int ToothQuadrant(int tooth);
+int ToothPosition(int tooth);
+// "III - 8" for tooth 24.
+QString ToothName(int tooth);
+
+// The visit after one arrow click: a non-zero arrow value steps forward while
+// below count, zero steps back while above 1.
+int StepVisit(int current, int count, int arrowValue);
+
+// Adds a perio visit when fewer than 25 are in use. With autoFill, every tooth
+// whose record at the previous visit has a code "1".."5" gets code "5" and
+// that visit's site flags at the new visit; scores are not copied. Marks the
+// patient as changed. False (and nothing changed) at 25 visits.
+bool AddPerioVisit(AppState& state, bool autoFill);
+// The same for sialo: code "5" for each site coded "1".."5" before.
+bool AddSialoVisit(AppState& state, bool autoFill);
+
+// Number of samples, sites above threshold and the average of a tooth's six
+// score boxes. Blank or empty boxes count 0; the average divides by the number
+// of selected sites and rounds half to even (0 with no site selected).
+struct SampleSummary {
+    int aboveThreshold = 0;
+    int average = 0;
+};
+SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values, int selectedCount);
+
+// Label texts of the tooth window.
+QString SampleCountText(int count);        // after a site change
+QString SampleCountLoadingText();          // when the window loads
+QString ThresholdText(int aboveThreshold); // two lines
+QString AverageText(int average);          // two lines
+
+// Why a typed score is refused. The text is checked with its blanks stripped;
+// an empty text is no score and is accepted.
+enum class EntryFault { None, InvalidCharacters, TooLong, OutOfRange };
+EntryFault CheckScoreText(const QString& stripped);
+
+// The message for a refused score in the tooth window and in the sialo entry
+// window.
+platform::Message ToothEntryMessage(EntryFault fault);
+platform::Message SialoEntryMessage(EntryFault fault);
+
+// Writes a tooth's site flags, the six score texts (left-aligned in four
+// characters) and the colour code into its record.
+void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>& selected,
+                      const std::array<QString, SitesPerTooth>& values, QChar code);
+
+// A checked sialo score text right-aligned in the three score positions.
+QString SialoScoreField(const QString& stripped);
+
+// The text stored as a visit date: date in the given date form, cut or padded
+// to 8 characters.
+QString DateTextFromFormat(const QDate& date, const QString& format);
+// The user's short date form of locale; M/d/yy where the locale has no usable
+// one of its own (the C locale).
+QString ShortDateFormat(const QLocale& locale);
+QString VisitDateText(const QDate& date, const QLocale& locale);
+
+// Stores a visit date text (8 characters) for the perio or sialo visit;
+// marks the patient as changed when the date differs.
+void StoreVisitDate(AppState& state, bool sialo, int visit, const QString& text);

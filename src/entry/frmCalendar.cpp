@@ -1,0 +1,94 @@
+#include "entry/frmCalendar.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSialoView.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/Services.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QPushButton>
+
+using WindowKit::twRect;
+
+QVX_REGISTER_WINDOW(frmCalendar);
+
+frmCalendar::frmCalendar() {
+    setObjectName(QStringLiteral("frmCalendar"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional Calendar"));
+    WindowKit::makeFixedWindow(this, 4500, 4020);
+
+    MonthView_ = new QCalendarWidget(this);
+    MonthView_->setObjectName(QStringLiteral("MonthView"));
+    MonthView_->setToolTip(QStringLiteral("Click to Select Date"));
+    MonthView_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthView_->setGeometry(twRect(60, 60, 4380, 3240));
+    // activated() is a double click on a day or Enter.
+    connect(MonthView_, &QCalendarWidget::activated, this, [this] { MonthView_DateDblClick(); });
+
+    auto* cancel = EntryKit::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
+                                        QStringLiteral("Return to Menu Without Date"), 600, 3420, 1395, 450);
+    connect(cancel, &QPushButton::clicked, this, &frmCalendar::cmdCancel_Click);
+    auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
+                                      QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
+    connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
+
+    // Each opening starts at today's date.
+    MonthView_->setSelectedDate(platform::clock().now().date());
+    WindowKit::centre(this);
+}
+
+void frmCalendar::OpenFor(bool sialo, int visit) {
+    sialo_ = sialo;
+    visit_ = visit;
+}
+
+void frmCalendar::MonthView_DateDblClick() {
+    StoreVisitDate(State(), sialo_, visit_, VisitDateText(MonthView_->selectedDate(), QLocale::system()));
+    close();
+}
+
+void frmCalendar::cmdCancel_Click() {
+    close();
+}
+
+void frmCalendar::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("010.htm"));
+}
+
+void frmCalendar::closeEvent(QCloseEvent* event) {
+    State().HelpFromSubWindow = false;
+    // Back to the view that opened the calendar, which shows the stored date.
+    QWidget* opener = sialo_ ? static_cast<QWidget*>(WindowRegistry::instance().find<frmSialoView>())
+                             : static_cast<QWidget*>(WindowRegistry::instance().find<frmDataView>());
+    if (auto* perio = qobject_cast<frmDataView*>(opener))
+        perio->Form_Activate();
+    if (auto* sialo = qobject_cast<frmSialoView*>(opener))
+        sialo->Form_Activate();
+    if (opener) {
+        opener->raise();
+        opener->activateWindow();
+    }
+    event->accept();
+}
+
+void ShowVisitCalendar(bool sialo) {
+    AppState& s = State();
+    s.CalendarForSialo = sialo;
+    auto& registry = WindowRegistry::instance();
+    // A calendar already open serves another visit or view: start afresh.
+    if (auto* open = registry.find<frmCalendar>()) {
+        open->close();
+        delete open;
+    }
+    auto* calendar = registry.load<frmCalendar>();
+    calendar->OpenFor(s.CalendarForSialo, s.CalendarForSialo ? s.CurrentSialoVisit : s.CurrentPerioVisit);
+    calendar->show();
+    calendar->raise();
+    calendar->activateWindow();
+}

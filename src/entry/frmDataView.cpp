@@ -1,0 +1,277 @@
+#include "entry/frmDataView.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmTooth.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/qt/SpinArrows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+#include <numbers>
+
+using namespace platform;
+using WindowKit::twRect;
+
+namespace {
+// The mouth drawing: the upper arch is centred above the horizontal midline
+// and the lower one below it, so that the back teeth of the two arches stay
+// apart.
+constexpr int kCentreX = 2520;
+constexpr int kCentreY = 2460;
+constexpr int kArchShift = 240;
+constexpr int kRadiusX = 2000;
+constexpr int kRadiusY = 1900;
+constexpr int kBox = 285;
+constexpr int kWidth = 7380;
+constexpr int kHeight = 5040;
+} // namespace
+
+QVX_REGISTER_WINDOW(frmDataView);
+
+QPoint frmDataView::ToothPlace(int tooth) {
+    const int q = ToothQuadrant(tooth);
+    const int n = ToothPosition(tooth);
+    // Tooth 1 of each quadrant next to the vertical midline, tooth 8 at the end
+    // of the arch; each quadrant spans a quarter of an ellipse.
+    const double step = 84.0 / 7.0;
+    const double offset = 6.0 + (n - 1) * step;
+    double degrees = 0;
+    switch (q) {
+    case 1:
+        degrees = 90 + offset;
+        break; // upper left
+    case 2:
+        degrees = 90 - offset;
+        break; // upper right
+    case 3:
+        degrees = 270 + offset;
+        break; // lower right
+    default:
+        degrees = 270 - offset;
+        break; // lower left
+    }
+    const double rad = degrees * std::numbers::pi / 180.0;
+    const int cy = q <= 2 ? kCentreY - kArchShift : kCentreY + kArchShift;
+    const int x = int(std::lround(kCentreX + kRadiusX * std::cos(rad)));
+    const int y = int(std::lround(cy - kRadiusY * std::sin(rad)));
+    return {x - kBox / 2, y - kBox / 2};
+}
+
+frmDataView::frmDataView() {
+    setObjectName(QStringLiteral("frmDataView"));
+    setWindowTitle(QStringLiteral("Tooth Selection"));
+    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+
+    // The mouth outline and the midlines behind the teeth.
+    auto* shape = new OvalShape(this);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setGeometry(twRect(kCentreX - kRadiusX - 300, kCentreY - kRadiusY - kArchShift - 300,
+                              2 * (kRadiusX + 300), 2 * (kRadiusY + kArchShift + 300)));
+    auto* line1 = new LineShape(this);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setGeometry(twRect(kCentreX - 30, 60, 60, kHeight - 120));
+    auto* line2 = new LineShape(this);
+    line2->setObjectName(QStringLiteral("Line2"));
+    line2->setGeometry(twRect(60, kCentreY - 30, 2 * kCentreX - 120, 60));
+
+    struct Numeral {
+        const char* name;
+        const char* text;
+        const char* tip;
+        int left, top;
+    };
+    const Numeral numerals[] = {
+        {"Label1", "I", "Quandrant I", kCentreX - 1080, kCentreY - 1200},
+        {"Label2", "II", "Quadrant II", kCentreX + 480, kCentreY - 1200},
+        {"Label3", "IV", "Quandrant IV", kCentreX - 1080, kCentreY + 600},
+        {"Label4", "III", "Quadrant III", kCentreX + 480, kCentreY + 600},
+    };
+    for (const auto& n : numerals) {
+        auto* l = EntryKit::makeLabel(this, QString::fromLatin1(n.name), QString::fromLatin1(n.text), n.left,
+                                      n.top, 600, 540);
+        l->setFont(EntryKit::pointFont(18, true));
+        l->setAlignment(Qt::AlignCenter);
+        l->setToolTip(QString::fromLatin1(n.tip));
+    }
+
+    for (int t = 1; t <= ToothCount; ++t) {
+        auto* box = new CodeBox(QString::number(ToothPosition(t)), this);
+        box->setObjectName(QStringLiteral("color_%1").arg(t));
+        const QPoint at = ToothPlace(t);
+        box->setGeometry(twRect(at.x(), at.y(), kBox, kBox));
+        connect(box, &CodeBox::clicked, this, [this, t] { color_Click(t); });
+        color_[t] = box;
+    }
+
+    // The visit panel on the right.
+    const int px = 5280;
+    QPalette blue;
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    visit_ = EntryKit::makeLabel(this, QStringLiteral("visit"), QString(), px, 180, 1900, 420);
+    visit_->setFont(EntryKit::pointFont(13.5, true));
+    visit_->setPalette(blue);
+    visitof_ = EntryKit::makeLabel(this, QStringLiteral("visitof"), QString(), px, 600, 1500, 360);
+    visitof_->setFont(EntryKit::pointFont(12, false));
+    visitof_->setPalette(blue);
+    visit_date_ =
+        EntryKit::makeLabel(this, QStringLiteral("visit_date"), QStringLiteral(" "), px, 1020, 1500, 300);
+    visit_date_->setFont(EntryKit::pointFont(8.25, true));
+
+    UpDown1_ = new SpinArrows(this);
+    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
+    UpDown1_->setGeometry(twRect(px, 1440, 300, 660));
+    connect(UpDown1_, &SpinArrows::change, this, &frmDataView::UpDown1_Change);
+
+    auto* cal = new CalendarPicture(this);
+    cal->setObjectName(QStringLiteral("calyesno"));
+    cal->setToolTip(QStringLiteral("Click to Show Calendar"));
+    cal->setGeometry(twRect(px + 600, 1440, 600, 600));
+    connect(cal, &CalendarPicture::clicked, this, &frmDataView::calyesno_Click);
+
+    AutoFill_ = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
+                                    QStringLiteral("Click to Enable/Disable AutoFill"), px, 2280, 1800, 330);
+    AutoFill_->setChecked(true);
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (frmDataView::*slot)();
+    };
+    const Button buttons[] = {
+        {"cmdchart", "Chart", "Display Charts", &frmDataView::cmdchart_Click},
+        {"cmdaddvisit", "Add Visit", "Make Another Visit", &frmDataView::cmdaddvisit_Click},
+        {"cmdone", "Done", "Click When Done", &frmDataView::cmdone_Click},
+        {"cmdHelp", "Help", "Show Tooth Selection Help", &frmDataView::cmdHelp_Click},
+    };
+    int top = 2820;
+    for (const auto& b : buttons) {
+        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                            QString::fromLatin1(b.tip), px, top, 1800, 420);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        if (b.slot == &frmDataView::cmdchart_Click)
+            button->setDefault(true);
+        top += 540;
+    }
+
+    WindowKit::centre(this);
+}
+
+void frmDataView::PaintTooth(int tooth, QChar code) {
+    if (tooth >= 1 && tooth <= ToothCount)
+        EntryKit::PaintCodeBox(color_[tooth], code);
+}
+
+void frmDataView::ShowVisit() {
+    const AppState& s = State();
+    const int v = s.CurrentPerioVisit;
+    for (int t = 1; t <= ToothCount; ++t)
+        PaintTooth(t, s.Patient.PerioData[t][v].at(7));
+    visit_->setText(QStringLiteral("Visit ") + QString::number(v));
+    visitof_->setText(QStringLiteral("of ") + QString::number(s.Patient.PerioVisitCount));
+    visit_date_->setText(s.Patient.PerioDates[v].text());
+}
+
+void frmDataView::Form_Activate() {
+    visit_date_->setText(State().Patient.PerioDates[State().CurrentPerioVisit].text());
+}
+
+void frmDataView::UpDown1_Change(int value) {
+    AppState& s = State();
+    s.CurrentPerioVisit = std::uint8_t(StepVisit(s.CurrentPerioVisit, s.Patient.PerioVisitCount, value));
+    ShowVisit();
+}
+
+void frmDataView::cmdaddvisit_Click() {
+    AppState& s = State();
+    AddPerioVisit(s, AutoFill_->isChecked());
+    // The view stays on the visit it shows; the teeth are not redrawn.
+    visit_->setText(QStringLiteral("Visit ") + QString::number(s.CurrentPerioVisit));
+    visitof_->setText(QStringLiteral("of ") + QString::number(s.Patient.PerioVisitCount));
+}
+
+void frmDataView::color_Click(int tooth) {
+    AppState& s = State();
+    if (visit_date_->text().trimmed().isEmpty()) {
+        EntryKit::HideMainWindow();
+        const Answer a = ui().ask({QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"),
+                                   QStringLiteral("Quorvatex Professional Date Entry"), Icon::Question,
+                                   Buttons::YesNo, Answer::Yes});
+        if (a == Answer::Yes)
+            ShowVisitCalendar(false);
+        return;
+    }
+    s.SelectedTooth = tooth;
+    // The tooth window is loaded afresh for each tooth: one still open for
+    // another tooth is closed without writing.
+    auto& registry = WindowRegistry::instance();
+    if (auto* open = registry.find<frmTooth>()) {
+        open->close();
+        delete open;
+    }
+    auto* window = registry.load<frmTooth>();
+    window->LoadTooth(tooth, s.CurrentPerioVisit);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void frmDataView::calyesno_Click() {
+    const AppState& s = State();
+    EntryKit::HideMainWindow();
+    if (!s.Patient.PerioDates[s.CurrentPerioVisit].isBlank()) {
+        const Answer a =
+            ui().ask({QStringLiteral("Date Already Set - Change It?"),
+                      QStringLiteral("Quorvatex Professional"), Icon::Question, Buttons::YesNo, Answer::Yes});
+        if (a != Answer::Yes)
+            return;
+    }
+    ShowVisitCalendar(false);
+}
+
+void frmDataView::cmdchart_Click() {
+    State().CallerMarker = QStringLiteral("DATAVIEW");
+    ShowWindow(QStringLiteral("frmChartTabs"));
+}
+
+void frmDataView::cmdone_Click() {
+    close();
+}
+
+void frmDataView::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("015.htm"));
+}
+
+void frmDataView::closeEvent(QCloseEvent* event) {
+    State().HelpFromSubWindow = false;
+    EntryKit::ShowMainWindow();
+    event->accept();
+}
+
+void frmDataView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void frmDataView::keyPressEvent(QKeyEvent* event) {
+    // Enter works the default button, Chart.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdchart_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

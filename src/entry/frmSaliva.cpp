@@ -1,0 +1,194 @@
+#include "entry/frmSaliva.h"
+
+#include "app/AppState.h"
+#include "app/TextNumber.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/ScoreBands.h"
+#include "entry/frmSialoView.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+using namespace platform;
+using WindowKit::tw;
+using WindowKit::twRect;
+
+namespace {
+// The decorative picture: a tooth under the instrument's paper strip.
+class TreatmentPicture : public QWidget {
+public:
+    explicit TreatmentPicture(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double w = width();
+        const double h = height();
+        p.fillRect(rect(), QColor(225, 240, 255));
+        QPainterPath tooth;
+        tooth.moveTo(w * 0.22, h * 0.35);
+        tooth.cubicTo(w * 0.22, h * 0.12, w * 0.45, h * 0.22, w * 0.5, h * 0.22);
+        tooth.cubicTo(w * 0.55, h * 0.22, w * 0.78, h * 0.12, w * 0.78, h * 0.35);
+        tooth.cubicTo(w * 0.78, h * 0.55, w * 0.7, h * 0.6, w * 0.68, h * 0.9);
+        tooth.cubicTo(w * 0.62, h * 0.92, w * 0.58, h * 0.6, w * 0.5, h * 0.6);
+        tooth.cubicTo(w * 0.42, h * 0.6, w * 0.38, h * 0.92, w * 0.32, h * 0.9);
+        tooth.cubicTo(w * 0.3, h * 0.6, w * 0.22, h * 0.55, w * 0.22, h * 0.35);
+        p.setPen(QPen(Qt::darkGray, 1.5));
+        p.setBrush(Qt::white);
+        p.drawPath(tooth);
+        // The collection strip held at the gum line.
+        p.setPen(QPen(QColor(120, 90, 30), 1));
+        p.setBrush(QColor(250, 220, 140));
+        p.drawRect(QRectF(w * 0.58, h * 0.04, w * 0.12, h * 0.42));
+    }
+};
+} // namespace
+
+QVX_REGISTER_WINDOW(frmSaliva);
+
+frmSaliva::frmSaliva() {
+    setObjectName(QStringLiteral("frmSaliva"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo"));
+    WindowKit::makeFixedWindow(this, 5160, 2460);
+
+    auto* picture = new TreatmentPicture(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setGeometry(twRect(120, 180, 1200, 1500));
+
+    auto* frame = new QGroupBox(QStringLiteral("Sialo Entry"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
+    frame->setGeometry(twRect(1440, 120, 2100, 1260));
+    LblSaliva_ =
+        EntryKit::makeLabel(frame, QStringLiteral("LblSaliva"), QStringLiteral("Site "), 180, 480, 900, 300);
+    LblSaliva_->setFont(EntryKit::pointFont(8.25, false));
+    txtsaliva_ = new QLineEdit(frame);
+    txtsaliva_->setObjectName(QStringLiteral("txtsaliva"));
+    txtsaliva_->setGeometry(twRect(1080, 450, 780, 345));
+    txtsaliva_->installEventFilter(this);
+    connect(txtsaliva_, &QLineEdit::returnPressed, this, &frmSaliva::cmdok_Click);
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (frmSaliva::*slot)();
+    };
+    const Button buttons[] = {
+        {"cmdok", "Done", "Save Sialo Entry", &frmSaliva::cmdok_Click},
+        {"cmdcancel", "Cancel", "Return Without Saving", &frmSaliva::cmdcancel_Click},
+        {"cmdreset", "Clear", "Click to Clear Entry", &frmSaliva::cmdreset_Click},
+        {"cmdHelp", "Help", "Click for Help", &frmSaliva::cmdHelp_Click},
+    };
+    int top = 180;
+    for (const auto& b : buttons) {
+        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                            QString::fromLatin1(b.tip), 3720, top, 1260, 420);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        if (b.slot == &frmSaliva::cmdok_Click)
+            button->setDefault(true);
+        top += 540;
+    }
+    WindowKit::centre(this);
+}
+
+void frmSaliva::LoadSite(int site, int visit) {
+    site_ = site;
+    visit_ = visit;
+    txtsaliva_->setText(State().Patient.SialoData[site][visit].mid(1, 3));
+    LblSaliva_->setText(QStringLiteral("Site ") + QString::number(site));
+}
+
+void frmSaliva::Form_Activate() {
+    txtsaliva_->setText(txtsaliva_->text().trimmed());
+    txtsaliva_->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmSaliva::txtsaliva_LostFocus() {
+    const QString text = txtsaliva_->text().trimmed();
+    if (text != txtsaliva_->text())
+        txtsaliva_->setText(text);
+    const EntryFault fault = CheckScoreText(text);
+    if (fault != EntryFault::None) {
+        checking_ = true;
+        ui().ask(SialoEntryMessage(fault));
+        checking_ = false;
+        txtsaliva_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    AppState& s = State();
+    SialoRecord& record = s.Patient.SialoData[site_][visit_];
+    const SialoRecord before = record;
+    record.replace(1, SialoScoreField(text));
+    if (!(record == before))
+        s.PatientChanged = true;
+    return true;
+}
+
+void frmSaliva::cmdok_Click() {
+    // The box is checked (and its score stored) whether or not it still has
+    // the focus, so nothing refused is ever coloured.
+    if (!txtsaliva_LostFocus())
+        return;
+    AppState& s = State();
+    SialoRecord& record = s.Patient.SialoData[site_][visit_];
+    const SialoRecord before = record;
+    const QChar code = SialoSiteCode(int(TextNumber::Val(record.mid(1, 3))), record.at(4));
+    if (auto* view = WindowRegistry::instance().find<frmSialoView>(); view && s.CurrentSialoVisit == visit_)
+        view->PaintSite(site_, code);
+    record.replace(4, QString(code));
+    record.replace(1, SialoScoreField(txtsaliva_->text().trimmed()));
+    if (!(record == before))
+        s.PatientChanged = true;
+    close();
+}
+
+void frmSaliva::cmdcancel_Click() {
+    close();
+}
+
+void frmSaliva::cmdreset_Click() {
+    AppState& s = State();
+    txtsaliva_->clear();
+    SialoRecord& record = s.Patient.SialoData[site_][visit_];
+    record.replace(1, QStringLiteral("   "));
+    record.replace(4, QStringLiteral("C"));
+    s.PatientChanged = true;
+}
+
+void frmSaliva::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("028.htm"));
+}
+
+bool frmSaliva::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtsaliva_ && event->type() == QEvent::FocusOut && !checking_) {
+        // Leaving the box, not the window.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtsaliva_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSaliva::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void frmSaliva::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Form_Activate();
+}

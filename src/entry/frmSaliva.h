@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// The sialo entry window: the score of one site at one visit.
+class frmSaliva : public QWidget {
+    Q_OBJECT
+public:
+    frmSaliva();
+
+    // Fills the window for site at visit; the window stores into that site
+    // and visit whatever the view shows meanwhile.
+    void LoadSite(int site, int visit);
+    int site() const { return site_; }
+    int visit() const { return visit_; }
+
+    void Form_Activate();
+    // The entry check; a valid entry is stored at once. False when refused.
+    bool txtsaliva_LostFocus();
+    void cmdok_Click();
+    void cmdcancel_Click();
+    void cmdreset_Click();
+    void cmdHelp_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* LblSaliva_ = nullptr;
+    QLineEdit* txtsaliva_ = nullptr;
+    int site_ = 0;
+    int visit_ = 0;
+    bool checking_ = false;
+};

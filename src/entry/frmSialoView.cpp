@@ -1,0 +1,269 @@
+#include "entry/frmSialoView.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmSaliva.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+#include "platform/qt/SpinArrows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+using namespace platform;
+using WindowKit::tw;
+using WindowKit::twRect;
+
+namespace {
+constexpr int kBox = 255;
+// Left and top edges of the site boxes 1..18.
+constexpr QPoint kSites[18] = {
+    {1080, 1560}, {2040, 1560}, // just above the palate
+    {1320, 1080}, {1920, 1080}, // upper part of the mouth
+    {1320, 2520}, {1800, 2520}, // middle, below the palate
+    {1320, 3240}, {1800, 3240}, // lower part of the mouth
+    {360, 1800},  {2760, 1800}, // cheeks
+    {1320, 600},  {1920, 600},  // upper lip
+    {1320, 3960}, {1800, 3960}, // lower lip
+    {3960, 2280}, {4440, 2280}, // tongue, upper half
+    {3960, 2880}, {4440, 2880}, // tongue, lower half
+};
+
+QPointF at(int x, int y) {
+    return QPointF(tw(x), tw(y));
+}
+QRectF area(int left, int top, int width, int height) {
+    return QRectF(at(left, top), at(left + width, top + height));
+}
+} // namespace
+
+QVX_REGISTER_WINDOW(frmSialoView);
+
+QPoint frmSialoView::SitePlace(int site) {
+    return site >= 1 && site <= SialoSiteCount ? kSites[site - 1] : QPoint();
+}
+
+frmSialoView::frmSialoView() {
+    setObjectName(QStringLiteral("frmSialoView"));
+    setWindowTitle(QStringLiteral("Sialo Site Selection"));
+    WindowKit::makeFixedWindow(this, 6300, 4770);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    for (int s = 1; s <= SialoSiteCount; ++s) {
+        auto* box = new CodeBox(QString::number(s), this);
+        box->setObjectName(QStringLiteral("color_%1").arg(s));
+        box->setGeometry(twRect(kSites[s - 1].x(), kSites[s - 1].y(), kBox, kBox));
+        connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
+        color_[s] = box;
+    }
+
+    const int px = 3480;
+    QPalette blue;
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Sialovisit_ = EntryKit::makeLabel(this, QStringLiteral("Sialovisit"), QString(), px, 120, 1560, 420);
+    Sialovisit_->setFont(EntryKit::pointFont(13.5, true));
+    Sialovisit_->setPalette(blue);
+    Sialovisitof_ = EntryKit::makeLabel(this, QStringLiteral("Sialovisitof"), QString(), px, 540, 1500, 360);
+    Sialovisitof_->setFont(EntryKit::pointFont(12, false));
+    Sialovisit_date_ =
+        EntryKit::makeLabel(this, QStringLiteral("Sialovisit_date"), QStringLiteral(" "), px, 960, 1500, 300);
+    Sialovisit_date_->setFont(EntryKit::pointFont(8.25, true));
+
+    UpDown1_ = new SpinArrows(this);
+    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
+    UpDown1_->setGeometry(twRect(5160, 180, 300, 660));
+    connect(UpDown1_, &SpinArrows::change, this, &frmSialoView::UpDown1_Change);
+
+    auto* cal = new CalendarPicture(this);
+    cal->setObjectName(QStringLiteral("cmdCalendar"));
+    cal->setGeometry(twRect(5640, 180, 540, 540));
+    connect(cal, &CalendarPicture::clicked, this, &frmSialoView::cmdCalendar_Click);
+
+    AutoFill_ = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"), QString(),
+                                    5040, 960, 1200, 300);
+    AutoFill_->setChecked(true);
+    AutoFill_->setPalette(white);
+    AutoFill_->setAutoFillBackground(true);
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (frmSialoView::*slot)();
+        int left, top;
+    };
+    const Button buttons[] = {
+        {"cmdChart", "Chart", "Display Chart or Table", &frmSialoView::cmdChart_Click, 5160, 1680},
+        {"cmdaddvisit", "Add Visit", "Make Another Visit", &frmSialoView::cmdaddvisit_Click, 5160, 2220},
+        {"cmdDone", "Done", "", &frmSialoView::cmdDone_Click, 5160, 3780},
+        {"cmdHelp", "Help", "", &frmSialoView::cmdHelp_Click, 5160, 4260},
+    };
+    for (const auto& b : buttons) {
+        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                            QString::fromLatin1(b.tip), b.left, b.top, 1020, 390);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        if (b.slot == &frmSialoView::cmdChart_Click)
+            button->setDefault(true);
+    }
+
+    WindowKit::centre(this);
+}
+
+void frmSialoView::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(Qt::NoBrush);
+    // Outer edge of the lips and the cheeks, and the opening of the mouth.
+    p.drawEllipse(area(180, 420, 3000, 3960));
+    p.setPen(QPen(QColor(150, 40, 60), 1.5));
+    p.drawEllipse(area(660, 900, 2040, 3000));
+    // The palate, arching over the middle of the mouth.
+    p.setPen(QPen(Qt::black, 1));
+    QPainterPath palate;
+    palate.moveTo(at(840, 2340));
+    palate.cubicTo(at(1200, 1860), at(2160, 1860), at(2520, 2340));
+    p.drawPath(palate);
+    // The floor of the mouth.
+    QPainterPath floor;
+    floor.moveTo(at(900, 3060));
+    floor.cubicTo(at(1260, 3640), at(2100, 3640), at(2460, 3060));
+    p.drawPath(floor);
+    // The tongue, drawn on its own: a flat root at the top and a rounded tip,
+    // with its middle groove.
+    QPainterPath tongue;
+    tongue.moveTo(at(3660, 1740));
+    tongue.lineTo(at(3660, 3060));
+    tongue.cubicTo(at(3660, 3900), at(5040, 3900), at(5040, 3060));
+    tongue.lineTo(at(5040, 1740));
+    tongue.cubicTo(at(4600, 1560), at(4100, 1560), at(3660, 1740));
+    p.setPen(QPen(QColor(150, 40, 60), 1.5));
+    p.setBrush(QColor(255, 228, 228));
+    p.drawPath(tongue);
+    p.setPen(QPen(QColor(150, 40, 60), 1, Qt::DotLine));
+    p.drawLine(at(4350, 1800), at(4350, 3500));
+}
+
+void frmSialoView::PaintSite(int site, QChar code) {
+    if (site >= 1 && site <= SialoSiteCount)
+        EntryKit::PaintCodeBox(color_[site], code);
+}
+
+void frmSialoView::setVisitLabels() {
+    const AppState& s = State();
+    Sialovisit_->setText(QStringLiteral("Visit ") + QString::number(s.CurrentSialoVisit));
+    Sialovisitof_->setText(QStringLiteral("of ") + QString::number(s.Patient.SialoVisitCount));
+    Sialovisit_date_->setText(s.Patient.SialoDates[s.CurrentSialoVisit].text());
+}
+
+void frmSialoView::ShowVisit() {
+    const AppState& s = State();
+    for (int site = 1; site <= SialoSiteCount; ++site)
+        PaintSite(site, s.Patient.SialoData[site][s.CurrentSialoVisit].at(4));
+    setVisitLabels();
+}
+
+void frmSialoView::Form_Activate() {
+    Sialovisit_date_->setText(State().Patient.SialoDates[State().CurrentSialoVisit].text());
+}
+
+void frmSialoView::UpDown1_Change(int value) {
+    AppState& s = State();
+    s.CurrentSialoVisit = std::uint8_t(StepVisit(s.CurrentSialoVisit, s.Patient.SialoVisitCount, value));
+    ShowVisit();
+}
+
+void frmSialoView::cmdaddvisit_Click() {
+    AddSialoVisit(State(), AutoFill_->isChecked());
+    // The view stays on the visit it shows; the sites are not redrawn.
+    setVisitLabels();
+}
+
+void frmSialoView::color_Click(int site) {
+    AppState& s = State();
+    if (Sialovisit_date_->text().trimmed().isEmpty()) {
+        EntryKit::HideMainWindow();
+        const Answer a = ui().ask({QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"),
+                                   QStringLiteral("Quorvatex Professional Date Entry"), Icon::Question,
+                                   Buttons::YesNo, Answer::No});
+        if (a == Answer::Yes)
+            ShowVisitCalendar(true);
+        return;
+    }
+    s.SelectedSialoSite = site;
+    // The entry window is loaded afresh for each site.
+    auto& registry = WindowRegistry::instance();
+    if (auto* open = registry.find<frmSaliva>()) {
+        open->close();
+        delete open;
+    }
+    auto* entry = registry.load<frmSaliva>();
+    entry->LoadSite(site, s.CurrentSialoVisit);
+    entry->show();
+    entry->raise();
+    entry->activateWindow();
+}
+
+void frmSialoView::cmdCalendar_Click() {
+    const AppState& s = State();
+    EntryKit::HideMainWindow();
+    if (!s.Patient.SialoDates[s.CurrentSialoVisit].isBlank()) {
+        const Answer a =
+            ui().ask({QStringLiteral("Date Already Set - Change It?"),
+                      QStringLiteral("Quorvatex Professional"), Icon::Question, Buttons::YesNo, Answer::Yes});
+        if (a != Answer::Yes)
+            return;
+    }
+    ShowVisitCalendar(true);
+}
+
+void frmSialoView::cmdChart_Click() {
+    State().CallerMarker = QStringLiteral("SIALOVIEW");
+    ShowWindow(QStringLiteral("frmChartTabs"));
+}
+
+void frmSialoView::cmdDone_Click() {
+    close();
+}
+
+void frmSialoView::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("024.htm"));
+}
+
+void frmSialoView::closeEvent(QCloseEvent* event) {
+    AppState& s = State();
+    s.HelpFromSubWindow = false;
+    s.CalendarForSialo = false;
+    EntryKit::ShowMainWindow();
+    event->accept();
+}
+
+void frmSialoView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void frmSialoView::keyPressEvent(QKeyEvent* event) {
+    // Enter works the default button, Chart.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdChart_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,323 @@
+#include "entry/frmTooth.h"
+
+#include "app/AppState.h"
+#include "app/TextNumber.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/ScoreBands.h"
+#include "entry/frmDataView.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+using WindowKit::twRect;
+
+namespace {
+const QString kBlankScore = QStringLiteral("    ");
+
+struct SitePlace {
+    const char* caption;
+    int checkLeft, checkTop, checkWidth; // the value box sits below its check box
+    int numberLeft, numberTop;           // the site number inside the crown outline
+};
+// Sites in record order, placed around the crown outline.
+constexpr SitePlace kSites[6] = {
+    {"Facial", 120, 1440, 1500, 1830, 1620},          // left, middle
+    {"Facial Mesial", 120, 240, 1740, 2160, 1200},    // upper left
+    {"Lingual Mesial", 3420, 240, 1740, 2940, 1200},  // upper right
+    {"Lingual", 3660, 1440, 1500, 3270, 1620},        // right, middle
+    {"Lingual Distal", 3420, 2580, 1740, 2940, 2040}, // lower right
+    {"Facial Distal", 120, 2580, 1740, 2160, 2040},   // lower left
+};
+} // namespace
+
+QVX_REGISTER_WINDOW(frmTooth);
+
+frmTooth::frmTooth() {
+    setObjectName(QStringLiteral("frmTooth"));
+    setWindowTitle(QStringLiteral("Site Selection"));
+    WindowKit::makeFixedWindow(this, 7920, 3720);
+
+    // Each site keeps its check box and its score box together around the
+    // outline of the crown.
+    auto* sites = new QFrame(this);
+    sites->setObjectName(QStringLiteral("SSTab1"));
+    sites->setToolTip(QStringLiteral("Select Sites & Enter Sample Values"));
+    sites->setFrameShape(QFrame::StyledPanel);
+    sites->setGeometry(twRect(120, 120, 5280, 3360));
+
+    auto* crown = new OvalShape(sites);
+    crown->setGeometry(twRect(1740, 960, 1800, 1440));
+    auto* crownCaption = EntryKit::makeLabel(sites, QStringLiteral("crowncaption"),
+                                             QStringLiteral("Tooth Crown "), 2040, 1380, 1200, 240);
+    crownCaption->setAlignment(Qt::AlignCenter);
+
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        const SitePlace& p = kSites[k - 1];
+        auto* number = EntryKit::makeLabel(sites, QStringLiteral("sitenumber_%1").arg(k), QString::number(k),
+                                           p.numberLeft, p.numberTop, 180, 240);
+        number->setAlignment(Qt::AlignCenter);
+        Check_[k] = EntryKit::makeCheck(
+            sites, QStringLiteral("Check_%1").arg(k), QString::fromLatin1(p.caption),
+            QStringLiteral("Click to Select/Deselect"), p.checkLeft, p.checkTop, p.checkWidth, 300);
+        auto* box = new QLineEdit(sites);
+        box->setObjectName(QStringLiteral("vals_%1").arg(k));
+        box->setGeometry(twRect(p.checkLeft + 300, p.checkTop + 330, 720, 330));
+        box->setVisible(false);
+        box->setEnabled(false);
+        box->installEventFilter(this);
+        vals_[k] = box;
+        connect(Check_[k], &QCheckBox::toggled, this, [this, k] { Check_Click(k); });
+        connect(box, &QLineEdit::textChanged, this, [this, k] { vals_Change(k); });
+        connect(box, &QLineEdit::returnPressed, this, &frmTooth::cmdok_Click);
+    }
+
+    toothname_ = EntryKit::makeLabel(this, QStringLiteral("toothname"), QString(), 5520, 240, 2280, 420);
+    toothname_->setFont(EntryKit::pointFont(12, true));
+    samplenum_ = EntryKit::makeLabel(this, QStringLiteral("samplenum"), SampleCountLoadingText(), 5520, 840,
+                                     2280, 300);
+    samplenum_->setFont(EntryKit::pointFont(8.25, true));
+    threshold_ =
+        EntryKit::makeLabel(this, QStringLiteral("threshold"), ThresholdText(0), 5520, 1260, 2280, 540);
+    threshold_->setFont(EntryKit::pointFont(8.25, true));
+    average_ = EntryKit::makeLabel(this, QStringLiteral("average"), AverageText(0), 5520, 1920, 2280, 540);
+    average_->setFont(EntryKit::pointFont(8.25, true));
+
+    auto* ok = EntryKit::makeButton(this, QStringLiteral("cmdok"), QStringLiteral("Done"),
+                                    QStringLiteral("Return to Mouth View and Save Selections"), 5520, 2640,
+                                    1080, 420);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &frmTooth::cmdok_Click);
+    auto* cancel =
+        EntryKit::makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
+                             QStringLiteral("Return to Mouth View Without Saving"), 6720, 2640, 1080, 420);
+    connect(cancel, &QPushButton::clicked, this, &frmTooth::cmdcancel_Click);
+    auto* reset = EntryKit::makeButton(this, QStringLiteral("cmdreset"), QStringLiteral("Clear"),
+                                       QStringLiteral("To Clear Selected Sites"), 5520, 3180, 1080, 420);
+    connect(reset, &QPushButton::clicked, this, &frmTooth::cmdreset_Click);
+    auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
+                                      QStringLiteral("Show Site Selection Help"), 6720, 3180, 1080, 420);
+    connect(help, &QPushButton::clicked, this, &frmTooth::cmdHelp_Click);
+
+    // Tab walks the score boxes in site order (boxes of unselected sites are
+    // skipped), then the buttons, then the site check boxes.
+    QWidget* previous = vals_[1];
+    for (QWidget* w :
+         {static_cast<QWidget*>(vals_[2]), static_cast<QWidget*>(vals_[3]), static_cast<QWidget*>(vals_[4]),
+          static_cast<QWidget*>(vals_[5]), static_cast<QWidget*>(vals_[6]), static_cast<QWidget*>(ok),
+          static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset), static_cast<QWidget*>(help)}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        setTabOrder(previous, Check_[k]);
+        previous = Check_[k];
+    }
+
+    AppState& s = State();
+    s.SelectedSiteCount = 0;
+    s.ToothSampleAverage = 0;
+    s.ClearingSites = false;
+    WindowKit::centre(this);
+    EntryKit::HideMainWindow();
+}
+
+void frmTooth::LoadTooth(int tooth, int visit) {
+    tooth_ = tooth;
+    visit_ = visit;
+    const ToothRecord record = State().Patient.PerioData[tooth][visit];
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        Check_[k]->setChecked(TextNumber::Val(record.mid(k, 1)) != 0);
+        vals_[k]->setText(record.mid(4 * k + 4, 4));
+        vals_[k]->setVisible(Check_[k]->isChecked());
+        vals_[k]->setEnabled(Check_[k]->isChecked());
+    }
+    toothname_->setText(ToothName(tooth));
+}
+
+void frmTooth::Check_Click(int k) {
+    AppState& s = State();
+    if (!Check_[k]->isChecked()) {
+        if (s.ClearingSites) {
+            vals_[k]->setText(kBlankScore);
+        } else {
+            const Answer a = ui().ask(
+                {QStringLiteral("Unselecting This Site Will Also \r\nClear Sample.  Is That What You Want?"),
+                 QStringLiteral("Unselecting Site"), Icon::Question, Buttons::YesNo, Answer::No});
+            if (a == Answer::Yes)
+                vals_[k]->setText(kBlankScore);
+            else
+                Check_[k]->setChecked(true);
+        }
+    }
+    int count = 0;
+    for (int i = 1; i <= SitesPerTooth; ++i) {
+        const bool on = Check_[i]->isChecked();
+        vals_[i]->setVisible(on);
+        vals_[i]->setEnabled(on);
+        count += on ? 1 : 0;
+    }
+    s.SelectedSiteCount = count;
+    recompute();
+    samplenum_->setText(SampleCountText(count));
+}
+
+void frmTooth::vals_Change(int) {
+    recompute();
+}
+
+void frmTooth::recompute() {
+    AppState& s = State();
+    std::array<QString, SitesPerTooth> texts;
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        texts[k - 1] = vals_[k]->text();
+    const SampleSummary summary = SummariseSamples(texts, s.SelectedSiteCount);
+    s.ToothSampleAverage = summary.average;
+    average_->setText(AverageText(summary.average));
+    threshold_->setText(ThresholdText(summary.aboveThreshold));
+}
+
+void frmTooth::vals_GotFocus(int k) {
+    vals_[k]->setText(vals_[k]->text().trimmed());
+}
+
+bool frmTooth::vals_LostFocus(int k) {
+    return checkEntry(k, true);
+}
+
+bool frmTooth::checkEntry(int k, bool markChanged) {
+    QLineEdit* box = vals_[k];
+    const QString text = box->text().trimmed();
+    if (text != box->text())
+        box->setText(text);
+    const EntryFault fault = CheckScoreText(text);
+    if (fault == EntryFault::None) {
+        if (markChanged)
+            State().PatientChanged = true;
+        return true;
+    }
+    checking_ = true;
+    ui().ask(ToothEntryMessage(fault));
+    checking_ = false;
+    // A range error leaves the focus where the user put it.
+    if (fault != EntryFault::OutOfRange)
+        box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+int frmTooth::focusedBox() const {
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        if (vals_[k]->hasFocus())
+            return k;
+    return 0;
+}
+
+bool frmTooth::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        if (watched != vals_[k])
+            continue;
+        if (event->type() == QEvent::FocusIn) {
+            vals_GotFocus(k);
+        } else if (event->type() == QEvent::FocusOut && !checking_) {
+            // Leaving the box, not the window: switching windows or a message
+            // box taking the focus is no reason to check.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                vals_LostFocus(k);
+        }
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTooth::cmdok_Click() {
+    // The box being typed in is checked as if it were left; then every box in
+    // use, so that nothing refused is ever written.
+    const int focused = focusedBox();
+    if (focused != 0 && !checkEntry(focused, true)) {
+        vals_[focused]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        if (vals_[k]->isHidden() || k == focused)
+            continue;
+        if (!checkEntry(k, false)) {
+            vals_[k]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+
+    AppState& s = State();
+    std::array<bool, SitesPerTooth> selected{};
+    std::array<QString, SitesPerTooth> texts;
+    bool any = false;
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        selected[k - 1] = Check_[k]->isChecked();
+        texts[k - 1] = vals_[k]->text();
+        any = any || selected[k - 1];
+    }
+    const QChar code = PerioToothCode(int(s.ToothSampleAverage), any);
+    ToothRecord& record = s.Patient.PerioData[tooth_][visit_];
+    const ToothRecord before = record;
+    WriteToothRecord(record, selected, texts, code);
+    // A record that changed must not be lost silently on Close.
+    if (!(record == before))
+        s.PatientChanged = true;
+    // The view shows the new colour only when it still shows this visit.
+    if (auto* view = WindowRegistry::instance().find<frmDataView>(); view && s.CurrentPerioVisit == visit_)
+        view->PaintTooth(tooth_, code);
+    close();
+}
+
+void frmTooth::cmdcancel_Click() {
+    close();
+}
+
+void frmTooth::cmdreset_Click() {
+    AppState& s = State();
+    const Answer a = ui().ask(
+        {QStringLiteral("Sample Values and Site Selections Will\r\nBe Cleared! Is That What You Want?"),
+         QStringLiteral("Reset Sample Values"), Icon::Question, Buttons::YesNo, Answer::No});
+    if (a == Answer::Yes) {
+        s.ClearingSites = true;
+        for (int k = 1; k <= SitesPerTooth; ++k) {
+            Check_[k]->setChecked(false);
+            vals_[k]->setVisible(false);
+            vals_[k]->setText(kBlankScore);
+        }
+        s.ToothSampleAverage = 0;
+        s.SelectedSiteCount = 0;
+        threshold_->setText(ThresholdText(0));
+        average_->setText(AverageText(0));
+        s.PatientChanged = true;
+    }
+    s.ClearingSites = false;
+    update();
+}
+
+void frmTooth::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("023.htm"));
+}
+
+void frmTooth::closeEvent(QCloseEvent* event) {
+    State().HelpFromSubWindow = false;
+    EntryKit::ShowMainWindow();
+    if (auto* view = WindowRegistry::instance().find<frmDataView>()) {
+        view->Form_Activate();
+        view->raise();
+        view->activateWindow();
+    }
+    event->accept();
+}

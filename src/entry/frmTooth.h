@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// Tooth sample entry: which of a tooth's six sites were sampled and the score
+// at each, for one tooth at one visit. Done writes the tooth's record and
+// colour code.
+class frmTooth : public QWidget {
+    Q_OBJECT
+public:
+    frmTooth();
+
+    // Fills the window from the record of tooth at visit; Done writes to that
+    // tooth and visit whatever the views show meanwhile.
+    void LoadTooth(int tooth, int visit);
+    int tooth() const { return tooth_; }
+    int visit() const { return visit_; }
+
+    void Check_Click(int k);
+    void vals_Change(int k);
+    void vals_GotFocus(int k);
+    // The entry check of a score box; false when the entry was refused.
+    bool vals_LostFocus(int k);
+    void cmdok_Click();
+    void cmdcancel_Click();
+    void cmdreset_Click();
+    void cmdHelp_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool checkEntry(int k, bool markChanged);
+    void recompute();
+    int focusedBox() const;
+
+    std::array<QCheckBox*, 7> Check_{};
+    std::array<QLineEdit*, 7> vals_{};
+    QLabel* toothname_ = nullptr;
+    QLabel* samplenum_ = nullptr;
+    QLabel* threshold_ = nullptr;
+    QLabel* average_ = nullptr;
+    int tooth_ = 0;
+    int visit_ = 0;
+    bool checking_ = false;
+};

@@ -1,0 +1,146 @@
+#include "entry/qt/EntryKit.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "patient/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+using WindowKit::tw;
+
+namespace EntryKit {
+
+void PaintCodeBox(QLabel* box, QChar code) {
+    if (!box)
+        return;
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, ColorForCode(State(), code, WindowKit::buttonFace()));
+    box->setAutoFillBackground(true);
+    box->setPalette(pal);
+}
+
+void HideMainWindow() {
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->hide();
+}
+
+void ShowMainWindow() {
+    if (auto* main = WindowRegistry::instance().find<frmMain>())
+        main->ShowAndFocus();
+}
+
+QFont pointFont(double points, bool bold) {
+    QFont f = QApplication::font();
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                  int height) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(WindowKit::twRect(left, top, width, height));
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                        int left, int top, int width, int height) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    b->setGeometry(WindowKit::twRect(left, top, width, height));
+    return b;
+}
+
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                     int left, int top, int width, int height) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    if (!tip.isEmpty())
+        c->setToolTip(tip);
+    c->setGeometry(WindowKit::twRect(left, top, width, height));
+    return c;
+}
+
+} // namespace EntryKit
+
+CodeBox::CodeBox(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setFrameShape(QFrame::Box);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    EntryKit::PaintCodeBox(this, QChar(u' '));
+}
+
+void CodeBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+CalendarPicture::CalendarPicture(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void CalendarPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page = QRectF(rect()).adjusted(1.5, 2.5, -1.5, -1.5);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(page);
+    // The red header band with the two rings of a desk calendar.
+    const QRectF header(page.left(), page.top(), page.width(), page.height() * 0.3);
+    p.setBrush(QColor(200, 0, 0));
+    p.drawRect(header);
+    p.setPen(QPen(Qt::darkGray, 2));
+    p.drawLine(QPointF(page.left() + page.width() * 0.3, 0),
+               QPointF(page.left() + page.width() * 0.3, header.bottom()));
+    p.drawLine(QPointF(page.left() + page.width() * 0.7, 0),
+               QPointF(page.left() + page.width() * 0.7, header.bottom()));
+    // A grid of days.
+    p.setPen(QPen(Qt::gray, 1));
+    const double top = header.bottom();
+    for (int i = 1; i < 4; ++i) {
+        const double y = top + (page.bottom() - top) * i / 4;
+        p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
+        const double x = page.left() + page.width() * i / 4;
+        p.drawLine(QPointF(x, top), QPointF(x, page.bottom()));
+    }
+}
+
+void CalendarPicture::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+LineShape::LineShape(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    if (height() > width())
+        p.drawLine(width() / 2, 0, width() / 2, height());
+    else
+        p.drawLine(0, height() / 2, width(), height() / 2);
+}
+
+OvalShape::OvalShape(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void OvalShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QChar>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QCheckBox;
+
+// Controls and helpers shared by the sample-entry windows.
+namespace EntryKit {
+
+// Paints a tooth or site box with the colour of a colour code ("1".."5",
+// anything else the button face).
+void PaintCodeBox(QLabel* box, QChar code);
+
+// The main window: hidden while the user works in the sample windows, shown
+// and focused again when they close. Nothing happens when there is none.
+void HideMainWindow();
+void ShowMainWindow();
+
+// Builders for controls placed in twips.
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                  int height);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                        int left, int top, int width, int height);
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
+                     int left, int top, int width, int height);
+// A font of the application's face at a point size, bold or not.
+QFont pointFont(double points, bool bold);
+
+} // namespace EntryKit
+
+// A bordered, centred label standing for one tooth or site; clicking it emits
+// clicked().
+class CodeBox : public QLabel {
+    Q_OBJECT
+public:
+    CodeBox(const QString& caption, QWidget* parent);
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A picture of a calendar page that can be clicked.
+class CalendarPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalendarPicture(QWidget* parent);
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A dotted line across its whole rectangle (vertical when taller than wide),
+// ignoring the mouse.
+class LineShape : public QWidget {
+public:
+    explicit LineShape(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// An oval outline filling its rectangle, ignoring the mouse.
+class OvalShape : public QWidget {
+public:
+    explicit OvalShape(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,228 @@
+#include "entry/SampleEntry.h"
+#include "entry/ScoreBands.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::Icon;
+
+TEST(ScoreBands, PerioAndSialoBandsAtEveryEdge) {
+    struct Row {
+        int score;
+        char perio, sialo;
+    };
+    const Row rows[] = {{-1, '0', '0'},  {0, '0', '0'},   {1, '1', '4'},   {40, '1', '4'},
+                        {41, '2', '3'},  {80, '2', '3'},  {81, '3', '2'},  {120, '3', '2'},
+                        {121, '4', '1'}, {200, '4', '1'}, {201, '0', '0'}, {999, '0', '0'}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(PerioBandCode(r.score), QChar(r.perio)) << r.score;
+        EXPECT_EQ(SialoBandCode(r.score), QChar(r.sialo)) << r.score;
+    }
+}
+
+TEST(ScoreBands, ZeroIsDecidedBySelectionOrClearing) {
+    EXPECT_EQ(PerioToothCode(0, true), QChar(u'5'));
+    EXPECT_EQ(PerioToothCode(0, false), QChar(u'0'));
+    EXPECT_EQ(PerioToothCode(46, false), QChar(u'2'));
+    EXPECT_EQ(PerioToothCode(250, true), QChar(u'0'));
+    EXPECT_EQ(SialoSiteCode(0, QChar(u'C')), QChar(u'0'));
+    EXPECT_EQ(SialoSiteCode(0, QChar(u' ')), QChar(u'5'));
+    EXPECT_EQ(SialoSiteCode(0, QChar(u'3')), QChar(u'5'));
+    EXPECT_EQ(SialoSiteCode(145, QChar(u'C')), QChar(u'1'));
+    EXPECT_EQ(SialoSiteCode(30, QChar(u' ')), QChar(u'4'));
+}
+
+TEST(ToothNames, QuadrantNumeralAndPosition) {
+    const std::pair<int, const char*> rows[] = {{1, "I - 1"},   {8, "I - 8"},    {9, "II - 1"},
+                                                {11, "II - 3"}, {17, "III - 1"}, {24, "III - 8"},
+                                                {25, "IV - 1"}, {32, "IV - 8"}};
+    for (const auto& [tooth, name] : rows)
+        EXPECT_EQ(ToothName(tooth), QString::fromLatin1(name)) << tooth;
+    EXPECT_EQ(ToothName(0), QString());
+    EXPECT_EQ(ToothName(33), QString());
+}
+
+TEST(Visits, StepStopsAtBothEnds) {
+    EXPECT_EQ(StepVisit(1, 3, 1), 2);
+    EXPECT_EQ(StepVisit(3, 3, 1), 3);
+    EXPECT_EQ(StepVisit(3, 3, 0), 2);
+    EXPECT_EQ(StepVisit(1, 3, 0), 1);
+    EXPECT_EQ(StepVisit(1, 1, 1), 1);
+}
+
+class VisitAdding : public AppFixture {};
+
+TEST_F(VisitAdding, PerioAutoFillCopiesFlagsAndWhiteCodeButNoScores) {
+    auto& p = state.Patient;
+    const QString tooth3 = QStringLiteral("1100002 45  46                 ");
+    p.PerioData[3][1] = tooth3;
+    p.PerioData[4][1] = QStringLiteral("0010005                         ");
+    p.PerioData[5][1] = QStringLiteral("1000000 12                      ");
+    p.PerioData[6][1] = QStringLiteral("100000C 12                      ");
+    ASSERT_TRUE(AddPerioVisit(state, true));
+    EXPECT_EQ(p.PerioVisitCount, 2);
+    EXPECT_EQ(p.PerioData[3][2].text(), QStringLiteral("1100005") + QString(24, u' '));
+    EXPECT_EQ(p.PerioData[4][2].text(), QStringLiteral("0010005") + QString(24, u' '));
+    EXPECT_TRUE(p.PerioData[5][2].isBlank());
+    EXPECT_TRUE(p.PerioData[6][2].isBlank());
+    EXPECT_TRUE(p.PerioData[7][2].isBlank());
+    EXPECT_TRUE(state.PatientChanged);
+    // The earlier visit is untouched.
+    EXPECT_EQ(p.PerioData[3][1].text(), tooth3);
+}
+
+TEST_F(VisitAdding, WithoutAutoFillOnlyTheCountRises) {
+    auto& p = state.Patient;
+    p.PerioData[3][1] = QStringLiteral("1100002 45  46");
+    p.SialoData[2][1] = QStringLiteral(" 452");
+    ASSERT_TRUE(AddPerioVisit(state, false));
+    ASSERT_TRUE(AddSialoVisit(state, false));
+    EXPECT_TRUE(p.PerioData[3][2].isBlank());
+    EXPECT_TRUE(p.SialoData[2][2].isBlank());
+    EXPECT_EQ(p.SialoVisitCount, 2);
+}
+
+TEST_F(VisitAdding, SialoAutoFillMarksColouredSitesWhite) {
+    auto& p = state.Patient;
+    p.SialoData[1][1] = QStringLiteral("1451");
+    p.SialoData[2][1] = QStringLiteral("   5");
+    p.SialoData[3][1] = QStringLiteral("   C");
+    p.SialoData[4][1] = QStringLiteral("   0");
+    ASSERT_TRUE(AddSialoVisit(state, true));
+    EXPECT_EQ(p.SialoData[1][2].text(), QStringLiteral("   5"));
+    EXPECT_EQ(p.SialoData[2][2].text(), QStringLiteral("   5"));
+    EXPECT_EQ(p.SialoData[3][2].text(), QStringLiteral("    "));
+    EXPECT_EQ(p.SialoData[4][2].text(), QStringLiteral("    "));
+    EXPECT_TRUE(state.PatientChanged);
+}
+
+TEST_F(VisitAdding, CountStopsAtTwentyFive) {
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_TRUE(AddPerioVisit(state, true));
+        ASSERT_TRUE(AddSialoVisit(state, true));
+    }
+    state.PatientChanged = false;
+    EXPECT_FALSE(AddPerioVisit(state, true));
+    EXPECT_FALSE(AddSialoVisit(state, true));
+    EXPECT_EQ(state.Patient.PerioVisitCount, 25);
+    EXPECT_EQ(state.Patient.SialoVisitCount, 25);
+    EXPECT_FALSE(state.PatientChanged);
+}
+
+TEST(ToothSamples, AverageRoundsHalfToEvenOverSelectedSites) {
+    struct Row {
+        std::array<QString, 6> values;
+        int selected, average, above;
+    };
+    const QString b = QStringLiteral("    ");
+    const Row rows[] = {
+        {{QStringLiteral("45"), b, QStringLiteral("46"), b, b, b}, 2, 46, 2},
+        {{QStringLiteral("44"), QStringLiteral("45"), b, b, b, b}, 2, 44, 2},
+        {{QStringLiteral("40"), QStringLiteral("40"), QString(), b, b, b}, 3, 27, 0},
+        {{QString(), b, b, b, b, b}, 1, 0, 0},
+        {{b, b, b, b, b, b}, 0, 0, 0},
+        {{QStringLiteral("200"), QStringLiteral("41  "), QStringLiteral("0"), b, b, b}, 3, 80, 2},
+    };
+    for (const Row& r : rows) {
+        const SampleSummary s = SummariseSamples(r.values, r.selected);
+        EXPECT_EQ(s.average, r.average) << r.values[0].toStdString();
+        EXPECT_EQ(s.aboveThreshold, r.above) << r.values[0].toStdString();
+    }
+}
+
+TEST(ToothSamples, LabelTexts) {
+    EXPECT_EQ(SampleCountLoadingText(), QStringLiteral("Number of Samples: 0"));
+    EXPECT_EQ(SampleCountText(3), QStringLiteral("Number of Samples:  3"));
+    EXPECT_EQ(ThresholdText(2), QStringLiteral("Sites Above \r\nThresehold:  2"));
+    EXPECT_EQ(AverageText(46), QStringLiteral("Sample\r\nAverage:  46"));
+}
+
+TEST(ScoreChecks, DigitsOnlyAtMostThreeAtMostTwoHundred) {
+    const std::pair<const char*, EntryFault> rows[] = {
+        {"", EntryFault::None},
+        {"0", EntryFault::None},
+        {"7", EntryFault::None},
+        {"200", EntryFault::None},
+        {"012", EntryFault::None},
+        {"201", EntryFault::OutOfRange},
+        {"999", EntryFault::OutOfRange},
+        {"1234", EntryFault::TooLong},
+        {"0045", EntryFault::TooLong},
+        {"0000", EntryFault::TooLong},
+        {"12a", EntryFault::InvalidCharacters},
+        {"1 2", EntryFault::InvalidCharacters},
+        {"-1", EntryFault::InvalidCharacters},
+        {"4.5", EntryFault::InvalidCharacters},
+        {"1e2", EntryFault::InvalidCharacters},
+        {"abcd", EntryFault::InvalidCharacters},
+    };
+    for (const auto& [text, fault] : rows)
+        EXPECT_EQ(CheckScoreText(QString::fromLatin1(text)), fault) << text;
+}
+
+TEST(ScoreChecks, MessagesOfBothWindows) {
+    struct Row {
+        platform::Message m;
+        const char* text;
+        const char* title;
+    };
+    const Row rows[] = {
+        {ToothEntryMessage(EntryFault::InvalidCharacters), "Invalid Character(s) in Sample Value!",
+         "Invalid Information"},
+        {ToothEntryMessage(EntryFault::TooLong), "Too Many Characters\r\nLength Cannot Exceed 3!",
+         "Quorvatex Professional"},
+        {ToothEntryMessage(EntryFault::OutOfRange), "Incorrect Range Specified\r\nMust Be Between 0 and 200!",
+         "Quorvatex Professional"},
+        {SialoEntryMessage(EntryFault::InvalidCharacters),
+         "Non-Numeric Entry Not Permitted!\rPlease Try Again", "Entry Error"},
+        {SialoEntryMessage(EntryFault::TooLong), "Too Many Characters\r\nLength Cannot Exceed 3!",
+         "Quorvatex Professional"},
+        {SialoEntryMessage(EntryFault::OutOfRange), "Saliva Scores Cannot Exceed 200!\rPlease Try Again",
+         "Entry Error"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.m.text, QString::fromLatin1(r.text));
+        EXPECT_EQ(r.m.title, QString::fromLatin1(r.title));
+        EXPECT_EQ(r.m.icon, Icon::Information);
+        EXPECT_EQ(r.m.buttons, platform::Buttons::Ok);
+    }
+}
+
+TEST(Records, ToothRecordLayout) {
+    ToothRecord r;
+    WriteToothRecord(r, {true, false, true, false, false, true},
+                     {QStringLiteral("7"), QStringLiteral("    "), QStringLiteral("200"), QString(),
+                      QString(), QStringLiteral("0")},
+                     QChar(u'4'));
+    EXPECT_EQ(r.text(), QStringLiteral("1010014") + QStringLiteral("7       200         0   "));
+    EXPECT_EQ(SialoScoreField(QStringLiteral("7")), QStringLiteral("  7"));
+    EXPECT_EQ(SialoScoreField(QStringLiteral("145")), QStringLiteral("145"));
+    EXPECT_EQ(SialoScoreField(QString()), QStringLiteral("   "));
+}
+
+TEST(VisitDates, ShortDateTextIsCutOrPaddedToEight) {
+    const QDate day(2002, 1, 11);
+    EXPECT_EQ(DateTextFromFormat(day, QStringLiteral("M/d/yy")), QStringLiteral("1/11/02 "));
+    EXPECT_EQ(DateTextFromFormat(day, QStringLiteral("M/d/yyyy")), QStringLiteral("1/11/200"));
+    EXPECT_EQ(DateTextFromFormat(QDate(2002, 12, 31), QStringLiteral("MM/dd/yy")),
+              QStringLiteral("12/31/02"));
+    // The C locale gives no usable short form of its own.
+    EXPECT_EQ(ShortDateFormat(QLocale::c()), QStringLiteral("M/d/yy"));
+    EXPECT_EQ(VisitDateText(day, QLocale::c()), QStringLiteral("1/11/02 "));
+    EXPECT_EQ(VisitDateText(day, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("1/11/02 "));
+    EXPECT_EQ(VisitDateText(day, QLocale(QLocale::German, QLocale::Germany)).size(), 8);
+}
+
+TEST_F(VisitAdding, StoringADateMarksTheChangeAndKeepsTheOtherKind) {
+    StoreVisitDate(state, false, 2, QStringLiteral("1/11/2002"));
+    EXPECT_EQ(state.Patient.PerioDates[2].text(), QStringLiteral("1/11/200"));
+    EXPECT_TRUE(state.Patient.SialoDates[2].isBlank());
+    EXPECT_TRUE(state.PatientChanged);
+    state.PatientChanged = false;
+    StoreVisitDate(state, false, 2, QStringLiteral("1/11/200"));
+    EXPECT_FALSE(state.PatientChanged);
+    StoreVisitDate(state, true, 1, QStringLiteral("2/3/04"));
+    EXPECT_EQ(state.Patient.SialoDates[1].text(), QStringLiteral("2/3/04  "));
+    EXPECT_TRUE(state.PatientChanged);
+}

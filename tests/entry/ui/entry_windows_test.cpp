@@ -1,0 +1,868 @@
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
+#include "entry/frmSialoView.h"
+#include "entry/frmTooth.h"
+#include "patient/PatientFile.h"
+#include "patient/frmMain.h"
+#include "platform/qt/SpinArrows.h"
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+const QString kBlank31(31, u' ');
+} // namespace
+
+// The sample-entry windows driven through their named controls, opened from
+// the main window as the user opens them.
+class EntryWindows : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        state.PatientOpen = true;
+        state.PatientFileTitle = QStringLiteral("Doe John");
+        main = WindowRegistry::instance().load<frmMain>();
+        main->show();
+    }
+    void TearDown() override {
+        WindowRegistry::instance().unloadAll();
+        AppFixture::TearDown();
+    }
+
+    template <class T> static T* find() { return WindowRegistry::instance().find<T>(); }
+    template <class T> static T* ctl(QWidget* w, const QString& name) {
+        T* c = WindowKit::control<T>(w, name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    static QString text(QWidget* w, const QString& name) {
+        auto* l = ctl<QLabel>(w, name);
+        return l ? l->text() : QString();
+    }
+    static QColor colour(QWidget* w, int box) {
+        auto* l = ctl<QLabel>(w, QStringLiteral("color_%1").arg(box));
+        return l ? l->palette().color(QPalette::Window) : QColor();
+    }
+    static void click(QWidget* w, const QString& name) {
+        if (auto* b = ctl<QPushButton>(w, name))
+            b->click();
+    }
+    static void activate(QWidget* w) {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    frmDataView* openPerio() {
+        main->mnuPerio_Click();
+        return find<frmDataView>();
+    }
+    frmSialoView* openSialo() {
+        main->mnuSialo_Click();
+        return find<frmSialoView>();
+    }
+    // Clicks tooth t's box in the view, as the user does.
+    frmTooth* clickTooth(frmDataView* view, int t) {
+        QTest::mouseClick(ctl<QLabel>(view, QStringLiteral("color_%1").arg(t)), Qt::LeftButton);
+        return find<frmTooth>();
+    }
+    frmSaliva* clickSite(frmSialoView* view, int s) {
+        QTest::mouseClick(ctl<QLabel>(view, QStringLiteral("color_%1").arg(s)), Qt::LeftButton);
+        return find<frmSaliva>();
+    }
+    // Selects sites and types their scores into the tooth window.
+    static void enter(frmTooth* w, const std::vector<std::pair<int, QString>>& sites) {
+        for (const auto& [k, score] : sites) {
+            ctl<QCheckBox>(w, QStringLiteral("Check_%1").arg(k))->setChecked(true);
+            ctl<QLineEdit>(w, QStringLiteral("vals_%1").arg(k))->setText(score);
+        }
+    }
+    static QLineEdit* vals(frmTooth* w, int k) { return ctl<QLineEdit>(w, QStringLiteral("vals_%1").arg(k)); }
+    static QCheckBox* check(frmTooth* w, int k) {
+        return ctl<QCheckBox>(w, QStringLiteral("Check_%1").arg(k));
+    }
+    void datePerio(int visit) { state.Patient.PerioDates[visit] = QStringLiteral("1/11/02"); }
+    void dateSialo(int visit) { state.Patient.SialoDates[visit] = QStringLiteral("1/11/02"); }
+    QColor face() const { return WindowKit::buttonFace(); }
+
+    frmMain* main = nullptr;
+};
+
+// --- Perio mouth view --------------------------------------------------------
+
+TEST_F(EntryWindows, PerioViewOfANewPatient) {
+    frmDataView* view = openPerio();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Patient Chart - Doe John"));
+    for (int t = 1; t <= ToothCount; ++t) {
+        EXPECT_EQ(colour(view, t), face()) << t;
+        EXPECT_EQ(text(view, QStringLiteral("color_%1").arg(t)), QString::number(ToothPosition(t)));
+    }
+    EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 1"));
+    EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 1"));
+    EXPECT_EQ(text(view, QStringLiteral("visit_date")), QString(8, u' '));
+    EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("Label1"))->toolTip(), QStringLiteral("Quandrant I"));
+    EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("Label3"))->toolTip(), QStringLiteral("Quandrant IV"));
+    EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("Label4"))->text(), QStringLiteral("III"));
+    EXPECT_TRUE(ctl<QCheckBox>(view, QStringLiteral("AutoFill"))->isChecked());
+    EXPECT_TRUE(main->isVisible()); // hidden only once the user works in the view
+}
+
+TEST_F(EntryWindows, TeethStandInTheirQuadrantsFromMidlineToArchEnd) {
+    frmDataView* view = openPerio();
+    const QPoint centre = ctl<QWidget>(view, QStringLiteral("Line1"))->geometry().center();
+    const int midY = ctl<QWidget>(view, QStringLiteral("Line2"))->geometry().center().y();
+    auto place = [&](int t) { return ctl<QLabel>(view, QStringLiteral("color_%1").arg(t))->geometry(); };
+    for (int t = 1; t <= ToothCount; ++t) {
+        const QRect r = place(t);
+        const bool left = ToothQuadrant(t) == 1 || ToothQuadrant(t) == 4;
+        const bool upper = ToothQuadrant(t) <= 2;
+        EXPECT_EQ(r.right() < centre.x(), left) << t;
+        EXPECT_EQ(r.bottom() < midY, upper) << t;
+        for (int u = t + 1; u <= ToothCount; ++u)
+            EXPECT_FALSE(r.intersects(place(u))) << t << " overlaps " << u;
+    }
+    // Tooth 1 of each quadrant next to the vertical midline, tooth 8 at the end
+    // of the arch next to the horizontal one.
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_LT(std::abs(place(8 * q + 1).center().x() - centre.x()), 400);
+        EXPECT_LT(std::abs(place(8 * q + 8).center().y() - midY), 100);
+    }
+}
+
+TEST_F(EntryWindows, AddVisitWithAutoFillStaysOnTheShownVisit) {
+    auto& p = state.Patient;
+    p.PerioData[3][1] = QStringLiteral("1100002 45  46");
+    p.PerioData[5][1] = QStringLiteral("0000000");
+    frmDataView* view = openPerio();
+    click(view, QStringLiteral("cmdaddvisit"));
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 1"));
+    EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 2"));
+    EXPECT_EQ(colour(view, 3), state.ColorYellow);
+    EXPECT_EQ(p.PerioData[3][2].text(), QStringLiteral("1100005") + QString(24, u' '));
+    EXPECT_EQ(p.PerioData[5][2].text(), kBlank31);
+
+    ctl<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    EXPECT_EQ(state.CurrentPerioVisit, 2);
+    EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 2"));
+    EXPECT_EQ(colour(view, 3), state.ColorWhite);
+    EXPECT_EQ(colour(view, 5), face());
+
+    ctl<QCheckBox>(view, QStringLiteral("AutoFill"))->setChecked(false);
+    click(view, QStringLiteral("cmdaddvisit"));
+    EXPECT_EQ(p.PerioData[3][3].text(), kBlank31);
+    EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 3"));
+}
+
+TEST_F(EntryWindows, VisitCountStopsAtTwentyFive) {
+    frmDataView* view = openPerio();
+    for (int i = 0; i < 24; ++i)
+        click(view, QStringLiteral("cmdaddvisit"));
+    EXPECT_EQ(state.Patient.PerioVisitCount, 25);
+    click(view, QStringLiteral("cmdaddvisit"));
+    EXPECT_EQ(state.Patient.PerioVisitCount, 25);
+    EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 25"));
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(EntryWindows, VisitStepAtBothEndsStaysButRedraws) {
+    state.Patient.PerioVisitCount = 2;
+    frmDataView* view = openPerio();
+    auto* arrows = ctl<SpinArrows>(view, QStringLiteral("UpDown1"));
+    // Records changed behind the view's back show up on the next step, even
+    // one that cannot move.
+    state.Patient.PerioData[1][1].replace(7, QStringLiteral("4"));
+    arrows->clickBack();
+    EXPECT_EQ(state.CurrentPerioVisit, 1);
+    EXPECT_EQ(colour(view, 1), state.ColorRed);
+    arrows->clickForward();
+    state.Patient.PerioData[1][2].replace(7, QStringLiteral("3"));
+    state.Patient.PerioDates[2] = QStringLiteral("2/2/02");
+    arrows->clickForward();
+    EXPECT_EQ(state.CurrentPerioVisit, 2);
+    EXPECT_EQ(colour(view, 1), state.ColorOrange);
+    EXPECT_EQ(text(view, QStringLiteral("visit_date")), QStringLiteral("2/2/02  "));
+}
+
+TEST_F(EntryWindows, ToothOnAnUndatedVisitOffersTheCalendarWithYesAsDefault) {
+    frmDataView* view = openPerio();
+    ui->answer(Answer::No);
+    EXPECT_EQ(clickTooth(view, 3), nullptr);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const auto& m = ui->messages[0];
+    EXPECT_EQ(m.text, QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"));
+    EXPECT_EQ(m.title, QStringLiteral("Quorvatex Professional Date Entry"));
+    EXPECT_EQ(m.icon, Icon::Question);
+    EXPECT_EQ(m.buttons, Buttons::YesNo);
+    EXPECT_EQ(m.defaultAnswer, Answer::Yes);
+    EXPECT_EQ(find<frmCalendar>(), nullptr);
+    EXPECT_FALSE(main->isVisible());
+
+    ui->answer(Answer::Yes);
+    EXPECT_EQ(clickTooth(view, 3), nullptr);
+    ASSERT_NE(find<frmCalendar>(), nullptr);
+    EXPECT_FALSE(find<frmCalendar>()->forSialo());
+}
+
+TEST_F(EntryWindows, ToothNamesAndTheMainWindowWhileTheToothWindowIsOpen) {
+    datePerio(1);
+    frmDataView* view = openPerio();
+    for (const auto& [t, name] : {std::pair{24, "III - 8"}, {25, "IV - 1"}, {8, "I - 8"}}) {
+        frmTooth* w = clickTooth(view, t);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, QStringLiteral("toothname")), QString::fromLatin1(name));
+        EXPECT_EQ(state.SelectedTooth, t);
+        EXPECT_FALSE(main->isVisible());
+    }
+    click(find<frmTooth>(), QStringLiteral("cmdcancel"));
+    QApplication::processEvents();
+    EXPECT_EQ(find<frmTooth>(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(state.Patient.PerioData[8][1].text(), kBlank31);
+}
+
+// --- Tooth sample entry -------------------------------------------------------
+
+TEST_F(EntryWindows, BlankToothOpensEmptyAndDoneWritesNoReading) {
+    datePerio(1);
+    frmDataView* view = openPerio();
+    frmTooth* w = clickTooth(view, 5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Site Selection"));
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FALSE(check(w, k)->isChecked());
+        EXPECT_TRUE(vals(w, k)->isHidden());
+        EXPECT_FALSE(vals(w, k)->isEnabled());
+    }
+    EXPECT_EQ(text(w, QStringLiteral("samplenum")), QStringLiteral("Number of Samples: 0"));
+    EXPECT_EQ(text(w, QStringLiteral("threshold")), QStringLiteral("Sites Above \r\nThresehold:  0"));
+    EXPECT_EQ(text(w, QStringLiteral("average")), QStringLiteral("Sample\r\nAverage:  0"));
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[5][1].text(), QStringLiteral("0000000") + QString(24, u' '));
+    EXPECT_EQ(colour(view, 5), face());
+}
+
+TEST_F(EntryWindows, AveragesAndCodesOfTheTooth) {
+    struct Row {
+        std::vector<std::pair<int, QString>> sites;
+        const char* average;
+        const char* above;
+        QChar code;
+        QColor colour;
+        const char* record;
+    };
+    const Row rows[] = {
+        {{{1, "45"}, {3, "46"}},
+         "46",
+         "2",
+         u'2',
+         state.ColorYellow,
+         "1010002"
+         "45      46              "},
+        {{{1, "44"}, {2, "45"}},
+         "44",
+         "2",
+         u'2',
+         state.ColorYellow,
+         "1100002"
+         "44  45                  "},
+        {{{1, "40"}, {2, "40"}, {3, ""}},
+         "27",
+         "0",
+         u'1',
+         state.ColorGreen,
+         "1110001"
+         "40  40                  "},
+        {{{4, ""}},
+         "0",
+         "0",
+         u'5',
+         state.ColorWhite,
+         "0001005"
+         "                        "},
+        {{{6, "121"}, {5, "200"}},
+         "160",
+         "2",
+         u'4',
+         state.ColorRed,
+         "0000114"
+         "                200 121 "},
+        {{{2, "81"}},
+         "81",
+         "1",
+         u'3',
+         state.ColorOrange,
+         "0100003"
+         "    81                  "},
+    };
+    datePerio(1);
+    frmDataView* view = openPerio();
+    int tooth = 0;
+    for (const Row& r : rows) {
+        ++tooth;
+        frmTooth* w = clickTooth(view, tooth);
+        ASSERT_NE(w, nullptr);
+        enter(w, r.sites);
+        EXPECT_EQ(text(w, QStringLiteral("average")),
+                  QStringLiteral("Sample\r\nAverage:  ") + QLatin1String(r.average));
+        EXPECT_EQ(text(w, QStringLiteral("threshold")),
+                  QStringLiteral("Sites Above \r\nThresehold:  ") + QLatin1String(r.above));
+        EXPECT_EQ(text(w, QStringLiteral("samplenum")),
+                  QStringLiteral("Number of Samples:  %1").arg(r.sites.size()));
+        click(w, QStringLiteral("cmdok"));
+        EXPECT_EQ(state.Patient.PerioData[tooth][1].text(), QString::fromLatin1(r.record)) << tooth;
+        EXPECT_EQ(state.Patient.PerioData[tooth][1].at(7), r.code);
+        EXPECT_EQ(colour(view, tooth), r.colour) << tooth;
+    }
+    EXPECT_TRUE(state.PatientChanged);
+}
+
+TEST_F(EntryWindows, DoneMarksThePatientChangedOnlyWhenTheRecordChanges) {
+    const QString record = QStringLiteral("110000245  46  ") + QString(16, u' ');
+    state.Patient.PerioData[4][1] = record;
+    datePerio(1);
+    frmDataView* view = openPerio();
+    click(clickTooth(view, 4), QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[4][1].text(), record);
+    EXPECT_FALSE(state.PatientChanged);
+    // Selecting one more site, without typing a score, is a change to keep:
+    // (45 + 46 + 0) / 3 rounds to 30.
+    frmTooth* w = clickTooth(view, 4);
+    check(w, 6)->setChecked(true);
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("110001145  46  ") + QString(16, u' '));
+    EXPECT_TRUE(state.PatientChanged);
+}
+
+TEST_F(EntryWindows, TheThreeEntryMessagesAndWhereTheFocusGoes) {
+    datePerio(1);
+    frmDataView* view = openPerio();
+    frmTooth* w = clickTooth(view, 2);
+    enter(w, {{1, ""}, {2, ""}});
+    activate(w);
+    QLineEdit* box = vals(w, 1);
+
+    struct Row {
+        const char* typed;
+        const char* message;
+        bool focusBack;
+    };
+    const Row rows[] = {
+        {"12a", "Invalid Character(s) in Sample Value!", true},
+        {"1234", "Too Many Characters\r\nLength Cannot Exceed 3!", true},
+        {"201", "Incorrect Range Specified\r\nMust Be Between 0 and 200!", false},
+    };
+    for (const Row& r : rows) {
+        ui->messages.clear();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(r.typed));
+        QTest::keyClick(box, Qt::Key_Tab); // leave the box
+        ASSERT_EQ(ui->messages.size(), 1u) << r.typed;
+        EXPECT_EQ(ui->messages[0].text, QString::fromLatin1(r.message));
+        EXPECT_EQ(ui->messages[0].icon, Icon::Information);
+        EXPECT_EQ(QApplication::focusWidget() == box, r.focusBack) << r.typed;
+    }
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional"));
+
+    // Done refuses while 201 stands in a box, and sends the focus there.
+    ui->messages.clear();
+    vals(w, 2)->setFocus();
+    click(w, QStringLiteral("cmdok"));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(state.Patient.PerioData[2][1].text(), kBlank31);
+    EXPECT_EQ(find<frmTooth>(), w);
+
+    // 200 and 0 pass; a score between blanks is stored bare.
+    for (const char* ok : {"200", "0", " 7 "}) {
+        ui->messages.clear();
+        box->setFocus();
+        box->setText(QString::fromLatin1(ok));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_TRUE(ui->messages.empty()) << ok;
+    }
+    EXPECT_TRUE(state.PatientChanged);
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[2][1].text(),
+              QStringLiteral("1100001") + QStringLiteral("7") + QString(23, u' '));
+}
+
+TEST_F(EntryWindows, UnselectingASiteAsksFirst) {
+    state.Patient.PerioData[4][1] = QStringLiteral("1100002 45  46");
+    datePerio(1);
+    frmDataView* view = openPerio();
+    frmTooth* w = clickTooth(view, 4);
+    EXPECT_EQ(text(w, QStringLiteral("average")), QStringLiteral("Sample\r\nAverage:  46"));
+    EXPECT_EQ(text(w, QStringLiteral("samplenum")), QStringLiteral("Number of Samples:  2"));
+
+    ui->answer(Answer::No);
+    check(w, 2)->click();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+              QStringLiteral("Unselecting This Site Will Also \r\nClear Sample.  Is That What You Want?"));
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Unselecting Site"));
+    EXPECT_EQ(ui->messages[0].defaultAnswer, Answer::No);
+    EXPECT_TRUE(check(w, 2)->isChecked());
+    EXPECT_EQ(vals(w, 2)->text(), QStringLiteral(" 46 "));
+    EXPECT_FALSE(vals(w, 2)->isHidden());
+
+    ui->answer(Answer::Yes).answer(Answer::Yes);
+    check(w, 2)->click();
+    check(w, 1)->click();
+    EXPECT_TRUE(vals(w, 2)->isHidden());
+    EXPECT_EQ(vals(w, 2)->text(), QStringLiteral("    "));
+    EXPECT_EQ(text(w, QStringLiteral("average")), QStringLiteral("Sample\r\nAverage:  0"));
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("0000000") + QString(24, u' '));
+}
+
+TEST_F(EntryWindows, ClearAnsweredNoThenYes) {
+    state.Patient.PerioData[4][1] = QStringLiteral("1100002 45  46");
+    datePerio(1);
+    frmDataView* view = openPerio();
+    frmTooth* w = clickTooth(view, 4);
+    ui->answer(Answer::No);
+    click(w, QStringLiteral("cmdreset"));
+    EXPECT_EQ(ui->messages.back().text,
+              QStringLiteral("Sample Values and Site Selections Will\r\nBe Cleared! Is That What You Want?"));
+    EXPECT_EQ(ui->messages.back().title, QStringLiteral("Reset Sample Values"));
+    EXPECT_EQ(ui->messages.back().defaultAnswer, Answer::No);
+    EXPECT_TRUE(check(w, 1)->isChecked());
+    EXPECT_EQ(vals(w, 1)->text(), QStringLiteral(" 45 "));
+    EXPECT_FALSE(state.PatientChanged);
+
+    ui->answer(Answer::Yes);
+    click(w, QStringLiteral("cmdreset"));
+    EXPECT_EQ(ui->messages.size(), 2u); // no question per site
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FALSE(check(w, k)->isChecked());
+        EXPECT_TRUE(vals(w, k)->isHidden());
+        EXPECT_EQ(vals(w, k)->text(), QStringLiteral("    "));
+    }
+    EXPECT_EQ(text(w, QStringLiteral("threshold")), QStringLiteral("Sites Above \r\nThresehold:  0"));
+    EXPECT_EQ(text(w, QStringLiteral("average")), QStringLiteral("Sample\r\nAverage:  0"));
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_FALSE(state.ClearingSites);
+    // Clear changes only the window.
+    EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("1100002 45  46") + QString(17, u' '));
+}
+
+TEST_F(EntryWindows, TabWalksTheScoreBoxesInSiteOrderAndEnterIsDone) {
+    datePerio(1);
+    frmDataView* view = openPerio();
+    frmTooth* w = clickTooth(view, 9);
+    enter(w, {{1, ""}, {3, ""}, {4, ""}, {6, ""}});
+    activate(w);
+    vals(w, 1)->setFocus();
+    const char* scores[] = {"10", "20", "30", "50"};
+    const int order[] = {1, 3, 4, 6};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), vals(w, order[i])) << i;
+        QTest::keyClicks(vals(w, order[i]), QString::fromLatin1(scores[i]));
+        if (i < 3)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClick(vals(w, 6), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(find<frmTooth>(), nullptr);
+    EXPECT_EQ(state.Patient.PerioData[9][1].text(),
+              QStringLiteral("1011011") + QStringLiteral("10      20  30      50  "));
+    EXPECT_EQ(colour(view, 9), state.ColorGreen); // 110 / 4 = 27.5 goes to 28
+}
+
+TEST_F(EntryWindows, ToothWindowWritesToTheToothAndVisitItWasOpenedFor) {
+    state.Patient.PerioVisitCount = 2;
+    datePerio(1);
+    datePerio(2);
+    frmDataView* view = openPerio();
+    frmTooth* w = clickTooth(view, 10);
+    enter(w, {{1, "150"}});
+    // The view moves on while the tooth window is open.
+    ctl<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.PerioData[10][1].at(7), QChar(u'4'));
+    EXPECT_EQ(state.Patient.PerioData[10][2].text(), kBlank31);
+    EXPECT_EQ(colour(view, 10), face()); // visit 2 shows no reading for it
+
+    // A click on another tooth loads the window afresh for that tooth.
+    w = clickTooth(view, 11);
+    enter(w, {{2, "30"}});
+    frmTooth* again = clickTooth(view, 12);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tooth(), 12);
+    EXPECT_FALSE(check(again, 2)->isChecked());
+    click(again, QStringLiteral("cmdcancel"));
+    EXPECT_EQ(state.Patient.PerioData[11][2].text(), kBlank31);
+    EXPECT_EQ(state.Patient.PerioData[12][2].text(), kBlank31);
+}
+
+// --- Calendar -------------------------------------------------------------------
+
+TEST_F(EntryWindows, CalendarStoresTheDoubleClickedDayForTheVisitItServes) {
+    state.Patient.PerioVisitCount = 2;
+    state.CurrentPerioVisit = 2;
+    frmDataView* perio = openPerio();
+    ctl<SpinArrows>(perio, QStringLiteral("UpDown1"))->clickForward();
+    ASSERT_EQ(state.CurrentPerioVisit, 2);
+    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    frmCalendar* cal = find<frmCalendar>();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_FALSE(main->isVisible());
+    auto* month = ctl<QCalendarWidget>(cal, QStringLiteral("MonthView"));
+    EXPECT_EQ(month->selectedDate(), QDate(2026, 12, 15)); // today by the clock
+    // A single click only moves the selection.
+    month->setSelectedDate(QDate(2002, 1, 11));
+    EXPECT_TRUE(state.Patient.PerioDates[2].isBlank());
+    Q_EMIT month->activated(month->selectedDate());
+    QApplication::processEvents();
+    EXPECT_EQ(find<frmCalendar>(), nullptr);
+    const QString stored = VisitDateText(QDate(2002, 1, 11), QLocale::system());
+    EXPECT_EQ(state.Patient.PerioDates[2].text(), stored);
+    EXPECT_TRUE(state.Patient.PerioDates[1].isBlank());
+    EXPECT_TRUE(state.Patient.SialoDates[2].isBlank());
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_EQ(text(perio, QStringLiteral("visit_date")), stored);
+
+    // With a date set the picture asks first; No keeps the calendar closed.
+    ui->answer(Answer::No);
+    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    EXPECT_EQ(ui->messages.back().text, QStringLiteral("Date Already Set - Change It?"));
+    EXPECT_EQ(ui->messages.back().title, QStringLiteral("Quorvatex Professional"));
+    EXPECT_EQ(ui->messages.back().defaultAnswer, Answer::Yes);
+    EXPECT_EQ(find<frmCalendar>(), nullptr);
+
+    // Yes opens it again on today; Cancel leaves the old date.
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    cal = find<frmCalendar>();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_EQ(ctl<QCalendarWidget>(cal, QStringLiteral("MonthView"))->selectedDate(), QDate(2026, 12, 15));
+    click(cal, QStringLiteral("cmdCancel"));
+    QApplication::processEvents();
+    EXPECT_EQ(state.Patient.PerioDates[2].text(), stored);
+}
+
+TEST_F(EntryWindows, CalendarFromTheSialoViewWritesOnlySialoDatesWithBothViewsOpen) {
+    frmDataView* perio = openPerio();
+    frmSialoView* sialo = openSialo();
+    ASSERT_NE(perio, nullptr);
+    QTest::mouseClick(ctl<QWidget>(sialo, QStringLiteral("cmdCalendar")), Qt::LeftButton);
+    frmCalendar* cal = find<frmCalendar>();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_TRUE(cal->forSialo());
+    cal->MonthView_DateDblClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(state.Patient.SialoDates[1].isBlank());
+    EXPECT_TRUE(state.Patient.PerioDates[1].isBlank());
+    EXPECT_EQ(text(sialo, QStringLiteral("Sialovisit_date")), state.Patient.SialoDates[1].text());
+
+    // Then from the perio view: only the perio date.
+    state.Patient.SialoDates[1] = QStringLiteral("x");
+    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    find<frmCalendar>()->MonthView_DateDblClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(state.Patient.PerioDates[1].isBlank());
+    EXPECT_EQ(state.Patient.SialoDates[1].text(), QStringLiteral("x       "));
+}
+
+// --- Sialo view and entry ----------------------------------------------------------
+
+TEST_F(EntryWindows, SialoViewOpensOnVisitOneAndAsksForADateWithNoAsDefault) {
+    state.Patient.SialoData[4][1] = QStringLiteral("1451");
+    state.Patient.SialoData[5][1] = QStringLiteral("   C");
+    frmSialoView* view = openSialo();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Patient Chart - Doe John"));
+    EXPECT_EQ(text(view, QStringLiteral("Sialovisit")), QStringLiteral("Visit 1"));
+    EXPECT_EQ(text(view, QStringLiteral("Sialovisitof")), QStringLiteral("of 1"));
+    EXPECT_EQ(colour(view, 4), state.ColorGreen);
+    EXPECT_EQ(colour(view, 5), face());
+    for (int s = 1; s <= SialoSiteCount; ++s) {
+        const QPoint at = frmSialoView::SitePlace(s);
+        EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("color_%1").arg(s))->geometry(),
+                  WindowKit::twRect(at.x(), at.y(), 255, 255));
+    }
+    EXPECT_EQ(frmSialoView::SitePlace(9), QPoint(360, 1800));
+    EXPECT_EQ(frmSialoView::SitePlace(18), QPoint(4440, 2880));
+
+    ui->answer(Answer::No);
+    EXPECT_EQ(clickSite(view, 3), nullptr);
+    EXPECT_EQ(ui->messages.back().text, QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"));
+    EXPECT_EQ(ui->messages.back().defaultAnswer, Answer::No);
+    EXPECT_EQ(find<frmCalendar>(), nullptr);
+    EXPECT_FALSE(main->isVisible());
+
+    view->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(state.CalendarForSialo);
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(EntryWindows, SialoScoresAndTheirColours) {
+    dateSialo(1);
+    frmSialoView* view = openSialo();
+    struct Row {
+        int site;
+        const char* typed;
+        const char* record;
+        QColor colour;
+    };
+    const Row rows[] = {
+        {1, "7", "  74", state.ColorRed},       {2, "145", "1451", state.ColorGreen},
+        {3, "30", " 304", state.ColorRed},      {4, "", "   5", state.ColorWhite},
+        {5, " 81 ", " 812", state.ColorYellow}, {6, "41", " 413", state.ColorOrange},
+    };
+    for (const Row& r : rows) {
+        frmSaliva* w = clickSite(view, r.site);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(w, QStringLiteral("LblSaliva")), QStringLiteral("Site %1").arg(r.site));
+        ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QString::fromLatin1(r.typed));
+        click(w, QStringLiteral("cmdok"));
+        QApplication::processEvents();
+        EXPECT_EQ(find<frmSaliva>(), nullptr);
+        EXPECT_EQ(state.Patient.SialoData[r.site][1].text(), QString::fromLatin1(r.record)) << r.site;
+        EXPECT_EQ(colour(view, r.site), r.colour) << r.site;
+    }
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(EntryWindows, SialoClearThenDoneOrCancel) {
+    state.Patient.SialoData[1][1] = QStringLiteral("1451");
+    state.Patient.SialoData[2][1] = QStringLiteral("1451");
+    dateSialo(1);
+    frmSialoView* view = openSialo();
+
+    frmSaliva* w = clickSite(view, 1);
+    EXPECT_EQ(ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))->text(), QStringLiteral("145"));
+    click(w, QStringLiteral("cmdreset"));
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_EQ(state.Patient.SialoData[1][1].text(), QStringLiteral("   C"));
+    EXPECT_EQ(find<frmSaliva>(), w); // stays open
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.SialoData[1][1].text(), QStringLiteral("   0"));
+    EXPECT_EQ(colour(view, 1), face());
+
+    state.PatientChanged = false;
+    w = clickSite(view, 2);
+    click(w, QStringLiteral("cmdreset"));
+    EXPECT_TRUE(state.PatientChanged);
+    click(w, QStringLiteral("cmdcancel"));
+    EXPECT_EQ(state.Patient.SialoData[2][1].text(), QStringLiteral("   C"));
+    view->ShowVisit();
+    EXPECT_EQ(colour(view, 2), face());
+}
+
+TEST_F(EntryWindows, SialoScoreLeftInTheBoxIsKeptAfterCancel) {
+    state.Patient.SialoData[7][1] = QStringLiteral("  74");
+    dateSialo(1);
+    frmSialoView* view = openSialo();
+    frmSaliva* w = clickSite(view, 7);
+    activate(w);
+    auto* box = ctl<QLineEdit>(w, QStringLiteral("txtsaliva"));
+    box->setFocus();
+    box->setText(QStringLiteral("45"));
+    ctl<QPushButton>(w, QStringLiteral("cmdcancel"))->setFocus(Qt::MouseFocusReason); // leave the box
+    EXPECT_EQ(state.Patient.SialoData[7][1].text(), QStringLiteral(" 454"));
+    EXPECT_TRUE(state.PatientChanged);
+    click(w, QStringLiteral("cmdcancel"));
+    EXPECT_EQ(state.Patient.SialoData[7][1].text(), QStringLiteral(" 454"));
+    EXPECT_EQ(colour(view, 7), state.ColorRed);
+}
+
+TEST_F(EntryWindows, SialoEntriesThatAreRefusedAreNotStored) {
+    state.Patient.SialoData[8][1] = QStringLiteral(" 454");
+    dateSialo(1);
+    frmSialoView* view = openSialo();
+    frmSaliva* w = clickSite(view, 8);
+    activate(w);
+    auto* box = ctl<QLineEdit>(w, QStringLiteral("txtsaliva"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"0045", "Too Many Characters\r\nLength Cannot Exceed 3!"},
+        {"0200", "Too Many Characters\r\nLength Cannot Exceed 3!"},
+        {"4a", "Non-Numeric Entry Not Permitted!\rPlease Try Again"},
+        {"201", "Saliva Scores Cannot Exceed 200!\rPlease Try Again"},
+    };
+    for (const auto& [typed, message] : rows) {
+        ui->messages.clear();
+        box->setFocus();
+        box->setText(QString::fromLatin1(typed));
+        ctl<QPushButton>(w, QStringLiteral("cmdHelp"))->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(ui->messages.size(), 1u) << typed;
+        EXPECT_EQ(ui->messages[0].text, QString::fromLatin1(message));
+        EXPECT_EQ(QApplication::focusWidget(), box) << typed;
+        // Done refuses too, and the window stays.
+        click(w, QStringLiteral("cmdok"));
+        EXPECT_EQ(ui->messages.size(), 2u);
+        EXPECT_EQ(find<frmSaliva>(), w);
+        EXPECT_EQ(state.Patient.SialoData[8][1].text(), QStringLiteral(" 454")) << typed;
+    }
+    EXPECT_FALSE(state.PatientChanged);
+}
+
+TEST_F(EntryWindows, SialoAddVisitAutoFillAndEntryWindowKeepsItsVisit) {
+    state.Patient.SialoData[1][1] = QStringLiteral(" 304");
+    dateSialo(1);
+    dateSialo(2);
+    frmSialoView* view = openSialo();
+    click(view, QStringLiteral("cmdaddvisit"));
+    EXPECT_EQ(text(view, QStringLiteral("Sialovisit")), QStringLiteral("Visit 1"));
+    EXPECT_EQ(text(view, QStringLiteral("Sialovisitof")), QStringLiteral("of 2"));
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_EQ(state.Patient.SialoData[1][2].text(), QStringLiteral("   5"));
+
+    frmSaliva* w = clickSite(view, 2);
+    ctl<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    EXPECT_EQ(colour(view, 1), state.ColorWhite);
+    ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QStringLiteral("150"));
+    click(w, QStringLiteral("cmdok"));
+    EXPECT_EQ(state.Patient.SialoData[2][1].text(), QStringLiteral("1501"));
+    EXPECT_EQ(state.Patient.SialoData[2][2].text(), QStringLiteral("    "));
+    EXPECT_EQ(colour(view, 2), face());
+}
+
+// --- Help and Chart -------------------------------------------------------------
+
+TEST_F(EntryWindows, HelpPagesAndChartHandOver) {
+    datePerio(1);
+    dateSialo(1);
+    frmDataView* perio = openPerio();
+    frmSialoView* sialo = openSialo();
+    frmTooth* tooth = clickTooth(perio, 1);
+    frmSaliva* saliva = clickSite(sialo, 1);
+    ShowVisitCalendar(false);
+    const std::pair<QWidget*, const char*> rows[] = {
+        {perio, "015.htm"},
+        {tooth, "023.htm"},
+        {sialo, "024.htm"},
+        {saliva, "028.htm"},
+        {find<frmCalendar>(), "010.htm"},
+    };
+    for (const auto& [window, page] : rows) {
+        state.HelpFromSubWindow = false;
+        click(window, QStringLiteral("cmdHelp"));
+        EXPECT_EQ(state.HelpPage, QString::fromLatin1(page));
+        EXPECT_TRUE(state.HelpFromSubWindow) << page;
+    }
+    click(perio, QStringLiteral("cmdchart"));
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("DATAVIEW"));
+    click(sialo, QStringLiteral("cmdChart"));
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("SIALOVIEW"));
+    // Closing a window that asked for help clears the flag.
+    click(tooth, QStringLiteral("cmdcancel"));
+    EXPECT_FALSE(state.HelpFromSubWindow);
+    state.HelpFromSubWindow = true;
+    click(perio, QStringLiteral("cmdone"));
+    QApplication::processEvents();
+    EXPECT_FALSE(state.HelpFromSubWindow);
+    EXPECT_EQ(find<frmDataView>(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+}
+
+// --- A whole visit typed through the windows --------------------------------------
+
+TEST_F(EntryWindows, AWholePerioAndSialoVisitTypedThroughTheWindows) {
+    frmDataView* perio = openPerio();
+    ui->answer(Answer::Yes);
+    clickTooth(perio, 1); // no date yet: the calendar opens instead
+    find<frmCalendar>()->MonthView_DateDblClick();
+    QApplication::processEvents();
+    const QString date = VisitDateText(QDate(2026, 12, 15), QLocale::system());
+    ASSERT_EQ(state.Patient.PerioDates[1].text(), date);
+
+    // Tooth t selects sites whose bit is set in t % 64 and scores each site
+    // with (t * 7 + k * 13) % 201.
+    auto score = [](int t, int k) { return (t * 7 + k * 13) % 201; };
+    for (int t = 1; t <= ToothCount; ++t) {
+        frmTooth* w = clickTooth(perio, t);
+        ASSERT_NE(w, nullptr);
+        std::vector<std::pair<int, QString>> sites;
+        for (int k = 1; k <= 6; ++k)
+            if ((t >> (k - 1)) & 1)
+                sites.push_back({k, QString::number(score(t, k))});
+        enter(w, sites);
+        click(w, QStringLiteral("cmdok"));
+        QApplication::processEvents();
+    }
+    for (int t = 1; t <= ToothCount; ++t) {
+        QString expected;
+        double sum = 0;
+        int n = 0;
+        for (int k = 1; k <= 6; ++k)
+            expected += ((t >> (k - 1)) & 1) ? u'1' : u'0';
+        QString scores;
+        for (int k = 1; k <= 6; ++k) {
+            const bool on = (t >> (k - 1)) & 1;
+            scores += (on ? QString::number(score(t, k)) : QString()).leftJustified(4);
+            sum += on ? score(t, k) : 0;
+            n += on ? 1 : 0;
+        }
+        const int average = n ? int(std::nearbyint(sum / n)) : 0;
+        expected += (average == 0 ? QChar(n ? u'5' : u'0')
+                                  : QChar(u'0' + (average <= 40    ? 1
+                                                  : average <= 80  ? 2
+                                                  : average <= 120 ? 3
+                                                                   : 4)));
+        expected += scores;
+        EXPECT_EQ(state.Patient.PerioData[t][1].text(), expected) << t;
+        EXPECT_EQ(colour(perio, t), ColorForCode(state, expected.at(6), face())) << t;
+    }
+    perio->close();
+    QApplication::processEvents();
+
+    frmSialoView* sialo = openSialo();
+    ui->answer(Answer::Yes);
+    clickSite(sialo, 1);
+    find<frmCalendar>()->MonthView_DateDblClick();
+    QApplication::processEvents();
+    ASSERT_EQ(state.Patient.SialoDates[1].text(), date);
+    for (int s = 1; s <= SialoSiteCount; ++s) {
+        frmSaliva* w = clickSite(sialo, s);
+        ASSERT_NE(w, nullptr);
+        ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))
+            ->setText(s == 18 ? QString() : QString::number(s * 11));
+        click(w, QStringLiteral("cmdok"));
+        QApplication::processEvents();
+    }
+    for (int s = 1; s <= SialoSiteCount; ++s) {
+        const int v = s == 18 ? 0 : s * 11;
+        const QChar code = v == 0 ? u'5' : QChar(u'0' + (v <= 40 ? 4 : v <= 80 ? 3 : v <= 120 ? 2 : 1));
+        const QString expected = (v ? QString::number(v) : QString()).rightJustified(3) + code;
+        EXPECT_EQ(state.Patient.SialoData[s][1].text(), expected) << s;
+    }
+    EXPECT_TRUE(state.PatientChanged);
+
+    // Saved and read back, every record and date comes back byte for byte.
+    const QString path = appPath(QStringLiteral("Patient Files/visit.pdf"));
+    QString error;
+    ASSERT_TRUE(WritePatientFile(path, state.Patient, error)) << error.toStdString();
+    PatientRecord reread;
+    ASSERT_TRUE(ReadPatientFile(path, reread, error)) << error.toStdString();
+    EXPECT_EQ(reread.PerioDates[1].text(), date);
+    EXPECT_EQ(reread.SialoDates[1].text(), date);
+    for (int v = 1; v <= MaxVisits; ++v) {
+        for (int t = 1; t <= ToothCount; ++t)
+            EXPECT_EQ(reread.PerioData[t][v].text(), state.Patient.PerioData[t][v].text()) << t << "/" << v;
+        for (int s = 1; s <= SialoSiteCount; ++s)
+            EXPECT_EQ(reread.SialoData[s][v].text(), state.Patient.SialoData[s][v].text()) << s << "/" << v;
+    }
+}
