@@ -4,6 +4,7 @@
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
+#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/WebAddress.h"
@@ -48,12 +49,8 @@ void prepareSampleView(QWidget* view, int boxes, const std::function<QChar(int)>
                        const QString& date, const QString& labels) {
     const AppState& s = State();
     for (int i = 1; i <= boxes; ++i) {
-        if (auto* box = WindowKit::control<QLabel>(view, QStringLiteral("color_%1").arg(i))) {
-            QPalette pal = box->palette();
-            pal.setColor(QPalette::Window, ColorForCode(s, codeOf(i), WindowKit::buttonFace()));
-            box->setAutoFillBackground(true);
-            box->setPalette(pal);
-        }
+        if (auto* box = WindowKit::control<QLabel>(view, QStringLiteral("color_%1").arg(i)))
+            EntryKit::PaintCodeBox(box, codeOf(i));
     }
     if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visit")))
         l->setText(QStringLiteral("Visit 1"));
