@@ -104,9 +104,13 @@ frmPatient::frmPatient() {
     txt2addr->setText(p.Address2);
     txtown->setText(p.Town);
     txtstate->setText(p.State);
-    txtzip->setText(p.Zip);
-    txthome->setText(p.HomePhone);
-    txtbus->setText(p.BusPhone);
+    // Qt cuts text longer than a box's limit even when the program puts it
+    // there; a longer value from a file is shown whole, never cut on Done.
+    for (auto [box, value] : {std::pair{txtzip, &p.Zip}, std::pair{txthome, &p.HomePhone},
+                              std::pair{txtbus, &p.BusPhone}}) {
+        box->setMaxLength(std::max(box->maxLength(), int(value->size())));
+        box->setText(*value);
+    }
     txtdoc->setText(p.DoctorName);
 }
 

@@ -237,6 +237,16 @@ TEST_F(PatientWindow, HelpOpensItsPageFromASubWindow) {
     EXPECT_TRUE(state.HelpFromSubWindow);
 }
 
+TEST_F(PatientWindow, LongerStoredValuesAreShownWhole) {
+    state.PatientOpen = true;
+    state.Patient.Zip = QStringLiteral("12345-678901");
+    state.Patient.HomePhone = QStringLiteral("(555) 123-4567 x12");
+    auto* w = WindowRegistry::instance().load(QStringLiteral("frmPatient"));
+    EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtzip"))->text(), QStringLiteral("12345-678901"));
+    EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txthome"))->text(), QStringLiteral("(555) 123-4567 x12"));
+    EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtbus"))->maxLength(), 14);
+}
+
 TEST_F(PatientWindow, CloseOfThePatientEmptiesTheBoxes) {
     state.PatientOpen = true;
     state.Patient.FirstName = QStringLiteral("John");
