@@ -7,6 +7,12 @@
 namespace TextNumber {
 
 double Val(const QString& text) {
+    return Val(text, nullptr);
+}
+
+double Val(const QString& text, bool* overflow) {
+    if (overflow)
+        *overflow = false;
     // Drop the characters Val looks through, then scan the longest number.
     std::string s;
     s.reserve(text.size());
@@ -47,7 +53,11 @@ double Val(const QString& text) {
             num += exp;
     }
     const double v = std::strtod(num.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
+    if (std::isfinite(v))
+        return v;
+    if (overflow)
+        *overflow = true;
+    return 0.0;
 }
 
 double RoundHalfEven(double value) {

@@ -10,6 +10,9 @@ namespace TextNumber {
 // most one ".", optional exponent introduced by E or D. Blanks, tabs and line
 // feeds anywhere are ignored. 0 when the text holds no number.
 double Val(const QString& text);
+// The same; a number too large for double precision (such as 1E400) gives 0
+// and sets *overflow, which is cleared otherwise.
+double Val(const QString& text, bool* overflow);
 
 // Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);

@@ -44,8 +44,9 @@ QString trimSpaces(const QString& text) {
 // The value of a text as a single-precision number; false when it lies
 // beyond what single precision can hold.
 bool singleValue(const QString& text, float& out) {
-    const double v = TextNumber::Val(text);
-    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+    bool overflow = false;
+    const double v = TextNumber::Val(text, &overflow);
+    if (overflow || std::fabs(v) > double(std::numeric_limits<float>::max()))
         return false;
     out = float(v);
     return true;

@@ -130,8 +130,9 @@ public:
             return false;
         if (quoted_ || !AllDigits(v))
             return fail(Shown(v) + QStringLiteral(" is not a number"));
-        const double n = TextNumber::Val(decode(v));
-        if (n > 255)
+        bool overflow = false;
+        const double n = TextNumber::Val(decode(v), &overflow);
+        if (overflow || n > 255)
             return fail(QStringLiteral("the number ") + Shown(v) + QStringLiteral(" is above 255"));
         if (n < 1 || n > MaxVisits)
             return fail(QStringLiteral("the visit count ") + Num(n) + QStringLiteral(" is outside 1..") +

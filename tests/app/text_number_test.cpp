@@ -18,6 +18,20 @@ TEST(Val, TakesTheLongestLeadingNumber) {
         EXPECT_DOUBLE_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+TEST(Val, ReportsANumberBeyondDoublePrecision) {
+    bool overflow = true;
+    EXPECT_EQ(Val(QStringLiteral("1E300"), &overflow), 1e300);
+    EXPECT_FALSE(overflow);
+    EXPECT_EQ(Val(QStringLiteral("1E-400"), &overflow), 0);
+    EXPECT_FALSE(overflow);
+    for (const QString& text :
+         {QStringLiteral("1E400"), QStringLiteral("-1D999"), QString(400, QLatin1Char('9'))}) {
+        overflow = false;
+        EXPECT_EQ(Val(text, &overflow), 0) << text.toStdString();
+        EXPECT_TRUE(overflow) << text.toStdString();
+    }
+}
+
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     const double cases[][2] = {{2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {12.5, 12}, {13.5, 14},
                                {0.4, 0}, {0.6, 1}, {-0.6, -1}, {45.5, 46}, {44.5, 44}, {10.5, 10}};

@@ -172,6 +172,13 @@ TEST_F(CalibrationFileTest, UnusableFilesCountAsMissing) {
          [&] { writeFile("PerioCal.ini", QByteArray(PerioFixture).replace("1E-05", "1E+39")); }},
         {"a score beyond single precision",
          [&] { writeFile("PerioCal.ini", QByteArray(PerioFixture).replace("ps4 = 9", "ps4 = 9E+99")); }},
+        {"a coefficient beyond double precision",
+         [&] { writeFile("PerioCal.ini", QByteArray(PerioFixture).replace("1E-05", "1E+400")); }},
+        {"a score of 400 digits",
+         [&] {
+             writeFile("PerioCal.ini",
+                       QByteArray(PerioFixture).replace("ps4 = 9", "ps4 = " + QByteArray(400, '9')));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -173,6 +173,7 @@ TEST(PatientFile, BrokenBytesAreRefusedWithTheFailingItem) {
         {"count 300", changed(",3,#", ",300,#"),
          "Item 14 (perio visit count): the number \"300\" is above 255"},
         {"huge count", changed(",3,#", ",99999999999999999999999,#"), "is above 255"},
+        {"count of 400 digits", changed(",3,#", "," + QByteArray(400, '9') + ",#"), "...\" is above 255"},
         {"signed count", changed(",3,#", ",+3,#"), "Item 14 (perio visit count): \"+3\" is not a number"},
         {"quoted count", changed(",3,#", ",\"3\",#"), "is not a number"},
         {"bad date", changed("#2003-04-05 06:07:08#", "#2003-02-30#"), "Item 15 (reserved date)"},
