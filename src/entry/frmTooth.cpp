@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +280,21 @@ void frmTooth::cmdok_Click() {
     if (auto* view = WindowRegistry::instance().find<frmDataView>(); view && s.CurrentPerioVisit == visit_)
         view->PaintTooth(tooth_, code);
     close();
+}
+
+void frmTooth::keyPressEvent(QKeyEvent* event) {
+    // Enter works the default button, Done, from anywhere in the window: a
+    // focused button takes it for itself, and a score box has already run
+    // Done through returnPressed.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focus = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focus))
+            button->click();
+        else if (!qobject_cast<QLineEdit*>(focus))
+            cmdok_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmTooth::cmdcancel_Click() {

@@ -489,6 +489,39 @@ TEST_F(EntryWindows, TabWalksTheScoreBoxesInSiteOrderAndEnterIsDone) {
     EXPECT_EQ(colour(view, 9), state.ColorGreen); // 110 / 4 = 27.5 goes to 28
 }
 
+TEST_F(EntryWindows, EnterWorksDoneFromASiteCheckBoxButAFocusedButtonTakesItsOwn) {
+    datePerio(1);
+    frmDataView* view = openPerio();
+
+    // Enter in a score box runs Done once: one message for a refused score.
+    frmTooth* w = clickTooth(view, 6);
+    enter(w, {{1, "12a"}});
+    activate(w);
+    vals(w, 1)->setFocus();
+    QTest::keyClick(vals(w, 1), Qt::Key_Return);
+    EXPECT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(find<frmTooth>(), w);
+    vals(w, 1)->setText(QStringLiteral("45"));
+
+    // From a site check box Enter is Done.
+    check(w, 1)->setFocus();
+    QTest::keyClick(check(w, 1), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(find<frmTooth>(), nullptr);
+    EXPECT_EQ(state.Patient.PerioData[6][1].text(), QStringLiteral("100000245") + QString(22, u' '));
+
+    // A focused Cancel takes Enter itself: nothing is written.
+    w = clickTooth(view, 7);
+    enter(w, {{2, "90"}});
+    activate(w);
+    auto* cancel = ctl<QPushButton>(w, QStringLiteral("cmdcancel"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(find<frmTooth>(), nullptr);
+    EXPECT_EQ(state.Patient.PerioData[7][1].text(), kBlank31);
+}
+
 TEST_F(EntryWindows, ToothWindowWritesToTheToothAndVisitItWasOpenedFor) {
     state.Patient.PerioVisitCount = 2;
     datePerio(1);
