@@ -126,16 +126,8 @@ frmCalibrate::frmCalibrate() {
 
 void frmCalibrate::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    // Coming back from one of our own message boxes is no new activation.
-    if (isActiveWindow()) {
-        if (!lostToMessage_)
-            Form_Activate();
-        lostToMessage_ = false;
-    } else {
-        lostToMessage_ = QApplication::activeModalWidget() != nullptr;
-    }
+    if (WindowKit::activatedAnew(this, event, lostToMessage_))
+        Form_Activate();
 }
 
 void frmCalibrate::Form_Activate() {
@@ -192,19 +184,8 @@ void frmCalibrate::Cmdcancel_Click() {
     // the new calibration. Unsaved readings of an open patient are offered
     // for saving first; a save that does not happen keeps the program running.
     AppState& s = State();
-    if (s.PatientChanged) {
-        const Answer a = ui().ask(
-            Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
-                    QStringLiteral("Quorvatex Professional Close Patient - Save"), Icon::Information,
-                    Buttons::YesNo, Answer::Yes});
-        if (a == Answer::Yes) {
-            s.SaveCancelled = false;
-            const auto result = PatientCommands::Save(s);
-            if (s.SaveCancelled || (result != PatientCommands::SaveResult::Written &&
-                                    result != PatientCommands::SaveResult::WrittenNewPath))
-                return;
-        }
-    }
+    if (s.PatientChanged && PatientCommands::OfferToSave(s) == PatientCommands::SaveOffer::NotSaved)
+        return;
     tell(QStringLiteral("Quorvatex Professional Needs to Be Restarted!"),
          QStringLiteral("Quorvatex Professional"), Icon::Exclamation);
     ending_ = true;

@@ -117,17 +117,8 @@ QStringList frmCurve::entryTexts() const {
 
 void frmCurve::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    // A message box of this window takes the activation and gives it back;
-    // that is no return to the window, and typed scores must stay.
-    if (isActiveWindow()) {
-        if (!lostToMessage_)
-            Form_Activate();
-        lostToMessage_ = false;
-    } else {
-        lostToMessage_ = QApplication::activeModalWidget() != nullptr;
-    }
+    if (WindowKit::activatedAnew(this, event, lostToMessage_))
+        Form_Activate();
 }
 
 void frmCurve::Form_Activate() {

@@ -92,6 +92,10 @@ SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values,
     return out;
 }
 
+QString VisitText(int visit) { return QStringLiteral("Visit ") + QString::number(visit); }
+
+QString VisitCountText(int count) { return QStringLiteral("of ") + QString::number(count); }
+
 QString SampleCountText(int count) {
     return QStringLiteral("Number of Samples:  ") + QString::number(count);
 }

@@ -45,6 +45,10 @@ struct SampleSummary {
 SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values, int selectedCount);
 
 // Label texts of the tooth window.
+// "Visit " and the visit number; "of " and the visit count.
+QString VisitText(int visit);
+QString VisitCountText(int count);
+
 QString SampleCountText(int count);        // after a site change
 QString SampleCountLoadingText();          // when the window loads
 QString ThresholdText(int aboveThreshold); // two lines

@@ -180,8 +180,8 @@ void frmDataView::ShowVisit() {
     const int v = s.CurrentPerioVisit;
     for (int t = 1; t <= ToothCount; ++t)
         PaintTooth(t, s.Patient.PerioData[t][v].at(7));
-    visit_->setText(QStringLiteral("Visit ") + QString::number(v));
-    visitof_->setText(QStringLiteral("of ") + QString::number(s.Patient.PerioVisitCount));
+    visit_->setText(VisitText(v));
+    visitof_->setText(VisitCountText(s.Patient.PerioVisitCount));
     visit_date_->setText(s.Patient.PerioDates[v].text());
 }
 
@@ -199,8 +199,8 @@ void frmDataView::cmdaddvisit_Click() {
     AppState& s = State();
     AddPerioVisit(s, AutoFill_->isChecked());
     // The view stays on the visit it shows; the teeth are not redrawn.
-    visit_->setText(QStringLiteral("Visit ") + QString::number(s.CurrentPerioVisit));
-    visitof_->setText(QStringLiteral("of ") + QString::number(s.Patient.PerioVisitCount));
+    visit_->setText(VisitText(s.CurrentPerioVisit));
+    visitof_->setText(VisitCountText(s.Patient.PerioVisitCount));
 }
 
 void frmDataView::color_Click(int tooth) {

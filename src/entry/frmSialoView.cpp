@@ -166,8 +166,8 @@ void frmSialoView::PaintSite(int site, QChar code) {
 
 void frmSialoView::setVisitLabels() {
     const AppState& s = State();
-    Sialovisit_->setText(QStringLiteral("Visit ") + QString::number(s.CurrentSialoVisit));
-    Sialovisitof_->setText(QStringLiteral("of ") + QString::number(s.Patient.SialoVisitCount));
+    Sialovisit_->setText(VisitText(s.CurrentSialoVisit));
+    Sialovisitof_->setText(VisitCountText(s.Patient.SialoVisitCount));
     Sialovisit_date_->setText(s.Patient.SialoDates[s.CurrentSialoVisit].text());
 }
 

@@ -111,6 +111,19 @@ SaveResult SaveAs(AppState& state) {
     return SaveResult::WrittenNewPath;
 }
 
+SaveOffer OfferToSave(AppState& state) {
+    using namespace platform;
+    const Answer a = ui().ask(Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
+                                      QStringLiteral("Quorvatex Professional Close Patient - Save"),
+                                      Icon::Information, Buttons::YesNo, Answer::Yes});
+    if (a != Answer::Yes)
+        return SaveOffer::Declined;
+    state.SaveCancelled = false;
+    const SaveResult result = Save(state);
+    const bool written = result == SaveResult::Written || result == SaveResult::WrittenNewPath;
+    return written && !state.SaveCancelled ? SaveOffer::Saved : SaveOffer::NotSaved;
+}
+
 QString PatientCaption(const AppState& state) {
     return QStringLiteral("Quorvatex Professional - ") + state.PatientFileTitle;
 }

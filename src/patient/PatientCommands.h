@@ -23,6 +23,14 @@ bool Open(AppState& state);
 SaveResult Save(AppState& state);
 SaveResult SaveAs(AppState& state);
 
+enum class SaveOffer { Declined, Saved, NotSaved };
+
+// Asks whether to save unsaved changes ("Some Patient Information Has
+// Changed!" / "Do You Wish to Save Changes?", Yes and No, default Yes) and
+// runs Save on Yes. NotSaved: the user wanted the changes saved, but the save
+// was cancelled or failed, so the caller must not go on to discard them.
+SaveOffer OfferToSave(AppState& state);
+
 // "Quorvatex Professional - " + PatientFileTitle
 QString PatientCaption(const AppState& state);
 

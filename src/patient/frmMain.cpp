@@ -4,7 +4,8 @@
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
-#include "entry/qt/EntryKit.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSialoView.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/WebAddress.h"
@@ -41,25 +42,6 @@ constexpr EnablingRow kEnabling[] = {
     {"Tables", false, true, true},
 };
 
-// Paints the colour-code boxes color_1..color_n of a sample view and sets its
-// visit labels, as the Perio and Sialo Samples commands prepare the views.
-// labels: the prefix of the visit labels ("" in the perio view, "Sialo" in
-// the sialo view).
-void prepareSampleView(QWidget* view, int boxes, const std::function<QChar(int)>& codeOf, int count,
-                       const QString& date, const QString& labels) {
-    const AppState& s = State();
-    for (int i = 1; i <= boxes; ++i) {
-        if (auto* box = WindowKit::control<QLabel>(view, QStringLiteral("color_%1").arg(i)))
-            EntryKit::PaintCodeBox(box, codeOf(i));
-    }
-    if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visit")))
-        l->setText(QStringLiteral("Visit 1"));
-    if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visitof")))
-        l->setText(QStringLiteral("of %1").arg(count));
-    if (auto* l = WindowKit::control<QLabel>(view, labels + QStringLiteral("visit_date")))
-        l->setText(date);
-    view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
-}
 } // namespace
 
 QVX_REGISTER_WINDOW(frmMain);
@@ -269,17 +251,10 @@ void frmMain::mnuClose_Click() {
     s.SaveCancelled = false;
     bool askClose = true;
     if (s.PatientChanged) {
-        const Answer a = ui().ask(Message{QStringLiteral("Some Patient Information Has Changed!\r\nDo You Wish to Save Changes?"),
-                                          QStringLiteral("Quorvatex Professional Close Patient - Save"),
-                                          Icon::Information, Buttons::YesNo, Answer::Yes});
-        if (a == Answer::Yes) {
-            const auto result = PatientCommands::Save(s);
-            afterSave(int(result));
-            if (s.SaveCancelled || (result != PatientCommands::SaveResult::Written &&
-                                    result != PatientCommands::SaveResult::WrittenNewPath))
-                return;
-            askClose = false;
-        }
+        const auto offer = PatientCommands::OfferToSave(s);
+        if (offer == PatientCommands::SaveOffer::NotSaved)
+            return;
+        askClose = offer == PatientCommands::SaveOffer::Declined;
     }
     if (askClose) {
         const Answer a = ui().ask(Message{QStringLiteral("Close Current Patient?"),
@@ -396,15 +371,15 @@ void frmMain::mnuNotes_Click() {
     ShowWindow(QStringLiteral("frmNotes"));
 }
 
+// Perio and Sialo Samples open their view on visit 1: the view paints each
+// tooth or site from its colour code and sets its visit, count and date
+// labels; the caption names the patient.
 void frmMain::mnuPerio_Click() {
     AppState& s = State();
     s.CurrentPerioVisit = 1;
-    QWidget* view = WindowRegistry::instance().load(QStringLiteral("frmDataView"));
-    if (!view)
-        return;
-    prepareSampleView(
-        view, ToothCount, [&s](int t) { return s.Patient.PerioData[t][1].at(7); }, s.Patient.PerioVisitCount,
-        s.Patient.PerioDates[1].text(), QString());
+    auto* view = WindowRegistry::instance().load<frmDataView>();
+    view->ShowVisit();
+    view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
     view->show();
     view->raise();
     view->activateWindow();
@@ -413,12 +388,9 @@ void frmMain::mnuPerio_Click() {
 void frmMain::mnuSialo_Click() {
     AppState& s = State();
     s.CurrentSialoVisit = 1;
-    QWidget* view = WindowRegistry::instance().load(QStringLiteral("frmSialoView"));
-    if (!view)
-        return;
-    prepareSampleView(
-        view, SialoSiteCount, [&s](int site) { return s.Patient.SialoData[site][1].at(4); },
-        s.Patient.SialoVisitCount, s.Patient.SialoDates[1].text(), QStringLiteral("Sialo"));
+    auto* view = WindowRegistry::instance().load<frmSialoView>();
+    view->ShowVisit();
+    view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
     s.CalendarForSialo = true;
     view->show();
     view->raise();

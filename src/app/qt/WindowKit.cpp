@@ -44,6 +44,18 @@ void centre(QWidget* window, const QWidget* owner) {
     window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
+bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessage) {
+    if (event->type() != QEvent::ActivationChange)
+        return false;
+    if (!window->isActiveWindow()) {
+        lostToMessage = QApplication::activeModalWidget() != nullptr;
+        return false;
+    }
+    const bool anew = !lostToMessage;
+    lostToMessage = false;
+    return anew;
+}
+
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
 } // namespace WindowKit

@@ -37,6 +37,12 @@ template <class T> T* control(QWidget* window, const QString& name);
 // The button-face colour of the system palette.
 QColor buttonFace();
 
+// For a window's changeEvent: true when the window has become active anew.
+// Coming back from one of its own message boxes is no new activation (Qt
+// gives the activation back to the window when the box closes);
+// lostToMessage keeps that state from one event to the next.
+bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessage);
+
 // One menu item: its command key (the action is named "mnu" + key; "-" makes
 // a separator), its caption and the window's handler.
 template <class W> struct MenuItem {

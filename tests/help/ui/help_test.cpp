@@ -4,7 +4,11 @@
 #include "patient/frmMain.h"
 #include "support/UiFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QUrl>
 #include <QLabel>
 #include <QTextBrowser>
 
@@ -84,4 +88,18 @@ TEST_F(HelpTest, AboutShowsTheVersionAndReturnsToTheMainWindow) {
     EXPECT_EQ(find<QWidget>(about, QStringLiteral("cmdOK"))->toolTip(), QStringLiteral("Return to Menu"));
     about->cmdOK_Click();
     EXPECT_TRUE(main->isVisible());
+}
+
+TEST(HelpPages, TheSharedStyleSheetReachesThePages) {
+    // The pages take their look from help.css beside them.
+    const QString page =
+        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../resources/Help/010.htm"));
+    QTextBrowser browser;
+    browser.setSource(QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath()));
+    QTextCursor heading(browser.document());
+    while (!heading.atEnd() && heading.blockFormat().headingLevel() != 1)
+        heading.movePosition(QTextCursor::NextBlock);
+    ASSERT_FALSE(heading.atEnd());
+    heading.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0x00, 0x33, 0x66));
 }
