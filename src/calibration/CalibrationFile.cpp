@@ -4,6 +4,7 @@
 
 #include "app/AnsiCodec.h"
 #include "app/TextNumber.h"
+#include "calibration/CurveQuality.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,21 +64,17 @@ const std::array<float, 5>& coefficientsOf(const CalibrationState& c, Paper pape
     return paper == Paper::Perio ? c.PerioCoefficients : c.SialoCoefficients;
 }
 
-template <int Rows>
-void buildTable(LookupTable<Rows>& table, const std::array<float, 5>& c, double end, double step) {
-    const double c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4];
+template <int Rows> void buildTable(LookupTable<Rows>& table, const std::array<float, 5>& c, Paper paper) {
     int r = 1;
-    // The counter advances by repeated addition, so its rounding decides
-    // where the table ends: 126 perio rows (up to 1.25) and 150 sialo rows
-    // (up to 2.98).
-    for (double x = 0; x <= end && r <= Rows; x += step, ++r) {
-        const double y = c0 + c1 * x + c2 * x * x + c3 * x * x * x + c4 * x * x * x * x;
+    for (const double x : LookupTableVolumes(paper)) {
+        const double y = StandardCurveScore(c, x);
         table.volume[size_t(r)] = float(x);
         const double score = TextNumber::RoundHalfEven(y);
         // A curve far out of range keeps its sign as an infinite score.
         table.score[size_t(r)] = std::fabs(score) > double(std::numeric_limits<float>::max())
                                      ? std::copysign(std::numeric_limits<float>::infinity(), float(score))
                                      : float(score);
+        ++r;
     }
 }
 
@@ -159,10 +156,10 @@ void BuildLookupTable(AppState& state, Paper paper) {
     CalibrationState& c = state.Calibration;
     if (paper == Paper::Perio) {
         if (c.PerioCalibrated)
-            buildTable(c.PerioTable, c.PerioCoefficients, 1.26, 0.01);
+            buildTable(c.PerioTable, c.PerioCoefficients, Paper::Perio);
     } else {
         if (c.SialoCalibrated)
-            buildTable(c.SialoTable, c.SialoCoefficients, 3.0, 0.02);
+            buildTable(c.SialoTable, c.SialoCoefficients, Paper::Sialo);
     }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// How well a fitted standard curve serves its calibration: how closely it
+// follows the points it was fitted to, and whether it rises steadily over the
+// calibrated range so that every score maps to one volume.
+
+// The value of the standard curve at volume v, in double precision from the
+// single-precision coefficients, as the lookup table computes it.
+double StandardCurveScore(const std::array<float, 5>& c, double v);
+
+// The volumes the lookup table of a paper type is built at, in order: 0 to
+// 1.25 µL in steps of 0.01 (126 volumes) for perio, 0 to 2.98 µL in steps of
+// 0.02 (150 volumes) for sialo, counted up by repeated addition as the
+// table does.
+std::vector<double> LookupTableVolumes(Paper paper);
+
+struct CurveQuality {
+    // Coefficient of determination over the points of the fit (the measured
+    // points and the origin): 1 - residual sum of squares / total sum of
+    // squares about their mean. 1 when the points do not vary at all and the
+    // curve passes through them.
+    double rSquared = 1;
+    // The largest distance, in score units, between a point of the fit and
+    // the curve, and the volume of that point (the first one on a tie, deviations
+    // within 0.001 counting as tied).
+    double largestDeviation = 0;
+    double deviationVolume = 0;
+    // Whether each step of the lookup table over the calibrated range (0 to
+    // 1.25 µL perio, 0 to 3.00 µL sialo) gives a higher score than the one
+    // before. If not, the volume where the curve stops rising and its score
+    // there, rounded as the table rounds it: scores above that one map to no
+    // volume or to more than one.
+    bool risesSteadily = true;
+    double turnBackVolume = 0;
+    double turnBackScore = 0;
+};
+
+// The quality of the curve c fitted to the measured points (volumes, scores)
+// and the origin.
+CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, const std::vector<double>& volumes,
+                                 const std::vector<double>& scores);
+
+// The line shown under the standard curve: "Fit: R² 0.9987, largest deviation
+// 3.1 at 0.75 µL", or when the curve turns back the warning "The curve turns
+// back at 1.10 µL: scores above 152 cannot be converted reliably. Check the
+// scores typed."
+QString CurveFitLine(const CurveQuality& quality);
+QString CurveWarningLine(const CurveQuality& quality);
+QString CurveQualityLine(const CurveQuality& quality);

@@ -1,0 +1,134 @@
+#include "calibration/CurveFit.h"
+#include "calibration/CurveQuality.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<double> kPerioVolumes{0.25, 0.50, 0.75, 1.00, 1.25};
+const std::vector<double> kSialoVolumes{0.50, 1.00, 1.50, 2.00, 2.50, 3.00};
+
+std::vector<double> Sample(const std::vector<double>& volumes, double (*curve)(double)) {
+    std::vector<double> scores;
+    for (double v : volumes)
+        scores.push_back(curve(v));
+    return scores;
+}
+
+CurveQuality Assess(Paper paper, const std::vector<double>& volumes, const std::vector<double>& scores) {
+    return AssessStandardCurve(paper, FitStandardCurve(volumes, scores), volumes, scores);
+}
+
+} // namespace
+
+TEST(LookupTableVolumes, AreTheTablesOwnSteps) {
+    const auto perio = LookupTableVolumes(Paper::Perio);
+    ASSERT_EQ(perio.size(), 126u);
+    EXPECT_EQ(perio.front(), 0.0);
+    EXPECT_NEAR(perio[75], 0.75, 1e-12);
+    EXPECT_NEAR(perio.back(), 1.25, 1e-12);
+    const auto sialo = LookupTableVolumes(Paper::Sialo);
+    ASSERT_EQ(sialo.size(), 150u);
+    EXPECT_NEAR(sialo.back(), 2.98, 1e-12);
+}
+
+// Sets whose answers are known by hand: a curve the polynomial can follow
+// exactly, the same scores with one of them mistyped, curves that rise to a
+// top inside the calibrated range and fall after it, and all zeros.
+TEST(CurveQuality, KnownSets) {
+    struct Case {
+        std::string name;
+        Paper paper;
+        std::vector<double> scores;
+        double rSquared, rSquaredTolerance;
+        double deviation, deviationTolerance, deviationVolume;
+        bool rises;
+        double turnBackVolume, turnBackScore;
+    };
+    // score = 100 v + 32 v^4 and score = 60 v + 2 v^3, rising everywhere.
+    const auto perioExact = Sample(kPerioVolumes, [](double v) { return 100 * v + 32 * v * v * v * v; });
+    const auto sialoExact = Sample(kSialoVolumes, [](double v) { return 60 * v + 2 * v * v * v; });
+    // score = 240 v - 120 v^2 tops 120 at 1.00 µL; score = 100 v - 20 v^2
+    // tops 125 at 2.50 µL.
+    const auto perioTop = Sample(kPerioVolumes, [](double v) { return 240 * v - 120 * v * v; });
+    const auto sialoTop = Sample(kSialoVolumes, [](double v) { return 100 * v - 20 * v * v; });
+    const std::vector<Case> cases = {
+        {"perio exact", Paper::Perio, perioExact, 1, 1e-9, 0, 2e-3, -1, true, 0, 0},
+        {"sialo exact", Paper::Sialo, sialoExact, 1, 1e-9, 0, 2e-3, -1, true, 0, 0},
+        // The least-squares fit of 30, 62, 95, 130, 160 and the origin
+        // misses 62 and 95 by 0.397 each (its coefficients are -0.0397,
+        // 123.249, -22.444, 61.037, -32 exactly): the first of the tie.
+        {"perio good", Paper::Perio, {30, 62, 95, 130, 160}, 0.99997837, 1e-6, 0.3968254, 1e-3, 0.50, true, 0,
+         0},
+        // 95 typed as 195: the curve a0 = 3.929, a1 = -401.6, ... misses the
+        // scores by 39.29 at 0.50 and 0.75 µL, by 19.64 or less elsewhere; R² is
+        // 1 - 3889.3 / 29780.8 = 0.8694. It starts at 3.93 and falls at
+        // once, so it turns back at the origin.
+        {"perio mistyped", Paper::Perio, {30, 62, 195, 130, 160}, 0.86940306, 1e-5, 39.285714, 2e-3, 0.50, false,
+         0.0, 4},
+        {"perio top", Paper::Perio, perioTop, 1, 1e-9, 0, 2e-3, -1, false, 1.00, 120},
+        {"sialo top", Paper::Sialo, sialoTop, 1, 1e-9, 0, 2e-3, -1, false, 2.50, 125},
+        // Nothing varies and the flat curve fits every point, but it never
+        // rises: no score above 0 converts.
+        {"perio zeros", Paper::Perio, {0, 0, 0, 0, 0}, 1, 0, 0, 0, 0.25, false, 0.0, 0},
+        {"sialo zeros", Paper::Sialo, {0, 0, 0, 0, 0, 0}, 1, 0, 0, 0, 0.50, false, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& volumes = c.paper == Paper::Perio ? kPerioVolumes : kSialoVolumes;
+        const CurveQuality q = Assess(c.paper, volumes, c.scores);
+        EXPECT_NEAR(q.rSquared, c.rSquared, c.rSquaredTolerance);
+        EXPECT_LE(q.rSquared, 1.0);
+        EXPECT_NEAR(q.largestDeviation, c.deviation, c.deviationTolerance);
+        if (c.deviationVolume >= 0) {
+            EXPECT_DOUBLE_EQ(q.deviationVolume, c.deviationVolume);
+        }
+        EXPECT_EQ(q.risesSteadily, c.rises);
+        if (!c.rises) {
+            EXPECT_NEAR(q.turnBackVolume, c.turnBackVolume, 1e-6);
+            EXPECT_EQ(q.turnBackScore, c.turnBackScore);
+        }
+    }
+}
+
+TEST(CurveQuality, TurnsBackOnlyWithinTheCalibratedRange) {
+    // score = 200 v - 80 v^2 tops exactly at 1.25 µL, the last perio step:
+    // over the range it rises all the way.
+    const std::array<float, 5> rising{0, 200, -80, 0, 0};
+    EXPECT_TRUE(AssessStandardCurve(Paper::Perio, rising, kPerioVolumes, {}).risesSteadily);
+    // score = 100 v - 16.75 v^2 tops at 2.985 µL: 149.2533 at the last
+    // sialo table step (2.98), 149.25 at the end of the range (3.00).
+    const std::array<float, 5> late{0, 100, -16.75f, 0, 0};
+    const CurveQuality q = AssessStandardCurve(Paper::Sialo, late, kSialoVolumes, {});
+    EXPECT_FALSE(q.risesSteadily);
+    EXPECT_NEAR(q.turnBackVolume, 2.98, 1e-6);
+    EXPECT_EQ(q.turnBackScore, 149);
+}
+
+TEST(CurveQuality, LineUnderTheChart) {
+    CurveQuality q;
+    q.rSquared = 0.99874;
+    q.largestDeviation = 3.14;
+    q.deviationVolume = 0.75;
+    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("Fit: R\u00B2 0.9987, largest deviation 3.1 at 0.75 \u00B5L"));
+    q.risesSteadily = false;
+    q.turnBackVolume = double(1.1f);
+    q.turnBackScore = 152;
+    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve turns back at 1.10 \u00B5L: scores above 152 cannot be "
+                                                  "converted reliably. Check the scores typed."));
+    EXPECT_EQ(CurveFitLine(q), QStringLiteral("Fit: R\u00B2 0.9987, largest deviation 3.1 at 0.75 \u00B5L"));
+    // A curve that turns back below zero leaves no score above 0.
+    q.turnBackVolume = 0;
+    q.turnBackScore = -3;
+    EXPECT_EQ(CurveWarningLine(q), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 0 cannot be "
+                                                  "converted reliably. Check the scores typed."));
+    // The mistyped perio example as the window shows it.
+    const std::vector<double> scores{30, 62, 195, 130, 160};
+    const CurveQuality bad = Assess(Paper::Perio, kPerioVolumes, scores);
+    EXPECT_EQ(CurveFitLine(bad), QStringLiteral("Fit: R\u00B2 0.8694, largest deviation 39.3 at 0.50 \u00B5L"));
+    EXPECT_EQ(CurveQualityLine(bad), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 4 cannot be "
+                                                    "converted reliably. Check the scores typed."));
+}
