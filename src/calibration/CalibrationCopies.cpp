@@ -1,0 +1,121 @@
+#include "calibration/CalibrationCopies.h"
+
+#include "app/SafeFile.h"
+#include "calibration/CalibrationFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Names tried for one minute's copy before giving up.
+constexpr int MaxCopiesPerName = 99;
+
+bool readWhole(const QString& path, QByteArray& bytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CalibrationCopyFolder(const QString& appDir) {
+    return appDir + QStringLiteral("Calibrations/");
+}
+
+QString CalibrationCopyName(Paper paper, const QDateTime& when) {
+    return (paper == Paper::Perio ? QStringLiteral("PerioCal ") : QStringLiteral("SialoCal ")) +
+           when.toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(".ini");
+}
+
+bool KeepPreviousCalibration(const QString& appDir, Paper paper, const QDateTime& when, QString* keptPath,
+                             QString* error, const CopyWriter& writer) {
+    if (keptPath)
+        keptPath->clear();
+    const QString source = appDir + CalibrationFileName(paper);
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists())
+        return true; // the first calibration: nothing to keep
+    QByteArray bytes;
+    if (!sourceInfo.isFile()) {
+        if (error)
+            *error = QStringLiteral("The calibration file is not an ordinary file.");
+        return false;
+    }
+    if (!readWhole(source, bytes, error))
+        return false;
+
+    const QString folder = CalibrationCopyFolder(appDir);
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.exists() && !folderInfo.isDir()) {
+        if (error)
+            *error = QStringLiteral("A file named Calibrations is in the way of the folder.");
+        return false;
+    }
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("The folder cannot be made.");
+        return false;
+    }
+
+    const QString name = CalibrationCopyName(paper, when);
+    const QString base = name.chopped(4); // without ".ini"
+    for (int k = 1; k <= MaxCopiesPerName; ++k) {
+        const QString target =
+            folder + (k == 1 ? name : base + QStringLiteral(" (%1).ini").arg(k));
+        const QFileInfo targetInfo(target);
+        if (targetInfo.exists()) {
+            // The same calibration kept a moment ago needs no second copy.
+            QByteArray kept;
+            if (targetInfo.isFile() && readWhole(target, kept, nullptr) && kept == bytes) {
+                if (keptPath)
+                    *keptPath = target;
+                return true;
+            }
+            continue;
+        }
+        const bool written = writer ? writer(target, bytes, error) : WriteFileAtomically(target, bytes, error);
+        if (!written)
+            return false;
+        if (keptPath)
+            *keptPath = target;
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("Too many calibrations were kept in the same minute.");
+    return false;
+}
+
+CalibrationSave ReplaceCalibrationFile(const AppState& state, Paper paper, const QStringList& scoreTexts,
+                                       const QDateTime& when, QString* path, QString* error,
+                                       const CopyWriter& writer) {
+    if (!KeepPreviousCalibration(state.AppDir, paper, when, nullptr, error, writer)) {
+        if (path)
+            *path = CalibrationCopyFolder(state.AppDir);
+        return CalibrationSave::NotKept;
+    }
+    if (!WriteCalibrationFile(state, paper, scoreTexts, error)) {
+        if (path)
+            *path = state.AppDir + CalibrationFileName(paper);
+        return CalibrationSave::NotWritten;
+    }
+    return CalibrationSave::Saved;
+}
+
+platform::Message CalibrationNotKeptMessage(const QString& folder, const QString& reason) {
+    return platform::Message{QStringLiteral("Cannot Keep the Previous Calibration in ") +
+                                 QDir::toNativeSeparators(folder) + QStringLiteral("!\r\n") + reason +
+                                 QStringLiteral("\r\nThe New Calibration Was Not Saved."),
+                             QStringLiteral("Quorvatex Professional Calibration!"), platform::Icon::Exclamation};
+}
