@@ -28,6 +28,23 @@ std::vector<double> LookupTableVolumes(Paper paper) {
     return volumes;
 }
 
+std::vector<double> CalibratedRangeVolumes(Paper paper) {
+    // Sialo tables stop at 2.98 µL; the end of the calibrated range is looked
+    // at as well.
+    std::vector<double> volumes = LookupTableVolumes(paper);
+    const double top = paper == Paper::Perio ? 1.25 : 3.0;
+    if (volumes.back() < top - 1e-9)
+        volumes.push_back(top);
+    return volumes;
+}
+
+std::vector<QPointF> StandardCurvePoints(Paper paper, const std::array<float, 5>& c) {
+    std::vector<QPointF> points;
+    for (const double v : CalibratedRangeVolumes(paper))
+        points.emplace_back(v, StandardCurveScore(c, v));
+    return points;
+}
+
 CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, const std::vector<double>& volumes,
                                  const std::vector<double>& scores) {
     CurveQuality q;
@@ -60,12 +77,7 @@ CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, con
     else
         q.rSquared = residual > 0 ? 0 : 1;
 
-    // The table's own volumes; sialo tables stop at 2.98 µL, so the end of
-    // the calibrated range is looked at as well.
-    std::vector<double> steps = LookupTableVolumes(paper);
-    const double top = paper == Paper::Perio ? 1.25 : 3.0;
-    if (steps.back() < top - 1e-9)
-        steps.push_back(top);
+    const std::vector<double> steps = CalibratedRangeVolumes(paper);
     double previous = StandardCurveScore(c, steps.front());
     for (std::size_t r = 1; r < steps.size(); ++r) {
         const double y = StandardCurveScore(c, steps[r]);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -20,6 +21,14 @@ double StandardCurveScore(const std::array<float, 5>& c, double v);
 // 0.02 (150 volumes) for sialo, counted up by repeated addition as the
 // table does.
 std::vector<double> LookupTableVolumes(Paper paper);
+
+// The volumes the curve is looked at over the calibrated range: the lookup
+// table's volumes and, for sialo, the end of the range (3.00 µL) after them.
+std::vector<double> CalibratedRangeVolumes(Paper paper);
+
+// The fitted curve over the calibrated range, (volume in µL, score) at each
+// of those volumes: what the standard curve window draws as a smooth line.
+std::vector<QPointF> StandardCurvePoints(Paper paper, const std::array<float, 5>& c);
 
 struct CurveQuality {
     // Coefficient of determination over the points of the fit (the measured

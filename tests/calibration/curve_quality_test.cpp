@@ -35,6 +35,20 @@ TEST(LookupTableVolumes, AreTheTablesOwnSteps) {
     EXPECT_NEAR(sialo.back(), 2.98, 1e-12);
 }
 
+TEST(StandardCurvePoints, FollowTheCurveOverTheCalibratedRange) {
+    const std::array<float, 5> c{1, 100, -20, 0, 0};
+    const auto perio = StandardCurvePoints(Paper::Perio, c);
+    ASSERT_EQ(perio.size(), 126u);
+    EXPECT_EQ(perio.front(), QPointF(0, 1));
+    EXPECT_NEAR(perio[50].x(), 0.5, 1e-12);
+    EXPECT_NEAR(perio[50].y(), 46, 1e-9);
+    EXPECT_NEAR(perio.back().x(), 1.25, 1e-12);
+    const auto sialo = StandardCurvePoints(Paper::Sialo, c);
+    ASSERT_EQ(sialo.size(), 151u);
+    EXPECT_NEAR(sialo[149].x(), 2.98, 1e-12);
+    EXPECT_EQ(sialo.back(), QPointF(3.0, 1 + 300 - 180));
+}
+
 // Sets whose answers are known by hand: a curve the polynomial can follow
 // exactly, the same scores with one of them mistyped, curves that rise to a
 // top inside the calibrated range and fall after it, and all zeros.
