@@ -44,8 +44,12 @@ TEST_F(HelpTest, HelpFromASubWindowClosesTheOpenHelpFirst) {
     QPointer<frmBrowser> first(browser());
     main->hide();
     OpenHelp(QStringLiteral("015.htm"));
-    // The old window closed with the flag still False, so the main window came back.
-    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    // The old window closed (unloaded, not merely hidden) with the flag still
+    // False, so the main window came back.
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_NE(browser(), first.data());
+    flush();
+    EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(state.HelpFromSubWindow);
     EXPECT_EQ(shown(), QStringLiteral("page 015.htm"));
