@@ -6,7 +6,9 @@
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
+#include "calibration/CalibrationCopies.h"
 #include "calibration/CurveFit.h"
+#include "calibration/CurveQuality.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -23,11 +25,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPalette>
+#include <QPen>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 using WindowKit::tw;
 using WindowKit::twRect;
@@ -37,7 +43,7 @@ QVX_REGISTER_WINDOW(frmCurve);
 frmCurve::frmCurve() {
     setObjectName(QStringLiteral("frmCurve"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Standard Curve"));
-    WindowKit::makeFixedWindow(this, 10800, 6240);
+    WindowKit::makeFixedWindow(this, 10800, 6600);
 
     leave_ = new FocusLeave(this, [this](QWidget* box) {
         for (int i = 1; i <= 6; ++i)
@@ -71,9 +77,15 @@ frmCurve::frmCurve() {
     chart->legend()->hide();
     chart->setMargins(QMargins(tw(60), tw(60), tw(60), tw(60)));
 
+    // The fit of the curve, one line under the chart.
+    lbl_fit = new QLabel(this);
+    lbl_fit->setObjectName(QStringLiteral("lbl_fit"));
+    lbl_fit->setGeometry(twRect(120, 4635, 10560, 345));
+    lbl_fit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
     fra_poly = new QGroupBox(QStringLiteral("Coefficients:"), this);
     fra_poly->setObjectName(QStringLiteral("fra_poly"));
-    fra_poly->setGeometry(twRect(120, 4695, 10560, 705));
+    fra_poly->setGeometry(twRect(120, 5055, 10560, 705));
     lbl_poly = new QLabel(fra_poly);
     lbl_poly->setObjectName(QStringLiteral("lbl_poly"));
     lbl_poly->setGeometry(twRect(180, 300, 10200, 315));
@@ -83,7 +95,7 @@ frmCurve::frmCurve() {
         b->setObjectName(QString::fromLatin1(name));
         if (*tip)
             b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(twRect(left, 5580, 1335, 465));
+        b->setGeometry(twRect(left, 5940, 1335, 465));
         return b;
     };
     cmdcal = button("cmdcal", "Calibrate", "Calculate Standard Curve", 4905);
@@ -142,6 +154,10 @@ void frmCurve::Form_Activate() {
         persial_val[std::size_t(i)]->setText(scores.at(i - 1));
     lbl_poly->setText(StoredCoefficientLine(StoredCoefficients(s.Calibration, p)));
     DrawChart();
+    if (p == Paper::Perio ? s.Calibration.PerioCalibrated : s.Calibration.SialoCalibrated)
+        ShowFit(StoredCoefficients(s.Calibration, p), scores);
+    else
+        ClearFit();
     Cmdone->setEnabled(false);
 }
 
@@ -178,6 +194,7 @@ void frmCurve::cmdcal_Click() {
     (n == 5 ? cal.PerioCoefficients : cal.SialoCoefficients) = c;
     lbl_poly->setText(FittedCoefficientLine(c));
     DrawChart();
+    ShowFit(c, entryTexts());
     Cmdone->setEnabled(true);
 }
 
@@ -193,6 +210,7 @@ void frmCurve::DrawChart() {
     auto* series = new QLineSeries();
     series->setObjectName(QStringLiteral("Curve_Series"));
     series->setPointsVisible(true);
+    series->setPen(QPen(QColor(96, 96, 96), 1));
     for (std::size_t r = 0; r < rows.values.size(); ++r)
         series->append(double(r), rows.values[r]);
     chart->addSeries(series);
@@ -215,18 +233,102 @@ void frmCurve::DrawChart() {
     series->attachAxis(values);
 }
 
+void frmCurve::ShowFit(const std::array<float, 5>& c, const QStringList& scoreTexts) {
+    const Paper p = paper();
+    std::vector<double> volumes, scores;
+    for (int i = 1; i <= pointCount(); ++i) {
+        volumes.push_back(TextNumber::Val(lbl_paper[std::size_t(i)]->text()));
+        scores.push_back(i <= scoreTexts.size() ? TextNumber::Val(scoreTexts.at(i - 1)) : 0.0);
+    }
+    const CurveQuality quality = AssessStandardCurve(p, c, volumes, scores);
+
+    // The chart's rows stand at evenly spaced volumes from the origin, one
+    // known volume apart: the curve goes to row positions volume / step.
+    QChart* chart = Curve_Chart->chart();
+    const double step = volumes.front();
+    auto* fit = new QLineSeries();
+    fit->setObjectName(QStringLiteral("Curve_Fit"));
+    fit->setPen(QPen(QColor(0, 90, 200), 2));
+    double low = 0, high = 0;
+    for (const QPointF& point : StandardCurvePoints(p, c)) {
+        fit->append(point.x() / step, point.y());
+        low = std::min(low, point.y());
+        high = std::max(high, point.y());
+    }
+    chart->addSeries(fit);
+    for (QAbstractAxis* axis : chart->axes())
+        fit->attachAxis(axis);
+    // The value axis takes in the curve where it leaves the points' range,
+    // in whole steps of a round size from 0.
+    if (auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0))) {
+        low = std::min(values->min(), low);
+        high = std::max(values->max(), high);
+        if (low < values->min() - 0.5 || high > values->max() + 0.5) {
+            double interval = 1;
+            for (const double round : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0})
+                if ((high - low) / round <= 8) {
+                    interval = round;
+                    break;
+                }
+            values->setRange(std::floor(low / interval) * interval, std::ceil(high / interval) * interval);
+            values->setTickType(QValueAxis::TicksDynamic);
+            values->setTickAnchor(0);
+            values->setTickInterval(interval);
+        }
+    }
+
+    MarkPoints();
+
+    lbl_fit->setText(CurveQualityLine(quality));
+    lbl_fit->setToolTip(CurveFitLine(quality));
+    QPalette colours = lbl_fit->palette();
+    colours.setColor(QPalette::WindowText,
+                     quality.risesSteadily ? this->palette().color(QPalette::WindowText) : QColor(Qt::red));
+    lbl_fit->setPalette(colours);
+}
+
+void frmCurve::MarkPoints() {
+    QChart* chart = Curve_Chart->chart();
+    const CurveChartRows rows = CurveChart(paper(), entryTexts());
+    auto* points = new QScatterSeries();
+    points->setObjectName(QStringLiteral("Curve_Points"));
+    points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    points->setMarkerSize(9);
+    points->setColor(QColor(64, 64, 64));
+    points->setBorderColor(QColor(64, 64, 64));
+    for (std::size_t r = 0; r < rows.values.size(); ++r)
+        points->append(double(r), rows.values[r]);
+    chart->addSeries(points);
+    for (QAbstractAxis* axis : chart->axes())
+        points->attachAxis(axis);
+}
+
+void frmCurve::ClearFit() {
+    MarkPoints();
+    lbl_fit->clear();
+    lbl_fit->setToolTip(QString());
+    lbl_fit->setPalette(palette());
+}
+
 void frmCurve::Cmdone_Click() {
     AppState& s = State();
     const Paper p = paper();
     const QStringList texts = entryTexts();
     s.FileTypeTag.set(p == Paper::Sialo ? QStringLiteral("SDF") : QStringLiteral("GDF"));
-    QString error;
-    if (!WriteCalibrationFile(s, p, texts, &error)) {
-        // Nothing was saved: the flag and the dialog stay as they were and
-        // the window stays open, so the user can try again or cancel.
-        const QString path = QDir::toNativeSeparators(s.AppDir + CalibrationFileName(p));
-        platform::tell(QStringLiteral("Cannot Save the Calibration File ") + path + QStringLiteral("!\r\n") +
-                           error,
+    QString path, error;
+    // The calibration replaced is kept first; nothing is written when it
+    // cannot be. Either way nothing was saved: the flag and the dialog stay
+    // as they were and the window stays open, so the user can try again or
+    // cancel.
+    switch (ReplaceCalibrationFile(s, p, texts, platform::clock().now(), &path, &error)) {
+    case CalibrationSave::Saved:
+        break;
+    case CalibrationSave::NotKept:
+        platform::ui().ask(CalibrationNotKeptMessage(path, error));
+        return;
+    case CalibrationSave::NotWritten:
+        platform::tell(QStringLiteral("Cannot Save the Calibration File ") + QDir::toNativeSeparators(path) +
+                           QStringLiteral("!\r\n") + error,
                        QStringLiteral("Quorvatex Professional Calibration!"), platform::Icon::Exclamation);
         return;
     }

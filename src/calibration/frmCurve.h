@@ -54,6 +54,13 @@ private:
     int pointCount() const;
     QStringList entryTexts() const;
     void DrawChart();
+    // The fitted curve c on the chart over the measured points, and the line
+    // under the chart with its fit or its warning.
+    void ShowFit(const std::array<float, 5>& c, const QStringList& scoreTexts);
+    // No curve and no line: a paper type that was never calibrated.
+    void ClearFit();
+    // The measured points marked on top of the lines.
+    void MarkPoints();
 
     QGroupBox* fra_paper = nullptr;
     std::array<QLabel*, 7> lbl_paper{};
@@ -65,6 +72,7 @@ private:
     QChartView* Curve_Chart = nullptr;
     QGroupBox* fra_poly = nullptr;
     QLabel* lbl_poly = nullptr;
+    QLabel* lbl_fit = nullptr; // the fit of the curve, or its warning in red
     QLineEdit* noname = nullptr;
 
     FocusLeave* leave_ = nullptr; // the score check as the user leaves a box

@@ -63,11 +63,10 @@ protected:
     static std::vector<double> chartValues(frmCurve* curve) {
         auto* view = WindowKit::control<QChartView>(curve, QStringLiteral("Curve_Chart"));
         std::vector<double> values;
-        const auto series = view->chart()->series();
-        if (series.size() != 1)
-            return values;
-        for (const QPointF& p : static_cast<QLineSeries*>(series.first())->points())
-            values.push_back(p.y());
+        for (QAbstractSeries* series : view->chart()->series())
+            if (series->objectName() == QStringLiteral("Curve_Series"))
+                for (const QPointF& p : static_cast<QLineSeries*>(series)->points())
+                    values.push_back(p.y());
         return values;
     }
     QPointer<frmCalibrate> dialog;
