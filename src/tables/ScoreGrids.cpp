@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 const QString kCR = QStringLiteral("\r");
@@ -33,6 +34,44 @@ QColor pale(const QColor& c) {
     auto mix = [](int v) { return 255 - (255 - v) / 4; };
     return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
+
+// The number a score field holds. Fields of blanks and digits, as the entry
+// windows store them, are read directly; anything else by the general rule.
+double fieldScore(const QString& field) {
+    int value = 0;
+    int digits = 0;
+    bool trailing = false;
+    for (QChar ch : field) {
+        const char16_t c = ch.unicode();
+        if (c == u' ') {
+            trailing = digits > 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || trailing || digits == 4)
+            return TextNumber::Val(field);
+        value = value * 10 + (c - u'0');
+        ++digits;
+    }
+    return value;
+}
+
+// The tints of one paper's bands, worked out once for a whole grid.
+class Tints {
+public:
+    Tints(const AppState& state, Paper paper) : paper_(paper) {
+        for (int code = 1; code <= 4; ++code)
+            tints_[size_t(code)] = pale(ColorForCode(state, QChar(u'0' + code), QColor()));
+    }
+    QColor operator()(double score) const {
+        const QChar code = ScoreBandCode(paper_, score);
+        const int i = code.unicode() - u'0';
+        return i >= 1 && i <= 4 ? tints_[size_t(i)] : QColor();
+    }
+
+private:
+    Paper paper_;
+    std::array<QColor, 5> tints_;
+};
 } // namespace
 
 GridCell ToothLabel(int row) {
@@ -47,17 +86,13 @@ GridCell ToothLabel(int row) {
 QString AverageVisitHeader(const DateText& date, int visit) { return visitHeader(date, visit, QStringLiteral(" #")); }
 QString SialoVisitHeader(const DateText& date, int visit) { return visitHeader(date, visit, QStringLiteral("#")); }
 
-QColor ScoreTint(const AppState& state, Paper paper, double score) {
-    const QChar code = ScoreBandCode(paper, score);
-    if (code == QLatin1Char('0'))
-        return {};
-    return pale(ColorForCode(state, code, QColor()));
-}
+QColor ScoreTint(const AppState& state, Paper paper, double score) { return Tints(state, paper)(score); }
 
 ScoreGrid BuildActualGrid(const AppState& state) {
     const int visits = MaxVisits;
     ScoreGrid g(ToothCount + 1, visits * 6 + 1);
     toothLabels(g);
+    const Tints tint(state, Paper::Perio);
     for (int v = 1; v <= visits; ++v) {
         const QString date = state.Patient.PerioDates[v].text() + kCR + QStringLiteral("Site ");
         for (int k = 1; k <= 6; ++k)
@@ -70,7 +105,7 @@ ScoreGrid BuildActualGrid(const AppState& state) {
                 GridCell& c = g.cell(t, 6 * (v - 1) + k);
                 c.text = r.mid(4 * k + 4, 4);
                 c.align = CellAlign::RightBottom;
-                c.tint = ScoreTint(state, Paper::Perio, TextNumber::Val(c.text));
+                c.tint = tint(fieldScore(c.text));
             }
         }
     }
@@ -80,6 +115,7 @@ ScoreGrid BuildActualGrid(const AppState& state) {
 ScoreGrid BuildAverageGrid(const AppState& state) {
     ScoreGrid g(ToothCount + 1, MaxVisits + 1);
     toothLabels(g);
+    const Tints tint(state, Paper::Perio);
     for (int v = 1; v <= MaxVisits; ++v)
         g.cell(0, v) = headerCell(AverageVisitHeader(state.Patient.PerioDates[v], v));
     for (int t = 1; t <= ToothCount; ++t) {
@@ -89,7 +125,7 @@ ScoreGrid BuildAverageGrid(const AppState& state) {
             GridCell& c = g.cell(t, v);
             c.text = a == 0 ? QString() : TextNumber::DoubleText(a);
             c.align = CellAlign::RightBottom;
-            c.tint = ScoreTint(state, Paper::Perio, a);
+            c.tint = tint(a);
         }
     }
     return g;
@@ -99,6 +135,7 @@ ScoreGrid BuildSialoGrid(const AppState& state) {
     ScoreGrid g(SialoSiteCount + 1, MaxVisits + 1);
     for (int s = 1; s <= SialoSiteCount; ++s)
         g.cell(s, 0) = headerCell(QString::number(s));
+    const Tints tint(state, Paper::Sialo);
     for (int v = 1; v <= MaxVisits; ++v)
         g.cell(0, v) = headerCell(SialoVisitHeader(state.Patient.SialoDates[v], v));
     for (int s = 1; s <= SialoSiteCount; ++s) {
@@ -106,7 +143,7 @@ ScoreGrid BuildSialoGrid(const AppState& state) {
             GridCell& c = g.cell(s, v);
             c.text = state.Patient.SialoData[s][v].mid(1, 3);
             c.align = CellAlign::RightBottom;
-            c.tint = ScoreTint(state, Paper::Sialo, TextNumber::Val(c.text));
+            c.tint = tint(fieldScore(c.text));
         }
     }
     return g;
@@ -202,6 +239,13 @@ void ScoreGridModel::setFont(const QFont& font) {
     hasFont_ = true;
 }
 
+void ScoreGridModel::setSectionSizes(const QSize& column, const QSize& row) {
+    columnSection_ = column;
+    rowSection_ = row;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, rowCount() - 1));
+}
+
 int ScoreGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max(0, grid_.rows() - 1);
 }
@@ -254,6 +298,10 @@ QVariant ScoreGridModel::data(const QModelIndex& index, int role) const {
 QVariant ScoreGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (section < 0)
         return {};
+    if (role == Qt::SizeHintRole) {
+        const QSize& size = orientation == Qt::Horizontal ? columnSection_ : rowSection_;
+        return size.isValid() ? QVariant(size) : QVariant();
+    }
     if (orientation == Qt::Horizontal) {
         if (section + 1 >= grid_.cols() || grid_.rows() == 0)
             return {};

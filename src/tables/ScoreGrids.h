@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -101,10 +102,17 @@ public:
 
     // The font the cells show in; bold cells take its bold form.
     void setFont(const QFont& font);
+    // The sizes of the header sections in pixels: columns (width of a data
+    // column, height of the header row) and rows (width of the row labels,
+    // height of a row). A view then lays out its headers without measuring
+    // every header text.
+    void setSectionSizes(const QSize& column, const QSize& row);
 
 private:
     QVariant cellData(const GridCell& cell, int role) const;
     ScoreGrid grid_;
     QFont font_;
     bool hasFont_ = false;
+    QSize columnSection_;
+    QSize rowSection_;
 };

@@ -33,6 +33,10 @@ using WindowKit::twRect;
 
 namespace {
 
+// The grid's row height and the width of its row labels, in twips.
+constexpr int kRowTwips = 300;
+constexpr int kRowLabelTwips = 960;
+
 // The caption of the grid's rows, set vertically and read from bottom to top.
 class VerticalCaption : public QWidget {
 public:
@@ -134,6 +138,8 @@ frmTables::frmTables() {
 
     model_ = new ScoreGridModel(this);
     model_->setFont(font());
+    model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
+                            QSize(tw(kRowLabelTwips), tw(kRowTwips)));
     FlexGrid_ = new QTableView(this);
     FlexGrid_->setObjectName(QStringLiteral("FlexGrid"));
     FlexGrid_->setGeometry(twRect(1200, 720, 8175, 4935));
@@ -151,8 +157,8 @@ frmTables::frmTables() {
     top->setHighlightSections(false);
     QHeaderView* side = FlexGrid_->verticalHeader();
     side->setSectionResizeMode(QHeaderView::Fixed);
-    side->setDefaultSectionSize(tw(300));
-    side->setFixedWidth(tw(960));
+    side->setDefaultSectionSize(tw(kRowTwips));
+    side->setFixedWidth(tw(kRowLabelTwips));
     side->setHighlightSections(false);
     FlexGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     FlexGrid_->installEventFilter(this);

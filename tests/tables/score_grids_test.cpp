@@ -172,6 +172,11 @@ TEST_F(ScoreGridsTest, ModelShowsTheGridWithItsHeaders) {
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_FALSE(model.flags(first).testFlag(Qt::ItemIsEditable));
     EXPECT_FALSE(model.headerData(150, Qt::Horizontal).isValid());
+    // Header sections take the sizes the view gives them, not their texts'.
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::SizeHintRole).isValid());
+    model.setSectionSizes(QSize(80, 53), QSize(64, 20));
+    EXPECT_EQ(model.headerData(149, Qt::Horizontal, Qt::SizeHintRole).toSize(), QSize(80, 53));
+    EXPECT_EQ(model.headerData(31, Qt::Vertical, Qt::SizeHintRole).toSize(), QSize(64, 20));
     EXPECT_FALSE(model.data(model.index(32, 0)).isValid());
 }
 
@@ -188,6 +193,28 @@ TEST_F(ScoreGridsTest, CopiedCellsPasteAsSpreadsheetRows) {
     const ScoreGrid actual = BuildActualGrid(state);
     EXPECT_EQ(GridCopyText(actual, {{5, 1}}), QStringLiteral("\t1/11/02 Site 1\n5\t45\n"));
     EXPECT_EQ(GridCopyText(actual, {{5, 7}}), QStringLiteral("\tSite 1\n5\t\n"));
+}
+
+TEST_F(ScoreGridsTest, TintsReadScoreFieldsLikeTheConversions) {
+    // Odd fields the entry windows never write still tint by their number.
+    struct Case {
+        const char* field;
+        QColor band;
+    };
+    const Case cases[] = {
+        {"  45", state.ColorYellow}, {"4 5 ", state.ColorYellow}, {"45.6", state.ColorYellow},
+        {"1E2 ", state.ColorOrange}, {"abc ", QColor()},          {"9999", QColor()},
+        {"9E99", QColor()},          {"-5  ", QColor()},          {"0040", state.ColorGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        state.Patient.PerioData[1][1].replace(8, QString::fromLatin1(c.field));
+        const QColor tint = BuildActualGrid(state).cell(1, 1).tint;
+        EXPECT_EQ(tint.isValid(), c.band.isValid());
+        if (c.band.isValid()) {
+            EXPECT_NEAR(tint.hue(), c.band.hue(), 2);
+        }
+    }
 }
 
 TEST_F(ScoreGridsTest, TextsOfEachTable) {
