@@ -18,25 +18,25 @@ QVX_REGISTER_WINDOW(frmSialoOne);
 frmSialoOne::frmSialoOne() {
     setObjectName(QStringLiteral("frmSialoOne"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
-    WindowKit::makeFixedWindow(this, 3840, 2280);
+    WindowKit::makeFixedWindow(this, 6300, 2280);
 
-    lblSite_ = EntryKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 3600, 300);
+    lblSite_ = EntryKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
     lblSite_->setAlignment(Qt::AlignCenter);
     lblSite_->setFont(EntryKit::pointFont(9.75, true));
     const char* const headings[3] = {"Score", "ul", "um"};
     for (int i = 0; i < 3; ++i)
         ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1), QString::fromLatin1(headings[i]),
-                                   300 + 1140 * i, 600, 960, 240, true);
-    txtscore_ = ConversionKit::makeCell(this, QStringLiteral("txtscore"), 300, 870, 960, 330);
-    txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 1440, 870, 960, 330);
-    txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 2580, 870, 960, 330);
+                                   1050 + 1440 * i, 600, 1200, 240, true);
+    txtscore_ = ConversionKit::makeCell(this, QStringLiteral("txtscore"), 1050, 870, 1200, 330);
+    txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 2490, 870, 1200, 330);
+    txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 3930, 870, 1200, 330);
 
     auto* done = EntryKit::makeButton(this, QStringLiteral("CmdDone"), QStringLiteral("Done"),
-                                      QStringLiteral("Click When Done"), 720, 1620, 1080, 400);
+                                      QStringLiteral("Click When Done"), 1860, 1620, 1080, 400);
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &frmSialoOne::CmdDone_Click);
     auto* help = EntryKit::makeButton(this, QStringLiteral("CmdHelp"), QStringLiteral("Help"),
-                                      QStringLiteral("Show Conversion Help"), 2040, 1620, 1080, 400);
+                                      QStringLiteral("Show Conversion Help"), 3360, 1620, 1080, 400);
     connect(help, &QPushButton::clicked, this, &frmSialoOne::CmdHelp_Click);
 
     WindowKit::centre(this);

@@ -29,10 +29,10 @@ struct SiteBox {
 };
 // Sites in record order, placed around the crown like the sites of a tooth.
 constexpr SiteBox kSites[6] = {
-    {"Facial", 120, 1500, 2580, 1800, 1980, 1920, 2400, 1920},
+    {"Facial", 120, 1500, 2400, 1800, 1980, 1920, 2280, 1920},
     {"Facial Mesial", 120, 300, 2880, 1380, 1980, 720, 2700, 1320},
     {"Lingual Mesial", 4620, 300, 3540, 1380, 4620, 720, 3900, 1320},
-    {"Lingual", 4620, 1500, 3840, 1800, 4620, 1920, 4200, 1920},
+    {"Lingual", 4620, 1500, 4020, 1800, 4620, 1920, 4320, 1920},
     {"Lingual Distal", 4620, 2700, 3540, 2220, 4620, 3120, 3900, 2520},
     {"Facial Distal", 120, 2700, 2880, 2220, 1980, 3120, 2700, 2520},
 };
@@ -82,9 +82,9 @@ frmToothView::frmToothView() {
         new GreyLine(this, b.lineX1, b.lineY1, b.lineX2, b.lineY2);
     auto* crown = new OvalShape(this);
     crown->setObjectName(QStringLiteral("Shape1"));
-    crown->setGeometry(twRect(2400, 1200, 1800, 1440));
+    crown->setGeometry(twRect(2280, 1140, 2040, 1560));
     auto* crownCaption = EntryKit::makeLabel(this, QStringLiteral("crowncaption"), QStringLiteral("Tooth Crown "),
-                                             2700, 1800, 1200, 240);
+                                             2580, 1800, 1440, 240);
     crownCaption->setAlignment(Qt::AlignCenter);
     crownCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -57,7 +57,7 @@ frmVolume::frmVolume() {
         const struct {
             const char* text;
             int left, width;
-        } headings[4] = {{"Tooth", 0, 540}, {"Score", 600, 540}, {"\u00b5l", 1200, 480}, {"\u00b5m", 1740, 480}};
+        } headings[4] = {{"Tooth", 0, 540}, {"Score", 570, 540}, {"\u00b5l", 1140, 630}, {"\u00b5m", 1800, 480}};
         for (int i = 0; i < 4; ++i)
             ConversionKit::makeHeading(this, QStringLiteral("lblHeading_%1_%2").arg(q).arg(i + 1),
                                        QString::fromUtf8(headings[i].text), x0 + headings[i].left, 1200,
@@ -76,12 +76,12 @@ frmVolume::frmVolume() {
             box->setGeometry(twRect(x0 + 60, top, 420, kRowHeight));
             connect(box, &CodeBox::clicked, this, [this, t] { txtooth_Click(t); });
             txtooth_[t] = box;
-            txtscore_[t] = ConversionKit::makeCell(this, QStringLiteral("txtscore_%1").arg(t), x0 + 600, top, 540,
+            txtscore_[t] = ConversionKit::makeCell(this, QStringLiteral("txtscore_%1").arg(t), x0 + 570, top, 540,
                                                    kRowHeight);
             txtul_[t] =
-                ConversionKit::makeCell(this, QStringLiteral("txtul_%1").arg(t), x0 + 1200, top, 480, kRowHeight);
+                ConversionKit::makeCell(this, QStringLiteral("txtul_%1").arg(t), x0 + 1140, top, 630, kRowHeight);
             txtum_[t] =
-                ConversionKit::makeCell(this, QStringLiteral("txtum_%1").arg(t), x0 + 1740, top, 480, kRowHeight);
+                ConversionKit::makeCell(this, QStringLiteral("txtum_%1").arg(t), x0 + 1800, top, 480, kRowHeight);
         }
     }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -137,7 +138,11 @@ frmTables::frmTables() {
     SPicture_->setGeometry(twRect(480, 720, 600, 4935));
 
     model_ = new ScoreGridModel(this);
-    model_->setFont(font());
+    // A fixed-pitch face lines up the padded tooth labels ("QI   1" under
+    // "QIII 1") and the scores stored with their trailing blanks.
+    QFont cells = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    cells.setPointSizeF(font().pointSizeF());
+    model_->setFont(cells);
     model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
     FlexGrid_ = new QTableView(this);

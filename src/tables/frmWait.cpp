@@ -54,8 +54,10 @@ QVX_REGISTER_WINDOW(frmWait);
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));
     WindowKit::makeFixedWindow(this, 3915, 1905);
-    // No control box: the user cannot close it; it goes when the table is filled.
-    setWindowFlags(Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No control box and no caption, so no title bar: the user cannot close
+    // it; it goes when the table is filled. It draws its own border.
+    setWindowFlags(Qt::Window | Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("waitframe"));
@@ -67,6 +69,13 @@ frmWait::frmWait() {
     waitlabel_->setFont(EntryKit::pointFont(9.75, true));
     waitlabel_->setWordWrap(true);
     waitlabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void frmWait::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Dark), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void frmWait::ShowMessage(const QString& message) {

@@ -16,6 +16,9 @@ public:
     void ShowMessage(const QString& message);
     QString message() const { return message_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLabel* waitlabel_ = nullptr;
     QString message_;
