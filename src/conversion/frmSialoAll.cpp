@@ -19,8 +19,8 @@
 using WindowKit::twRect;
 
 namespace {
-constexpr int kHalf = 3660;   // width of one column group inside the frame
-constexpr int kRowTop = 420;  // first site row inside the frame
+constexpr int kHalf = 3660;  // width of one column group inside the frame
+constexpr int kRowTop = 420; // first site row inside the frame
 constexpr int kRowStep = 330;
 constexpr int kRowHeight = 285;
 } // namespace
@@ -32,11 +32,12 @@ frmSialoAll::frmSialoAll() {
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 7800, 5280);
 
-    auto* title = EntryKit::makeLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Sialo Conversion Table"), 0,
-                                      120, 7800, 300);
+    auto* title = EntryKit::makeLabel(this, QStringLiteral("lblTitle"),
+                                      QStringLiteral("Sialo Conversion Table"), 0, 120, 7800, 300);
     title->setFont(EntryKit::pointFont(9.75, true));
     title->setAlignment(Qt::AlignCenter);
-    lblVisit_ = EntryKit::makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Visit"), 2400, 480, 3000, 300);
+    lblVisit_ =
+        EntryKit::makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Visit"), 2400, 480, 3000, 300);
     lblVisit_->setFont(EntryKit::pointFont(9.75, false));
     lblVisit_->setAlignment(Qt::AlignCenter);
     UpDown_ = new SpinArrows(this, Qt::Horizontal);
@@ -74,12 +75,12 @@ frmSialoAll::frmSialoAll() {
             box->setCursor(Qt::ArrowCursor); // a click on a site does nothing
             box->setGeometry(twRect(x0 + 180, top, 480, kRowHeight));
             txtooth_[s] = box;
-            txtscore_[s] =
-                ConversionKit::makeCell(frame, QStringLiteral("txtscore_%1").arg(s), x0 + 840, top, 780, kRowHeight);
-            txtul_[s] =
-                ConversionKit::makeCell(frame, QStringLiteral("txtul_%1").arg(s), x0 + 1740, top, 780, kRowHeight);
-            txtum_[s] =
-                ConversionKit::makeCell(frame, QStringLiteral("txtum_%1").arg(s), x0 + 2640, top, 780, kRowHeight);
+            txtscore_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtscore_%1").arg(s), x0 + 840, top,
+                                                   780, kRowHeight);
+            txtul_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtul_%1").arg(s), x0 + 1740, top, 780,
+                                                kRowHeight);
+            txtum_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtum_%1").arg(s), x0 + 2640, top, 780,
+                                                kRowHeight);
         }
     }
 
@@ -129,11 +130,17 @@ void frmSialoAll::Cmdprint_Click() {
     // printed reports.
 }
 
-void frmSialoAll::CmdDone_Click() { close(); }
+void frmSialoAll::CmdDone_Click() {
+    close();
+}
 
-void frmSialoAll::cmdHelp_Click() { OpenHelp(QStringLiteral("026.htm")); }
+void frmSialoAll::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("026.htm"));
+}
 
-void frmSialoAll::Form_Click() { close(); }
+void frmSialoAll::Form_Click() {
+    close();
+}
 
 void frmSialoAll::mouseReleaseEvent(QMouseEvent* event) {
     if (ConversionKit::backgroundClick(this, event)) {

@@ -25,8 +25,8 @@ frmSialoOne::frmSialoOne() {
     lblSite_->setFont(EntryKit::pointFont(9.75, true));
     const char* const headings[3] = {"Score", "ul", "um"};
     for (int i = 0; i < 3; ++i)
-        ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1), QString::fromLatin1(headings[i]),
-                                   1050 + 1440 * i, 600, 1200, 240, true);
+        ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1),
+                                   QString::fromLatin1(headings[i]), 1050 + 1440 * i, 600, 1200, 240, true);
     txtscore_ = ConversionKit::makeCell(this, QStringLiteral("txtscore"), 1050, 870, 1200, 330);
     txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 2490, 870, 1200, 330);
     txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 3930, 870, 1200, 330);
@@ -52,11 +52,17 @@ void frmSialoOne::LoadSite(int site, int visit) {
     ConversionKit::setCells(txtscore_, txtul_, txtum_, c.cells);
 }
 
-void frmSialoOne::CmdDone_Click() { close(); }
+void frmSialoOne::CmdDone_Click() {
+    close();
+}
 
-void frmSialoOne::CmdHelp_Click() { OpenHelp(QStringLiteral("025.htm")); }
+void frmSialoOne::CmdHelp_Click() {
+    OpenHelp(QStringLiteral("025.htm"));
+}
 
-void frmSialoOne::Form_Click() { close(); }
+void frmSialoOne::Form_Click() {
+    close();
+}
 
 void frmSialoOne::mouseReleaseEvent(QMouseEvent* event) {
     if (ConversionKit::backgroundClick(this, event)) {

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 using WindowKit::twRect;
@@ -23,8 +24,8 @@ constexpr int kBoxHeight = 840;
 
 struct SiteBox {
     const char* caption;
-    int left, top;              // the site's box
-    int numberLeft, numberTop;  // the site's number inside the crown
+    int left, top;                      // the site's box
+    int numberLeft, numberTop;          // the site's number inside the crown
     int lineX1, lineY1, lineX2, lineY2; // grey line from the box towards the crown
 };
 // Sites in record order, placed around the crown like the sites of a tooth.
@@ -42,7 +43,8 @@ class GreyLine : public QWidget {
 public:
     GreyLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        const QRect r = twRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 15, std::abs(y2 - y1) + 15);
+        const QRect r =
+            twRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 15, std::abs(y2 - y1) + 15);
         setGeometry(r);
         falling_ = (x2 - x1) * (y2 - y1) >= 0;
     }
@@ -54,8 +56,6 @@ private:
     bool falling_ = true;
 };
 } // namespace
-
-#include <QPainter>
 
 void GreyLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -83,8 +83,8 @@ frmToothView::frmToothView() {
     auto* crown = new OvalShape(this);
     crown->setObjectName(QStringLiteral("Shape1"));
     crown->setGeometry(twRect(2280, 1140, 2040, 1560));
-    auto* crownCaption = EntryKit::makeLabel(this, QStringLiteral("crowncaption"), QStringLiteral("Tooth Crown "),
-                                             2580, 1800, 1440, 240);
+    auto* crownCaption = EntryKit::makeLabel(this, QStringLiteral("crowncaption"),
+                                             QStringLiteral("Tooth Crown "), 2580, 1800, 1440, 240);
     crownCaption->setAlignment(Qt::AlignCenter);
     crownCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -132,11 +132,17 @@ void frmToothView::LoadTooth(int tooth, int visit) {
     }
 }
 
-void frmToothView::cmdOK_Click() { close(); }
+void frmToothView::cmdOK_Click() {
+    close();
+}
 
-void frmToothView::cmdHelp_Click() { OpenHelp(QStringLiteral("029.htm")); }
+void frmToothView::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("029.htm"));
+}
 
-void frmToothView::Form_Click() { close(); }
+void frmToothView::Form_Click() {
+    close();
+}
 
 void frmToothView::mouseReleaseEvent(QMouseEvent* event) {
     if (ConversionKit::backgroundClick(this, event)) {

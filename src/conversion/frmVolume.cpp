@@ -26,7 +26,9 @@ constexpr int kFirstRowTop = 1500;
 constexpr int kRowStep = 360;
 constexpr int kRowHeight = 300;
 
-int groupLeft(int quadrant) { return 180 + (quadrant - 1) * kGroupStep; }
+int groupLeft(int quadrant) {
+    return 180 + (quadrant - 1) * kGroupStep;
+}
 } // namespace
 
 QVX_REGISTER_WINDOW(frmVolume);
@@ -36,11 +38,12 @@ frmVolume::frmVolume() {
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 9840, 5520);
 
-    auto* title = EntryKit::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Quorvatex Score Conversion Table"),
-                                      0, 120, 9840, 300);
+    auto* title = EntryKit::makeLabel(this, QStringLiteral("Label1"),
+                                      QStringLiteral("Quorvatex Score Conversion Table"), 0, 120, 9840, 300);
     title->setFont(EntryKit::pointFont(9.75, true));
     title->setAlignment(Qt::AlignCenter);
-    lbl_visit_ = EntryKit::makeLabel(this, QStringLiteral("lbl_visit"), QStringLiteral("Visit"), 3120, 480, 3600, 300);
+    lbl_visit_ =
+        EntryKit::makeLabel(this, QStringLiteral("lbl_visit"), QStringLiteral("Visit"), 3120, 480, 3600, 300);
     lbl_visit_->setFont(EntryKit::pointFont(9.75, true));
     lbl_visit_->setAlignment(Qt::AlignCenter);
     UpDown_ = new SpinArrows(this, Qt::Horizontal);
@@ -52,12 +55,13 @@ frmVolume::frmVolume() {
     static const char* const kQuadrants[4] = {"Q I", "Q II", "Q III", "Q IV"};
     for (int q = 1; q <= 4; ++q) {
         const int x0 = groupLeft(q);
-        ConversionKit::makeHeading(this, QStringLiteral("lblQuadrant_%1").arg(q), QString::fromLatin1(kQuadrants[q - 1]),
-                                   x0, 900, kGroupWidth, 255, true);
+        ConversionKit::makeHeading(this, QStringLiteral("lblQuadrant_%1").arg(q),
+                                   QString::fromLatin1(kQuadrants[q - 1]), x0, 900, kGroupWidth, 255, true);
         const struct {
             const char* text;
             int left, width;
-        } headings[4] = {{"Tooth", 0, 540}, {"Score", 570, 540}, {"\u00b5l", 1140, 630}, {"\u00b5m", 1800, 480}};
+        } headings[4] = {
+            {"Tooth", 0, 540}, {"Score", 570, 540}, {"\u00b5l", 1140, 630}, {"\u00b5m", 1800, 480}};
         for (int i = 0; i < 4; ++i)
             ConversionKit::makeHeading(this, QStringLiteral("lblHeading_%1_%2").arg(q).arg(i + 1),
                                        QString::fromUtf8(headings[i].text), x0 + headings[i].left, 1200,
@@ -76,17 +80,17 @@ frmVolume::frmVolume() {
             box->setGeometry(twRect(x0 + 60, top, 420, kRowHeight));
             connect(box, &CodeBox::clicked, this, [this, t] { txtooth_Click(t); });
             txtooth_[t] = box;
-            txtscore_[t] = ConversionKit::makeCell(this, QStringLiteral("txtscore_%1").arg(t), x0 + 570, top, 540,
-                                                   kRowHeight);
-            txtul_[t] =
-                ConversionKit::makeCell(this, QStringLiteral("txtul_%1").arg(t), x0 + 1140, top, 630, kRowHeight);
-            txtum_[t] =
-                ConversionKit::makeCell(this, QStringLiteral("txtum_%1").arg(t), x0 + 1800, top, 480, kRowHeight);
+            txtscore_[t] = ConversionKit::makeCell(this, QStringLiteral("txtscore_%1").arg(t), x0 + 570, top,
+                                                   540, kRowHeight);
+            txtul_[t] = ConversionKit::makeCell(this, QStringLiteral("txtul_%1").arg(t), x0 + 1140, top, 630,
+                                                kRowHeight);
+            txtum_[t] = ConversionKit::makeCell(this, QStringLiteral("txtum_%1").arg(t), x0 + 1800, top, 480,
+                                                kRowHeight);
         }
     }
 
-    EntryKit::makeLabel(this, QStringLiteral("Label17"), QStringLiteral("*** Exceeds Standard Curve"), 240, 4500,
-                        3600, 255);
+    EntryKit::makeLabel(this, QStringLiteral("Label17"), QStringLiteral("*** Exceeds Standard Curve"), 240,
+                        4500, 3600, 255);
 
     struct Button {
         const char* name;
@@ -147,9 +151,13 @@ void frmVolume::Cmdprint_Click() {
     Navigator::open(QStringLiteral("frmVolPrint"));
 }
 
-void frmVolume::Cmdok_Click() { close(); }
+void frmVolume::Cmdok_Click() {
+    close();
+}
 
-void frmVolume::cmdHelp_Click() { OpenHelp(QStringLiteral("016.htm")); }
+void frmVolume::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("016.htm"));
+}
 
 void frmVolume::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;

@@ -83,10 +83,16 @@ GridCell ToothLabel(int row) {
     return {QString::number(n), CellAlign::CenterCenter, true, {}};
 }
 
-QString AverageVisitHeader(const DateText& date, int visit) { return visitHeader(date, visit, QStringLiteral(" #")); }
-QString SialoVisitHeader(const DateText& date, int visit) { return visitHeader(date, visit, QStringLiteral("#")); }
+QString AverageVisitHeader(const DateText& date, int visit) {
+    return visitHeader(date, visit, QStringLiteral(" #"));
+}
+QString SialoVisitHeader(const DateText& date, int visit) {
+    return visitHeader(date, visit, QStringLiteral("#"));
+}
 
-QColor ScoreTint(const AppState& state, Paper paper, double score) { return Tints(state, paper)(score); }
+QColor ScoreTint(const AppState& state, Paper paper, double score) {
+    return Tints(state, paper)(score);
+}
 
 ScoreGrid BuildActualGrid(const AppState& state) {
     const int visits = MaxVisits;
@@ -185,7 +191,9 @@ QString LoadingText(ScoreTable table) {
     return QStringLiteral("Loading Sialo Table");
 }
 
-QString WaitMessage(ScoreTable table) { return QStringLiteral("Please Wait...") + kCR + LoadingText(table); }
+QString WaitMessage(ScoreTable table) {
+    return QStringLiteral("Please Wait...") + kCR + LoadingText(table);
+}
 
 QString GridCopyText(const ScoreGrid& grid, const QList<QPoint>& cells) {
     QList<int> rows;
@@ -208,7 +216,9 @@ QString GridCopyText(const ScoreGrid& grid, const QList<QPoint>& cells) {
     };
     sortUnique(rows);
     sortUnique(cols);
-    auto clean = [](const QString& t) { return QString(t).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified(); };
+    auto clean = [](const QString& t) {
+        return QString(t).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified();
+    };
 
     QString out;
     for (int c : cols)

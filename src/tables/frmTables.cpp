@@ -176,16 +176,17 @@ frmTables::frmTables() {
         void (frmTables::*slot)();
         int left;
     };
-    auto* tables = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Available Tables"), 480, 5880, 3600,
-                             1200);
+    auto* tables =
+        makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Available Tables"), 480, 5880, 3600, 1200);
     const Button tableButtons[] = {
         {"CmdAverage", "Average", &frmTables::CmdAverage_Click, 180},
         {"CmdActual", "Actual", &frmTables::CmdActual_Click, 1290},
         {"CmdSialo", "Sialo", &frmTables::CmdSialo_Click, 2400},
     };
     for (const Button& b : tableButtons) {
-        auto* button = EntryKit::makeButton(tables, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString(), b.left, 420, 1020, 495);
+        auto* button =
+            EntryKit::makeButton(tables, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                 QString(), b.left, 420, 1020, 495);
         button->setFont(font());
         connect(button, &QPushButton::clicked, this, b.slot);
     }
@@ -202,7 +203,8 @@ frmTables::frmTables() {
         connect(button, &QPushButton::clicked, this, b.slot);
     }
 
-    auto* options = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 6720, 5880, 2655, 1200);
+    auto* options =
+        makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 6720, 5880, 2655, 1200);
     struct PictureButton {
         const char* name;
         const char* caption;
@@ -259,9 +261,15 @@ void frmTables::fill(ScoreTable table) {
     CellOkay_ = table != ScoreTable::Actual;
 }
 
-void frmTables::CmdActual_Click() { fill(ScoreTable::Actual); }
-void frmTables::CmdAverage_Click() { fill(ScoreTable::Average); }
-void frmTables::CmdSialo_Click() { fill(ScoreTable::Sialo); }
+void frmTables::CmdActual_Click() {
+    fill(ScoreTable::Actual);
+}
+void frmTables::CmdAverage_Click() {
+    fill(ScoreTable::Average);
+}
+void frmTables::CmdSialo_Click() {
+    fill(ScoreTable::Sialo);
+}
 
 void frmTables::FlexGrid_Click() {
     if (!CellOkay_)
@@ -310,13 +318,18 @@ void frmTables::CmdPrint_Click() {
     // the reports.
 }
 
-void frmTables::CmdDone_Click() { close(); }
+void frmTables::CmdDone_Click() {
+    close();
+}
 
-void frmTables::CmdHelp_Click() { OpenHelp(QStringLiteral("030.htm")); }
+void frmTables::CmdHelp_Click() {
+    OpenHelp(QStringLiteral("030.htm"));
+}
 
 void frmTables::No_Calibrate(const QString& Message) {
     ui().ask({QStringLiteral("Sorry, Cannot Display Conversion Table\rQuorvatex Must Be Calibrated!"),
-              QStringLiteral("Quorvatex Professional ") + Message, Icon::Exclamation, Buttons::Ok, Answer::Ok});
+              QStringLiteral("Quorvatex Professional ") + Message, Icon::Exclamation, Buttons::Ok,
+              Answer::Ok});
 }
 
 void frmTables::CopySelection() {
@@ -343,7 +356,8 @@ void frmTables::gridMenu(const QPoint& pos) {
 }
 
 bool frmTables::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FlexGrid_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (watched == FlexGrid_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {
             event->accept();

@@ -30,14 +30,14 @@ TEST_F(ConversionCellsTest, ScreenFormattingOfBothPapers) {
         ConversionCells expected;
     };
     const Case cases[] = {
-        {Paper::Perio, 0, cells("", "", "")},                       // no reading: all empty
-        {Paper::Perio, 35, cells("35", "0.35", "8")},               // 8.75 µm rounds down
-        {Paper::Perio, 1, cells("1", "0.01", "0")},                 // 0.25 µm shows 0
-        {Paper::Perio, 100, cells("100", "1.00", "25")},            // two decimals kept
-        {Paper::Perio, 125, cells("125", "1.25", "31")},            // last built row
-        {Paper::Perio, 126, cells("126", "***", "***", true)},      // past the table
-        {Paper::Perio, 201, cells("201", "***", "***", true)},      // no score at all
-        {Paper::Sialo, 149, cells("149", "1.49", "37")},            // sialo table is longer
+        {Paper::Perio, 0, cells("", "", "")},                  // no reading: all empty
+        {Paper::Perio, 35, cells("35", "0.35", "8")},          // 8.75 µm rounds down
+        {Paper::Perio, 1, cells("1", "0.01", "0")},            // 0.25 µm shows 0
+        {Paper::Perio, 100, cells("100", "1.00", "25")},       // two decimals kept
+        {Paper::Perio, 125, cells("125", "1.25", "31")},       // last built row
+        {Paper::Perio, 126, cells("126", "***", "***", true)}, // past the table
+        {Paper::Perio, 201, cells("201", "***", "***", true)}, // no score at all
+        {Paper::Sialo, 149, cells("149", "1.49", "37")},       // sialo table is longer
         {Paper::Sialo, 150, cells("150", "***", "***", true)},
         {Paper::Sialo, 0, cells("", "", "")},
     };
@@ -48,7 +48,8 @@ TEST_F(ConversionCellsTest, ScreenFormattingOfBothPapers) {
 }
 
 TEST_F(ConversionCellsTest, StoredScoreTextShowsAsStored) {
-    EXPECT_EQ(FormatStoredConversion(state, Paper::Perio, QStringLiteral("45  ")), cells("45  ", "0.45", "11"));
+    EXPECT_EQ(FormatStoredConversion(state, Paper::Perio, QStringLiteral("45  ")),
+              cells("45  ", "0.45", "11"));
     EXPECT_EQ(FormatStoredConversion(state, Paper::Perio, QStringLiteral("    ")), cells("", "", ""));
     EXPECT_EQ(FormatStoredConversion(state, Paper::Perio, QStringLiteral("0   ")), cells("", "", ""));
     // A field no typed score can hold must neither crash nor convert.
@@ -87,9 +88,9 @@ TEST_F(ConversionCellsTest, ScoreBands) {
         double score;
         char perio, sialo;
     };
-    const Case cases[] = {{0, '0', '0'},   {1, '1', '4'},   {40, '1', '4'},  {41, '2', '3'},   {80, '2', '3'},
-                          {81, '3', '2'},  {120, '3', '2'}, {121, '4', '1'}, {200, '4', '1'},  {201, '0', '0'},
-                          {-5, '0', '0'},  {1e300, '0', '0'}};
+    const Case cases[] = {{0, '0', '0'},   {1, '1', '4'},   {40, '1', '4'},  {41, '2', '3'},
+                          {80, '2', '3'},  {81, '3', '2'},  {120, '3', '2'}, {121, '4', '1'},
+                          {200, '4', '1'}, {201, '0', '0'}, {-5, '0', '0'},  {1e300, '0', '0'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         EXPECT_EQ(ScoreBandCode(Paper::Perio, c.score), QLatin1Char(c.perio));

@@ -18,7 +18,9 @@ protected:
         state.Patient.PerioDates[3] = QStringLiteral("12/15/26");
         state.Patient.SialoDates[1] = QStringLiteral("1/11/02");
     }
-    static bool isPale(const QColor& c) { return c.isValid() && c.red() >= 190 && c.green() >= 190 && c.blue() >= 190; }
+    static bool isPale(const QColor& c) {
+        return c.isValid() && c.red() >= 190 && c.green() >= 190 && c.blue() >= 190;
+    }
 };
 } // namespace
 
@@ -167,7 +169,8 @@ TEST_F(ScoreGridsTest, ModelShowsTheGridWithItsHeaders) {
               Qt::Alignment(Qt::AlignCenter));
     const QModelIndex first = model.index(0, 0);
     EXPECT_EQ(model.data(first).toString(), QStringLiteral("45  "));
-    EXPECT_EQ(model.data(first, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_EQ(model.data(first, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignBottom);
     EXPECT_TRUE(model.data(first, Qt::BackgroundRole).value<QColor>().isValid());
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_FALSE(model.flags(first).testFlag(Qt::ItemIsEditable));
@@ -189,7 +192,8 @@ TEST_F(ScoreGridsTest, CopiedCellsPasteAsSpreadsheetRows) {
               QStringLiteral("\t1/11/02 #1\tN/A #2\n5\t46\t\n6\t\t12\n"));
     // Cells outside the selection stay empty; the header row and column
     // are never cells of their own.
-    EXPECT_EQ(GridCopyText(g, {{9, 2}, {5, 1}, {0, 1}, {5, 0}}), QStringLiteral("\t1/11/02 #1\tN/A #2\n5\t46\t\nQII 1\t\t\n"));
+    EXPECT_EQ(GridCopyText(g, {{9, 2}, {5, 1}, {0, 1}, {5, 0}}),
+              QStringLiteral("\t1/11/02 #1\tN/A #2\n5\t46\t\nQII 1\t\t\n"));
     const ScoreGrid actual = BuildActualGrid(state);
     EXPECT_EQ(GridCopyText(actual, {{5, 1}}), QStringLiteral("\t1/11/02 Site 1\n5\t45\n"));
     EXPECT_EQ(GridCopyText(actual, {{5, 7}}), QStringLiteral("\tSite 1\n5\t\n"));
@@ -221,7 +225,9 @@ TEST_F(ScoreGridsTest, TextsOfEachTable) {
     EXPECT_EQ(ReportTypeText(ScoreTable::Actual), QStringLiteral("ACTUAL"));
     EXPECT_EQ(ReportTypeText(ScoreTable::Average), QStringLiteral("AVG"));
     EXPECT_EQ(ReportTypeText(ScoreTable::Sialo), QStringLiteral("SIALO"));
-    EXPECT_EQ(WaitMessage(ScoreTable::Actual), QStringLiteral("Please Wait...\rLoading Actual Perio Score Table"));
-    EXPECT_EQ(WaitMessage(ScoreTable::Average), QStringLiteral("Please Wait...\rLoading Average Perio Score Table"));
+    EXPECT_EQ(WaitMessage(ScoreTable::Actual),
+              QStringLiteral("Please Wait...\rLoading Actual Perio Score Table"));
+    EXPECT_EQ(WaitMessage(ScoreTable::Average),
+              QStringLiteral("Please Wait...\rLoading Average Perio Score Table"));
     EXPECT_EQ(WaitMessage(ScoreTable::Sialo), QStringLiteral("Please Wait...\rLoading Sialo Table"));
 }

@@ -94,7 +94,7 @@ TEST_F(ConversionWindows, ToothRowsShowAveragesConvertedAndBoldFrom40) {
         {3, {"40"}, u'1', "40", "0.40", "10", true},
         {12, {"35"}, u'1', "35", "0.35", "8", false},
         {20, {"150"}, u'4', "150", "***", "***", true}, // past the standard curve
-        {32, {}, u'5', "", "", "", false},                // selected, no score yet
+        {32, {}, u'5', "", "", "", false},              // selected, no score yet
     };
     for (const Case& c : cases)
         state.Patient.PerioData[c.tooth][1] = ToothRecordText(c.code, c.sites);
@@ -102,7 +102,8 @@ TEST_F(ConversionWindows, ToothRowsShowAveragesConvertedAndBoldFrom40) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tooth);
         const QString n = QString::number(c.tooth);
-        EXPECT_EQ(colour(v, QStringLiteral("txtooth_") + n), ColorForCode(state, c.code, WindowKit::buttonFace()));
+        EXPECT_EQ(colour(v, QStringLiteral("txtooth_") + n),
+                  ColorForCode(state, c.code, WindowKit::buttonFace()));
         EXPECT_EQ(caption(v, QStringLiteral("txtscore_") + n), QString::fromLatin1(c.score));
         EXPECT_EQ(caption(v, QStringLiteral("txtul_") + n), QString::fromLatin1(c.ul));
         EXPECT_EQ(caption(v, QStringLiteral("txtum_") + n), QString::fromLatin1(c.um));
@@ -139,7 +140,7 @@ TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
     auto* v = Navigator::open<frmVolume>();
     QTest::mouseClick(find<QLabel>(v, QStringLiteral("txtooth_10")), Qt::LeftButton);
     auto* tooth = Navigator::find<frmToothView>();
-    ASSERT_NE(tooth, nullptr); // filled ...
+    ASSERT_NE(tooth, nullptr);        // filled ...
     EXPECT_FALSE(tooth->isVisible()); // ... but not shown
     EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_1")), QStringLiteral("30  "));
 
@@ -150,7 +151,8 @@ TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
     const char* const scores[6] = {"45  ", "", "100 ", "5   ", "", "201 "};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(colour(tooth, QStringLiteral("txtscore_%1").arg(k)), colours[k - 1]) << k;
-        EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1])) << k;
+        EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1]))
+            << k;
     }
     EXPECT_EQ(caption(tooth, QStringLiteral("txtul_6")), QStringLiteral("***"));
     EXPECT_EQ(caption(tooth, QStringLiteral("txtum_6")), QStringLiteral("***"));
@@ -217,10 +219,8 @@ TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
         const char *score, *ul, *um;
     };
     const Row rows[] = {
-        {1, state.ColorRed, "35", "0.35", "8"},
-        {10, state.ColorGreen, "149", "1.49", "37"},
-        {18, state.ColorGreen, "160", "***", "***"},
-        {5, WindowKit::buttonFace(), "", "", ""},
+        {1, state.ColorRed, "35", "0.35", "8"},      {10, state.ColorGreen, "149", "1.49", "37"},
+        {18, state.ColorGreen, "160", "***", "***"}, {5, WindowKit::buttonFace(), "", "", ""},
         {2, WindowKit::buttonFace(), "", "", ""},
     };
     for (const Row& r : rows) {
@@ -310,5 +310,6 @@ TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
     EXPECT_EQ(caption(one, QStringLiteral("txtscore")), QStringLiteral("35"));
     EXPECT_EQ(caption(one, QStringLiteral("txtul")), QStringLiteral("0.35"));
     EXPECT_EQ(caption(one, QStringLiteral("txtum")), QStringLiteral("8"));
-    EXPECT_EQ(find<QAbstractButton>(one, QStringLiteral("CmdDone"))->toolTip(), QStringLiteral("Click When Done"));
+    EXPECT_EQ(find<QAbstractButton>(one, QStringLiteral("CmdDone"))->toolTip(),
+              QStringLiteral("Click When Done"));
 }

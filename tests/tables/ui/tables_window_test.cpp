@@ -102,7 +102,8 @@ TEST_F(TablesWindow, OpensWithoutATableAndHidesTheMainWindow) {
     EXPECT_FALSE(w->CellOkay());
     EXPECT_EQ(grid(w)->model()->rowCount(), 0);
     EXPECT_EQ(grid(w)->horizontalHeader()->height(), WindowKit::tw(800));
-    EXPECT_EQ(find<QAbstractButton>(w, QStringLiteral("CmdDone"))->toolTip(), QStringLiteral("Click When Done"));
+    EXPECT_EQ(find<QAbstractButton>(w, QStringLiteral("CmdDone"))->toolTip(),
+              QStringLiteral("Click When Done"));
 
     // A click before any table does nothing.
     QTest::mouseClick(grid(w)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -163,7 +164,8 @@ TEST_F(TablesWindow, HeaderRowShowsTwoLinesAndUndatedVisits) {
     ASSERT_NE(w, nullptr);
     click(w, "CmdActual");
     QAbstractItemModel* m = grid(w)->model();
-    EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::UserRole).toString(), QString(8, u' ') + QStringLiteral("\rSite 1"));
+    EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::UserRole).toString(),
+              QString(8, u' ') + QStringLiteral("\rSite 1"));
     click(w, "CmdAverage");
     EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::UserRole).toString(), QStringLiteral("1/11/02 \r #1"));
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::UserRole).toString(), QStringLiteral("N/A\r#2"));
