@@ -15,8 +15,10 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -333,4 +335,28 @@ TEST_F(TablesWindow, SelectedCellsCopyAsSpreadsheetRows) {
     QApplication::clipboard()->setText(QStringLiteral("before"));
     w->CopySelection();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(TablesWindow, GridContextMenuCopiesTheSelection) {
+    state.Patient.SialoData[3][1] = SialoRecordText(QStringLiteral("45"), u'3');
+    frmTables* w = open();
+    ASSERT_NE(w, nullptr);
+    click(w, "CmdSialo");
+    QTableView* view = grid(w);
+    view->selectionModel()->select(view->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QStringList offered;
+    // The menu runs its own loop: choose Copy from it once it is up.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            offered << a->text();
+        if (auto* copy = menu->findChild<QAction*>(QStringLiteral("mnuCopy"), Qt::FindDirectChildrenOnly))
+            copy->trigger();
+        menu->close();
+    });
+    Q_EMIT view->customContextMenuRequested(view->visualRect(view->model()->index(2, 0)).center());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("&Copy"), QStringLiteral("Select &All")}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\tN/A #1\n3\t45\n"));
 }
