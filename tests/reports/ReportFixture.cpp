@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "ReportPatient.h"
 
 #include <QStringList>
 
@@ -6,20 +7,8 @@ using namespace platform;
 
 void ReportFixture::SetUp() {
     AppFixture::SetUp();
-    state.Patient.FirstName = QStringLiteral("  Ada ");
-    state.Patient.LastName = QStringLiteral("Lovelace");
-    // Perio row i: score i + 10 for i / 100 µL, so a score of 45 gives 0.35 µL
-    // and anything above 136 has no conversion.
-    for (int i = 1; i <= 126; ++i) {
-        state.Calibration.PerioTable.score[size_t(i)] = float(i + 10);
-        state.Calibration.PerioTable.volume[size_t(i)] = float(i) / 100.0f;
-    }
-    // Sialo row i: score i for i / 50 µL; above 150 no conversion.
-    for (int i = 1; i <= 150; ++i) {
-        state.Calibration.SialoTable.score[size_t(i)] = float(i);
-        state.Calibration.SialoTable.volume[size_t(i)] = float(i) / 50.0f;
-    }
-    state.Calibration.PerioCalibrated = state.Calibration.SialoCalibrated = true;
+    report_patient::Name(state);
+    report_patient::Calibrate(state);
 }
 
 const RecordedDocument& ReportFixture::print(const Report& report) {
@@ -29,26 +18,13 @@ const RecordedDocument& ReportFixture::print(const Report& report) {
     return doc;
 }
 
-void ReportFixture::visits(int perio, int sialo) {
-    state.Patient.PerioVisitCount = std::uint8_t(perio);
-    state.Patient.SialoVisitCount = std::uint8_t(sialo);
-    for (int v = 1; v <= perio; ++v)
-        state.Patient.PerioDates[size_t(v)] = QStringLiteral("%1/01/26").arg(v, 2, 10, QLatin1Char('0'));
-    for (int v = 1; v <= sialo; ++v)
-        state.Patient.SialoDates[size_t(v)] = QStringLiteral("%1/02/26").arg(v, 2, 10, QLatin1Char('0'));
-}
+void ReportFixture::visits(int perio, int sialo) { report_patient::Visits(state, perio, sialo); }
 
 void ReportFixture::site(int tooth, int visit, int s, const QString& value) {
-    ToothRecord& r = state.Patient.PerioData[size_t(tooth)][size_t(visit)];
-    r.replace(s, QStringLiteral("1"));
-    r.replace(7, QStringLiteral("1"));
-    r.replace(4 + 4 * s, value.leftJustified(4));
+    report_patient::Site(state, tooth, visit, s, value);
 }
 
-void ReportFixture::sialo(int site, int visit, int score) {
-    state.Patient.SialoData[size_t(site)][size_t(visit)] =
-        QStringLiteral("%1").arg(score, 3) + QStringLiteral("1");
-}
+void ReportFixture::sialo(int site, int visit, int score) { report_patient::Sialo(state, site, visit, score); }
 
 std::vector<RecordedText> ReportFixture::line(int page, int ln) const {
     std::vector<RecordedText> out;

@@ -45,7 +45,11 @@ public:
         metrics_ = nullptr;
     }
     bool bold() const override { return bold_; }
-    double averageCharWidth() const override { return metrics().averageCharWidth(); }
+    // A column is as wide as a digit of the current font: a cell of n digits
+    // fills n columns, as the report layouts assume. The font's own average
+    // width is narrower than its digits, so numbers would run into the next
+    // column and be pushed onto the next line.
+    double averageCharWidth() const override { return metrics().horizontalAdvance(QLatin1Char('0')); }
     double lineHeight() const override { return metrics().lineSpacing(); }
     double ascent() const override { return metrics().ascent(); }
     double textWidth(const QString& text) const override { return metrics().horizontalAdvance(text); }
@@ -193,9 +197,9 @@ private:
 } // namespace
 
 QFont ReportFont(double points, bool bold) {
-    // A condensed face keeps the wide report layouts large on the paper.
-    QFont font(QStringLiteral("DejaVu Sans Condensed"));
-    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+    // A narrow face keeps the wide report layouts large on the paper.
+    QFont font(QStringLiteral("Liberation Sans Narrow"));
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
                       QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(points);
     font.setBold(bold);
