@@ -5,6 +5,7 @@
 #include "support/UiFixture.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 using namespace platform;
@@ -21,6 +22,9 @@ protected:
 };
 
 TEST_F(VolPrintTest, CaptionLabelAndPictureButtons) {
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS"))
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvatex Professional - Print Conversion Table"));
     EXPECT_TRUE(window->windowFlags() & Qt::Tool);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
