@@ -54,7 +54,7 @@ QToolButton* PictureButton(QWidget* parent, const QString& name, const QString& 
     b->setIcon(icon);
     b->setIconSize(QSize(tw(480), tw(480)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setGeometry(twRect(left, 1500, 1335, 900));
+    b->setGeometry(twRect(left, 1500, 1680, 900));
     return b;
 }
 
@@ -63,7 +63,7 @@ QToolButton* PictureButton(QWidget* parent, const QString& name, const QString& 
 frmVolPrint::frmVolPrint() {
     setObjectName(QStringLiteral("frmVolPrint"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Print Conversion Table"));
-    WindowKit::makeFixedWindow(this, 4650, 2700);
+    WindowKit::makeFixedWindow(this, 6300, 2700);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base)); // the system window colour
@@ -72,7 +72,7 @@ frmVolPrint::frmVolPrint() {
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(PrinterPicture(tw(720)));
-    Picture1->setGeometry(twRect(240, 240, 840, 840));
+    Picture1->setGeometry(twRect(360, 240, 840, 840));
 
     Label1 = new QLabel(QStringLiteral("Please Select Type of Perio Conversion Table Desired."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -81,16 +81,16 @@ frmVolPrint::frmVolPrint() {
     Label1->setFont(bold);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
-    Label1->setGeometry(twRect(1200, 240, 3210, 960));
+    Label1->setGeometry(twRect(1380, 240, 4560, 960));
 
     const QIcon printIcon(PrinterPicture(tw(480)));
     CmdActual = PictureButton(this, QStringLiteral("CmdActual"), QStringLiteral("Print Actual"),
-                              QStringLiteral("Click to Print Actual Quorvatex Conversions"), printIcon, 180);
+                              QStringLiteral("Click to Print Actual Quorvatex Conversions"), printIcon, 360);
     CmdAverage = PictureButton(this, QStringLiteral("CmdAverage"), QStringLiteral("Print Average"),
-                               QStringLiteral("Click to Print Average Quorvatex Conversions"), printIcon, 1657);
+                               QStringLiteral("Click to Print Average Quorvatex Conversions"), printIcon, 2310);
     CmdCancel = PictureButton(this, QStringLiteral("CmdCancel"), QStringLiteral("Done"),
                               QStringLiteral("Click to Return to Menu"),
-                              style()->standardIcon(QStyle::SP_DialogCloseButton), 3135);
+                              style()->standardIcon(QStyle::SP_DialogCloseButton), 4260);
     connect(CmdActual, &QToolButton::clicked, this, &frmVolPrint::CmdActual_Click);
     connect(CmdAverage, &QToolButton::clicked, this, &frmVolPrint::CmdAverage_Click);
     connect(CmdCancel, &QToolButton::clicked, this, &frmVolPrint::CmdCancel_Click);
