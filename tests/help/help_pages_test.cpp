@@ -28,7 +28,8 @@ const QStringList kPages = {
 const QString kContents = QStringLiteral("000.htm");
 
 QDir helpDir() {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/Help"));
+    // Resolved by name: the test data folder need not exist.
+    return QDir(QDir::cleanPath(QStringLiteral(QVX_TEST_DATA "/../../resources/Help")));
 }
 
 QByteArray readPage(const QString& page) {
