@@ -30,8 +30,9 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error) {
 
 } // namespace
 
-QString CalibrationCopyFolder(const QString& appDir) {
-    return appDir + QStringLiteral("Calibrations/");
+QString CalibrationCopyFolder(const AppState& state) {
+    // Both papers' files lie in the same folder.
+    return QFileInfo(CalibrationFilePath(state, Paper::Perio)).absolutePath() + QStringLiteral("/Calibrations/");
 }
 
 QString CalibrationCopyName(Paper paper, const QDateTime& when) {
@@ -39,11 +40,11 @@ QString CalibrationCopyName(Paper paper, const QDateTime& when) {
            when.toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(".ini");
 }
 
-bool KeepPreviousCalibration(const QString& appDir, Paper paper, const QDateTime& when, QString* keptPath,
+bool KeepPreviousCalibration(const AppState& state, Paper paper, const QDateTime& when, QString* keptPath,
                              QString* error, const CopyWriter& writer) {
     if (keptPath)
         keptPath->clear();
-    const QString source = appDir + CalibrationFileName(paper);
+    const QString source = CalibrationFilePath(state, paper);
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.exists())
         return true; // the first calibration: nothing to keep
@@ -56,7 +57,7 @@ bool KeepPreviousCalibration(const QString& appDir, Paper paper, const QDateTime
     if (!readWhole(source, bytes, error))
         return false;
 
-    const QString folder = CalibrationCopyFolder(appDir);
+    const QString folder = CalibrationCopyFolder(state);
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir()) {
         if (error)
@@ -85,7 +86,8 @@ bool KeepPreviousCalibration(const QString& appDir, Paper paper, const QDateTime
             }
             continue;
         }
-        const bool written = writer ? writer(target, bytes, error) : WriteFileAtomically(target, bytes, error);
+        const bool written = writer ? writer(target, bytes, error)
+                                    : WriteFileAtomically(target, bytes, error, NewFileAccess::ReadableByAll);
         if (!written)
             return false;
         if (keptPath)
@@ -100,14 +102,14 @@ bool KeepPreviousCalibration(const QString& appDir, Paper paper, const QDateTime
 CalibrationSave ReplaceCalibrationFile(const AppState& state, Paper paper, const QStringList& scoreTexts,
                                        const QDateTime& when, QString* path, QString* error,
                                        const CopyWriter& writer) {
-    if (!KeepPreviousCalibration(state.AppDir, paper, when, nullptr, error, writer)) {
+    if (!KeepPreviousCalibration(state, paper, when, nullptr, error, writer)) {
         if (path)
-            *path = CalibrationCopyFolder(state.AppDir);
+            *path = CalibrationCopyFolder(state);
         return CalibrationSave::NotKept;
     }
     if (!WriteCalibrationFile(state, paper, scoreTexts, error)) {
         if (path)
-            *path = state.AppDir + CalibrationFileName(paper);
+            *path = CalibrationFilePath(state, paper);
         return CalibrationSave::NotWritten;
     }
     return CalibrationSave::Saved;

@@ -12,12 +12,14 @@
 
 // The previous calibration is kept whenever a new one replaces it: before
 // "PerioCal.ini" or "SialoCal.ini" is written, the file that is there is
-// copied into the folder "Calibrations" beside it, named after the paper and
-// the time of the replacement ("PerioCal 2026-12-15 0930.ini"). A bad
-// recalibration is undone by copying that file back.
+// copied into the folder "Calibrations" beside it (in the application folder,
+// or in the user's data folder of an installed program), named after the
+// paper and the time of the replacement ("PerioCal 2026-12-15 0930.ini"). A
+// bad recalibration is undone by copying that file back.
 
-// The folder of the kept calibrations: AppDir + "Calibrations/".
-QString CalibrationCopyFolder(const QString& appDir);
+// The folder of the kept calibrations beside the calibration files, ending
+// with the separator: the folder of CalibrationFilePath + "Calibrations/".
+QString CalibrationCopyFolder(const AppState& state);
 
 // "PerioCal 2026-12-15 0930.ini" or "SialoCal 2026-12-15 0930.ini".
 QString CalibrationCopyName(Paper paper, const QDateTime& when);
@@ -25,13 +27,15 @@ QString CalibrationCopyName(Paper paper, const QDateTime& when);
 // Writes the whole file at path, or leaves it as it was and gives the reason.
 using CopyWriter = std::function<bool(const QString& path, const QByteArray& bytes, QString* error)>;
 
-// Copies the paper's calibration file, if there is one, into the folder of
-// kept calibrations (made when missing). A copy of the same name that holds
+// Copies the paper's calibration file (CalibrationFilePath), if there is
+// one, into the folder of kept calibrations (made when missing). A
+// calibration shipped in the folder of an installed program is never
+// replaced, so it needs no copy. A copy of the same name that holds
 // other bytes is never replaced: the new copy then takes the next free name
 // "PerioCal 2026-12-15 0930 (2).ini", and so on. keptPath receives the path
 // of the copy, or stays empty when there was no file to keep. On failure
 // error receives the reason and the result is false.
-bool KeepPreviousCalibration(const QString& appDir, Paper paper, const QDateTime& when, QString* keptPath,
+bool KeepPreviousCalibration(const AppState& state, Paper paper, const QDateTime& when, QString* keptPath,
                              QString* error, const CopyWriter& writer = {});
 
 // What became of replacing a calibration file.

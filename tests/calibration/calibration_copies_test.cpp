@@ -36,7 +36,7 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QString folder() const { return CalibrationCopyFolder(state.AppDir); }
+    QString folder() const { return CalibrationCopyFolder(state); }
     QStringList copies() const { return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
 };
 
@@ -52,7 +52,7 @@ TEST_F(CalibrationCopiesTest, NamesTellPaperDateAndTime) {
 TEST_F(CalibrationCopiesTest, FirstCalibrationHasNothingToKeep) {
     QString kept = QStringLiteral("x");
     QString error;
-    EXPECT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Perio, kWhen, &kept, &error));
+    EXPECT_TRUE(KeepPreviousCalibration(state, Paper::Perio, kWhen, &kept, &error));
     EXPECT_TRUE(kept.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder())) << "no folder without a copy";
 }
@@ -62,11 +62,11 @@ TEST_F(CalibrationCopiesTest, KeepsTheFileAsItWas) {
     writeFile(appPath("PerioCal.ini"), old);
     writeFile(appPath("SialoCal.ini"), "sialo");
     QString kept, error;
-    ASSERT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Perio, kWhen, &kept, &error)) << error.toStdString();
+    ASSERT_TRUE(KeepPreviousCalibration(state, Paper::Perio, kWhen, &kept, &error)) << error.toStdString();
     EXPECT_EQ(kept, folder() + QStringLiteral("PerioCal 2026-12-15 0930.ini"));
     EXPECT_EQ(bytesOf(kept), old);
     EXPECT_EQ(bytesOf(appPath("PerioCal.ini")), old) << "the original stays until it is replaced";
-    ASSERT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Sialo, kWhen, &kept, &error));
+    ASSERT_TRUE(KeepPreviousCalibration(state, Paper::Sialo, kWhen, &kept, &error));
     EXPECT_EQ(kept, folder() + QStringLiteral("SialoCal 2026-12-15 0930.ini"));
     EXPECT_EQ(copies(), (QStringList{"PerioCal 2026-12-15 0930.ini", "SialoCal 2026-12-15 0930.ini"}));
 }
@@ -74,16 +74,16 @@ TEST_F(CalibrationCopiesTest, KeepsTheFileAsItWas) {
 TEST_F(CalibrationCopiesTest, AnotherCalibrationInTheSameMinuteNeverReplacesACopy) {
     QString kept, error;
     writeFile(appPath("PerioCal.ini"), "first");
-    ASSERT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Perio, kWhen, &kept, &error));
+    ASSERT_TRUE(KeepPreviousCalibration(state, Paper::Perio, kWhen, &kept, &error));
     // The same file kept again needs no second copy ...
-    ASSERT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Perio, kWhen, &kept, &error));
+    ASSERT_TRUE(KeepPreviousCalibration(state, Paper::Perio, kWhen, &kept, &error));
     EXPECT_EQ(kept, folder() + QStringLiteral("PerioCal 2026-12-15 0930.ini"));
     // ... another one takes the next free name.
     writeFile(appPath("PerioCal.ini"), "second");
-    ASSERT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Perio, kWhen, &kept, &error));
+    ASSERT_TRUE(KeepPreviousCalibration(state, Paper::Perio, kWhen, &kept, &error));
     EXPECT_EQ(kept, folder() + QStringLiteral("PerioCal 2026-12-15 0930 (2).ini"));
     writeFile(appPath("PerioCal.ini"), "third");
-    ASSERT_TRUE(KeepPreviousCalibration(state.AppDir, Paper::Perio, kWhen, &kept, &error));
+    ASSERT_TRUE(KeepPreviousCalibration(state, Paper::Perio, kWhen, &kept, &error));
     EXPECT_EQ(kept, folder() + QStringLiteral("PerioCal 2026-12-15 0930 (3).ini"));
     EXPECT_EQ(bytesOf(folder() + QStringLiteral("PerioCal 2026-12-15 0930.ini")), QByteArray("first"));
     EXPECT_EQ(bytesOf(folder() + QStringLiteral("PerioCal 2026-12-15 0930 (2).ini")), QByteArray("second"));
@@ -155,6 +155,30 @@ TEST_F(CalibrationCopiesTest, SomethingElseInTheFilesPlaceIsNotKeptNorReplaced) 
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(appPath("SialoCal.ini")).isDir());
     EXPECT_FALSE(QFileInfo::exists(folder()));
+}
+
+// An installed program keeps its calibrations in the user's data folder: the
+// copies go beside them there, and the calibration shipped in the program's
+// folder is never replaced, so it needs no copy.
+TEST_F(CalibrationCopiesTest, InstalledProgramKeepsCopiesInTheUsersDataFolder) {
+    state.FilesBesideProgram = false;
+    state.UserDataDir = appPath("user data/");
+    const QString userFolder = state.UserDataDir + QStringLiteral("Calibrations/");
+    EXPECT_EQ(folder(), userFolder);
+    writeFile(appPath("PerioCal.ini"), "shipped");
+    QString path, error;
+    ASSERT_EQ(ReplaceCalibrationFile(state, Paper::Perio, PerioScoreTexts, kWhen, &path, &error),
+              CalibrationSave::Saved)
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(userFolder));
+    EXPECT_EQ(bytesOf(appPath("PerioCal.ini")), QByteArray("shipped"));
+    const QByteArray first = bytesOf(state.UserDataDir + QStringLiteral("PerioCal.ini"));
+
+    ASSERT_EQ(ReplaceCalibrationFile(state, Paper::Perio, PerioScoreTexts, kWhen.addSecs(120), &path, &error),
+              CalibrationSave::Saved);
+    EXPECT_EQ(copies(), QStringList{"PerioCal 2026-12-15 0932.ini"});
+    EXPECT_EQ(bytesOf(userFolder + QStringLiteral("PerioCal 2026-12-15 0932.ini")), first);
+    EXPECT_FALSE(QFileInfo::exists(appPath("Calibrations")));
 }
 
 TEST_F(CalibrationCopiesTest, MessageNamesTheFolderAndTheReason) {

@@ -103,7 +103,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList copies() const {
-        return QDir(CalibrationCopyFolder(state.AppDir)).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        return QDir(CalibrationCopyFolder(state)).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
     QPointer<frmCalibrate> dialog;
 };
@@ -186,7 +186,7 @@ TEST_F(CurveFitWindow, DoneTwiceKeepsTheFirstCalibration) {
     calibrate(curve, Mistyped);
     done(curve);
     EXPECT_TRUE(copies().isEmpty()) << "the first calibration replaces nothing";
-    EXPECT_FALSE(QFileInfo::exists(CalibrationCopyFolder(state.AppDir)));
+    EXPECT_FALSE(QFileInfo::exists(CalibrationCopyFolder(state)));
 
     curve = open(Paper::Perio);
     calibrate(curve, Good);
@@ -194,7 +194,7 @@ TEST_F(CurveFitWindow, DoneTwiceKeepsTheFirstCalibration) {
     EXPECT_TRUE(ui->messages.empty());
     ASSERT_EQ(copies().size(), 1);
     EXPECT_TRUE(copies().front().startsWith(QStringLiteral("PerioCal 2026-12-15 093"))) << copies().front().toStdString();
-    EXPECT_EQ(bytesOf(CalibrationCopyFolder(state.AppDir) + copies().front()), MistypedPerioFile);
+    EXPECT_EQ(bytesOf(CalibrationCopyFolder(state) + copies().front()), MistypedPerioFile);
     EXPECT_EQ(bytesOf(appPath("PerioCal.ini")), GoodPerioFile);
 }
 
