@@ -58,7 +58,7 @@ bool KeepPreviousCalibration(const AppState& state, Paper paper, const QDateTime
         return false;
 
     const QString folder = CalibrationCopyFolder(state);
-    const QFileInfo folderInfo(folder);
+    const QFileInfo folderInfo(folder.chopped(1)); // a file is no folder with a "/" after it
     if (folderInfo.exists() && !folderInfo.isDir()) {
         if (error)
             *error = QStringLiteral("A file named Calibrations is in the way of the folder.");
@@ -73,8 +73,7 @@ bool KeepPreviousCalibration(const AppState& state, Paper paper, const QDateTime
     const QString name = CalibrationCopyName(paper, when);
     const QString base = name.chopped(4); // without ".ini"
     for (int k = 1; k <= MaxCopiesPerName; ++k) {
-        const QString target =
-            folder + (k == 1 ? name : base + QStringLiteral(" (%1).ini").arg(k));
+        const QString target = folder + (k == 1 ? name : base + QStringLiteral(" (%1).ini").arg(k));
         const QFileInfo targetInfo(target);
         if (targetInfo.exists()) {
             // The same calibration kept a moment ago needs no second copy.

@@ -139,6 +139,9 @@ TEST_F(CalibrationCopiesTest, ACopyThatCannotBeKeptStopsTheNewCalibration) {
         EXPECT_EQ(path, folder());
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(bytesOf(appPath("PerioCal.ini")), old) << "the new calibration must not be written";
+        if (c.fileInTheWay) {
+            EXPECT_EQ(error, QStringLiteral("A file named Calibrations is in the way of the folder."));
+        }
         if (c.failingWriter) {
             EXPECT_EQ(attempts, 1);
             EXPECT_EQ(error, QStringLiteral("No space left on device"));
