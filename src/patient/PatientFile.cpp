@@ -151,6 +151,20 @@ public:
         return true;
     }
 
+    // Nothing but blanks and line breaks may follow the last item; a comma
+    // after it or anything further is one item too many.
+    bool finished() {
+        if (!afterComma_) {
+            while (p_ != end_ && (*p_ == ' ' || isLineBreak(*p_)))
+                ++p_;
+            if (p_ == end_)
+                return true;
+        }
+        error_ = QStringLiteral("The file holds more items than a patient file has (") + Num(PatientFileItems) +
+                 QStringLiteral(").");
+        return false;
+    }
+
     const QString& error() const { return error_; }
 
 private:
@@ -196,7 +210,8 @@ private:
                 --stop;
             value = QByteArrayView(start, stop - start);
         }
-        if (p_ != end_ && *p_ == ',')
+        afterComma_ = p_ != end_ && *p_ == ',';
+        if (afterComma_)
             ++p_;
         return true;
     }
@@ -205,6 +220,7 @@ private:
     const char* end_;
     int item_ = 0;
     bool quoted_ = false;
+    bool afterComma_ = false;
     QString error_;
 };
 
@@ -362,7 +378,7 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
               in.date(reserved) && in.visitCount(sialoVisits);
     for (int k = 0; ok && k < blockItems; ++k)
         ok = in.text(block[size_t(k)]);
-    ok = ok && in.text(notes);
+    ok = ok && in.text(notes) && in.finished();
     if (!ok) {
         error = in.error();
         return false;
