@@ -54,6 +54,13 @@ QString decode(const QByteArray& bytes) {
     return out;
 }
 
+void decodeInto(const char* bytes, qsizetype n, QChar* out) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+}
+
 QByteArray encode(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* d = out.data();

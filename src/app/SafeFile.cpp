@@ -4,6 +4,20 @@
 
 #include <cerrno>
 
+namespace {
+
+// The reason of a failed save file: Qt's, or where Qt gives none of its own
+// (the temporary file cannot be made or take the file's place) the system's
+// reason left in errno.
+QString Reason(const QSaveFile& file, int systemReason) {
+    QString reason = file.errorString();
+    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && systemReason != 0)
+        reason = qt_error_string(systemReason);
+    return reason;
+}
+
+} // namespace
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk, a size limit) shows up
@@ -23,13 +37,52 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         // Where the temporary file cannot be made or take the file's place Qt
         // gives no reason of its own; the system's is still in errno.
         const int reason = errno;
-        if (error) {
-            *error = file.errorString();
-            if ((error->isEmpty() || *error == QLatin1String("Unknown error")) && reason != 0)
-                *error = qt_error_string(reason);
-        }
+        if (error)
+            *error = Reason(file, reason);
         file.cancelWriting();
         return false;
     }
     return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(new QSaveFile(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    file_->cancelWriting();
+    delete file_;
+}
+
+bool AtomicFileWriter::fail() {
+    const int reason = errno;
+    if (!failed_)
+        error_ = Reason(*file_, reason);
+    failed_ = true;
+    file_->cancelWriting();
+    return false;
+}
+
+bool AtomicFileWriter::open() {
+    // Unbuffered for the same reason as above: a short write must show.
+    errno = 0;
+    return file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || fail();
+}
+
+bool AtomicFileWriter::write(const char* data, qint64 size) {
+    if (failed_ || !file_->isOpen())
+        return false;
+    errno = 0;
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = file_->write(data + done, size - done);
+        if (n <= 0)
+            return fail();
+        done += n;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (failed_ || !file_->isOpen())
+        return false;
+    errno = 0;
+    return file_->commit() || fail();
 }
