@@ -89,7 +89,7 @@ void BM_ExportFiles(benchmark::State& st) {
     const CsvExport csv(f.calibration.Calibration);
     PatientRecord r;
     QString error;
-    std::string rows;
+    CsvRows rows;
     size_t bytes = 0;
     for (auto _ : st) {
         bytes = CsvExport::Header().size();
@@ -100,6 +100,7 @@ void BM_ExportFiles(benchmark::State& st) {
             csv.AppendRows(rows, QStringLiteral("patient.pdf"), r);
             bytes += rows.size();
             benchmark::DoNotOptimize(rows.data());
+            benchmark::ClobberMemory();
         }
     }
     st.counters["csv_MB"] = double(bytes) / 1e6;

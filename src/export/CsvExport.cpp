@@ -5,7 +5,67 @@
 #include "entry/SampleEntry.h"
 #include "export/ExportText.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
+
+using Piece = CsvExport::Piece;
+
+// A piece from a text; pieces are short by construction (the longest place
+// or score tail is well under PieceRoom bytes).
+Piece MakePiece(const std::string& text) {
+    Piece p;
+    p.size = std::min(text.size(), CsvExport::PieceRoom);
+    std::memcpy(p.bytes, text.data(), p.size);
+    return p;
+}
+
+// Copies a whole piece block; the bytes past the piece's end are
+// overwritten by what follows. The caller leaves PieceRoom bytes of slack.
+inline char* Put(char* at, const Piece& piece) {
+    std::memcpy(at, piece.bytes, CsvExport::PieceRoom);
+    return at + piece.size;
+}
+
+inline char* Put(char* at, const std::string& text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// A row's head (person, kind, visit and date) padded to whole piece blocks,
+// copied block by block like the pieces.
+class Head {
+public:
+    void set(const std::string& text) {
+        size_ = text.size();
+        bytes_.assign((size_ / CsvExport::PieceRoom + 1) * CsvExport::PieceRoom, '\0');
+        std::memcpy(bytes_.data(), text.data(), size_);
+    }
+    std::size_t size() const { return size_; }
+    char* put(char* at) const {
+        for (std::size_t k = 0; k < size_; k += CsvExport::PieceRoom)
+            std::memcpy(at + k, bytes_.data() + k, CsvExport::PieceRoom);
+        return at + size_;
+    }
+
+private:
+    std::vector<char> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The score of a perio site field as PerioSiteScore reads it, with the
+// usual "digits, then blanks" form read here directly.
+inline int SiteScore(const ToothRecord& tooth, const QChar* field, int site) {
+    int value = 0;
+    int i = 0;
+    while (i < 4 && field[i].unicode() >= '0' && field[i].unicode() <= '9')
+        value = value * 10 + (field[i++].unicode() - '0');
+    while (i < 4 && field[i].unicode() == ' ')
+        ++i;
+    return i == 4 ? value : PerioSiteScore(tooth, site);
+}
 
 const char* const kPerioSites[6] = {"Facial",         "Facial Mesial",  "Lingual Mesial",
                                     "Lingual",        "Lingual Distal", "Facial Distal"};
@@ -42,19 +102,31 @@ QString TrimTrailingBlanks(const QString& s) {
 
 } // namespace
 
+char* CsvRows::room(std::size_t extra) {
+    if (capacity_ - size_ < extra) {
+        const std::size_t capacity = std::max(size_ + extra, capacity_ * 2);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (size_ > 0)
+            std::memcpy(grown.get(), buffer_.get(), size_);
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    return buffer_.get() + size_;
+}
+
 CsvExport::CsvExport(const CalibrationState& calibration) {
     conversion_.Calibration = calibration;
     for (int score = 0; score < 256; ++score) {
-        perioTails_[size_t(score)] = scoreTail(Paper::Perio, score);
-        sialoTails_[size_t(score)] = scoreTail(Paper::Sialo, score);
+        perioTails_[size_t(score)] = MakePiece(scoreTail(Paper::Perio, score));
+        sialoTails_[size_t(score)] = MakePiece(scoreTail(Paper::Sialo, score));
     }
     for (int t = 1; t <= ToothCount; ++t)
         for (int site = 1; site <= 6; ++site)
-            perioPlaces_[size_t((t - 1) * 6 + site - 1)] =
+            perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece(
                 ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' + Number(ToothPosition(t)) +
-                ',' + Number(site) + ',' + Field(PerioSiteName(site));
+                ',' + Number(site) + ',' + Field(PerioSiteName(site)));
     for (int site = 1; site <= SialoSiteCount; ++site)
-        sialoPlaces_[size_t(site - 1)] = ",,,," + Number(site) + ',' + Field(SialoSiteName(site));
+        sialoPlaces_[size_t(site - 1)] = MakePiece(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
 }
 
 std::string CsvExport::Header() {
@@ -98,41 +170,50 @@ std::string CsvExport::scoreTail(Paper paper, int score) const {
            ",no\r\n";
 }
 
-const std::string& CsvExport::tail(Paper paper, int score, std::string& scratch) const {
-    if (score >= 0 && score < 256)
-        return paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)];
-    scratch = scoreTail(paper, score);
-    return scratch;
-}
-
-void CsvExport::AppendRows(std::string& out, const QString& fileName, const PatientRecord& r) const {
+void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& r) const {
     const std::string person =
         Field(fileName) + ',' + Field(r.PatientNumber) + ',' + Field(r.FirstName) + ',' + Field(r.LastName);
-    std::string scratch;
-    std::string head;
+    // Each row is the visit's head, the site's place and the score's tail;
+    // scores outside 0..255 get a tail of their own.
+    auto row = [this](char* at, const Head& head, const Piece& place, Paper paper, int score) {
+        at = head.put(at);
+        at = Put(at, place);
+        if (score >= 0 && score < 256)
+            return Put(at, paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)]);
+        return Put(at, scoreTail(paper, score));
+    };
+    auto room = [&out](const Head& head, std::size_t rows) {
+        // Every row fits in its head and two piece blocks; one block of slack
+        // for the last copy. A tail of its own is longer only for scores a
+        // field of four characters cannot hold.
+        return out.room(rows * (head.size() + 3 * PieceRoom) + PieceRoom);
+    };
+
+    Head head;
     for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
-        head = person + ",perio," + Number(v) + ',' + Field(TrimTrailingBlanks(r.PerioDates[v]));
+        head.set(person + ",perio," + Number(v) + ',' + Field(TrimTrailingBlanks(r.PerioDates[v])));
+        char* const start = room(head, ToothCount * 6);
+        char* at = start;
         for (int t = 1; t <= ToothCount; ++t) {
             const ToothRecord& tooth = r.PerioData[t][v];
+            const QChar* fields = tooth.text().constData() + 7;
             for (int site = 1; site <= 6; ++site) {
-                const int score = PerioSiteScore(tooth, site);
-                if (score == 0)
-                    continue;
-                out += head;
-                out += perioPlaces_[size_t((t - 1) * 6 + site - 1)];
-                out += tail(Paper::Perio, score, scratch);
+                const int score = SiteScore(tooth, fields + 4 * (site - 1), site);
+                if (score != 0)
+                    at = row(at, head, perioPlaces_[size_t((t - 1) * 6 + site - 1)], Paper::Perio, score);
             }
         }
+        out.added(std::size_t(at - start));
     }
     for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v) {
-        head = person + ",sialo," + Number(v) + ',' + Field(TrimTrailingBlanks(r.SialoDates[v]));
+        head.set(person + ",sialo," + Number(v) + ',' + Field(TrimTrailingBlanks(r.SialoDates[v])));
+        char* const start = room(head, SialoSiteCount);
+        char* at = start;
         for (int site = 1; site <= SialoSiteCount; ++site) {
             const int score = SialoSiteScore(r.SialoData[site][v]);
-            if (score == 0)
-                continue;
-            out += head;
-            out += sialoPlaces_[size_t(site - 1)];
-            out += tail(Paper::Sialo, score, scratch);
+            if (score != 0)
+                at = row(at, head, sialoPlaces_[size_t(site - 1)], Paper::Sialo, score);
         }
+        out.added(std::size_t(at - start));
     }
 }

@@ -5,7 +5,28 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
+
+// The bytes of CSV rows, grown without clearing the new room first.
+class CsvRows {
+public:
+    void clear() { size_ = 0; }
+    const char* data() const { return buffer_.get(); }
+    std::size_t size() const { return size_; }
+    std::string toString() const { return std::string(data(), size_); }
+
+    // Room for extra more bytes after the end; the rows written there count
+    // once added() is told how many they were.
+    char* room(std::size_t extra);
+    void added(std::size_t n) { size_ += n; }
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // The readings of patient files as one CSV table (RFC 4180, UTF-8, CR LF
 // line ends, a header row): one row per stored reading, that is per site with
@@ -34,15 +55,22 @@ public:
     static std::string Field(const QString& text);
 
     // Appends the rows of one patient.
-    void AppendRows(std::string& out, const QString& fileName, const PatientRecord& record) const;
+    void AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& record) const;
+
+    // A short piece of a row, kept in a block of fixed size so that it is
+    // copied in one go.
+    static constexpr std::size_t PieceRoom = 64;
+    struct Piece {
+        char bytes[PieceRoom] = {};
+        std::size_t size = 0;
+    };
 
 private:
     // ",score,score_band,volume_ul,thickness_um,beyond_curve" and the line end.
     std::string scoreTail(Paper paper, int score) const;
-    const std::string& tail(Paper paper, int score, std::string& scratch) const;
 
     AppState conversion_; // holds only the calibration, for ConvertScore
-    std::array<std::string, 256> perioTails_, sialoTails_;
-    std::array<std::string, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
-    std::array<std::string, SialoSiteCount> sialoPlaces_;
+    std::array<Piece, 256> perioTails_, sialoTails_;
+    std::array<Piece, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
+    std::array<Piece, SialoSiteCount> sialoPlaces_;
 };

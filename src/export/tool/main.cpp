@@ -78,11 +78,11 @@ public:
             file_->open();
         }
     }
-    bool write(const std::string& bytes) {
+    bool write(const char* bytes, qint64 size) {
         if (file_)
-            return file_->write(bytes.data(), qint64(bytes.size()));
-        for (qint64 done = 0; done < qint64(bytes.size());) {
-            const qint64 n = stdout_.write(bytes.data() + done, qint64(bytes.size()) - done);
+            return file_->write(bytes, size);
+        for (qint64 done = 0; done < size;) {
+            const qint64 n = stdout_.write(bytes + done, size - done);
             if (n <= 0)
                 return false;
             done += n;
@@ -139,10 +139,11 @@ int main(int argc, char* argv[]) {
     const CsvExport csv(calibration.Calibration);
 
     Output out(outputPath);
-    bool written = out.write(CsvExport::Header());
+    const std::string header = CsvExport::Header();
+    bool written = out.write(header.data(), qint64(header.size()));
     int status = 0;
     PatientRecord record;
-    std::string rows;
+    CsvRows rows;
     for (const QString& path : files) {
         QString error;
         if (QFileInfo(path).isDir()) {
@@ -150,7 +151,7 @@ int main(int argc, char* argv[]) {
         } else if (ReadPatientFile(path, record, error)) {
             rows.clear();
             csv.AppendRows(rows, QFileInfo(path).fileName(), record);
-            written = written && out.write(rows);
+            written = written && out.write(rows.data(), qint64(rows.size()));
             continue;
         }
         Error(path + QStringLiteral(": ") + error);
