@@ -11,21 +11,21 @@
 
 namespace {
 
-using Piece = CsvExport::Piece;
+using Place = CsvExport::Place;
+using Tail = CsvExport::Tail;
 
-// A piece from a text; pieces are short by construction (the longest place
-// or score tail is well under PieceRoom bytes).
-Piece MakePiece(const std::string& text) {
-    Piece p;
-    p.size = std::min(text.size(), CsvExport::PieceRoom);
+// A piece from a text; places and tails are short by construction.
+template <class P> P MakePiece(const std::string& text) {
+    P p;
+    p.size = std::min(text.size(), P::room);
     std::memcpy(p.bytes, text.data(), p.size);
     return p;
 }
 
 // Copies a whole piece block; the bytes past the piece's end are
 // overwritten by what follows. The caller leaves PieceRoom bytes of slack.
-inline char* Put(char* at, const Piece& piece) {
-    std::memcpy(at, piece.bytes, CsvExport::PieceRoom);
+template <std::size_t Room> inline char* Put(char* at, const CsvExport::Piece<Room>& piece) {
+    std::memcpy(at, piece.bytes, Room);
     return at + piece.size;
 }
 
@@ -34,19 +34,20 @@ inline char* Put(char* at, const std::string& text) {
     return at + text.size();
 }
 
-// A row's head (person, kind, visit and date) padded to whole piece blocks,
+// A row's head (person, kind, visit and date) padded to whole blocks,
 // copied block by block like the pieces.
 class Head {
 public:
+    static constexpr std::size_t Block = 32;
     void set(const std::string& text) {
         size_ = text.size();
-        bytes_.assign((size_ / CsvExport::PieceRoom + 1) * CsvExport::PieceRoom, '\0');
+        bytes_.assign((size_ / Block + 1) * Block, '\0');
         std::memcpy(bytes_.data(), text.data(), size_);
     }
     std::size_t size() const { return size_; }
     char* put(char* at) const {
-        for (std::size_t k = 0; k < size_; k += CsvExport::PieceRoom)
-            std::memcpy(at + k, bytes_.data() + k, CsvExport::PieceRoom);
+        for (std::size_t k = 0; k < size_; k += Block)
+            std::memcpy(at + k, bytes_.data() + k, Block);
         return at + size_;
     }
 
@@ -117,16 +118,16 @@ char* CsvRows::room(std::size_t extra) {
 CsvExport::CsvExport(const CalibrationState& calibration) {
     conversion_.Calibration = calibration;
     for (int score = 0; score < 256; ++score) {
-        perioTails_[size_t(score)] = MakePiece(scoreTail(Paper::Perio, score));
-        sialoTails_[size_t(score)] = MakePiece(scoreTail(Paper::Sialo, score));
+        perioTails_[size_t(score)] = MakePiece<Tail>(scoreTail(Paper::Perio, score));
+        sialoTails_[size_t(score)] = MakePiece<Tail>(scoreTail(Paper::Sialo, score));
     }
     for (int t = 1; t <= ToothCount; ++t)
         for (int site = 1; site <= 6; ++site)
-            perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece(
+            perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece<Place>(
                 ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' + Number(ToothPosition(t)) +
                 ',' + Number(site) + ',' + Field(PerioSiteName(site)));
     for (int site = 1; site <= SialoSiteCount; ++site)
-        sialoPlaces_[size_t(site - 1)] = MakePiece(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
+        sialoPlaces_[size_t(site - 1)] = MakePiece<Place>(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
 }
 
 std::string CsvExport::Header() {
@@ -175,7 +176,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientR
         Field(fileName) + ',' + Field(r.PatientNumber) + ',' + Field(r.FirstName) + ',' + Field(r.LastName);
     // Each row is the visit's head, the site's place and the score's tail;
     // scores outside 0..255 get a tail of their own.
-    auto row = [this](char* at, const Head& head, const Piece& place, Paper paper, int score) {
+    auto row = [this](char* at, const Head& head, const Place& place, Paper paper, int score) {
         at = head.put(at);
         at = Put(at, place);
         if (score >= 0 && score < 256)

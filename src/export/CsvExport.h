@@ -58,19 +58,25 @@ public:
     void AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& record) const;
 
     // A short piece of a row, kept in a block of fixed size so that it is
-    // copied in one go.
-    static constexpr std::size_t PieceRoom = 64;
-    struct Piece {
-        char bytes[PieceRoom] = {};
+    // copied in one go: a place (",32,III,8,6,Lingual Distal" is the longest)
+    // or a score tail (at most 46 bytes, for numbers of 13 characters).
+    template <std::size_t Room> struct Piece {
+        static constexpr std::size_t room = Room;
+        char bytes[Room] = {};
         std::size_t size = 0;
     };
+    using Place = Piece<32>;
+    using Tail = Piece<48>;
+    // Blocks in which the row's head is copied; also the slack every row
+    // leaves for the last copy.
+    static constexpr std::size_t PieceRoom = 64;
 
 private:
     // ",score,score_band,volume_ul,thickness_um,beyond_curve" and the line end.
     std::string scoreTail(Paper paper, int score) const;
 
     AppState conversion_; // holds only the calibration, for ConvertScore
-    std::array<Piece, 256> perioTails_, sialoTails_;
-    std::array<Piece, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
-    std::array<Piece, SialoSiteCount> sialoPlaces_;
+    std::array<Tail, 256> perioTails_, sialoTails_;
+    std::array<Place, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
+    std::array<Place, SialoSiteCount> sialoPlaces_;
 };
