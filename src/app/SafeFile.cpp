@@ -1,5 +1,6 @@
 #include "app/SafeFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -62,9 +63,16 @@ bool AtomicFileWriter::fail() {
 }
 
 bool AtomicFileWriter::open() {
+    // A file that is there keeps its permissions (the save file copies them);
+    // a new one is for its owner alone: exports hold health records.
+    const bool replacing = QFileInfo::exists(file_->fileName());
     // Unbuffered for the same reason as above: a short write must show.
     errno = 0;
-    return file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || fail();
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    if (!replacing && !file_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail();
+    return true;
 }
 
 bool AtomicFileWriter::write(const char* data, qint64 size) {

@@ -15,7 +15,8 @@ class QSaveFile;
 // file in the same folder, which takes the file's place at commit() only when
 // every piece was written. Destroying the writer without a commit, or a
 // failed commit, leaves the file that was there untouched and no temporary
-// file behind.
+// file behind. A new file is readable and writable by its owner only; a
+// replaced one keeps its permissions.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);

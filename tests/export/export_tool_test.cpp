@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -154,6 +155,10 @@ TEST_F(ExportTool, AFolderWithADamagedFileGivesTheGoodRowsAndNamesTheDamagedOne)
 
     const QByteArray csv = Contents(out);
     EXPECT_EQ(PythonCsv(csv), expected());
+    // The table holds health records: a new file is its owner's alone.
+    const QFile::Permissions perms = QFileInfo(out).permissions();
+    EXPECT_EQ(int(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)), 0);
+    EXPECT_TRUE(perms.testFlag(QFile::ReadOwner) && perms.testFlag(QFile::WriteOwner));
     // RFC 4180: CR LF after every row, quotes where a field needs them.
     EXPECT_TRUE(csv.contains("\"Doe, Jr.\""));
     EXPECT_EQ(csv.count("\r\n"), expected().size());
