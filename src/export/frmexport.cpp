@@ -253,7 +253,7 @@ void frmexport::Cmdexport_Click() {
         ChkSialo->setChecked(true);
 
     bCancel = false;
-    CommonDialog1.initialDir = State().AppDir;
+    CommonDialog1.initialDir = State().ExportDir;
     CommonDialog1.defaultExt = QStringLiteral("txt");
     CommonDialog1.fileName = State().PatientFileTitle;
     CommonDialog1.filter = QStringLiteral("Export Files (*.txt)|*.txt");

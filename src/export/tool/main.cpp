@@ -1,5 +1,6 @@
 // quorvatex-export: the readings of patient files as one CSV table, without
 // a display. See Usage() below.
+#include "app/AppFolders.h"
 #include "app/SafeFile.h"
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
@@ -46,7 +47,8 @@ The last three columns are filled only for a paper whose calibration file
 
 Options:
   --calibration-dir DIR  the folder of the calibration files (default: the
-                         folder of this program)
+                         folder of this program, or for an installed program
+                         the user's own calibrations)
   -o FILE                write the table to FILE; the file is replaced only
                          once the whole table was written
   -h, --help             show this text
@@ -101,7 +103,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QString calibrationDir = QCoreApplication::applicationDirPath();
+    QString calibrationDir;
     QString outputPath;
     QStringList files;
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -130,8 +132,14 @@ int main(int argc, char* argv[]) {
     if (!outputPath.isEmpty() && files.contains(outputPath))
         return UsageError(QStringLiteral("the output file ") + outputPath + QStringLiteral(" is also a patient file"));
 
+    // Without a folder named, the calibrations are found where the program
+    // itself finds them: beside it, or in the user's data folder when it is
+    // installed.
     AppState calibration;
-    calibration.AppDir = QDir(calibrationDir).absolutePath() + QLatin1Char('/');
+    if (calibrationDir.isEmpty())
+        SetFoldersForSystem(calibration, QCoreApplication::applicationDirPath());
+    else
+        calibration.AppDir = QDir(calibrationDir).absolutePath() + QLatin1Char('/');
     ReadCalibrationFile(calibration, Paper::Perio);
     ReadCalibrationFile(calibration, Paper::Sialo);
     BuildLookupTable(calibration, Paper::Perio);
