@@ -3,6 +3,7 @@
 #include "app/TextNumber.h"
 #include "platform/Services.h"
 
+#include <QPainter>
 #include <QTextDocument>
 
 #include <cmath>
@@ -94,6 +95,12 @@ void Printer::printDocument(const QTextDocument& document) {
     pageHasOutput_ = true;
 }
 
+void Printer::printPainting(const PagePainter& paint) {
+    startOutput();
+    device_->drawPainting(paint);
+    pageHasOutput_ = true;
+}
+
 void Printer::newPage() {
     // The page is begun only when something is printed on it, so a document
     // ending right after newPage has no empty last page.
@@ -143,6 +150,34 @@ void RecordingDevice::drawText(int line, double x, double, const QString& text) 
         return;
     doc_.pages.back().push_back(
         RecordedText{line, int(std::lround(x / cw)) + 1, size_, bold_, text.left(room)});
+}
+
+void PrintDevice::drawPainting(const PagePainter& paint) {
+    // 150 pixels an inch over a page of the device's proportions.
+    const double w = pageWidth();
+    const double h = pageHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    const double across = 1500.0;
+    QImage image(int(across), int(across * h / w), QImage::Format_RGB32);
+    image.setDotsPerMeterX(5906);
+    image.setDotsPerMeterY(5906);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paint(painter, QRectF(image.rect()));
+    }
+    drawImage(image);
+}
+
+void RecordingDevice::drawPainting(const PagePainter& paint) {
+    RecordedDrawing drawing;
+    drawing.area = QRectF(0, 0, pageWidth(), pageHeight());
+    {
+        QPainter painter(&drawing.picture);
+        paint(painter, drawing.area);
+    }
+    doc_.drawings.push_back(std::move(drawing));
 }
 
 void RecordingDevice::drawDocument(const QTextDocument& document) { doc_.documents.push_back(document.toPlainText()); }

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QImage>
+#include <QPicture>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTextDocument;
 
 namespace platform {
+
+// Paints a drawing over area with painter, in the device's own units: lines
+// and text go to the device as they are, at its resolution.
+using PagePainter = std::function<void(QPainter& painter, const QRectF& area)>;
 
 // What the printer needs of a page device. Lengths are in the device's own
 // units; fonts are the device's default face at the size asked for.
@@ -34,6 +42,9 @@ public:
     virtual void drawImage(const QImage& image) = 0;
     // Prints a formatted text document, which lays out its own pages.
     virtual void drawDocument(const QTextDocument& document) = 0;
+    // Prints a drawing over the printable area of the page. A device that
+    // cannot hand out a painter gets the drawing as a picture (drawImage).
+    virtual void drawPainting(const PagePainter& paint);
     virtual void newPage() = 0;
     // Ends the document and releases it to the printer; false when that failed.
     virtual bool end() = 0;
@@ -104,6 +115,7 @@ public:
     void print(const std::vector<PrintItem>& items, LineEnd end = LineEnd::NewLine);
     void printImage(const QImage& image);
     void printDocument(const QTextDocument& document);
+    void printPainting(const PagePainter& paint);
     void newPage();
     // Ends the document; false when the device reported a failure.
     bool endDoc();
@@ -140,12 +152,20 @@ struct RecordedText {
     QString text;
 };
 
+// A drawing printed with printPainting: the area it was given and what was
+// painted there.
+struct RecordedDrawing {
+    QRectF area;
+    QPicture picture;
+};
+
 struct RecordedDocument {
     QString name;
     int orientation = 1;
     std::vector<std::vector<RecordedText>> pages{1};
     std::vector<QString> documents; // plain text of printed text documents
     int images = 0;
+    std::vector<RecordedDrawing> drawings;
     bool ended = false;
     bool aborted = false;
 
@@ -172,6 +192,7 @@ public:
     void drawText(int line, double x, double y, const QString& text) override;
     void drawImage(const QImage&) override { ++doc_.images; }
     void drawDocument(const QTextDocument& document) override;
+    void drawPainting(const PagePainter& paint) override;
     void newPage() override { doc_.pages.emplace_back(); }
     bool end() override {
         doc_.ended = true;

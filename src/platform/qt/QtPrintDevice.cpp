@@ -68,6 +68,15 @@ public:
         copy->print(printer_.get());
         documentOnly_ = true;
     }
+    void drawPainting(const PagePainter& paint) override {
+        if (!begin())
+            return;
+        const QRectF area(0, 0, pageWidth(), pageHeight());
+        painter_.save();
+        painter_.setClipRect(area);
+        paint(painter_, area);
+        painter_.restore();
+    }
     void newPage() override {
         if (begin() && !printer_->newPage())
             fail();
