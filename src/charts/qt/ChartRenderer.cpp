@@ -27,7 +27,7 @@ namespace {
 // one series.
 const QColor kSeriesColours[] = {QColor(31, 78, 160),  QColor(0, 140, 130), QColor(230, 160, 0),
                                  QColor(150, 60, 150), QColor(120, 170, 40), QColor(200, 60, 40)};
-const QColor kThresholdColour(170, 0, 0);
+const QColor kThresholdColour(140, 0, 0);
 const QColor kText(20, 20, 20);
 
 QColor seriesColour(std::size_t k) { return kSeriesColours[k % std::size(kSeriesColours)]; }
@@ -176,7 +176,7 @@ void Draw(QChart* chart, const ChartSpec& spec, const ChartLook& look) {
         threshold->setObjectName(QStringLiteral("Chart_Threshold"));
         threshold->append(-0.5, spec.threshold);
         threshold->append(rows - 0.5, spec.threshold);
-        threshold->setPen(QPen(kThresholdColour, 1, Qt::DashLine));
+        threshold->setPen(QPen(kThresholdColour, 1.5, Qt::DashLine));
         chart->addSeries(threshold);
         threshold->attachAxis(categories);
         threshold->attachAxis(values);
