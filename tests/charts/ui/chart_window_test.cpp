@@ -174,6 +174,14 @@ TEST_F(ChartWindow, OpensMaximisedOnAnEmptyChartWithItsCaptionsAndTooltips) {
     EXPECT_EQ(rows->at(0).remove(QChar(0x200B)), QString());
     ASSERT_NE(barSet(w, 0), nullptr);
     EXPECT_EQ(barSet(w, 0)->count(), 1);
+
+    // Enter works the default button, Average; a focused button takes it itself.
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(w->Chart_Type(), ChartType::Average);
+    auto* sialo = find<QPushButton>(w, QStringLiteral("CmdSialo"));
+    sialo->setFocus();
+    QTest::keyClick(sialo, Qt::Key_Return);
+    EXPECT_EQ(w->Chart_Type(), ChartType::Sialo);
 }
 
 TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
