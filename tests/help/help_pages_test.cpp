@@ -28,9 +28,7 @@ const QStringList kPages = {
 const QString kContents = QStringLiteral("000.htm");
 
 QDir helpDir() {
-    // QVX_TEST_DATA is the absolute path of tests/data; the compiler may see
-    // this file under a relative path, so its name cannot be the anchor.
-    return QDir(QDir::cleanPath(QStringLiteral(QVX_TEST_DATA) + QStringLiteral("/../../resources/Help")));
+    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/Help"));
 }
 
 QByteArray readPage(const QString& page) {

@@ -93,7 +93,7 @@ TEST_F(HelpTest, AboutShowsTheVersionAndReturnsToTheMainWindow) {
 TEST(HelpPages, TheSharedStyleSheetReachesThePages) {
     // The pages take their look from help.css beside them.
     const QString page =
-        QDir::cleanPath(QStringLiteral(QVX_TEST_DATA) + QStringLiteral("/../../resources/Help/010.htm"));
+        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../resources/Help/010.htm"));
     QTextBrowser browser;
     browser.setSource(QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath()));
     QTextCursor heading(browser.document());
