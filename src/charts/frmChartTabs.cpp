@@ -176,6 +176,21 @@ void frmChartTabs::Cmdone_Click() { close(); }
 
 void frmChartTabs::CmdHelp_Click() { OpenHelp(QStringLiteral("031.htm")); }
 
+void frmChartTabs::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Coming back to the window, the chart shows the readings as they are
+    // now: scores may have been typed in another window meanwhile. A visit
+    // that no longer exists (another patient was opened) gives way to the
+    // last one.
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || chartType_ == ChartType::None)
+        return;
+    const PatientRecord& p = State().Patient;
+    positions_.Perio_Visit = std::min(positions_.Perio_Visit, p.PerioVisitCount);
+    positions_.Perio_VisitA = std::min(positions_.Perio_VisitA, p.PerioVisitCount);
+    positions_.Sialo_Visit = std::min(positions_.Sialo_Visit, p.SialoVisitCount);
+    Draw();
+}
+
 void frmChartTabs::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted())

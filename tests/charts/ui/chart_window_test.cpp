@@ -340,6 +340,29 @@ TEST_F(ChartWindow, SwitchingChartsReturnsEachToWhereItWasLeft) {
     EXPECT_EQ(w->chart()->title(), QStringLiteral("Site QI 1"));
 }
 
+TEST_F(ChartWindow, ComingBackToTheWindowShowsTheReadingsAsTheyAreNow) {
+    fillPatient(3, 1);
+    frmChartTabs* w = openPlain();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w, "CmdAverage");
+    arrows(w, true, 2);
+    auto* other = new QWidget();
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    // Meanwhile a score is typed, and then the patient has one visit only.
+    setTooth(1, 1, {"150"});
+    state.Patient.PerioVisitCount = 1;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->positions().Perio_Visit, 1);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 1 of 1 - 3/11/26 "));
+    ASSERT_NE(barSet(w, 0), nullptr);
+    EXPECT_EQ(barSet(w, 0)->at(0), 150);
+    delete other;
+}
+
 TEST_F(ChartWindow, OpenedFromTheMainWindowClosingBringsItBack) {
     frmChartTabs* w = openFromMain();
     ASSERT_NE(w, nullptr);
