@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class FocusLeave;
 class QLineEdit;
 class QToolButton;
 
@@ -11,6 +12,12 @@ class frmPatient : public QWidget {
     Q_OBJECT
 public:
     frmPatient();
+
+    // Prepares the window for Information (changing the open patient): the
+    // names cannot be changed and the caption names the patient's file.
+    void prepareInformation(const QString& fileTitle);
+    // Empties every box (the patient was closed).
+    void clearBoxes();
 
     // Trims a typed phone number and writes it into its standard form; shows
     // the message of a refused entry and sets error. phone comes back trimmed
@@ -35,7 +42,6 @@ public:
     void cmdHelp_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -51,7 +57,10 @@ private:
     // The names check of Done and Notes; false when a name is missing.
     bool namesPresent();
 
-    bool returningFocus_ = false;
+    // Runs the box's lost-focus handler when the user leaves it.
+    void boxLeft(QWidget* box);
+
+    FocusLeave* leave_ = nullptr;
     QLineEdit* txtnum = nullptr;
     QLineEdit* txtfirst = nullptr;
     QLineEdit* txtlast = nullptr;

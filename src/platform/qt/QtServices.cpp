@@ -1,5 +1,7 @@
 #include "platform/qt/QtServices.h"
 
+#include "app/AppInfo.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -15,7 +17,6 @@
 namespace platform {
 
 namespace {
-const QString kAppTitle = QStringLiteral("Quorvatex Professional");
 
 QString displayText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -40,7 +41,7 @@ QMessageBox::StandardButton toButton(Answer a) {
 
 Answer QtUi::ask(const Message& m) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(m.title.isEmpty() ? kAppTitle : m.title);
+    box.setWindowTitle(m.title.isEmpty() ? AppInfo::Title : m.title);
     box.setText(displayText(m.text));
     switch (m.icon) {
     case Icon::Information:
@@ -121,7 +122,7 @@ std::optional<QString> QtUi::saveFile(FileDialog& d) { return runFileDialog(d, t
 
 std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& title, const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? kAppTitle : title,
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? AppInfo::Title : title,
                                                displayText(prompt), QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
@@ -161,12 +162,12 @@ std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {
 }
 
 void QtSettings::setValue(const QString& section, const QString& key, const QString& value) {
-    QSettings s(kAppTitle, kAppTitle);
+    QSettings s(AppInfo::Title, AppInfo::Title);
     s.setValue(section + QLatin1Char('/') + key, value);
 }
 
 QString QtSettings::value(const QString& section, const QString& key, const QString& fallback) const {
-    QSettings s(kAppTitle, kAppTitle);
+    QSettings s(AppInfo::Title, AppInfo::Title);
     return s.value(section + QLatin1Char('/') + key, fallback).toString();
 }
 
