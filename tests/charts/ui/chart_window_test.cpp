@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
+#include "calibration/frmCurve.h"
 #include "charts/ChartSpec.h"
 #include "charts/frmChartTabs.h"
 #include "charts/qt/ChartRenderer.h"
@@ -567,4 +568,14 @@ TEST_F(ChartWindow, DISABLED_ShowEachChartForLooking) {
             arrows(w, true, 10);
         QTest::qWait(5000);
     }
+}
+
+// Not run by the tests: the standard curve window's chart, drawn by the same
+// renderer, for looking at it on a desktop.
+TEST_F(ChartWindow, DISABLED_ShowTheStandardCurveForLooking) {
+    state.Calibration.SialoCalScores = {20, 45, 70, 100, 130, 160};
+    auto* curve = WindowRegistry::instance().load<frmCurve>();
+    curve->prepare(Paper::Sialo);
+    ASSERT_TRUE(activate(curve));
+    QTest::qWait(6000);
 }
