@@ -1,5 +1,6 @@
 #include "patient/PatientCommands.h"
 
+#include "app/AppFolders.h"
 #include "patient/PatientFile.h"
 #include "platform/Services.h"
 
@@ -55,6 +56,7 @@ platform::FileDialog& Dialog() {
 bool Open(AppState& state) {
     platform::FileDialog& d = Dialog();
     d.title = QStringLiteral("Open Patient File");
+    PreparePatientDir(state);
     d.initialDir = state.PatientDir;
     d.filter = kFilter;
     d.fileMustExist = true;
@@ -92,6 +94,7 @@ SaveResult Save(AppState& state) {
 SaveResult SaveAs(AppState& state) {
     platform::FileDialog& d = Dialog();
     d.title = QStringLiteral("Quorvatex Professional Patient File Save As");
+    PreparePatientDir(state);
     d.initialDir = state.PatientDir;
     d.defaultExt = QStringLiteral("pdf");
     d.filter = kFilter;

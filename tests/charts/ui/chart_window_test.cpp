@@ -424,6 +424,7 @@ TEST_F(ChartWindow, ViewOpensTheScoreTablesForTheChartsAndHelpItsPage) {
     click(w, "CmdSialo");
     click(w, "Cmdview");
     EXPECT_TRUE(state.TablesFromCharts);
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmTables")), nullptr);
     EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmChartTabs")), nullptr);
     click(w, "CmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("031.htm"));
