@@ -7,12 +7,13 @@
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/CurveFit.h"
+#include "charts/ChartSpec.h"
+#include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -22,12 +23,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
-#include <QValueAxis>
 
-#include <algorithm>
 
 using WindowKit::tw;
 using WindowKit::twRect;
@@ -182,37 +180,7 @@ void frmCurve::cmdcal_Click() {
 }
 
 void frmCurve::DrawChart() {
-    const CurveChartRows rows = CurveChart(paper(), entryTexts());
-    QChart* chart = Curve_Chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-
-    auto* series = new QLineSeries();
-    series->setObjectName(QStringLiteral("Curve_Series"));
-    series->setPointsVisible(true);
-    for (std::size_t r = 0; r < rows.values.size(); ++r)
-        series->append(double(r), rows.values[r]);
-    chart->addSeries(series);
-
-    auto* categories = new QBarCategoryAxis();
-    categories->setObjectName(QStringLiteral("Curve_Categories"));
-    categories->append(rows.labels);
-    categories->setTitleText(QStringLiteral("microliters"));
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-
-    auto* values = new QValueAxis();
-    values->setObjectName(QStringLiteral("Curve_Values"));
-    values->setTitleText(QStringLiteral("Quorvatex Score"));
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    const double top = *std::max_element(rows.values.begin(), rows.values.end());
-    values->setRange(0, top > 0 ? top : 10);
-    values->applyNiceNumbers();
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartSpec(paper(), entryTexts()), ChartLook{Qt::white, 11, true});
 }
 
 void frmCurve::Cmdone_Click() {
