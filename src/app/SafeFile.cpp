@@ -30,13 +30,48 @@ QFileDevice::Permissions permissionsFor(NewFileAccess access) {
     return p;
 }
 
+// The reason of a failed save file: Qt's, or where Qt gives none of its own
+// (the temporary file cannot be made or take the file's place) the system's
+// reason left in errno.
+QString Reason(const QSaveFile& file, int systemReason) {
+    QString reason = file.errorString();
+    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && systemReason != 0)
+        reason = qt_error_string(systemReason);
+    return reason;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, NewFileAccess access) {
-    QSaveFile file(path);
+    AtomicFileWriter file(path, access);
+    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit())
+        return true;
+    if (error)
+        *error = file.error();
+    return false;
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path, NewFileAccess access)
+    : file_(new QSaveFile(path)), access_(access) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    file_->cancelWriting();
+    delete file_;
+}
+
+bool AtomicFileWriter::fail() {
+    const int reason = errno;
+    if (!failed_)
+        error_ = Reason(*file_, reason);
+    failed_ = true;
+    file_->cancelWriting();
+    return false;
+}
+
+bool AtomicFileWriter::open() {
     // A file that is there keeps its permissions: the save file copies them
     // onto the temporary file when it opens it.
-    const bool replacing = QFileInfo::exists(path);
+    const bool replacing = QFileInfo::exists(file_->fileName());
     // Unbuffered, so that a short write (a full disk, a size limit) shows up
     // here: a buffered save file can lose the rest of its buffer on a short
     // write and still commit the cut file over the old one. Writing on after
@@ -45,28 +80,31 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     bool ok = false;
     {
         const OwnerOnlyCreation mask;
-        ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        ok = file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    if (ok && !replacing)
-        ok = file.setPermissions(permissionsFor(access));
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        ok = n > 0;
+    if (!ok)
+        return fail();
+    if (!replacing && !file_->setPermissions(permissionsFor(access_)))
+        return fail();
+    return true;
+}
+
+bool AtomicFileWriter::write(const char* data, qint64 size) {
+    if (failed_ || !file_->isOpen())
+        return false;
+    errno = 0;
+    for (qint64 done = 0; done < size;) {
+        const qint64 n = file_->write(data + done, size - done);
+        if (n <= 0)
+            return fail();
         done += n;
     }
-    if (ok)
-        ok = file.commit();
-    if (!ok) {
-        // Where the temporary file cannot be made or take the file's place Qt
-        // gives no reason of its own; the system's is still in errno.
-        const int reason = errno;
-        if (error) {
-            *error = file.errorString();
-            if ((error->isEmpty() || *error == QLatin1String("Unknown error")) && reason != 0)
-                *error = qt_error_string(reason);
-        }
-        file.cancelWriting();
-        return false;
-    }
     return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (failed_ || !file_->isOpen())
+        return false;
+    errno = 0;
+    return file_->commit() || fail();
 }

@@ -9,12 +9,13 @@
 #include "calibration/CalibrationCopies.h"
 #include "calibration/CurveFit.h"
 #include "calibration/CurveQuality.h"
+#include "charts/ChartSpec.h"
+#include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -199,38 +200,7 @@ void frmCurve::cmdcal_Click() {
 }
 
 void frmCurve::DrawChart() {
-    const CurveChartRows rows = CurveChart(paper(), entryTexts());
-    QChart* chart = Curve_Chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-
-    auto* series = new QLineSeries();
-    series->setObjectName(QStringLiteral("Curve_Series"));
-    series->setPointsVisible(true);
-    series->setPen(QPen(QColor(96, 96, 96), 1));
-    for (std::size_t r = 0; r < rows.values.size(); ++r)
-        series->append(double(r), rows.values[r]);
-    chart->addSeries(series);
-
-    auto* categories = new QBarCategoryAxis();
-    categories->setObjectName(QStringLiteral("Curve_Categories"));
-    categories->append(rows.labels);
-    categories->setTitleText(QStringLiteral("microliters"));
-    chart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-
-    auto* values = new QValueAxis();
-    values->setObjectName(QStringLiteral("Curve_Values"));
-    values->setTitleText(QStringLiteral("Quorvatex Score"));
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    const double top = *std::max_element(rows.values.begin(), rows.values.end());
-    values->setRange(0, top > 0 ? top : 10);
-    values->applyNiceNumbers();
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
+    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartSpec(paper(), entryTexts()), ChartLook{Qt::white, 11, true});
 }
 
 void frmCurve::ShowFit(const std::array<float, 5>& c, const QStringList& scoreTexts) {
@@ -248,7 +218,7 @@ void frmCurve::ShowFit(const std::array<float, 5>& c, const QStringList& scoreTe
     const double step = volumes.front();
     auto* fit = new QLineSeries();
     fit->setObjectName(QStringLiteral("Curve_Fit"));
-    fit->setPen(QPen(QColor(0, 90, 200), 2));
+    fit->setPen(QPen(QColor(0, 150, 90), 2.5));
     double low = 0, high = 0;
     for (const QPointF& point : StandardCurvePoints(p, c)) {
         fit->append(point.x() / step, point.y());

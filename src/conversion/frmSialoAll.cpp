@@ -9,6 +9,7 @@
 #include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/qt/SpinArrows.h"
+#include "reports/ReportCommands.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -126,8 +127,7 @@ void frmSialoAll::UpDown_Change(int value) {
 }
 
 void frmSialoAll::Cmdprint_Click() {
-    // Prints the conversions of all visits; the report comes with the
-    // printed reports.
+    reports::RunSialoConversionReport();
 }
 
 void frmSialoAll::CmdDone_Click() {

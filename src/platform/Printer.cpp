@@ -3,6 +3,7 @@
 #include "app/TextNumber.h"
 #include "platform/Services.h"
 
+#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -146,6 +147,13 @@ void Printer::printDocument(const QTextDocument& document) {
     pageHasOutput_ = true;
 }
 
+void Printer::printPainting(const PagePainter& paint) {
+    startOutput();
+    flushLine(runsHeight_);
+    device_->drawPainting(paint);
+    pageHasOutput_ = true;
+}
+
 void Printer::newPage() {
     // Texts still on the line belong to the page that ends here.
     if (!runs_.empty())
@@ -223,6 +231,35 @@ double RecordedDocument::fitScale() const {
     for (int p = 1; p <= int(pages.size()); ++p)
         scale = std::min(scale, FitScale(width(p), height(p), pw, ph));
     return scale;
+}
+
+void PrintDevice::drawPainting(const PagePainter& paint) {
+    // 150 pixels an inch over a page of the device's proportions.
+    const double w = pageWidth();
+    const double h = pageHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    const double across = 1500.0;
+    QImage image(int(across), int(across * h / w), QImage::Format_RGB32);
+    image.setDotsPerMeterX(5906);
+    image.setDotsPerMeterY(5906);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paint(painter, QRectF(image.rect()));
+    }
+    drawImage(image);
+}
+
+void RecordingDevice::drawPainting(const PagePainter& paint) {
+    started_ = true;
+    RecordedDrawing drawing;
+    drawing.area = QRectF(0, 0, pageWidth(), pageHeight());
+    {
+        QPainter painter(&drawing.picture);
+        paint(painter, drawing.area);
+    }
+    doc_.drawings.push_back(std::move(drawing));
 }
 
 void RecordingDevice::drawDocument(const QTextDocument& document) { doc_.documents.push_back(document.toPlainText()); }

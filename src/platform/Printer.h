@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QImage>
+#include <QPicture>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTextDocument;
 
 namespace platform {
+
+// Paints a drawing over area with painter, in the device's own units: lines
+// and text go to the device as they are, at its resolution.
+using PagePainter = std::function<void(QPainter& painter, const QRectF& area)>;
 
 // One text as the printer places it: the top-left corner of the text on the
 // page, the line it stands on (1-based) and its font.
@@ -57,6 +65,9 @@ public:
     virtual void drawImage(const QImage& image) = 0;
     // Prints a formatted text document, which lays out its own pages.
     virtual void drawDocument(const QTextDocument& document) = 0;
+    // Prints a drawing over the printable area of the page. A device that
+    // cannot hand out a painter gets the drawing as a picture (drawImage).
+    virtual void drawPainting(const PagePainter& paint);
     virtual void newPage() = 0;
     // Ends the document and releases it to the printer; false when that failed.
     virtual bool end() = 0;
@@ -130,6 +141,7 @@ public:
     void print(const std::vector<PrintItem>& items, LineEnd end = LineEnd::NewLine);
     void printImage(const QImage& image);
     void printDocument(const QTextDocument& document);
+    void printPainting(const PagePainter& paint);
     void newPage();
     // Ends the document; false when the device reported a failure.
     bool endDoc();
@@ -188,6 +200,13 @@ struct RecordedText {
     double height() const { return 1.2 * fontSize; }
 };
 
+// A drawing printed with printPainting: the area it was given and what was
+// painted there.
+struct RecordedDrawing {
+    QRectF area;
+    QPicture picture;
+};
+
 struct RecordedDocument {
     QString name;
     int orientation = 1;      // of the printed pages: as set before the first text
@@ -196,6 +215,7 @@ struct RecordedDocument {
     std::vector<std::vector<RecordedText>> pages{1};
     std::vector<QString> documents; // plain text of printed text documents
     int images = 0;
+    std::vector<RecordedDrawing> drawings;
     bool ended = false;
     bool aborted = false;
 
@@ -232,6 +252,7 @@ public:
     void drawText(const PlacedText& text) override;
     void drawImage(const QImage&) override { ++doc_.images; }
     void drawDocument(const QTextDocument& document) override;
+    void drawPainting(const PagePainter& paint) override;
     void newPage() override { doc_.pages.emplace_back(); }
     bool end() override {
         doc_.ended = true;

@@ -10,6 +10,7 @@
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "reports/ReportCommands.h"
 #include "tables/frmWait.h"
 
 #include <QAction>
@@ -314,8 +315,7 @@ void frmTables::CmdSialoConv_Click() {
 }
 
 void frmTables::CmdPrint_Click() {
-    // Prints the table ReportType names; the printed score tables come with
-    // the reports.
+    reports::RunScoreReport(ReportType());
 }
 
 void frmTables::CmdDone_Click() {

@@ -169,6 +169,8 @@ TEST_F(PatientCommandsTest, BrokenFileIsReportedAndLeavesNoTrace) {
         {"count 300", changed(",3,#", ",300,#"),
          "Item 14 (perio visit count): the number \"300\" is above 255"},
         {"random bytes", random, ""},
+        {"item too many", changed("\"12/01/26\",", "\"12/01/26\",\"12/01/26\","),
+         "The file holds more items than a patient file has (1317)."},
     };
     // Leftovers of an earlier patient that a failed open must not disturb.
     state.Patient.PatientNumber = QStringLiteral("kept");

@@ -82,6 +82,13 @@ public:
         documentOnly_ = true;
         started_ = true;
     }
+    // A drawing fills the printable area at the printer's resolution; it
+    // is not shrunk with the texts.
+    void drawPainting(const PagePainter& paint) override {
+        if (!start())
+            return;
+        pages_.back().paintings.push_back(paint);
+    }
     void newPage() override {
         if (start())
             pages_.emplace_back();
@@ -121,6 +128,7 @@ private:
     struct Page {
         std::vector<PlacedText> texts;
         std::vector<QImage> images;
+        std::vector<PagePainter> paintings;
         double width = 0;
         double height = 0;
     };
@@ -160,6 +168,12 @@ private:
             for (const QImage& image : page.images) {
                 const QSizeF size = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
                 painter.drawImage(QRectF(QPointF(0, 0), size), image);
+            }
+            for (const PagePainter& paint : page.paintings) {
+                painter.save();
+                painter.setClipRect(area);
+                paint(painter, area);
+                painter.restore();
             }
             painter.save();
             painter.setClipRect(area);

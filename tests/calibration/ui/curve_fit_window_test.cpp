@@ -124,7 +124,7 @@ TEST_F(CurveFitWindow, ShowsTheFitAndWarnsWhenTheCurveTurnsBack) {
     EXPECT_FALSE(red(fitLine(curve)));
     // The smooth curve over the measured points, which stay marked: it
     // starts at the origin's row and passes near every score.
-    QXYSeries* measured = series(curve, QStringLiteral("Curve_Series"));
+    QXYSeries* measured = series(curve, QStringLiteral("Chart_Series"));
     QXYSeries* marked = series(curve, QStringLiteral("Curve_Points"));
     QXYSeries* fit = series(curve, QStringLiteral("Curve_Fit"));
     ASSERT_NE(measured, nullptr);

@@ -66,7 +66,7 @@ protected:
         auto* view = WindowKit::control<QChartView>(curve, QStringLiteral("Curve_Chart"));
         std::vector<double> values;
         for (QAbstractSeries* series : view->chart()->series())
-            if (series->objectName() == QStringLiteral("Curve_Series"))
+            if (series->objectName() == QStringLiteral("Chart_Series"))
                 for (const QPointF& p : static_cast<QLineSeries*>(series)->points())
                     values.push_back(p.y());
         return values;

@@ -313,3 +313,25 @@ TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
     EXPECT_EQ(find<QAbstractButton>(one, QStringLiteral("CmdDone"))->toolTip(),
               QStringLiteral("Click When Done"));
 }
+
+TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
+    state.Patient.SialoVisitCount = 2;
+    state.Patient.SialoData[1][1] = SialoRecordText(QStringLiteral("35"), u'4');
+    auto* w = Navigator::open<frmSialoAll>();
+    // The sialo table prints after its question; No prints nothing.
+    ui->answer(platform::Answer::No).answer(platform::Answer::Yes);
+    click(w, "Cmdprint");
+    EXPECT_TRUE(printers->documents.empty());
+    click(w, "Cmdprint");
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[1].text, QStringLiteral("About to Print Sialo \rScore Table - Continue?"));
+    ASSERT_EQ(printers->documents.size(), 1u);
+    EXPECT_TRUE(printers->documents[0]->ended);
+
+    // The perio view's Print opens the print choice.
+    auto* v = Navigator::open<frmVolume>();
+    click(v, "Cmdprint");
+    QWidget* choice = Navigator::find(QStringLiteral("frmVolPrint"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->isVisible());
+}

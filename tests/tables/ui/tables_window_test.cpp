@@ -360,3 +360,22 @@ TEST_F(TablesWindow, GridContextMenuCopiesTheSelection) {
     EXPECT_EQ(offered, (QStringList{QStringLiteral("&Copy"), QStringLiteral("Select &All")}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\tN/A #1\n3\t45\n"));
 }
+
+TEST_F(TablesWindow, PrintPrintsTheTableOnShow) {
+    state.Patient.PerioData[1][1] = ToothRecordText(u'2', {"45", "45"});
+    frmTables* w = open();
+    ASSERT_NE(w, nullptr);
+    click(w, "CmdAverage");
+    ui->answer(Answer::Yes);
+    click(w, "CmdPrint");
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Print Table"));
+    ASSERT_EQ(printers->documents.size(), 1u);
+    EXPECT_EQ(printers->documents[0]->pages.size(), 1u); // the average table is one page
+
+    click(w, "CmdActual");
+    ui->answer(Answer::Yes);
+    click(w, "CmdPrint");
+    ASSERT_EQ(printers->documents.size(), 2u);
+    EXPECT_EQ(printers->documents[1]->pages.size(), 4u); // one page per quadrant
+}

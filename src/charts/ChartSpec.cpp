@@ -1,0 +1,282 @@
+#include "charts/ChartSpec.h"
+
+#include "app/TextNumber.h"
+#include "calibration/CalibrationTexts.h"
+#include "calibration/Conversion.h"
+
+namespace {
+
+constexpr int kTeethPerQuadrant = 8;
+
+const QStringList& quadrantNames() {
+    static const QStringList names{QStringLiteral("QI"), QStringLiteral("QII"), QStringLiteral("QIII"),
+                                   QStringLiteral("QIV")};
+    return names;
+}
+
+// A whole number 0..255 from a score text; blank, unreadable or out of range
+// counts as 0, no reading.
+int wholeScore(const QString& text) {
+    const double r = TextNumber::RoundHalfEven(TextNumber::Val(text));
+    return r >= 0 && r <= 255 ? int(r) : 0;
+}
+
+QString number(int n) { return QString::number(n); }
+
+// The row labels 1..8 under each quadrant and the names of the 32 teeth.
+void toothRows(ChartSpec& spec) {
+    for (int t = 1; t <= ToothCount; ++t) {
+        spec.rows << number((t - 1) % kTeethPerQuadrant + 1);
+        spec.rowNames << QStringLiteral("Tooth ") + ChartToothName(t);
+    }
+    spec.categoryTitle = QuadrantLine();
+    spec.categoryTitleSize = 12;
+    spec.groups = quadrantNames();
+    spec.groupSize = kTeethPerQuadrant;
+}
+
+// Rows 1..count labelled with their number; names "Visit 4" or "Site 7".
+void numberedRows(ChartSpec& spec, int count, const QString& what) {
+    for (int r = 1; r <= count; ++r) {
+        spec.rows << number(r);
+        spec.rowNames << what + QLatin1Char(' ') + number(r);
+    }
+}
+
+QString visitTitle(int visit, int count, const DateText& date) {
+    return QStringLiteral("Visit ") + number(visit) + QStringLiteral(" of ") + number(count) + QStringLiteral(" - ") +
+           date.text();
+}
+
+int clampVisit(int visit) { return std::clamp(visit, 1, MaxVisits); }
+
+} // namespace
+
+QString ChartTypeCode(ChartType type) {
+    switch (type) {
+    case ChartType::Average:
+        return QStringLiteral("S1");
+    case ChartType::Actual:
+        return QStringLiteral("S2");
+    case ChartType::PerioProgress:
+        return QStringLiteral("S3");
+    case ChartType::Sialo:
+        return QStringLiteral("S4");
+    case ChartType::SialoProgress:
+        return QStringLiteral("S5");
+    case ChartType::None:
+        break;
+    }
+    return {};
+}
+
+const QStringList& SiteNames() {
+    static const QStringList names{QStringLiteral("Facial"),        QStringLiteral("Facial Mesial"),
+                                   QStringLiteral("Lingual Mesial"), QStringLiteral("Lingual"),
+                                   QStringLiteral("Lingual Distal"), QStringLiteral("Facial Distal")};
+    return names;
+}
+
+QString QuadrantLine() {
+    return QStringLiteral("QI") + QString(25, u' ') + QStringLiteral("QII") + QString(22, u' ') +
+           QStringLiteral("QIII") + QString(23, u' ') + QStringLiteral("QIV");
+}
+
+int PerioSiteScore(const AppState& state, int tooth, int site, int visit) {
+    if (tooth < 1 || tooth > ToothCount || site < 1 || site > 6 || visit < 1 || visit > MaxVisits)
+        return 0;
+    return wholeScore(state.Patient.PerioData[std::size_t(tooth)][std::size_t(visit)].mid(8 + 4 * (site - 1), 4));
+}
+
+int SialoSiteScore(const AppState& state, int site, int visit) {
+    if (site < 1 || site > SialoSiteCount || visit < 1 || visit > MaxVisits)
+        return 0;
+    return wholeScore(state.Patient.SialoData[std::size_t(site)][std::size_t(visit)].mid(1, 3));
+}
+
+QString ChartToothName(int tooth) {
+    if (tooth < 1 || tooth > ToothCount)
+        return {};
+    return quadrantNames().at((tooth - 1) / kTeethPerQuadrant) + QLatin1Char(' ') +
+           number((tooth - 1) % kTeethPerQuadrant + 1);
+}
+
+ChartSpec EmptyChart() {
+    ChartSpec spec;
+    spec.rows << QString();
+    spec.rowNames << QString();
+    spec.series.push_back({QString(), {0.0}});
+    return spec;
+}
+
+ChartSpec AverageChart(const AppState& state, int visit) {
+    visit = clampVisit(visit);
+    ChartSpec spec;
+    toothRows(spec);
+    ChartSeries averages;
+    for (int t = 1; t <= ToothCount; ++t) {
+        double average = 0; // stays 0 when the tooth has no reading
+        AverageToothScore(state, average, t, visit);
+        averages.values.push_back(average);
+    }
+    spec.series.push_back(std::move(averages));
+    spec.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
+    spec.valueTitle = QStringLiteral("Perio Scores");
+    spec.threshold = PerioThreshold;
+    return spec;
+}
+
+ChartSpec ActualChart(const AppState& state, int visit) {
+    visit = clampVisit(visit);
+    ChartSpec spec;
+    toothRows(spec);
+    for (int site = 1; site <= 6; ++site) {
+        ChartSeries s{SiteNames().at(site - 1), {}};
+        for (int t = 1; t <= ToothCount; ++t)
+            s.values.push_back(PerioSiteScore(state, t, site, visit));
+        spec.series.push_back(std::move(s));
+    }
+    spec.legend = true;
+    spec.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
+    spec.valueTitle = QStringLiteral("Perio Scores");
+    spec.threshold = PerioThreshold;
+    return spec;
+}
+
+ChartSpec PerioProgressChart(const AppState& state, int tooth) {
+    tooth = std::clamp(tooth, 1, ToothCount);
+    ChartSpec spec;
+    spec.kind = ChartKind::Line;
+    numberedRows(spec, MaxVisits, QStringLiteral("Visit"));
+    for (QString& name : spec.rowNames)
+        name = QStringLiteral("Tooth ") + ChartToothName(tooth) + QStringLiteral(", ") + name;
+    // Every visit slot is drawn, in use or not; one without readings is 0.
+    ChartSeries averages;
+    for (int v = 1; v <= MaxVisits; ++v) {
+        double average = 0;
+        AverageToothScore(state, average, tooth, v);
+        averages.values.push_back(average);
+    }
+    spec.series.push_back(std::move(averages));
+    spec.title = QStringLiteral("Site ") + ChartToothName(tooth);
+    spec.categoryTitle = QStringLiteral("Visit(s)");
+    spec.categoryTitleSize = 14;
+    spec.valueTitle = QStringLiteral("Perio Scores");
+    spec.threshold = PerioThreshold;
+    return spec;
+}
+
+ChartSpec SialoChart(const AppState& state, int visit) {
+    visit = clampVisit(visit);
+    ChartSpec spec;
+    numberedRows(spec, SialoSiteCount, QStringLiteral("Site"));
+    ChartSeries scores;
+    for (int site = 1; site <= SialoSiteCount; ++site)
+        scores.values.push_back(SialoSiteScore(state, site, visit));
+    spec.series.push_back(std::move(scores));
+    spec.title = visitTitle(visit, state.Patient.SialoVisitCount, state.Patient.SialoDates[std::size_t(visit)]);
+    spec.categoryTitle = QStringLiteral("Sialo Site(s)");
+    spec.categoryTitleSize = 14;
+    spec.valueTitle = QStringLiteral("Sialo Scores");
+    return spec;
+}
+
+ChartSpec SialoProgressChart(const AppState& state, int site) {
+    site = std::clamp(site, 1, SialoSiteCount);
+    ChartSpec spec;
+    spec.kind = ChartKind::Line;
+    numberedRows(spec, MaxVisits, QStringLiteral("Visit"));
+    for (QString& name : spec.rowNames)
+        name = QStringLiteral("Site ") + number(site) + QStringLiteral(", ") + name;
+    ChartSeries scores;
+    for (int v = 1; v <= MaxVisits; ++v)
+        scores.values.push_back(SialoSiteScore(state, site, v));
+    spec.series.push_back(std::move(scores));
+    spec.title = QStringLiteral("Sialo Site ") + number(site);
+    spec.categoryTitle = QStringLiteral("Visit(s)");
+    spec.categoryTitleSize = 14;
+    spec.valueTitle = QStringLiteral("Sialo Scores");
+    return spec;
+}
+
+ChartSpec BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
+    switch (type) {
+    case ChartType::Average:
+        return AverageChart(state, p.Perio_Visit);
+    case ChartType::Actual:
+        return ActualChart(state, p.Perio_VisitA);
+    case ChartType::PerioProgress:
+        return PerioProgressChart(state, p.Perio_Site);
+    case ChartType::Sialo:
+        return SialoChart(state, p.Sialo_Visit);
+    case ChartType::SialoProgress:
+        return SialoProgressChart(state, p.Sialo_Site);
+    case ChartType::None:
+        break;
+    }
+    return EmptyChart();
+}
+
+void StepChart(const AppState& state, ChartType type, ChartPositions& p, int arrowValue) {
+    std::uint8_t* field = nullptr;
+    int top = 1;
+    switch (type) {
+    case ChartType::Average:
+        field = &p.Perio_Visit;
+        top = state.Patient.PerioVisitCount;
+        break;
+    case ChartType::Actual:
+        field = &p.Perio_VisitA;
+        top = state.Patient.PerioVisitCount;
+        break;
+    case ChartType::PerioProgress:
+        field = &p.Perio_Site;
+        top = ToothCount;
+        break;
+    case ChartType::Sialo:
+        field = &p.Sialo_Visit;
+        top = state.Patient.SialoVisitCount;
+        break;
+    case ChartType::SialoProgress:
+        field = &p.Sialo_Site;
+        top = SialoSiteCount;
+        break;
+    case ChartType::None:
+        return;
+    }
+    if (arrowValue == 0) {
+        if (*field > 1)
+            --*field;
+    } else if (*field < top) {
+        ++*field;
+    }
+}
+
+QString HoverText(const ChartSpec& spec, int row, int series) {
+    if (series < 0 || series >= int(spec.series.size()))
+        return {};
+    const ChartSeries& s = spec.series[std::size_t(series)];
+    if (row < 0 || row >= int(s.values.size()))
+        return {};
+    QString what = row < spec.rowNames.size() ? spec.rowNames.at(row) : QString();
+    if (spec.series.size() > 1 && !s.name.isEmpty())
+        what += (what.isEmpty() ? QString() : QStringLiteral(", ")) + s.name;
+    const QString value = TextNumber::DoubleText(s.values[std::size_t(row)]);
+    return what.isEmpty() ? value : what + QStringLiteral(": ") + value;
+}
+
+ChartSpec CurveChartSpec(Paper paper, const QStringList& entries) {
+    const CurveChartRows curve = CurveChart(paper, entries);
+    ChartSpec spec;
+    spec.kind = ChartKind::Line;
+    spec.rows = curve.labels;
+    for (const QString& label : curve.labels)
+        spec.rowNames << label + QStringLiteral(" microliters");
+    spec.series.push_back({QString(), curve.values});
+    spec.title = QStringLiteral("Standard Calibration Curve");
+    spec.categoryTitle = QStringLiteral("microliters");
+    spec.categoryTitleSize = 10;
+    spec.valueTitle = QStringLiteral("Quorvatex Score");
+    spec.valueTitleSize = 10;
+    return spec;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// The charts of the chart window (and the standard curve window) as plain
+// data: what is drawn, with which labels and titles. One renderer turns a
+// ChartSpec into a chart on screen and on paper.
+
+enum class ChartKind { Bar, Line };
+
+struct ChartSeries {
+    QString name;               // legend text; empty for a chart with one series
+    std::vector<double> values; // one value per row
+};
+
+struct ChartSpec {
+    ChartKind kind = ChartKind::Bar;
+    QStringList rows; // row labels along the category axis
+    std::vector<ChartSeries> series;
+    bool legend = false;
+    QString title;
+    QString categoryTitle;
+    double categoryTitleSize = 12;
+    QString valueTitle;
+    double valueTitleSize = 16;
+
+    // Captions that stand under consecutive groups of rows (the four
+    // quadrants under the 32 teeth): groupSize rows each. Empty when the
+    // rows are not grouped.
+    QStringList groups;
+    int groupSize = 0;
+
+    // What each row stands for, in words ("Tooth QII 3", "Visit 4"), for the
+    // value shown when the pointer rests on a bar or point.
+    QStringList rowNames;
+
+    // A value drawn as a thin dashed line across the chart; 0 for none.
+    double threshold = 0;
+};
+
+// The chart the window shows: "S1" average, "S2" actual, "S3" perio
+// progress, "S4" sialo, "S5" sialo progress; None before one is chosen.
+enum class ChartType { None, Average, Actual, PerioProgress, Sialo, SialoProgress };
+
+// "S1".."S5", or "" for None.
+QString ChartTypeCode(ChartType type);
+
+// Where each chart of the window stands: the visit or tooth or site it shows.
+// All start at 1 when the window loads, and each chart keeps its own.
+struct ChartPositions {
+    std::uint8_t Perio_Visit = 1;  // average chart
+    std::uint8_t Perio_VisitA = 1; // actual chart
+    std::uint8_t Perio_Site = 1;   // tooth 1..32 of the perio progress chart
+    std::uint8_t Sialo_Visit = 1;  // sialo chart
+    std::uint8_t Sialo_Site = 1;   // site 1..18 of the sialo progress chart
+};
+
+// The threshold a perio site counts against: a score above it stands out.
+inline constexpr double PerioThreshold = 40;
+
+// The six site names of a tooth, in site order.
+const QStringList& SiteNames();
+
+// The category axis title of the tooth charts: the four quadrant names spaced
+// to stand under the four groups of eight teeth.
+QString QuadrantLine();
+
+// The score of site 1..6 of a tooth at a visit as a whole number 0..255;
+// blank (or unreadable) gives 0.
+int PerioSiteScore(const AppState& state, int tooth, int site, int visit);
+// The score of sialo site 1..18 at a visit as a whole number; blank gives 0.
+int SialoSiteScore(const AppState& state, int site, int visit);
+
+// "QII 3": the quadrant numeral and the tooth's number within the quadrant.
+QString ChartToothName(int tooth);
+
+// The chart the window shows when it opens: one empty row, one series, no
+// legend, no titles.
+ChartSpec EmptyChart();
+
+// The five charts, from the open patient.
+ChartSpec AverageChart(const AppState& state, int visit);
+ChartSpec ActualChart(const AppState& state, int visit);
+ChartSpec PerioProgressChart(const AppState& state, int tooth);
+ChartSpec SialoChart(const AppState& state, int visit);
+ChartSpec SialoProgressChart(const AppState& state, int site);
+
+// The chart of a type at the positions given; the empty chart for None.
+ChartSpec BuildChart(const AppState& state, ChartType type, const ChartPositions& positions);
+
+// Steps the position field of the chart type by one arrow click (value 0
+// back, any other value forward), within 1..its range: the visit count for
+// the visit charts, 32 teeth, 18 sites. Nothing happens for None.
+void StepChart(const AppState& state, ChartType type, ChartPositions& positions, int arrowValue);
+
+// What the pointer rests on, in words: "Tooth QII 3, Lingual: 57".
+QString HoverText(const ChartSpec& spec, int row, int series);
+
+// The chart of the standard curve window: the measured scores of the paper
+// type joined by lines at the known volumes, from the origin.
+ChartSpec CurveChartSpec(Paper paper, const QStringList& entries);

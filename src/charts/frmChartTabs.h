@@ -1,0 +1,62 @@
+#pragma once
+
+#include "charts/ChartSpec.h"
+
+#include <QWidget>
+
+class QChart;
+class QChartView;
+class QGroupBox;
+class QPushButton;
+class SpinArrows;
+
+// The chart window: three perio charts and two sialo charts of the open
+// patient, stepped through visits, teeth or sites with the arrows, printed,
+// or backed by the score tables. It opens on an empty chart and goes back
+// to the window that opened it (CallerMarker) when it closes.
+class frmChartTabs : public QWidget {
+    Q_OBJECT
+public:
+    frmChartTabs();
+
+    // The chart shown ("S1".."S5" as ChartTypeCode), None before one is chosen.
+    ChartType Chart_Type() const { return chartType_; }
+    // Where each chart stands.
+    const ChartPositions& positions() const { return positions_; }
+    // The chart on screen, as data.
+    const ChartSpec& shownChart() const { return shown_; }
+    QChart* chart() const;
+
+    void CmdAverage_Click();
+    void CmdActual_Click();
+    void CmdPProgress_Click();
+    void CmdSialo_Click();
+    void CmdSProgress_Click();
+    void UpDown_Change(int value);
+    void Cmdprint_Click();
+    void Cmdview_Click();
+    void Cmdone_Click();
+    void CmdHelp_Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowChart(ChartType type);
+    void Draw();
+
+    ChartType chartType_ = ChartType::None;
+    ChartPositions positions_;
+    ChartSpec shown_;
+
+    QChartView* MSChart = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QPushButton* CmdAverage = nullptr;
+    QPushButton* Cmdprint = nullptr;
+    QPushButton* Cmdview = nullptr;
+    SpinArrows* UpDown = nullptr;
+};

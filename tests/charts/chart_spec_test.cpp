@@ -1,0 +1,268 @@
+#include "app/AppState.h"
+#include "charts/ChartSpec.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A patient record with a few readings, built by hand in the stored layout.
+class ChartData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearPatientRecord(s);
+        s.PatientOpen = true;
+    }
+    // Tooth record: flags, code, then the six 4-character site values.
+    void tooth(int t, int visit, const QStringList& sites) {
+        QString record = QStringLiteral("1111111");
+        for (int i = 0; i < 6; ++i)
+            record += (i < sites.size() ? sites.at(i) : QString()).leftJustified(4, u' ');
+        s.Patient.PerioData[std::size_t(t)][std::size_t(visit)].set(record);
+    }
+    void sialo(int site, int visit, const QString& score) {
+        s.Patient.SialoData[std::size_t(site)][std::size_t(visit)].set(score.rightJustified(3, u' ') +
+                                                                        QStringLiteral("2"));
+    }
+    AppState s;
+};
+
+QString spaces(int n) { return QString(n, u' '); }
+
+} // namespace
+
+TEST_F(ChartData, TheQuadrantLineAndTheToothRows) {
+    EXPECT_EQ(QuadrantLine(),
+              QStringLiteral("QI") + spaces(25) + "QII" + spaces(22) + "QIII" + spaces(23) + "QIV");
+    for (const ChartSpec& spec : {AverageChart(s, 1), ActualChart(s, 1)}) {
+        SCOPED_TRACE(spec.series.size());
+        ASSERT_EQ(spec.rows.size(), 32);
+        for (int t = 1; t <= 32; ++t)
+            EXPECT_EQ(spec.rows.at(t - 1), QString::number((t - 1) % 8 + 1)) << "tooth " << t;
+        EXPECT_EQ(spec.kind, ChartKind::Bar);
+        EXPECT_EQ(spec.categoryTitle, QuadrantLine());
+        EXPECT_EQ(spec.categoryTitleSize, 12);
+        EXPECT_EQ(spec.valueTitle, QStringLiteral("Perio Scores"));
+        EXPECT_EQ(spec.valueTitleSize, 16);
+        EXPECT_EQ(spec.groups, (QStringList{"QI", "QII", "QIII", "QIV"}));
+        EXPECT_EQ(spec.groupSize, 8);
+        EXPECT_EQ(spec.threshold, 40);
+    }
+}
+
+TEST_F(ChartData, AverageChartOfAVisit) {
+    s.Patient.PerioVisitCount = 5;
+    s.Patient.PerioDates[2].set(QStringLiteral("3/4/26"));
+    tooth(1, 2, {"57", "43"});      // average 50
+    tooth(11, 2, {"10", "", "11"}); // 10.5 rounds half to even: 10
+    tooth(32, 2, {"200"});
+    tooth(1, 1, {"99"}); // another visit: not shown
+    const ChartSpec spec = AverageChart(s, 2);
+    EXPECT_EQ(spec.title, QStringLiteral("Visit 2 of 5 - 3/4/26  "));
+    EXPECT_FALSE(spec.legend);
+    ASSERT_EQ(spec.series.size(), 1u);
+    const auto& v = spec.series[0].values;
+    ASSERT_EQ(v.size(), 32u);
+    EXPECT_EQ(v[0], 50);
+    EXPECT_EQ(v[10], 10);
+    EXPECT_EQ(v[31], 200);
+    // A tooth without readings has a bar of height 0.
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[20], 0);
+}
+
+TEST_F(ChartData, ActualChartHasTheSixSitesAsSeriesWithALegend) {
+    s.Patient.PerioVisitCount = 3;
+    tooth(11, 3, {"57", "", "12", "57.5", "x", "201"});
+    const ChartSpec spec = ActualChart(s, 3);
+    EXPECT_TRUE(spec.legend);
+    EXPECT_EQ(spec.title, QStringLiteral("Visit 3 of 3 - ") + spaces(8));
+    ASSERT_EQ(spec.series.size(), 6u);
+    const QStringList names{"Facial", "Facial Mesial", "Lingual Mesial", "Lingual", "Lingual Distal", "Facial Distal"};
+    const double expected[6] = {57, 0, 12, 58, 0, 201};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(spec.series[std::size_t(k)].name, names.at(k));
+        ASSERT_EQ(spec.series[std::size_t(k)].values.size(), 32u);
+        EXPECT_EQ(spec.series[std::size_t(k)].values[10], expected[k]);
+        EXPECT_EQ(spec.series[std::size_t(k)].values[0], 0);
+    }
+    EXPECT_EQ(HoverText(spec, 10, 0), QStringLiteral("Tooth QII 3, Facial: 57"));
+    EXPECT_EQ(HoverText(spec, 10, 3), QStringLiteral("Tooth QII 3, Lingual: 58"));
+}
+
+TEST_F(ChartData, PerioProgressTitlesAndTwentyFiveVisitSlots) {
+    struct Case {
+        int tooth;
+        const char* title;
+    } cases[] = {{1, "Site QI 1"},    {8, "Site QI 8"},    {9, "Site QII 1"}, {11, "Site QII 3"},
+                 {17, "Site QIII 1"}, {24, "Site QIII 8"}, {25, "Site QIV 1"}, {32, "Site QIV 8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tooth);
+        EXPECT_EQ(PerioProgressChart(s, c.tooth).title, QString::fromLatin1(c.title));
+    }
+
+    s.Patient.PerioVisitCount = 2;
+    tooth(25, 1, {"30", "50"});
+    tooth(25, 2, {"70"});
+    tooth(25, 7, {"90"}); // a slot beyond the visit count is drawn as stored
+    const ChartSpec spec = PerioProgressChart(s, 25);
+    EXPECT_EQ(spec.kind, ChartKind::Line);
+    EXPECT_EQ(spec.categoryTitle, QStringLiteral("Visit(s)"));
+    EXPECT_EQ(spec.categoryTitleSize, 14);
+    EXPECT_EQ(spec.valueTitle, QStringLiteral("Perio Scores"));
+    EXPECT_EQ(spec.valueTitleSize, 16);
+    EXPECT_FALSE(spec.legend);
+    EXPECT_EQ(spec.threshold, 40);
+    ASSERT_EQ(spec.rows.size(), 25);
+    EXPECT_EQ(spec.rows.first(), QStringLiteral("1"));
+    EXPECT_EQ(spec.rows.last(), QStringLiteral("25"));
+    const auto& v = spec.series.at(0).values;
+    ASSERT_EQ(v.size(), 25u);
+    EXPECT_EQ(v[0], 40);
+    EXPECT_EQ(v[1], 70);
+    EXPECT_EQ(v[2], 0);
+    EXPECT_EQ(v[6], 90);
+    EXPECT_EQ(HoverText(spec, 1, 0), QStringLiteral("Tooth QIV 1, Visit 2: 70"));
+}
+
+TEST_F(ChartData, SialoChartOfAVisit) {
+    s.Patient.SialoVisitCount = 2;
+    s.Patient.SialoDates[2].set(QStringLiteral("12/15/26"));
+    sialo(1, 2, QStringLiteral("7"));
+    sialo(18, 2, QStringLiteral("150"));
+    s.Patient.SialoData[5][2].set(QStringLiteral("   C")); // cleared site
+    const ChartSpec spec = SialoChart(s, 2);
+    EXPECT_EQ(spec.kind, ChartKind::Bar);
+    EXPECT_EQ(spec.title, QStringLiteral("Visit 2 of 2 - 12/15/26"));
+    EXPECT_EQ(spec.categoryTitle, QStringLiteral("Sialo Site(s)"));
+    EXPECT_EQ(spec.categoryTitleSize, 14);
+    EXPECT_EQ(spec.valueTitle, QStringLiteral("Sialo Scores"));
+    EXPECT_EQ(spec.valueTitleSize, 16);
+    EXPECT_EQ(spec.threshold, 0);
+    EXPECT_TRUE(spec.groups.isEmpty());
+    ASSERT_EQ(spec.rows.size(), 18);
+    EXPECT_EQ(spec.rows.at(17), QStringLiteral("18"));
+    const auto& v = spec.series.at(0).values;
+    ASSERT_EQ(v.size(), 18u);
+    EXPECT_EQ(v[0], 7);
+    EXPECT_EQ(v[4], 0);
+    EXPECT_EQ(v[17], 150);
+    EXPECT_EQ(HoverText(spec, 17, 0), QStringLiteral("Site 18: 150"));
+}
+
+TEST_F(ChartData, SialoProgressOfTwoVisitsHasTwentyFivePoints) {
+    s.Patient.SialoVisitCount = 2;
+    sialo(7, 1, QStringLiteral("20"));
+    sialo(7, 2, QStringLiteral("35"));
+    const ChartSpec spec = SialoProgressChart(s, 7);
+    EXPECT_EQ(spec.kind, ChartKind::Line);
+    EXPECT_EQ(spec.title, QStringLiteral("Sialo Site 7"));
+    EXPECT_EQ(spec.categoryTitle, QStringLiteral("Visit(s)"));
+    EXPECT_EQ(spec.valueTitle, QStringLiteral("Sialo Scores"));
+    ASSERT_EQ(spec.rows.size(), 25);
+    const auto& v = spec.series.at(0).values;
+    ASSERT_EQ(v.size(), 25u);
+    EXPECT_EQ(v[0], 20);
+    EXPECT_EQ(v[1], 35);
+    for (std::size_t r = 2; r < 25; ++r)
+        EXPECT_EQ(v[r], 0) << "point " << r + 1;
+}
+
+TEST_F(ChartData, EmptyChartAndChartTypes) {
+    const ChartSpec empty = EmptyChart();
+    EXPECT_EQ(empty.rows, QStringList{QString()});
+    ASSERT_EQ(empty.series.size(), 1u);
+    EXPECT_EQ(empty.series[0].values.size(), 1u);
+    EXPECT_FALSE(empty.legend);
+    EXPECT_TRUE(empty.title.isEmpty());
+    EXPECT_EQ(BuildChart(s, ChartType::None, {}).rows, empty.rows);
+
+    const ChartType types[] = {ChartType::None, ChartType::Average, ChartType::Actual, ChartType::PerioProgress,
+                               ChartType::Sialo, ChartType::SialoProgress};
+    const char* codes[] = {"", "S1", "S2", "S3", "S4", "S5"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ChartTypeCode(types[i]), QString::fromLatin1(codes[i]));
+}
+
+TEST_F(ChartData, BuildChartUsesEachChartsOwnPosition) {
+    s.Patient.PerioVisitCount = 4;
+    s.Patient.SialoVisitCount = 3;
+    ChartPositions p;
+    p.Perio_Visit = 2;
+    p.Perio_VisitA = 3;
+    p.Perio_Site = 11;
+    p.Sialo_Visit = 3;
+    p.Sialo_Site = 9;
+    EXPECT_TRUE(BuildChart(s, ChartType::Average, p).title.startsWith(QStringLiteral("Visit 2 of 4")));
+    EXPECT_TRUE(BuildChart(s, ChartType::Actual, p).title.startsWith(QStringLiteral("Visit 3 of 4")));
+    EXPECT_EQ(BuildChart(s, ChartType::PerioProgress, p).title, QStringLiteral("Site QII 3"));
+    EXPECT_TRUE(BuildChart(s, ChartType::Sialo, p).title.startsWith(QStringLiteral("Visit 3 of 3")));
+    EXPECT_EQ(BuildChart(s, ChartType::SialoProgress, p).title, QStringLiteral("Sialo Site 9"));
+}
+
+TEST_F(ChartData, SteppingStaysWithinEachChartsRange) {
+    auto sum = [](const ChartPositions& p) {
+        return p.Perio_Visit + p.Perio_VisitA + p.Perio_Site + p.Sialo_Visit + p.Sialo_Site;
+    };
+    s.Patient.PerioVisitCount = 3;
+    s.Patient.SialoVisitCount = 2;
+    struct Case {
+        ChartType type;
+        int top;
+        std::uint8_t ChartPositions::*field;
+    } cases[] = {
+        {ChartType::Average, 3, &ChartPositions::Perio_Visit},
+        {ChartType::Actual, 3, &ChartPositions::Perio_VisitA},
+        {ChartType::PerioProgress, 32, &ChartPositions::Perio_Site},
+        {ChartType::Sialo, 2, &ChartPositions::Sialo_Visit},
+        {ChartType::SialoProgress, 18, &ChartPositions::Sialo_Site},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ChartTypeCode(c.type).toStdString());
+        ChartPositions p;
+        StepChart(s, c.type, p, 0);
+        EXPECT_EQ(p.*c.field, 1) << "back at 1 stays";
+        for (int i = 0; i < c.top + 2; ++i)
+            StepChart(s, c.type, p, 1);
+        EXPECT_EQ(p.*c.field, c.top) << "forward stops at the top";
+        StepChart(s, c.type, p, 0);
+        EXPECT_EQ(p.*c.field, c.top - 1);
+        // Any non-zero value is forward.
+        StepChart(s, c.type, p, -1);
+        EXPECT_EQ(p.*c.field, c.top);
+        // The other charts keep their place.
+        ChartPositions others = p;
+        others.*c.field = 1;
+        EXPECT_EQ(sum(others), 5);
+    }
+    ChartPositions p;
+    StepChart(s, ChartType::None, p, 1);
+    EXPECT_EQ(sum(p), 5);
+}
+
+TEST_F(ChartData, APatientWithoutReadingsShowsZeros) {
+    for (const ChartType t : {ChartType::Average, ChartType::Actual, ChartType::PerioProgress, ChartType::Sialo,
+                              ChartType::SialoProgress}) {
+        SCOPED_TRACE(ChartTypeCode(t).toStdString());
+        const ChartSpec spec = BuildChart(s, t, {});
+        for (const ChartSeries& series : spec.series) {
+            EXPECT_EQ(series.values.size(), std::size_t(spec.rows.size()));
+            for (double v : series.values)
+                EXPECT_EQ(v, 0);
+        }
+        EXPECT_EQ(spec.rowNames.size(), spec.rows.size());
+    }
+}
+
+TEST_F(ChartData, CurveChartOfThePaperTypes) {
+    const ChartSpec perio = CurveChartSpec(Paper::Perio, {"10", "20", "", "40", "57"});
+    EXPECT_EQ(perio.kind, ChartKind::Line);
+    EXPECT_EQ(perio.rows, (QStringList{"0", "0.25", "0.50", "0.75", "1.00", "1.25"}));
+    EXPECT_EQ(perio.series.at(0).values, (std::vector<double>{0, 10, 20, 0, 40, 57}));
+    EXPECT_EQ(perio.title, QStringLiteral("Standard Calibration Curve"));
+    EXPECT_EQ(perio.categoryTitle, QStringLiteral("microliters"));
+    EXPECT_EQ(perio.valueTitle, QStringLiteral("Quorvatex Score"));
+    EXPECT_EQ(HoverText(perio, 5, 0), QStringLiteral("1.25 microliters: 57"));
+    EXPECT_EQ(CurveChartSpec(Paper::Sialo, {}).rows.size(), 7);
+}

@@ -1,0 +1,582 @@
+#include "app/AppState.h"
+#include "app/qt/WindowRegistry.h"
+#include "calibration/frmCurve.h"
+#include "charts/ChartSpec.h"
+#include "charts/frmChartTabs.h"
+#include "charts/qt/ChartRenderer.h"
+#include "entry/frmSialoView.h"
+#include "patient/frmMain.h"
+#include "patient/frmSelect.h"
+#include "platform/qt/QtServices.h"
+#include "platform/qt/SpinArrows.h"
+#include "support/UiFixture.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <QValueAxis>
+
+using platform::Answer;
+
+namespace {
+
+// Tooth record: all sites selected, code "1", then the six site values.
+void setTooth(int t, int visit, const QStringList& sites) {
+    QString record = QStringLiteral("1111111");
+    for (int i = 0; i < 6; ++i)
+        record += (i < sites.size() ? sites.at(i) : QString()).leftJustified(4, u' ');
+    State().Patient.PerioData[std::size_t(t)][std::size_t(visit)].set(record);
+}
+
+void setSialo(int site, int visit, int score) {
+    State().Patient.SialoData[std::size_t(site)][std::size_t(visit)].set(
+        QString::number(score).rightJustified(3, u' ') + QStringLiteral("2"));
+}
+
+int sialoValue(int site, int visit) { return (site * 17 + visit * 23) % 150 + 10; }
+
+// A patient of several visits with readings at every tooth and site.
+void fillPatient(int perioVisits, int sialoVisits) {
+    AppState& s = State();
+    s.PatientOpen = true;
+    s.PatientFileTitle = QStringLiteral("Doe John");
+    s.Patient.PerioVisitCount = std::uint8_t(perioVisits);
+    s.Patient.SialoVisitCount = std::uint8_t(sialoVisits);
+    for (int v = 1; v <= perioVisits; ++v) {
+        s.Patient.PerioDates[std::size_t(v)].set(QStringLiteral("%1/%2/26").arg(v + 2).arg(10 + v));
+        for (int t = 1; t <= ToothCount; ++t) {
+            QStringList sites;
+            for (int k = 1; k <= 6; ++k)
+                sites << QString::number((t * 7 + k * 13 + v * 11) % 120 + 5);
+            setTooth(t, v, sites);
+        }
+    }
+    for (int v = 1; v <= sialoVisits; ++v) {
+        s.Patient.SialoDates[std::size_t(v)].set(QStringLiteral("%1/%2/26").arg(v + 2).arg(20 + v));
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            setSialo(site, v, sialoValue(site, v));
+    }
+}
+
+} // namespace
+
+class ChartWindow : public UiFixture {
+protected:
+    frmChartTabs* openFromMain() {
+        main = WindowRegistry::instance().load<frmMain>();
+        main->show();
+        main->mnuCharts_Click();
+        return WindowRegistry::instance().find<frmChartTabs>();
+    }
+    frmChartTabs* openPlain() {
+        auto* w = WindowRegistry::instance().load<frmChartTabs>();
+        w->show();
+        return w;
+    }
+    static void click(QWidget* w, const char* name) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    static void arrows(frmChartTabs* w, bool forward, int times) {
+        auto* spin = w->findChild<SpinArrows*>(QStringLiteral("UpDown"));
+        ASSERT_NE(spin, nullptr);
+        for (int i = 0; i < times; ++i)
+            forward ? spin->clickForward() : spin->clickBack();
+    }
+    static QAbstractSeries* series(frmChartTabs* w, const QString& name = QStringLiteral("Chart_Series")) {
+        for (QAbstractSeries* s : w->chart()->series())
+            if (s->objectName() == name)
+                return s;
+        return nullptr;
+    }
+    static QBarSet* barSet(frmChartTabs* w, int k) {
+        auto* bars = qobject_cast<QBarSeries*>(series(w));
+        return bars && k < bars->count() ? bars->barSets().at(k) : nullptr;
+    }
+    template <class A> static A* axis(frmChartTabs* w, const char* name) {
+        for (QAbstractAxis* a : w->chart()->axes())
+            if (a->objectName() == QLatin1String(name))
+                return qobject_cast<A*>(a);
+        return nullptr;
+    }
+    frmMain* main = nullptr;
+};
+
+TEST_F(ChartWindow, OpensMaximisedOnAnEmptyChartWithItsCaptionsAndTooltips) {
+    frmChartTabs* w = openPlain();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvatex Professional - Chart"));
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* tip;
+    } buttons[] = {
+        {"CmdAverage", "Average", "Show Average Perio Chart"},
+        {"CmdPProgress", "Progress", "Show Perio Progress Chart"},
+        {"CmdActual", "Actual", "Show Actual Perio Chart"},
+        {"CmdSialo", "Sialo", "Show Sialo Chart"},
+        {"CmdSProgress", "Progress", "Show Sialo Progress Chart"},
+        {"Cmdprint", "Print", "Click to Print Chart"},
+        {"Cmdview", "View", "Click to View Data"},
+        {"Cmdone", "Done", "Click When Done"},
+        {"CmdHelp", "Help", "Show Chart Help"},
+    };
+    for (const Row& r : buttons) {
+        SCOPED_TRACE(r.name);
+        auto* b = find<QPushButton>(w, QString::fromLatin1(r.name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromLatin1(r.caption));
+        EXPECT_EQ(b->toolTip(), QString::fromLatin1(r.tip));
+        EXPECT_FALSE(b->font().bold());
+    }
+    EXPECT_TRUE(find<QPushButton>(w, QStringLiteral("CmdAverage"))->isDefault());
+    const std::pair<const char*, const char*> frames[] = {
+        {"Frame1", "Options"}, {"Frame2", "Available Perio Charts"}, {"Frame3", "Available Sialo Charts"}};
+    for (const auto& [name, caption] : frames) {
+        auto* f = find<QGroupBox>(w, QString::fromLatin1(name));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->title(), QString::fromLatin1(caption));
+        EXPECT_TRUE(f->font().bold()) << name;
+    }
+    EXPECT_EQ(find<SpinArrows>(w, QStringLiteral("UpDown"))->toolTip(), QStringLiteral("Goto Next Visit"));
+    EXPECT_NE(find<QChartView>(w, QStringLiteral("MSChart")), nullptr);
+
+    // Nothing chosen yet: Print and View are off, the arrows do nothing and
+    // the chart is empty on its coloured background.
+    EXPECT_FALSE(find<QPushButton>(w, QStringLiteral("Cmdprint"))->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(w, QStringLiteral("Cmdview"))->isEnabled());
+    EXPECT_EQ(w->Chart_Type(), ChartType::None);
+    arrows(w, true, 2);
+    EXPECT_EQ(w->positions().Perio_Visit, 1);
+    EXPECT_EQ(w->chart()->backgroundBrush().color(), QColor(255, 150, 120));
+    EXPECT_TRUE(w->chart()->title().isEmpty());
+    EXPECT_FALSE(w->chart()->legend()->isVisible());
+    auto* rows = axis<QBarCategoryAxis>(w, "Chart_Rows");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->at(0).remove(QChar(0x200B)), QString());
+    ASSERT_NE(barSet(w, 0), nullptr);
+    EXPECT_EQ(barSet(w, 0)->count(), 1);
+
+    // Enter works the default button, Average; a focused button takes it itself.
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(w->Chart_Type(), ChartType::Average);
+    auto* sialo = find<QPushButton>(w, QStringLiteral("CmdSialo"));
+    sialo->setFocus();
+    QTest::keyClick(sialo, Qt::Key_Return);
+    EXPECT_EQ(w->Chart_Type(), ChartType::Sialo);
+}
+
+TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
+    fillPatient(3, 2);
+    frmChartTabs* w = openPlain();
+    struct Row {
+        const char* button;
+        ChartType type;
+        const char* title;
+        int points;
+        int series;
+        bool legend;
+    } rows[] = {
+        {"CmdAverage", ChartType::Average, "Visit 1 of 3 - 3/11/26 ", 32, 1, false},
+        {"CmdActual", ChartType::Actual, "Visit 1 of 3 - 3/11/26 ", 32, 6, true},
+        {"CmdPProgress", ChartType::PerioProgress, "Site QI 1", 25, 1, false},
+        {"CmdSialo", ChartType::Sialo, "Visit 1 of 2 - 3/21/26 ", 18, 1, false},
+        {"CmdSProgress", ChartType::SialoProgress, "Sialo Site 1", 25, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        click(w, r.button);
+        EXPECT_EQ(w->Chart_Type(), r.type);
+        EXPECT_EQ(ChartTypeCode(w->Chart_Type()), ChartTypeCode(r.type));
+        EXPECT_EQ(w->chart()->title(), QString::fromLatin1(r.title));
+        EXPECT_EQ(w->chart()->legend()->isVisible(), r.legend);
+        EXPECT_TRUE(find<QPushButton>(w, QStringLiteral("Cmdprint"))->isEnabled());
+        EXPECT_TRUE(find<QPushButton>(w, QStringLiteral("Cmdview"))->isEnabled());
+        auto* rowsAxis = axis<QBarCategoryAxis>(w, "Chart_Rows");
+        ASSERT_NE(rowsAxis, nullptr);
+        EXPECT_EQ(rowsAxis->count(), r.points);
+        auto* values = axis<QValueAxis>(w, "Chart_Values");
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->titleFont().pointSizeF(), 16);
+        EXPECT_EQ(values->titleText(), w->shownChart().valueTitle);
+        if (r.type == ChartType::PerioProgress || r.type == ChartType::SialoProgress) {
+            auto* line = qobject_cast<QLineSeries*>(series(w));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->count(), r.points);
+            EXPECT_EQ(rowsAxis->titleText(), QStringLiteral("Visit(s)"));
+            EXPECT_EQ(rowsAxis->titleFont().pointSizeF(), 14);
+        } else {
+            auto* bars = qobject_cast<QBarSeries*>(series(w));
+            ASSERT_NE(bars, nullptr);
+            EXPECT_EQ(bars->count(), r.series);
+            EXPECT_EQ(bars->barSets().at(0)->count(), r.points);
+        }
+    }
+    // The legend of the actual chart names the six sites.
+    click(w, "CmdActual");
+    QStringList names;
+    for (QBarSet* set : qobject_cast<QBarSeries*>(series(w))->barSets())
+        names << set->label();
+    EXPECT_EQ(names, SiteNames());
+}
+
+TEST_F(ChartWindow, TheToothChartsShowTheQuadrantsUnderTheirEightTeeth) {
+    fillPatient(1, 1);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdAverage");
+    auto* rows = axis<QBarCategoryAxis>(w, "Chart_Rows");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->count(), 32);
+    for (int t = 0; t < 32; ++t) // the repeated labels carry invisible marks to stay distinct
+        EXPECT_EQ(rows->at(t).remove(QChar(0x200B)), QString::number(t % 8 + 1)) << "tooth " << t + 1;
+    EXPECT_EQ(rows->titleText(), QString()); // the quadrant names stand in for the title
+    auto* groups = axis<QCategoryAxis>(w, "Chart_Groups");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->categoriesLabels(), (QStringList{"QI", "QII", "QIII", "QIV"}));
+    EXPECT_EQ(groups->labelsFont().pointSizeF(), 12);
+    EXPECT_EQ(w->shownChart().categoryTitle, QuadrantLine());
+}
+
+TEST_F(ChartWindow, ThreePerioVisitsStepForwardToThreeAndBackToOne) {
+    fillPatient(3, 1);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdAverage");
+    arrows(w, true, 1);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 2 of 3 - 4/12/26 "));
+    arrows(w, true, 3);
+    EXPECT_EQ(w->positions().Perio_Visit, 3);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 3 of 3 - 5/13/26 "));
+    arrows(w, false, 5);
+    EXPECT_EQ(w->positions().Perio_Visit, 1);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 1 of 3 - 3/11/26 "));
+}
+
+TEST_F(ChartWindow, AToothWithoutReadingsHasABarOfHeightZero) {
+    fillPatient(2, 1);
+    setTooth(5, 1, {});
+    setTooth(6, 1, {"80", "", "", "", "", "20"});
+    frmChartTabs* w = openPlain();
+    click(w, "CmdAverage");
+    QBarSet* set = barSet(w, 0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->at(4), 0);
+    EXPECT_EQ(set->at(5), 50);
+    click(w, "CmdActual");
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_NE(barSet(w, k), nullptr);
+        EXPECT_EQ(barSet(w, k)->at(4), 0) << "site " << k + 1;
+    }
+}
+
+TEST_F(ChartWindow, ProgressChartsOfToothTwentyFiveAndOfTwoSialoVisits) {
+    fillPatient(2, 2);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdPProgress");
+    arrows(w, true, 24);
+    EXPECT_EQ(w->positions().Perio_Site, 25);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Site QIV 1"));
+    arrows(w, true, 10);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Site QIV 8"));
+
+    click(w, "CmdSProgress");
+    auto* line = qobject_cast<QLineSeries*>(series(w));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count(), 25);
+    EXPECT_GT(line->at(0).y(), 0);
+    EXPECT_GT(line->at(1).y(), 0);
+    for (int r = 2; r < 25; ++r)
+        EXPECT_EQ(line->at(r).y(), 0) << "point " << r + 1;
+    arrows(w, true, 30);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Sialo Site 18"));
+}
+
+TEST_F(ChartWindow, SwitchingChartsReturnsEachToWhereItWasLeft) {
+    fillPatient(4, 3);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdAverage");
+    arrows(w, true, 1); // average at visit 2
+    click(w, "CmdActual");
+    EXPECT_TRUE(w->chart()->title().startsWith(QStringLiteral("Visit 1 of 4")));
+    arrows(w, true, 2); // actual at visit 3
+    click(w, "CmdPProgress");
+    arrows(w, true, 10); // tooth 11
+    click(w, "CmdSialo");
+    arrows(w, true, 1); // sialo visit 2
+    click(w, "CmdSProgress");
+    arrows(w, true, 6); // site 7
+
+    const std::pair<const char*, const char*> back[] = {
+        {"CmdAverage", "Visit 2 of 4 - 4/12/26 "}, {"CmdActual", "Visit 3 of 4 - 5/13/26 "},
+        {"CmdPProgress", "Site QII 3"},             {"CmdSialo", "Visit 2 of 3 - 4/22/26 "},
+        {"CmdSProgress", "Sialo Site 7"},
+    };
+    for (const auto& [button, title] : back) {
+        click(w, button);
+        EXPECT_EQ(w->chart()->title(), QString::fromLatin1(title)) << button;
+    }
+    // The next opening starts again at the first visit, tooth and site.
+    click(w, "Cmdone");
+    flush();
+    w = openPlain();
+    click(w, "CmdPProgress");
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Site QI 1"));
+}
+
+TEST_F(ChartWindow, ComingBackToTheWindowShowsTheReadingsAsTheyAreNow) {
+    fillPatient(3, 1);
+    frmChartTabs* w = openPlain();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w, "CmdAverage");
+    arrows(w, true, 2);
+    auto* other = new QWidget();
+    other->show();
+    other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    // Meanwhile a score is typed, and then the patient has one visit only.
+    setTooth(1, 1, {"150"});
+    state.Patient.PerioVisitCount = 1;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->positions().Perio_Visit, 1);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 1 of 1 - 3/11/26 "));
+    ASSERT_NE(barSet(w, 0), nullptr);
+    EXPECT_EQ(barSet(w, 0)->at(0), 150);
+    delete other;
+}
+
+TEST_F(ChartWindow, OpenedFromTheMainWindowClosingBringsItBack) {
+    frmChartTabs* w = openFromMain();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("MAIN"));
+    main->hide();
+    click(w, "Cmdone");
+    flush();
+    EXPECT_EQ(WindowRegistry::instance().find<frmChartTabs>(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+}
+
+TEST_F(ChartWindow, OpenedForPrintingClosingBringsTheMainWindowBack) {
+    main = WindowRegistry::instance().load<frmMain>();
+    main->show();
+    auto* select = WindowRegistry::instance().load<frmSelect>();
+    select->show();
+    select->CmdCharts_Click();
+    flush();
+    auto* w = WindowRegistry::instance().find<frmChartTabs>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("PRINT"));
+    main->hide();
+    w->close();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+}
+
+TEST_F(ChartWindow, OpenedFromTheSialoViewClosingGivesItTheFocusBack) {
+    fillPatient(1, 1);
+    auto* sialo = WindowRegistry::instance().load<frmSialoView>();
+    sialo->show();
+    sialo->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sialo));
+    sialo->cmdChart_Click();
+    auto* w = WindowRegistry::instance().find<frmChartTabs>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("SIALOVIEW"));
+    click(w, "Cmdone");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(sialo));
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+}
+
+TEST_F(ChartWindow, AnUnknownCallerIsOnlyForgotten) {
+    main = WindowRegistry::instance().load<frmMain>();
+    main->hide();
+    state.CallerMarker = QStringLiteral("PATIENT");
+    frmChartTabs* w = openPlain();
+    w->close();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+}
+
+TEST_F(ChartWindow, ViewOpensTheScoreTablesForTheChartsAndHelpItsPage) {
+    fillPatient(1, 1);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdSialo");
+    click(w, "Cmdview");
+    EXPECT_TRUE(state.TablesFromCharts);
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmTables")), nullptr);
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmChartTabs")), nullptr);
+    click(w, "CmdHelp");
+    EXPECT_EQ(state.HelpPage, QStringLiteral("031.htm"));
+    EXPECT_TRUE(state.HelpFromSubWindow);
+}
+
+TEST_F(ChartWindow, PointingAtABarOrAPointShowsWhatItIs) {
+    fillPatient(1, 2);
+    setTooth(11, 1, {"1", "2", "3", "57", "5", "6"});
+    frmChartTabs* w = openPlain();
+    click(w, "CmdActual");
+    auto* bars = qobject_cast<QBarSeries*>(series(w));
+    ASSERT_NE(bars, nullptr);
+    Q_EMIT bars->hovered(true, 10, bars->barSets().at(3));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Tooth QII 3, Lingual: 57"));
+    Q_EMIT bars->hovered(false, 10, bars->barSets().at(3));
+
+    click(w, "CmdSProgress");
+    auto* line = qobject_cast<QLineSeries*>(series(w));
+    ASSERT_NE(line, nullptr);
+    Q_EMIT line->hovered(QPointF(1.1, 40), true);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Site 1, Visit 2: ") + QString::number(sialoValue(1, 2)));
+}
+
+TEST_F(ChartWindow, ThePerioChartsDrawTheThresholdAtForty) {
+    fillPatient(1, 1);
+    frmChartTabs* w = openPlain();
+    for (const char* b : {"CmdAverage", "CmdActual", "CmdPProgress"}) {
+        click(w, b);
+        auto* line = qobject_cast<QLineSeries*>(series(w, QStringLiteral("Chart_Threshold")));
+        ASSERT_NE(line, nullptr) << b;
+        ASSERT_EQ(line->count(), 2);
+        EXPECT_EQ(line->at(0).y(), 40);
+        EXPECT_EQ(line->at(1).y(), 40);
+        EXPECT_EQ(line->pen().style(), Qt::DashLine);
+    }
+    click(w, "CmdActual");
+    // The line is no site: the legend names the six sites only.
+    int shown = 0;
+    QApplication::processEvents();
+    for (QLegendMarker* m : w->chart()->legend()->markers())
+        shown += m->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 6);
+    for (const char* b : {"CmdSialo", "CmdSProgress"}) {
+        click(w, b);
+        EXPECT_EQ(series(w, QStringLiteral("Chart_Threshold")), nullptr) << b;
+    }
+}
+
+TEST_F(ChartWindow, CancellingThePrinterDialogChangesNothing) {
+    fillPatient(2, 1);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdActual");
+    const QString title = w->chart()->title();
+    const double titleSize = w->chart()->titleFont().pointSizeF();
+    const QImage before = w->grab().toImage();
+    ui->printer(false);
+    click(w, "Cmdprint");
+    EXPECT_TRUE(printers->documents.empty());
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(w->isVisible());
+    for (const char* f : {"Frame1", "Frame2", "Frame3"})
+        EXPECT_TRUE(find<QGroupBox>(w, QString::fromLatin1(f))->isVisible()) << f;
+    EXPECT_EQ(w->chart()->title(), title);
+    EXPECT_EQ(w->chart()->titleFont().pointSizeF(), titleSize);
+    EXPECT_EQ(w->chart()->backgroundBrush().color(), QColor(255, 150, 120));
+    EXPECT_EQ(w->grab().toImage(), before);
+}
+
+TEST_F(ChartWindow, PrintingPutsTheChartAloneOnAWhitePageAndLeavesTheWindowAsItWas) {
+    fillPatient(2, 1);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdAverage");
+    const QImage before = w->grab().toImage();
+    ui->printer(true);
+    click(w, "Cmdprint");
+    ASSERT_EQ(printers->documents.size(), 1u);
+    const platform::RecordedDocument& doc = *printers->documents[0];
+    EXPECT_TRUE(doc.ended);
+    EXPECT_EQ(doc.orientation, 2); // the wide chart goes across the page
+    EXPECT_EQ(doc.images, 0);      // drawn, not a picture of the screen
+    ASSERT_EQ(doc.drawings.size(), 1u);
+    // Played back: a white page with the chart in dark ink and none of the
+    // window's colour.
+    const platform::RecordedDrawing& d = doc.drawings[0];
+    QImage page(d.area.size().toSize(), QImage::Format_RGB32);
+    page.fill(Qt::black);
+    {
+        QPainter p(&page);
+        QPicture picture = d.picture;
+        picture.play(&p);
+    }
+    EXPECT_EQ(page.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(page.width() - 3, page.height() - 3), QColor(Qt::white));
+    int salmon = 0, dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) {
+            const QColor c = page.pixelColor(x, y);
+            salmon += c == QColor(255, 150, 120) ? 1 : 0;
+            dark += c.lightness() < 80 ? 1 : 0;
+        }
+    EXPECT_EQ(salmon, 0);
+    EXPECT_GT(dark, 50);
+    EXPECT_EQ(w->grab().toImage(), before);
+    EXPECT_EQ(w->chart()->titleFont().pointSizeF(), 14);
+}
+
+TEST_F(ChartWindow, WithoutAPrinterTheChartIsOfferedAsAPdfFile) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is set up on this machine";
+    platform::install(std::unique_ptr<platform::PrinterService>(new platform::QtPrinterService));
+    fillPatient(3, 2);
+    frmChartTabs* w = openPlain();
+    click(w, "CmdActual");
+    const QString path = appPath(QStringLiteral("chart.pdf"));
+    ui->printer(true).answer(Answer::Yes).pickFile(path);
+    click(w, "Cmdprint");
+    ASSERT_EQ(ui->messages.size(), 1u);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_GT(bytes.size(), 2000);
+    // Kept for looking at when asked for.
+    const QString keep = qEnvironmentVariable("QVX_KEEP_CHART_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(path, keep);
+    }
+}
+
+// Not run by the tests: shows the five charts of a patient of several visits
+// for five seconds each, for looking at them on a desktop
+// (--gtest_also_run_disabled_tests with DISPLAY set).
+TEST_F(ChartWindow, DISABLED_ShowEachChartForLooking) {
+    fillPatient(4, 3);
+    frmChartTabs* w = openPlain();
+    QTest::qWait(3000);
+    for (const char* b : {"CmdAverage", "CmdActual", "CmdPProgress", "CmdSialo", "CmdSProgress"}) {
+        click(w, b);
+        if (QLatin1String(b) == QLatin1String("CmdPProgress"))
+            arrows(w, true, 10);
+        QTest::qWait(5000);
+    }
+}
+
+// Not run by the tests: the standard curve window's chart, drawn by the same
+// renderer, for looking at it on a desktop.
+TEST_F(ChartWindow, DISABLED_ShowTheStandardCurveForLooking) {
+    state.Calibration.SialoCalScores = {20, 45, 70, 100, 130, 160};
+    auto* curve = WindowRegistry::instance().load<frmCurve>();
+    curve->prepare(Paper::Sialo);
+    ASSERT_TRUE(activate(curve));
+    QTest::qWait(6000);
+}
