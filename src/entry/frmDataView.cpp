@@ -178,6 +178,6 @@ void frmDataView::openEntry(int tooth, int visit) {
     auto* window = Navigator::loadAfresh<frmTooth>();
     window->LoadTooth(tooth, visit);
     connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
-    connect(window, &frmTooth::closing, this, &frmDataView::entryClosed);
+    connect(window, &frmTooth::closing, this, [this] { entryClosed(true); });
     Navigator::focus(window);
 }

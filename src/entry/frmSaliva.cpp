@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -170,6 +171,11 @@ void frmSaliva::cmdreset_Click() {
 
 void frmSaliva::cmdHelp_Click() {
     OpenHelp(QStringLiteral("028.htm"));
+}
+
+void frmSaliva::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closing();
 }
 
 void frmSaliva::changeEvent(QEvent* event) {

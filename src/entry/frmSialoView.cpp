@@ -166,5 +166,6 @@ void frmSialoView::openEntry(int site, int visit) {
     auto* entry = Navigator::loadAfresh<frmSaliva>();
     entry->LoadSite(site, visit);
     connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
+    connect(entry, &frmSaliva::closing, this, [this] { entryClosed(); });
     Navigator::focus(entry);
 }

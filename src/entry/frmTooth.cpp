@@ -325,8 +325,11 @@ void frmTooth::cmdHelp_Click() {
 
 void frmTooth::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    Navigator::showMain();
     event->accept();
-    // Back to the mouth view, in front of the main window.
+    // Back to the mouth view, which comes to the front with the focus and
+    // shows the main window behind itself.
     Q_EMIT closing();
+    // Without a view to come back to, the main window takes the focus.
+    if (QWidget* main = Navigator::mainWindow(); main && !main->isVisible())
+        Navigator::showMain();
 }

@@ -96,12 +96,15 @@ void VisitView::entryCoded(int box, int visit, QChar code) {
         PaintBox(box, code);
 }
 
-void VisitView::entryClosed() {
+void VisitView::entryClosed(bool mainBehind) {
     // A view closed meanwhile is no longer there to come back to.
     if (Navigator::find(objectName()) != this)
         return;
     Form_Activate();
-    Navigator::focus(this);
+    if (mainBehind)
+        Navigator::showMainBehind(this);
+    else
+        Navigator::focusBack(this);
 }
 
 void VisitView::calendarClicked() {
@@ -123,7 +126,7 @@ void VisitView::openCalendar() {
     // A calendar already open serves another visit or view: start afresh.
     auto* calendar = Navigator::loadAfresh<frmCalendar>();
     calendar->OpenFor(kind_.paper, CurrentVisit(s, kind_.paper));
-    connect(calendar, &frmCalendar::closing, this, &VisitView::entryClosed);
+    connect(calendar, &frmCalendar::closing, this, [this] { entryClosed(); });
     Navigator::focus(calendar);
 }
 

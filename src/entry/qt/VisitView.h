@@ -63,8 +63,9 @@ protected:
     // still shows that visit.
     void entryCoded(int box, int visit, QChar code);
     // Back from an entry window or the calendar: the date label afresh and
-    // the view in front.
-    void entryClosed();
+    // the view in front with the focus; with mainBehind, the main window
+    // (hidden while the user worked in the entry window) shown behind it.
+    void entryClosed(bool mainBehind = false);
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
