@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 using WindowKit::twRect;
 
@@ -35,6 +36,10 @@ frmCalendar::frmCalendar() {
     auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
                                       QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
     connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
+
+    // Escape is Cancel.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmCalendar::cmdCancel_Click);
 
     // Each opening starts at today's date.
     MonthView_->setSelectedDate(platform::clock().now().date());

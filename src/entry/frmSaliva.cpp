@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace platform;
 using WindowKit::tw;
@@ -103,6 +104,9 @@ frmSaliva::frmSaliva() {
             button->setDefault(true);
         top += 540;
     }
+    // Escape is Cancel.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmSaliva::cmdcancel_Click);
     WindowKit::centre(this);
 }
 

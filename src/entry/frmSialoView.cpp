@@ -69,6 +69,9 @@ frmSialoView::frmSialoView()
         connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
         useBox(s, box);
     }
+    // The arrow keys walk the sites from the upper lip down through the mouth
+    // to the lower lip, then over the tongue.
+    useBoxOrder({11, 12, 3, 4, 1, 2, 9, 10, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18});
 
     const int px = 3480;
     QPalette blue;
