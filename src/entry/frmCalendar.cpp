@@ -37,9 +37,11 @@ frmCalendar::frmCalendar() {
                                       QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
     connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
 
-    // Escape is Cancel.
+    // Escape is Cancel; F1 is Help.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &frmCalendar::cmdCancel_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &frmCalendar::cmdHelp_Click);
 
     // Each opening starts at today's date.
     MonthView_->setSelectedDate(platform::clock().now().date());

@@ -104,9 +104,10 @@ frmSaliva::frmSaliva() {
             button->setDefault(true);
         top += 540;
     }
-    // Escape is Cancel.
+    // Escape is Cancel; F1 is Help.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &frmSaliva::cmdcancel_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmSaliva::cmdHelp_Click);
     WindowKit::centre(this);
 }
 

@@ -131,9 +131,10 @@ frmTooth::frmTooth() {
     for (QWidget* w : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset),
                        static_cast<QWidget*>(help)})
         chain(w);
-    // Escape is Cancel.
+    // Escape is Cancel; F1 is Help.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &frmTooth::cmdcancel_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmTooth::cmdHelp_Click);
 
     AppState& s = State();
     s.SelectedSiteCount = 0;

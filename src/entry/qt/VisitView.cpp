@@ -26,6 +26,7 @@ VisitView::VisitView(VisitViewKind kind)
             [this] { UpDown1_Change(1); });
     connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
             [this] { UpDown1_Change(0); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &VisitView::helpClicked);
 }
 
 void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill) {
