@@ -100,6 +100,8 @@ frmSialoView::frmSialoView()
                                     5040, 960, 1200, 300);
     autoFill->setChecked(true);
     autoFill->setPalette(white);
+    // A check box fills with its button colour unless told otherwise: white.
+    autoFill->setBackgroundRole(QPalette::Window);
     autoFill->setAutoFillBackground(true);
     useControls(visitLabel, visitCount, visitDate, autoFill);
 

@@ -23,6 +23,10 @@ void PaintCodeBox(QLabel* box, QChar code) {
     pal.setColor(QPalette::Window, ColorForCode(State(), code, WindowKit::buttonFace()));
     box->setAutoFillBackground(true);
     box->setPalette(pal);
+    // No reading ("0", blank or anything but "1".."5") is hatched, so that it
+    // never looks like a site selected without a score yet (white).
+    box->setProperty("noReading", !(code >= u'1' && code <= u'5'));
+    box->update();
 }
 
 void HideMainWindow() { Navigator::hideMain(); }
@@ -101,6 +105,10 @@ void CodeBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void CodeBox::paintEvent(QPaintEvent* event) {
+    if (property("noReading").toBool()) {
+        QPainter hatch(this);
+        hatch.fillRect(rect(), QBrush(QColor(150, 150, 150), Qt::BDiagPattern));
+    }
     QLabel::paintEvent(event);
     if (!hasFocus())
         return;
