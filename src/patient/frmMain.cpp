@@ -10,6 +10,7 @@
 #include "entry/frmSialoView.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
+#include "patient/PatientSummary.h"
 #include "patient/WebAddress.h"
 #include "patient/frmPatient.h"
 #include "platform/Services.h"
@@ -54,6 +55,28 @@ frmMain::frmMain() {
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    // The middle of the window: who is open and where things stand,
+    // read-only, kept up to date every second and whenever the window comes
+    // back.
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setMargin(WindowKit::tw(120));
+    summary_->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(summary_);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &frmMain::refreshSummary);
+    timer->start(1000);
+    refreshSummary();
+}
+
+void frmMain::refreshSummary() {
+    if (!summary_)
+        return;
+    const QString text = PatientSummary::Lines(State()).join(QLatin1Char('\n'));
+    if (summary_->text() != text)
+        summary_->setText(text);
 }
 
 void frmMain::buildMenus() {
@@ -148,9 +171,13 @@ void frmMain::ApplyEnabling(Enabling set) {
                                                        : row.newPatient;
         setCommandEnabled(QLatin1String(row.key), on);
     }
+    refreshSummary();
 }
 
-void frmMain::SetPatientCaption() { setWindowTitle(PatientCommands::PatientCaption(State())); }
+void frmMain::SetPatientCaption() {
+    setWindowTitle(PatientCommands::PatientCaption(State()));
+    refreshSummary();
+}
 
 void frmMain::ShowAndFocus() { Navigator::focus(this); }
 
@@ -185,6 +212,7 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
 
 void frmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        refreshSummary();
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         State().TablesFromCharts = false;
