@@ -32,9 +32,10 @@ QWidget* mainWindow();
 // Shows the main window, raises it and gives it the focus.
 void showMain();
 // Shows the main window (when it is hidden) without giving it the focus, and
-// brings front to the front with the focus: a view coming back after its
-// entry window closed stays on top of the main window.
-void showMainBehind(QWidget* front);
+// brings front, when given, to the front with the focus: a view coming back
+// after its entry window closed stays on top of the main window. Without
+// front the active window keeps the focus.
+void showMainBehind(QWidget* front = nullptr);
 void hideMain();
 
 // Brings a loaded window to the front and gives it the focus.
