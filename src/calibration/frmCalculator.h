@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -35,9 +36,17 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window has no title bar: it is dragged by its background (and by
+    // its labels, which leave the mouse to it).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void clearResults();
+
+    // While dragging: the grabbed point's offset from the window's corner.
+    std::optional<QPoint> dragOffset_;
 
     Paper LType_ = Paper::Perio;
     QLabel* LblTitle = nullptr;

@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 using WindowKit::twRect;
 
@@ -35,6 +36,12 @@ frmCalendar::frmCalendar() {
     auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
                                       QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
     connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
+
+    // Escape is Cancel; F1 is Help.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmCalendar::cmdCancel_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &frmCalendar::cmdHelp_Click);
 
     // Each opening starts at today's date.
     MonthView_->setSelectedDate(platform::clock().now().date());

@@ -115,6 +115,19 @@ frmDataView::frmDataView()
         useBox(t, box);
     }
 
+    // The arrow keys walk the teeth round the mouth: the upper arch from its
+    // left end to its right end, then the lower arch back from right to left.
+    std::vector<int> order;
+    for (int t = 8; t >= 1; --t)
+        order.push_back(t);
+    for (int t = 9; t <= 16; ++t)
+        order.push_back(t);
+    for (int t = 24; t >= 17; --t)
+        order.push_back(t);
+    for (int t = 25; t <= 32; ++t)
+        order.push_back(t);
+    useBoxOrder(std::move(order));
+
     // The visit panel on the right.
     const int px = 5280;
     QPalette blue;
@@ -178,6 +191,6 @@ void frmDataView::openEntry(int tooth, int visit) {
     auto* window = Navigator::loadAfresh<frmTooth>();
     window->LoadTooth(tooth, visit);
     connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
-    connect(window, &frmTooth::closing, this, &frmDataView::entryClosed);
+    connect(window, &frmTooth::closing, this, [this] { entryClosed(true); });
     Navigator::focus(window);
 }

@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace platform;
 using WindowKit::tw;
@@ -102,6 +104,10 @@ frmSaliva::frmSaliva() {
             button->setDefault(true);
         top += 540;
     }
+    // Escape is Cancel; F1 is Help.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmSaliva::cmdcancel_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmSaliva::cmdHelp_Click);
     WindowKit::centre(this);
 }
 
@@ -170,6 +176,11 @@ void frmSaliva::cmdreset_Click() {
 
 void frmSaliva::cmdHelp_Click() {
     OpenHelp(QStringLiteral("028.htm"));
+}
+
+void frmSaliva::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closing();
 }
 
 void frmSaliva::changeEvent(QEvent* event) {

@@ -29,9 +29,12 @@ public:
 Q_SIGNALS:
     // Done stored the site's score with this colour code.
     void siteCoded(int site, int visit, QChar code);
+    // The window is closing: the view that opened it takes the focus back.
+    void closing();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

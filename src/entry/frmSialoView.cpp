@@ -69,6 +69,9 @@ frmSialoView::frmSialoView()
         connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
         useBox(s, box);
     }
+    // The arrow keys walk the sites from the upper lip down through the mouth
+    // to the lower lip, then over the tongue.
+    useBoxOrder({11, 12, 3, 4, 1, 2, 9, 10, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18});
 
     const int px = 3480;
     QPalette blue;
@@ -97,6 +100,8 @@ frmSialoView::frmSialoView()
                                     5040, 960, 1200, 300);
     autoFill->setChecked(true);
     autoFill->setPalette(white);
+    // A check box fills with its button colour unless told otherwise: white.
+    autoFill->setBackgroundRole(QPalette::Window);
     autoFill->setAutoFillBackground(true);
     useControls(visitLabel, visitCount, visitDate, autoFill);
 
@@ -166,5 +171,6 @@ void frmSialoView::openEntry(int site, int visit) {
     auto* entry = Navigator::loadAfresh<frmSaliva>();
     entry->LoadSite(site, visit);
     connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
+    connect(entry, &frmSaliva::closing, this, [this] { entryClosed(); });
     Navigator::focus(entry);
 }

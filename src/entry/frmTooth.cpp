@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace platform;
 using WindowKit::twRect;
@@ -115,20 +116,25 @@ frmTooth::frmTooth() {
                                       QStringLiteral("Show Site Selection Help"), 6720, 3180, 1080, 420);
     connect(help, &QPushButton::clicked, this, &frmTooth::cmdHelp_Click);
 
-    // Tab walks the score boxes in site order (boxes of unselected sites are
-    // skipped), then the buttons, then the site check boxes.
-    QWidget* previous = vals_[1];
-    for (QWidget* w :
-         {static_cast<QWidget*>(vals_[2]), static_cast<QWidget*>(vals_[3]), static_cast<QWidget*>(vals_[4]),
-          static_cast<QWidget*>(vals_[5]), static_cast<QWidget*>(vals_[6]), static_cast<QWidget*>(ok),
-          static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset), static_cast<QWidget*>(help)}) {
-        setTabOrder(previous, w);
+    // Tab walks the sites in order, each check box followed by its own score
+    // box (skipped while the site is not selected), then the buttons.
+    QWidget* previous = nullptr;
+    auto chain = [this, &previous](QWidget* w) {
+        if (previous)
+            setTabOrder(previous, w);
         previous = w;
-    }
+    };
     for (int k = 1; k <= SitesPerTooth; ++k) {
-        setTabOrder(previous, Check_[k]);
-        previous = Check_[k];
+        chain(Check_[k]);
+        chain(vals_[k]);
     }
+    for (QWidget* w : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset),
+                       static_cast<QWidget*>(help)})
+        chain(w);
+    // Escape is Cancel; F1 is Help.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmTooth::cmdcancel_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmTooth::cmdHelp_Click);
 
     AppState& s = State();
     s.SelectedSiteCount = 0;
@@ -149,6 +155,17 @@ void frmTooth::LoadTooth(int tooth, int visit) {
         vals_[k]->setEnabled(Check_[k]->isChecked());
     }
     toothname_->setText(ToothName(tooth));
+    // The focus starts on the first selected site's score box, or on the
+    // first site's check box when none is selected yet; never on Done, where
+    // Space or Enter would close the window at once.
+    QWidget* start = Check_[1];
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        if (Check_[k]->isChecked()) {
+            start = vals_[k];
+            break;
+        }
+    }
+    start->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTooth::Check_Click(int k) {
@@ -325,8 +342,11 @@ void frmTooth::cmdHelp_Click() {
 
 void frmTooth::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    Navigator::showMain();
     event->accept();
-    // Back to the mouth view, in front of the main window.
+    // Back to the mouth view, which comes to the front with the focus and
+    // shows the main window behind itself.
     Q_EMIT closing();
+    // Without a view to come back to, the main window takes the focus.
+    if (QWidget* main = Navigator::mainWindow(); main && !main->isVisible())
+        Navigator::showMain();
 }

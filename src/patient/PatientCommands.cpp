@@ -69,9 +69,17 @@ bool Open(AppState& state) {
     // The record is replaced only when the whole file was read; a broken file
     // leaves the state exactly as it was.
     QString error;
-    if (!ReadPatientFile(*chosen, state.Patient, error)) {
-        Complain(QStringLiteral("The patient file \"") + *chosen +
-                 QStringLiteral("\" could not be opened:\r\n") + error);
+    bool damaged = false;
+    if (!ReadPatientFile(*chosen, state.Patient, error, &damaged)) {
+        // Plain words first; the technical detail after them.
+        if (damaged)
+            Complain(QStringLiteral("The file \"") + *chosen +
+                     QStringLiteral("\" is not a patient file that Quorvatex Professional can read, or it is "
+                                    "damaged.\r\n\r\nDetail: ") +
+                     error);
+        else
+            Complain(QStringLiteral("The patient file \"") + *chosen +
+                     QStringLiteral("\" could not be opened:\r\n") + error);
         return false;
     }
     state.PatientOpen = true;

@@ -58,12 +58,27 @@ QString ItemName(int item) {
     return QStringLiteral("notes");
 }
 
-// A short, printable excerpt of a bad value for messages.
+// A short, printable excerpt of a bad value for messages: plain ASCII
+// characters as they are, line ends and tabs as \r, \n and \t, every other
+// byte (control characters, and bytes of a file that is not text) as \xNN,
+// so that nothing shows as garbled symbols.
 QString Shown(QByteArrayView value) {
-    QString s = AnsiCodec::decode(value.first(std::min<qsizetype>(value.size(), 24)).toByteArray());
-    for (QChar& c : s)
-        if (c.unicode() < 0x20)
-            c = QLatin1Char('?');
+    QString s;
+    for (const char ch : value.first(std::min<qsizetype>(value.size(), 24))) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\r')
+            s += QStringLiteral("\\r");
+        else if (b == '\n')
+            s += QStringLiteral("\\n");
+        else if (b == '\t')
+            s += QStringLiteral("\\t");
+        else if (b == '\\')
+            s += QStringLiteral("\\\\");
+        else if (b >= 0x20 && b < 0x7f)
+            s += QLatin1Char(char(b));
+        else
+            s += QStringLiteral("\\x%1").arg(uint(b), 2, 16, QLatin1Char('0'));
+    }
     if (value.size() > 24)
         s += QStringLiteral("...");
     return QLatin1Char('"') + s + QLatin1Char('"');
@@ -424,7 +439,9 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
     return true;
 }
 
-bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error) {
+bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged) {
+    if (damaged)
+        *damaged = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
@@ -435,7 +452,11 @@ bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error)
         error = file.errorString();
         return false;
     }
-    return ParsePatientBytes(bytes, record, error);
+    if (ParsePatientBytes(bytes, record, error))
+        return true;
+    if (damaged)
+        *damaged = true;
+    return false;
 }
 
 bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error) {

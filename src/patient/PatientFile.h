@@ -27,7 +27,9 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& err
 
 // Reads a whole file into record. record is changed only when the file was
 // read completely; otherwise error holds the reason and record is untouched.
-bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error);
+// damaged, when given, tells a file that was read but is not a patient file
+// (or a damaged one) from one that could not be read at all.
+bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged = nullptr);
 
 // Writes the file atomically: on failure the previous file, if any, stays as
 // it was and error holds the system's reason.

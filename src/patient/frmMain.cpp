@@ -10,6 +10,7 @@
 #include "entry/frmSialoView.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
+#include "patient/PatientSummary.h"
 #include "patient/WebAddress.h"
 #include "patient/frmPatient.h"
 #include "platform/Services.h"
@@ -54,6 +55,28 @@ frmMain::frmMain() {
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    // The middle of the window: who is open and where things stand,
+    // read-only, kept up to date every second and whenever the window comes
+    // back.
+    summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("lblSummary"));
+    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_->setTextFormat(Qt::PlainText);
+    summary_->setMargin(WindowKit::tw(120));
+    summary_->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(summary_);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &frmMain::refreshSummary);
+    timer->start(1000);
+    refreshSummary();
+}
+
+void frmMain::refreshSummary() {
+    if (!summary_)
+        return;
+    const QString text = PatientSummary::Lines(State()).join(QLatin1Char('\n'));
+    if (summary_->text() != text)
+        summary_->setText(text);
 }
 
 void frmMain::buildMenus() {
@@ -89,6 +112,14 @@ void frmMain::buildMenus() {
             {{"Help", "&Contents", &frmMain::mnuContents_Click},
              {"-", "", nullptr},
              {"About", "&About ", &frmMain::mnuAbout_Click}});
+    // The standard shortcuts, shown in the menus beside the captions.
+    const std::pair<const char*, QKeySequence> shortcuts[] = {
+        {"New", QKeySequence(Qt::CTRL | Qt::Key_N)},  {"Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Save", QKeySequence(Qt::CTRL | Qt::Key_S)}, {"Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Help", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [key, keys] : shortcuts)
+        menus_.value(QLatin1String(key))->setShortcut(keys);
 }
 
 void frmMain::buildToolbar() {
@@ -98,22 +129,22 @@ void frmMain::buildToolbar() {
     BarKit::addKeys<frmMain>(
         this, bar, tools_,
         {
-            {"New", "Create New Patient", QStyle::SP_FileIcon, &frmMain::mnuNew_Click},
-            {"Open", "Open Patient File", QStyle::SP_DialogOpenButton, &frmMain::mnuOpen_Click},
-            {"Save", "Save Patient Info", QStyle::SP_DialogSaveButton, &frmMain::mnuSave_Click},
-            {"Close", "Close Patient File", QStyle::SP_DialogCloseButton, &frmMain::mnuClose_Click},
-            {"Export", "Export Patient Info", QStyle::SP_ArrowRight, &frmMain::mnuExport_Click},
-            {"Print", "Print Charts and Tables", QStyle::SP_FileDialogDetailedView, &frmMain::mnuPrint_Click},
-            {"Info", "Enter/Edit Patient Info", QStyle::SP_FileDialogInfoView, &frmMain::mnuInfo_Click},
-            {"Notes", "Enter/Edit Patient Notes", QStyle::SP_FileDialogContentsView, &frmMain::mnuNotes_Click},
-            {"Perio", "Enter/Edit Perio Samples", QStyle::SP_DesktopIcon, &frmMain::mnuPerio_Click},
-            {"Sialo", "Enter/Edit Sialo Samples", QStyle::SP_DriveHDIcon, &frmMain::mnuSialo_Click},
-            {"Charts", "Show Perio and Sialo Charts", QStyle::SP_FileDialogListView, &frmMain::mnuCharts_Click},
-            {"Tables", "Show Perio and Sialo Tables", QStyle::SP_FileDialogNewFolder, &frmMain::mnuTables_Click},
-            {"Calc", "Start RezudEdev", QStyle::SP_ComputerIcon, &frmMain::mnuCalc_Click},
-            {"Browser", "Go On-Line", QStyle::SP_DriveNetIcon, &frmMain::mnuWeb_Click},
-            {"Help", "Display Help", QStyle::SP_MessageBoxQuestion, &frmMain::mnuContents_Click},
-            {"Exit", "Click to Exit Professional", QStyle::SP_BrowserStop, &frmMain::mnuExit_Click},
+            {"New", "Create New Patient", "document-new", &frmMain::mnuNew_Click},
+            {"Open", "Open Patient File", "document-open", &frmMain::mnuOpen_Click},
+            {"Save", "Save Patient Info", "document-save", &frmMain::mnuSave_Click},
+            {"Close", "Close Patient File", "process-stop", &frmMain::mnuClose_Click},
+            {"Export", "Export Patient Info", "document-save-as", &frmMain::mnuExport_Click},
+            {"Print", "Print Charts and Tables", "document-print", &frmMain::mnuPrint_Click},
+            {"Info", "Enter/Edit Patient Info", "x-office-address-book", &frmMain::mnuInfo_Click},
+            {"Notes", "Enter/Edit Patient Notes", "accessories-text-editor", &frmMain::mnuNotes_Click},
+            {"Perio", "Enter/Edit Perio Samples", "qvx-tooth", &frmMain::mnuPerio_Click},
+            {"Sialo", "Enter/Edit Sialo Samples", "qvx-drop", &frmMain::mnuSialo_Click},
+            {"Charts", "Show Perio and Sialo Charts", "utilities-system-monitor", &frmMain::mnuCharts_Click},
+            {"Tables", "Show Perio and Sialo Tables", "x-office-spreadsheet", &frmMain::mnuTables_Click},
+            {"Calc", "Start RezudEdev", "accessories-calculator", &frmMain::mnuCalc_Click},
+            {"Browser", "Go On-Line", "internet-web-browser", &frmMain::mnuWeb_Click},
+            {"Help", "Display Help", "help-browser", &frmMain::mnuContents_Click},
+            {"Exit", "Click to Exit Professional", "system-log-out", &frmMain::mnuExit_Click},
         },
         nullptr, "Print");
 }
@@ -140,9 +171,13 @@ void frmMain::ApplyEnabling(Enabling set) {
                                                        : row.newPatient;
         setCommandEnabled(QLatin1String(row.key), on);
     }
+    refreshSummary();
 }
 
-void frmMain::SetPatientCaption() { setWindowTitle(PatientCommands::PatientCaption(State())); }
+void frmMain::SetPatientCaption() {
+    setWindowTitle(PatientCommands::PatientCaption(State()));
+    refreshSummary();
+}
 
 void frmMain::ShowAndFocus() { Navigator::focus(this); }
 
@@ -177,6 +212,7 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
 
 void frmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        refreshSummary();
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         State().TablesFromCharts = false;

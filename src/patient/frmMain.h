@@ -78,8 +78,13 @@ private:
     // The Exit question; true unless answered No.
     static bool confirmDiscard();
 
+    // Shows the open patient's summary in the window's middle (nothing when
+    // no patient is open).
+    void refreshSummary();
+
     QHash<QString, QAction*> menus_;
     QHash<QString, QAction*> tools_;
+    QLabel* summary_ = nullptr;
     bool unloading_ = false;
     bool exitConfirmed_ = false;
 };

@@ -138,23 +138,34 @@ void frmNotes::buildMenus() {
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(help, &QAction::triggered, this, &frmNotes::mnuHelp_Click);
     menus_.insert(QStringLiteral("Help"), help);
+    // The standard shortcuts, shown in the menus beside the captions. The
+    // notes box does Cut, Copy and Paste itself while it has the focus.
+    const std::pair<const char*, QKeySequence> shortcuts[] = {
+        {"Save", QKeySequence(Qt::CTRL | Qt::Key_S)},  {"Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X)},   {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V)}, {"Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"Bold", QKeySequence(Qt::CTRL | Qt::Key_B)},  {"Italic", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"Underline", QKeySequence(Qt::CTRL | Qt::Key_U)}, {"Help", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [key, keys] : shortcuts)
+        menus_.value(QLatin1String(key))->setShortcut(keys);
 }
 
 void frmNotes::buildToolbar() {
     QToolBar* bar = BarKit::addToolbar(this, tw(240), 420);
     BarKit::addKeys<frmNotes>(this, bar, tools_,
                               {
-                                  {"save", "Save", QStyle::SP_DialogSaveButton},
-                                  {"print", "Print", QStyle::SP_FileDialogDetailedView},
-                                  {"cut", "Cut", QStyle::SP_TrashIcon},
-                                  {"copy", "Copy", QStyle::SP_FileDialogNewFolder},
-                                  {"paste", "Paste", QStyle::SP_FileDialogContentsView},
-                                  {"find", "Find", QStyle::SP_FileDialogInfoView},
-                                  {"caps", "Caps Toggle", QStyle::SP_TitleBarShadeButton},
-                                  {"bold", "Bold", QStyle::SP_ArrowUp},
-                                  {"italic", "Italic", QStyle::SP_ArrowRight},
-                                  {"under", "Underline", QStyle::SP_ArrowDown},
-                                  {"help", "Help", QStyle::SP_DialogHelpButton},
+                                  {"save", "Save", "document-save"},
+                                  {"print", "Print", "document-print"},
+                                  {"cut", "Cut", "edit-cut"},
+                                  {"copy", "Copy", "edit-copy"},
+                                  {"paste", "Paste", "edit-paste"},
+                                  {"find", "Find", "edit-find"},
+                                  {"caps", "Caps Toggle", "qvx-caps"},
+                                  {"bold", "Bold", "format-text-bold"},
+                                  {"italic", "Italic", "format-text-italic"},
+                                  {"under", "Underline", "format-text-underline"},
+                                  {"help", "Help", "help-browser"},
                               },
                               &frmNotes::Toolbar1_ButtonClick);
 }

@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -93,6 +94,7 @@ frmPatient::frmPatient() {
         addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Show Patient Info Help"),
                   left + 4320, QStyle::SP_DialogHelpButton);
     connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmPatient::cmdHelp_Click);
 
     // Load: the main window steps aside while the patient is edited.
     Navigator::hideMain();

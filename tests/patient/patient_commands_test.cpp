@@ -171,6 +171,8 @@ TEST_F(PatientCommandsTest, BrokenFileIsReportedAndLeavesNoTrace) {
         {"random bytes", random, ""},
         {"item too many", changed("\"12/01/26\",", "\"12/01/26\",\"12/01/26\","),
          "The file holds more items than a patient file has (1317)."},
+        {"control and non-text bytes", changed("#TRUE#", QByteArray("#\x01\x1b\xff\xc3\xa9#", 7)),
+         "Item 2 (reserved flag 1): \"#\\x01\\x1b\\xff\\xc3\\xa9#\" is not #TRUE# or #FALSE#"},
     };
     // Leftovers of an earlier patient that a failed open must not disturb.
     state.Patient.PatientNumber = QStringLiteral("kept");
@@ -183,9 +185,16 @@ TEST_F(PatientCommandsTest, BrokenFileIsReportedAndLeavesNoTrace) {
         Put(path, c.bytes);
         ui->pickFile(path);
         EXPECT_FALSE(PatientCommands::Open(state)) << c.name;
-        expectComplaint(QStringLiteral("The patient file \"") + path +
-                        QStringLiteral("\" could not be opened:\r\n"));
+        // Plain words first, then the detail.
+        expectComplaint(QStringLiteral("The file \"") + path +
+                        QStringLiteral("\" is not a patient file that Quorvatex Professional can read, or it is "
+                                       "damaged.\r\n\r\nDetail: "));
         if (!ui->messages.empty()) {
+            // Nothing but printable text and the line ends: no control
+            // character, no byte of the file shown as a garbled symbol.
+            for (const QChar ch : ui->messages[0].text)
+                EXPECT_TRUE(ch == u'\r' || ch == u'\n' || (ch.unicode() >= 0x20 && ch.unicode() < 0x7f))
+                    << c.name << ": U+" << std::hex << int(ch.unicode());
             EXPECT_TRUE(ui->messages[0].text.contains(QString::fromLatin1(c.reason)))
                 << c.name << ": " << ui->messages[0].text.toStdString();
         }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/qt/Pictures.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QObject>
 #include <QString>
-#include <QStyle>
 #include <QToolBar>
 
 #include <initializer_list>
@@ -18,12 +19,13 @@ class QTimer;
 // and the notes window).
 namespace BarKit {
 
-// One toolbar key: its key (the action is named "tb" + key), tooltip, icon and
-// the window's handler; a key without a handler runs the window's key handler.
+// One toolbar key: its key (the action is named "tb" + key), tooltip, picture
+// (a name for Pictures::icon) and the window's handler; a key without a
+// handler runs the window's key handler.
 template <class W> struct ToolKey {
     const char* key;
     const char* tooltip;
-    QStyle::StandardPixmap icon;
+    const char* picture;
     void (W::*handler)() = nullptr;
 };
 
@@ -68,10 +70,9 @@ template <class W>
 void BarKit::addKeys(W* window, QToolBar* bar, QHash<QString, QAction*>& actions,
                      std::initializer_list<ToolKey<W>> keys, void (W::*onKey)(const QString&),
                      const char* separatorAfter) {
-    QStyle* style = window->style();
     for (const ToolKey<W>& k : keys) {
         const QString key = QLatin1String(k.key);
-        QAction* a = bar->addAction(style->standardIcon(k.icon), key);
+        QAction* a = bar->addAction(Pictures::icon(QLatin1String(k.picture)), key);
         a->setObjectName(QStringLiteral("tb") + key);
         a->setToolTip(QString::fromUtf8(k.tooltip));
         if (k.handler)

@@ -32,16 +32,31 @@ void focus(QWidget* window) {
     window->activateWindow();
 }
 
+void focusBack(QWidget* window) {
+    if (!window)
+        return;
+    focus(window);
+    // A closing window is hidden only after its close handlers ran.
+    QTimer::singleShot(0, window, [window] {
+        if (window->isVisible())
+            focus(window);
+    });
+}
+
 void showMain() { focus(mainWindow()); }
 
-void showMainBehind() {
+void showMainBehind(QWidget* front) {
     QWidget* main = mainWindow();
-    if (!main || main->isVisible())
-        return;
-    QWidget* active = QApplication::activeWindow();
-    main->show();
-    if (active && active != main)
-        focus(active);
+    if (main && !main->isVisible()) {
+        // Shown without activation, so a window manager neither focuses it
+        // nor lets it take the front from the window coming back.
+        const bool was = main->testAttribute(Qt::WA_ShowWithoutActivating);
+        main->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        main->show();
+        main->setAttribute(Qt::WA_ShowWithoutActivating, was);
+    }
+    if (front && front != main)
+        focusBack(front);
 }
 
 void hideMain() {

@@ -31,12 +31,19 @@ QString windowForMarker(const QString& marker);
 QWidget* mainWindow();
 // Shows the main window, raises it and gives it the focus.
 void showMain();
-// Shows the main window behind the active window, without taking the focus.
-void showMainBehind();
+// Shows the main window (when it is hidden) without giving it the focus, and
+// brings front, when given, to the front with the focus: a view coming back
+// after its entry window closed stays on top of the main window. Without
+// front the active window keeps the focus.
+void showMainBehind(QWidget* front = nullptr);
 void hideMain();
 
 // Brings a loaded window to the front and gives it the focus.
 void focus(QWidget* window);
+// The same for a window the focus goes back to while another closes: asked
+// again once the closing window is hidden, because a window manager passes
+// the focus on by its own rule when the active window goes away.
+void focusBack(QWidget* window);
 
 // Loads the window named name (its class name) when it is not loaded, shows
 // it and gives it the focus; null when the program has no such window.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -22,6 +23,10 @@ void PaintCodeBox(QLabel* box, QChar code) {
     pal.setColor(QPalette::Window, ColorForCode(State(), code, WindowKit::buttonFace()));
     box->setAutoFillBackground(true);
     box->setPalette(pal);
+    // No reading ("0", blank or anything but "1".."5") is hatched, so that it
+    // never looks like a site selected without a score yet (white).
+    box->setProperty("noReading", !(code >= u'1' && code <= u'5'));
+    box->update();
 }
 
 void HideMainWindow() { Navigator::hideMain(); }
@@ -69,7 +74,49 @@ CodeBox::CodeBox(const QString& caption, QWidget* parent) : QLabel(caption, pare
     setFrameShape(QFrame::Box);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     EntryKit::PaintCodeBox(this, QChar(u' '));
+}
+
+void CodeBox::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Q_EMIT clicked();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        Q_EMIT step(1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        Q_EMIT step(-1);
+        break;
+    default:
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CodeBox::paintEvent(QPaintEvent* event) {
+    if (property("noReading").toBool()) {
+        QPainter hatch(this);
+        hatch.fillRect(rect(), QBrush(QColor(150, 150, 150), Qt::BDiagPattern));
+    }
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The focus: a dashed outline just inside the border, in the text colour.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void CodeBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -33,17 +33,22 @@ QFont pointFont(double points, bool bold);
 
 } // namespace EntryKit
 
-// A bordered, centred label standing for one tooth or site; clicking it emits
-// clicked().
+// A bordered, centred label standing for one tooth or site; clicking it, or
+// Enter or Space while it has the focus, emits clicked(). It takes the focus
+// by Tab or a click and shows it with a dashed outline; the arrow keys ask to
+// move the focus on (step(+1): Right, Down) or back (step(-1): Left, Up).
 class CodeBox : public QLabel {
     Q_OBJECT
 public:
     CodeBox(const QString& caption, QWidget* parent);
 Q_SIGNALS:
     void clicked();
+    void step(int delta);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture of a calendar page that can be clicked.

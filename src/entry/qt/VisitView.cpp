@@ -11,11 +11,23 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
+
+#include <algorithm>
 
 using namespace platform;
 
 VisitView::VisitView(VisitViewKind kind)
-    : kind_(std::move(kind)), boxes_(std::size_t(VisitRecordsOf(kind_.paper).boxes) + 1, nullptr) {}
+    : kind_(std::move(kind)), boxes_(std::size_t(VisitRecordsOf(kind_.paper).boxes) + 1, nullptr) {
+    for (int box = 1; box < int(boxes_.size()); ++box)
+        order_.push_back(box);
+    // The visit arrows answer Page Up (next visit) and Page Down (previous).
+    connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this,
+            [this] { UpDown1_Change(1); });
+    connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
+            [this] { UpDown1_Change(0); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &VisitView::helpClicked);
+}
 
 void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill) {
     visit_ = visit;
@@ -25,8 +37,26 @@ void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate
 }
 
 void VisitView::useBox(int box, CodeBox* control) {
-    if (box >= 1 && box < int(boxes_.size()))
-        boxes_[std::size_t(box)] = control;
+    if (box < 1 || box >= int(boxes_.size()))
+        return;
+    boxes_[std::size_t(box)] = control;
+    connect(control, &CodeBox::step, this, [this, box](int delta) { stepFocus(box, delta); });
+}
+
+void VisitView::useBoxOrder(std::vector<int> order) { order_ = std::move(order); }
+
+void VisitView::focusBox(int box) {
+    if (box >= 1 && box < int(boxes_.size()) && boxes_[std::size_t(box)])
+        boxes_[std::size_t(box)]->setFocus(Qt::OtherFocusReason);
+}
+
+void VisitView::stepFocus(int box, int delta) {
+    const auto at = std::find(order_.begin(), order_.end(), box);
+    if (at == order_.end())
+        return;
+    const int n = int(order_.size());
+    const int next = ((int(at - order_.begin()) + delta) % n + n) % n;
+    focusBox(order_[std::size_t(next)]);
 }
 
 void VisitView::prepare() {
@@ -35,6 +65,8 @@ void VisitView::prepare() {
     s.CalendarPaper = kind_.paper;
     ShowVisit();
     setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
+    if (!order_.empty())
+        focusBox(order_.front());
 }
 
 void VisitView::PaintBox(int box, QChar code) {
@@ -77,6 +109,8 @@ void VisitView::cmdaddvisit_Click() {
 }
 
 void VisitView::boxClicked(int box) {
+    lastBox_ = box;
+    focusBox(box);
     AppState& s = State();
     const int v = CurrentVisit(s, kind_.paper);
     if (VisitDate(s, kind_.paper, v).text().trimmed().isEmpty()) {
@@ -96,12 +130,16 @@ void VisitView::entryCoded(int box, int visit, QChar code) {
         PaintBox(box, code);
 }
 
-void VisitView::entryClosed() {
+void VisitView::entryClosed(bool mainBehind) {
     // A view closed meanwhile is no longer there to come back to.
     if (Navigator::find(objectName()) != this)
         return;
     Form_Activate();
-    Navigator::focus(this);
+    focusBox(lastBox_);
+    if (mainBehind)
+        Navigator::showMainBehind(this);
+    else
+        Navigator::focusBack(this);
 }
 
 void VisitView::calendarClicked() {
@@ -123,7 +161,7 @@ void VisitView::openCalendar() {
     // A calendar already open serves another visit or view: start afresh.
     auto* calendar = Navigator::loadAfresh<frmCalendar>();
     calendar->OpenFor(kind_.paper, CurrentVisit(s, kind_.paper));
-    connect(calendar, &frmCalendar::closing, this, &VisitView::entryClosed);
+    connect(calendar, &frmCalendar::closing, this, [this] { entryClosed(); });
     Navigator::focus(calendar);
 }
 

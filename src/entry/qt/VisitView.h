@@ -56,6 +56,9 @@ protected:
     // The controls the window class built for the shared work.
     void useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill);
     void useBox(int box, CodeBox* control);
+    // The order in which the arrow keys walk the boxes (the mouth order),
+    // wrapping round at both ends; box numbers order them until it is given.
+    void useBoxOrder(std::vector<int> order);
     // Opens the entry window for box at the visit on show; its hand-overs
     // come back through entryCoded() and entryClosed().
     virtual void openEntry(int box, int visit) = 0;
@@ -63,8 +66,9 @@ protected:
     // still shows that visit.
     void entryCoded(int box, int visit, QChar code);
     // Back from an entry window or the calendar: the date label afresh and
-    // the view in front.
-    void entryClosed();
+    // the view in front with the focus; with mainBehind, the main window
+    // (hidden while the user worked in the entry window) shown behind it.
+    void entryClosed(bool mainBehind = false);
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -73,6 +77,9 @@ protected:
 private:
     void setVisitLabels();
     void openCalendar();
+    // Moves the focus from box by delta places in the box order.
+    void stepFocus(int box, int delta);
+    void focusBox(int box);
 
     VisitViewKind kind_;
     QLabel* visit_ = nullptr;
@@ -80,4 +87,8 @@ private:
     QLabel* visitDate_ = nullptr;
     QCheckBox* autoFill_ = nullptr;
     std::vector<CodeBox*> boxes_;
+    std::vector<int> order_;
+    // The box whose entry window was opened last: it has the focus again
+    // when the entry window closes.
+    int lastBox_ = 0;
 };

@@ -468,20 +468,25 @@ TEST_F(EntryWindows, ClearAnsweredNoThenYes) {
     EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("1100002 45  46") + QString(17, u' '));
 }
 
-TEST_F(EntryWindows, TabWalksTheScoreBoxesInSiteOrderAndEnterIsDone) {
+TEST_F(EntryWindows, TabWalksTheSitesEachCheckBoxThenItsScoreBoxAndEnterIsDone) {
     datePerio(1);
     frmDataView* view = openPerio();
     frmTooth* w = clickTooth(view, 9);
     enter(w, {{1, ""}, {3, ""}, {4, ""}, {6, ""}});
     ASSERT_TRUE(activate(w));
     vals(w, 1)->setFocus();
-    const char* scores[] = {"10", "20", "30", "50"};
-    const int order[] = {1, 3, 4, 6};
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_EQ(QApplication::focusWidget(), vals(w, order[i])) << i;
-        QTest::keyClicks(vals(w, order[i]), QString::fromLatin1(scores[i]));
-        if (i < 3)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(vals(w, 1), QStringLiteral("10"));
+    // From a score box Tab goes to the next site's check box and from a
+    // selected site's check box to its own score box.
+    const std::pair<const char*, const char*> walk[] = {
+        {"Check_2", nullptr}, {"Check_3", nullptr}, {"vals_3", "20"}, {"Check_4", nullptr},
+        {"vals_4", "30"},     {"Check_5", nullptr}, {"Check_6", nullptr}, {"vals_6", "50"},
+    };
+    for (const auto& [name, score] : walk) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        if (score)
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(score));
     }
     QTest::keyClick(vals(w, 6), Qt::Key_Return);
     QApplication::processEvents();

@@ -1,0 +1,118 @@
+#include "app/qt/Pictures.h"
+
+#include <QFont>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+// Draws one of the program's own pictures into a square of side s.
+void draw(QPainter& p, const QString& name, double s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    if (name == QLatin1String("qvx-tooth")) {
+        QPainterPath tooth;
+        tooth.moveTo(s * 0.18, s * 0.32);
+        tooth.cubicTo(s * 0.18, s * 0.06, s * 0.42, s * 0.14, s * 0.5, s * 0.16);
+        tooth.cubicTo(s * 0.58, s * 0.14, s * 0.82, s * 0.06, s * 0.82, s * 0.32);
+        tooth.cubicTo(s * 0.82, s * 0.52, s * 0.74, s * 0.6, s * 0.7, s * 0.92);
+        tooth.cubicTo(s * 0.62, s * 0.95, s * 0.58, s * 0.6, s * 0.5, s * 0.6);
+        tooth.cubicTo(s * 0.42, s * 0.6, s * 0.38, s * 0.95, s * 0.3, s * 0.92);
+        tooth.cubicTo(s * 0.26, s * 0.6, s * 0.18, s * 0.52, s * 0.18, s * 0.32);
+        p.setPen(QPen(QColor(70, 70, 90), qMax(1.0, s / 16)));
+        p.setBrush(QColor(250, 250, 240));
+        p.drawPath(tooth);
+        // The gum line, where the perio strip is held.
+        p.setPen(QPen(QColor(200, 60, 80), qMax(1.0, s / 12)));
+        p.drawLine(QPointF(s * 0.22, s * 0.5), QPointF(s * 0.78, s * 0.5));
+    } else if (name == QLatin1String("qvx-drop")) {
+        QPainterPath drop;
+        drop.moveTo(s * 0.5, s * 0.06);
+        drop.cubicTo(s * 0.62, s * 0.3, s * 0.84, s * 0.5, s * 0.84, s * 0.66);
+        drop.cubicTo(s * 0.84, s * 0.86, s * 0.68, s * 0.96, s * 0.5, s * 0.96);
+        drop.cubicTo(s * 0.32, s * 0.96, s * 0.16, s * 0.86, s * 0.16, s * 0.66);
+        drop.cubicTo(s * 0.16, s * 0.5, s * 0.38, s * 0.3, s * 0.5, s * 0.06);
+        p.setPen(QPen(QColor(30, 80, 160), qMax(1.0, s / 16)));
+        p.setBrush(QColor(120, 180, 240));
+        p.drawPath(drop);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(235, 245, 255));
+        p.drawEllipse(QPointF(s * 0.38, s * 0.66), s * 0.07, s * 0.12);
+    } else if (name == QLatin1String("qvx-caps")) {
+        // "Aa": the capital and the small letter the key toggles between.
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(qMax(6, int(s * 0.62)));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("Aa"));
+    }
+}
+
+// An icon engine for the drawn pictures: any size, greyed when disabled.
+class DrawnEngine : public QIconEngine {
+public:
+    explicit DrawnEngine(QString name) : name_(std::move(name)) {}
+    QIconEngine* clone() const override { return new DrawnEngine(name_); }
+    QString key() const override { return QStringLiteral("QvxDrawn"); }
+    QString iconName() override { return name_; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(48, 48)};
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            const double side = qMin(size.width(), size.height());
+            p.translate((size.width() - side) / 2, (size.height() - side) / 2);
+            draw(p, name_, side);
+        }
+        if (mode != QIcon::Disabled)
+            return pm;
+        // Greyed and faded, as a theme picture of a disabled key is.
+        QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int grey = 128 + qGray(line[x]) / 3;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+            }
+        }
+        return QPixmap::fromImage(img);
+    }
+
+private:
+    QString name_;
+};
+
+} // namespace
+
+namespace Pictures {
+
+void useTheme() {
+    static const bool done = [] {
+        QIcon::setThemeName(Theme);
+        QIcon::setFallbackThemeName(Theme);
+        QStringList paths = QIcon::themeSearchPaths();
+        const QString system = QStringLiteral("/usr/share/icons");
+        if (!paths.contains(system))
+            paths << system;
+        QIcon::setThemeSearchPaths(paths);
+        return true;
+    }();
+    (void)done;
+}
+
+QIcon icon(const QString& name) {
+    useTheme();
+    if (name.startsWith(QLatin1String("qvx-")))
+        return QIcon(new DrawnEngine(name));
+    return QIcon::fromTheme(name);
+}
+
+} // namespace Pictures

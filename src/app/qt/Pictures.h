@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The pictures of the toolbar keys: the freedesktop icon theme "Tango" (the
+// tango-icon-theme package), the same on every desktop, and a few pictures
+// drawn here for commands of this program that no theme has (the tooth of
+// the perio samples, the drop of the sialo samples, the capitals of Caps
+// Toggle). A picture has a greyed form for a disabled key.
+namespace Pictures {
+
+// The theme every picture is looked up in.
+inline const QString Theme = QStringLiteral("Tango");
+
+// Sets the icon theme once (theme and fallback); every icon() call does it.
+void useTheme();
+
+// The picture named name: "qvx-tooth", "qvx-drop" and "qvx-caps" are drawn,
+// any other name is a freedesktop icon name looked up in the theme. Null
+// when the theme has no such picture.
+QIcon icon(const QString& name);
+
+} // namespace Pictures

@@ -1,0 +1,148 @@
+#include "app/AppState.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
+#include "entry/frmSialoView.h"
+#include "entry/frmTooth.h"
+#include "patient/frmMain.h"
+#include "support/UiFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using platform::Answer;
+
+// Where the focus goes when an entry window closes: back to the view that
+// opened it, in front of the main window, which is visible behind it after a
+// tooth.
+class FocusHandover : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        state.PatientOpen = true;
+        state.PatientFileTitle = QStringLiteral("Doe John");
+        state.Patient.PerioDates[1] = QStringLiteral("1/11/02");
+        state.Patient.SialoDates[1] = QStringLiteral("1/11/02");
+        main = WindowRegistry::instance().load<frmMain>();
+        ASSERT_TRUE(activate(main));
+    }
+
+    // Waits until window is the active window; false when it never became so.
+    [[nodiscard]] static bool activeIs(QWidget* window) {
+        settle();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    }
+    static QString activeName() {
+        QWidget* w = QApplication::activeWindow();
+        return w ? w->objectName() : QStringLiteral("(none)");
+    }
+
+    frmMain* main = nullptr;
+};
+
+TEST_F(FocusHandover, ClosingTheToothWindowLeavesTheMouthViewInFrontOfTheMainWindow) {
+    main->mnuPerio_Click();
+    auto* view = find<frmDataView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(activeIs(view)) << activeName().toStdString();
+
+    struct Way {
+        const char* name;
+        std::function<void(frmTooth*)> close;
+    };
+    const Way ways[] = {
+        {"Done", [](frmTooth* w) { click(w, QStringLiteral("cmdok")); }},
+        {"Cancel", [](frmTooth* w) { click(w, QStringLiteral("cmdcancel")); }},
+        {"Enter in a score box",
+         [](frmTooth* w) {
+             find<QCheckBox>(w, QStringLiteral("Check_2"))->setChecked(true);
+             auto* box = find<QLineEdit>(w, QStringLiteral("vals_2"));
+             box->setFocus();
+             QTest::keyClicks(box, QStringLiteral("55"));
+             QTest::keyClick(box, Qt::Key_Return);
+         }},
+        {"close box", [](frmTooth* w) { w->close(); }},
+    };
+    int tooth = 1;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_%1").arg(tooth)), Qt::LeftButton);
+        auto* tw = find<frmTooth>();
+        ASSERT_NE(tw, nullptr);
+        EXPECT_TRUE(activeIs(tw)) << activeName().toStdString();
+        EXPECT_FALSE(main->isVisible());
+        way.close(tw);
+        EXPECT_EQ(find<frmTooth>(), nullptr);
+        EXPECT_TRUE(activeIs(view)) << "active: " << activeName().toStdString();
+        EXPECT_TRUE(main->isVisible());
+        ++tooth;
+    }
+    EXPECT_EQ(state.Patient.PerioData[3][1].mid(7, 1), QStringLiteral("2")); // typed by keys, 55
+}
+
+TEST_F(FocusHandover, ClosingTheSialoEntryGivesTheFocusBackToTheSiteView) {
+    main->mnuSialo_Click();
+    auto* view = find<frmSialoView>();
+    ASSERT_NE(view, nullptr);
+    for (const char* button : {"cmdok", "cmdcancel"}) {
+        SCOPED_TRACE(button);
+        QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_5")), Qt::LeftButton);
+        auto* entry = find<frmSaliva>();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(activeIs(entry)) << activeName().toStdString();
+        click(entry, QString::fromLatin1(button));
+        EXPECT_EQ(find<frmSaliva>(), nullptr);
+        EXPECT_TRUE(activeIs(view)) << "active: " << activeName().toStdString();
+    }
+}
+
+TEST_F(FocusHandover, ClosingTheCalendarGivesTheFocusBackToItsView) {
+    state.Patient.PerioDates[1] = QString(8, u' ');
+    main->mnuPerio_Click();
+    auto* perio = find<frmDataView>();
+    main->mnuSialo_Click();
+    auto* sialo = find<frmSialoView>();
+    ASSERT_NE(perio, nullptr);
+    ASSERT_NE(sialo, nullptr);
+
+    // The perio calendar, opened from the no-date question and picked: the
+    // perio view comes back in front of the sialo view.
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(find<QLabel>(perio, QStringLiteral("color_1")), Qt::LeftButton);
+    auto* cal = find<frmCalendar>();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_TRUE(activeIs(cal)) << activeName().toStdString();
+    cal->MonthView_DateDblClick();
+    EXPECT_TRUE(activeIs(perio)) << "active: " << activeName().toStdString();
+
+    // The sialo calendar, cancelled.
+    ui->answer(Answer::Yes);
+    QTest::mouseClick(find<QWidget>(sialo, QStringLiteral("cmdCalendar")), Qt::LeftButton);
+    cal = find<frmCalendar>();
+    ASSERT_NE(cal, nullptr);
+    click(cal, QStringLiteral("cmdCancel"));
+    EXPECT_TRUE(activeIs(sialo)) << "active: " << activeName().toStdString();
+}
+
+TEST_F(FocusHandover, AToothWindowWithoutItsViewGivesTheFocusToTheMainWindow) {
+    main->mnuPerio_Click();
+    auto* view = find<frmDataView>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_4")), Qt::LeftButton);
+    auto* tw = find<frmTooth>();
+    ASSERT_NE(tw, nullptr);
+    view->close();
+    settle();
+    click(tw, QStringLiteral("cmdcancel"));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(activeIs(main)) << "active: " << activeName().toStdString();
+}
