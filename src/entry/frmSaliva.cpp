@@ -120,7 +120,7 @@ bool frmSaliva::txtsaliva_LostFocus() {
     const QString text = txtsaliva_->text().trimmed();
     if (text != txtsaliva_->text())
         txtsaliva_->setText(text);
-    const EntryFault fault = CheckScoreText(text);
+    const EntryFault fault = CheckSialoScoreText(text);
     if (fault != EntryFault::None) {
         checking_ = true;
         ui().ask(SialoEntryMessage(fault));
