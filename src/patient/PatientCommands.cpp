@@ -98,11 +98,15 @@ SaveResult SaveAs(AppState& state) {
     d.fileMustExist = false;
     d.overwritePrompt = true;
     d.hideReadOnly = true;
-    const std::optional<QString> chosen = platform::ui().saveFile(d);
+    std::optional<QString> chosen = platform::ui().saveFile(d);
     if (!chosen) {
         state.SaveCancelled = true;
         return SaveResult::Cancelled;
     }
+    // A name with a dot of its own ("St. Clair Mary") still gets ".pdf", so
+    // the Open dialog lists it and the title keeps the whole name.
+    chosen = platform::WithDefaultExtension(*chosen, d.defaultExt);
+    d.fileName = *chosen;
     if (!Write(state, *chosen))
         return SaveResult::Failed;
     state.PatientSaved = true;

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -109,10 +110,26 @@ std::optional<QString> runFileDialog(FileDialog& d, bool save) {
     dlg.setOptions(opts);
     if (!d.fileName.isEmpty())
         dlg.selectFile(d.fileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::nullopt;
-    d.fileName = dlg.selectedFiles().first();
-    return d.fileName;
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString selected = dlg.selectedFiles().first();
+        // Qt adds the default extension only to a name without any dot of its
+        // own; the extension goes onto every name that does not end in it,
+        // and the file so named is not replaced without asking.
+        const QString path = save ? WithDefaultExtension(selected, d.defaultExt) : selected;
+        if (path != selected && d.overwritePrompt && QFileInfo::exists(path)) {
+            const auto replace = QMessageBox::warning(
+                &dlg, d.title, QFileInfo(path).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (replace != QMessageBox::Yes) {
+                dlg.selectFile(path);
+                continue;
+            }
+        }
+        d.fileName = path;
+        return d.fileName;
+    }
 }
 } // namespace
 

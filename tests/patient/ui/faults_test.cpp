@@ -1,0 +1,69 @@
+#include "app/qt/WindowRegistry.h"
+#include "patient/PatientFile.h"
+#include "patient/frmMain.h"
+#include "patient/frmPatient.h"
+#include "support/UiFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace platform;
+
+namespace {
+
+// The patient file commands driven from the main window, as the user works
+// them.
+class PatientFaults : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        main = WindowRegistry::instance().load<frmMain>();
+        main->ApplyEnabling(frmMain::Enabling::NoPatient);
+        main->show();
+    }
+    // New, the two names typed, Done.
+    void newPatient(const QString& first, const QString& last) {
+        main->mnuNew_Click();
+        auto* w = WindowRegistry::instance().find<frmPatient>();
+        ASSERT_NE(w, nullptr);
+        find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(first);
+        find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(last);
+        find<QToolButton>(w, QStringLiteral("cmdok"))->click();
+        flush();
+    }
+    QString patientPath(const QString& name) const { return state.PatientDir + QLatin1Char('/') + name; }
+
+    frmMain* main = nullptr;
+};
+
+TEST_F(PatientFaults, ANameWithADotIsSavedWithTheExtension) {
+    newPatient(QStringLiteral("Mary"), QStringLiteral("St. Clair"));
+    ASSERT_EQ(state.PatientFileTitle, QStringLiteral("St. Clair Mary"));
+    // Save proposes the title; the user accepts it as it stands.
+    ui->pickFile(patientPath(QStringLiteral("St. Clair Mary")));
+    main->mnuSave_Click();
+    ASSERT_EQ(ui->saveDialogs.size(), 1u);
+    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("St. Clair Mary"));
+    EXPECT_EQ(ui->saveDialogs[0].defaultExt, QStringLiteral("pdf"));
+    EXPECT_TRUE(QFile::exists(patientPath(QStringLiteral("St. Clair Mary.pdf"))));
+    EXPECT_FALSE(QFile::exists(patientPath(QStringLiteral("St. Clair Mary"))));
+    EXPECT_EQ(state.PatientFilePath, patientPath(QStringLiteral("St. Clair Mary.pdf")));
+    EXPECT_EQ(state.PatientFileTitle, QStringLiteral("St. Clair Mary"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - St. Clair Mary"));
+    EXPECT_TRUE(state.PatientSaved);
+    EXPECT_FALSE(state.PatientChanged);
+    // The Open dialog's filter lists it.
+    EXPECT_TRUE(QDir(state.PatientDir).entryList({QStringLiteral("*.pdf")}, QDir::Files)
+                    .contains(QStringLiteral("St. Clair Mary.pdf")));
+
+    // A name that already ends in the extension, in any case, keeps it.
+    ui->pickFile(patientPath(QStringLiteral("Clair.PDF")));
+    main->mnuSaveAs_Click();
+    EXPECT_EQ(state.PatientFilePath, patientPath(QStringLiteral("Clair.PDF")));
+    EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Clair"));
+}
+
+} // namespace
