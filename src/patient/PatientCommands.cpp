@@ -3,6 +3,8 @@
 #include "patient/PatientFile.h"
 #include "platform/Services.h"
 
+#include <QFileInfo>
+
 namespace PatientCommands {
 namespace {
 
@@ -79,6 +81,14 @@ bool Open(AppState& state) {
 
 SaveResult Save(AppState& state) {
     if (!state.PatientSaved) {
+        // After Open the dialog offers the opened file itself, in its own
+        // folder, so that Save updates it (the dialog asks before replacing
+        // it); a new patient's file is proposed in the patient folder.
+        if (!state.PatientFilePath.isEmpty()) {
+            const QFileInfo opened(state.PatientFilePath);
+            Dialog().fileName = opened.fileName();
+            return SaveAsIn(state, opened.absolutePath());
+        }
         Dialog().fileName = state.PatientFileTitle;
         return SaveAs(state);
     }
@@ -89,10 +99,12 @@ SaveResult Save(AppState& state) {
     return SaveResult::Written;
 }
 
-SaveResult SaveAs(AppState& state) {
+SaveResult SaveAs(AppState& state) { return SaveAsIn(state, state.PatientDir); }
+
+SaveResult SaveAsIn(AppState& state, const QString& folder) {
     platform::FileDialog& d = Dialog();
     d.title = QStringLiteral("Quorvatex Professional Patient File Save As");
-    d.initialDir = state.PatientDir;
+    d.initialDir = folder;
     d.defaultExt = QStringLiteral("pdf");
     d.filter = kFilter;
     d.fileMustExist = false;
@@ -126,6 +138,12 @@ SaveOffer OfferToSave(AppState& state) {
     const SaveResult result = Save(state);
     const bool written = result == SaveResult::Written || result == SaveResult::WrittenNewPath;
     return written && !state.SaveCancelled ? SaveOffer::Saved : SaveOffer::NotSaved;
+}
+
+void ClosePatient(AppState& state) {
+    ClearPatientRecord(state);
+    // No later Save may take the closed patient's file for the one it opened.
+    state.PatientFilePath.clear();
 }
 
 QString PatientCaption(const AppState& state) {

@@ -22,6 +22,8 @@ platform::FileDialog& Dialog();
 bool Open(AppState& state);
 SaveResult Save(AppState& state);
 SaveResult SaveAs(AppState& state);
+// Save As with the dialog starting in folder.
+SaveResult SaveAsIn(AppState& state, const QString& folder);
 
 enum class SaveOffer { Declined, Saved, NotSaved };
 
@@ -30,6 +32,10 @@ enum class SaveOffer { Declined, Saved, NotSaved };
 // runs Save on Yes. NotSaved: the user wanted the changes saved, but the save
 // was cancelled or failed, so the caller must not go on to discard them.
 SaveOffer OfferToSave(AppState& state);
+
+// Close: the record and the flags back to the no-patient state, and no file
+// path kept.
+void ClosePatient(AppState& state);
 
 // "Quorvatex Professional - " + PatientFileTitle
 QString PatientCaption(const AppState& state);

@@ -263,7 +263,7 @@ void frmMain::mnuClose_Click() {
         if (a == Answer::No)
             return;
     }
-    ClearPatientRecord(s);
+    PatientCommands::ClosePatient(s);
     if (QWidget* patient = WindowRegistry::instance().find(QStringLiteral("frmPatient")))
         for (QLineEdit* box : patient->findChildren<QLineEdit*>())
             box->clear();

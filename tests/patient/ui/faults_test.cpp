@@ -66,4 +66,53 @@ TEST_F(PatientFaults, ANameWithADotIsSavedWithTheExtension) {
     EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Clair"));
 }
 
+TEST_F(PatientFaults, FirstSaveAfterOpenUpdatesTheOpenedFile) {
+    // A patient kept outside the patient folder.
+    const QString elsewhere = appDir.path() + QStringLiteral("/Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString path = elsewhere + QStringLiteral("/Doe Jane.pdf");
+    PatientRecord record;
+    record.LastName = QStringLiteral("Doe");
+    QString error;
+    ASSERT_TRUE(WritePatientFile(path, record, error)) << error.toStdString();
+
+    ui->pickFile(path);
+    main->mnuOpen_Click();
+    ASSERT_TRUE(state.PatientOpen);
+    state.Patient.Town = QStringLiteral("Springfield");
+    state.PatientChanged = true;
+
+    // Save offers the opened file in its own folder; the user accepts it.
+    ui->pickFile(path);
+    main->mnuSave_Click();
+    ASSERT_EQ(ui->saveDialogs.size(), 1u);
+    EXPECT_EQ(ui->saveDialogs[0].initialDir, elsewhere);
+    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("Doe Jane.pdf"));
+    EXPECT_TRUE(ui->saveDialogs[0].overwritePrompt);
+    PatientRecord back;
+    ASSERT_TRUE(ReadPatientFile(path, back, error)) << error.toStdString();
+    EXPECT_EQ(back.Town, QStringLiteral("Springfield"));
+    EXPECT_TRUE(QDir(state.PatientDir).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Doe Jane"));
+    EXPECT_FALSE(state.PatientChanged);
+
+    // Later Saves write silently.
+    state.Patient.Town = QStringLiteral("Shelbyville");
+    main->mnuSave_Click();
+    EXPECT_EQ(ui->saveDialogs.size(), 1u);
+    ASSERT_TRUE(ReadPatientFile(path, back, error));
+    EXPECT_EQ(back.Town, QStringLiteral("Shelbyville"));
+
+    // Once closed, a new patient is proposed in the patient folder again.
+    ui->answer(Answer::Yes);
+    main->mnuClose_Click();
+    ASSERT_FALSE(state.PatientOpen);
+    newPatient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    ui->cancelFile();
+    main->mnuSave_Click();
+    ASSERT_EQ(ui->saveDialogs.size(), 2u);
+    EXPECT_EQ(ui->saveDialogs[1].initialDir, state.PatientDir);
+    EXPECT_EQ(ui->saveDialogs[1].fileName, QStringLiteral("Lee Ann"));
+}
+
 } // namespace
