@@ -142,8 +142,17 @@ SaveOffer OfferToSave(AppState& state) {
 
 void ClosePatient(AppState& state) {
     ClearPatientRecord(state);
-    // No later Save may take the closed patient's file for the one it opened.
+    // No later Save may take the closed patient's file for the one it opened,
+    // and no window may show the closed patient's title.
     state.PatientFilePath.clear();
+    state.PatientFileTitle.clear();
+}
+
+NoPatientState NoPatientSnapshot(const AppState& state) { return {state.Patient, state.PatientChanged}; }
+
+void RestoreNoPatient(AppState& state, const NoPatientState& before) {
+    state.Patient = before.record;
+    state.PatientChanged = before.changed;
 }
 
 QString PatientCaption(const AppState& state) {

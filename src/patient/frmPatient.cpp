@@ -96,6 +96,8 @@ frmPatient::frmPatient() {
     if (auto* main = WindowRegistry::instance().find<frmMain>())
         main->hide();
     WindowKit::centre(this);
+    if (!State().PatientOpen)
+        newPatientStart_ = PatientCommands::NoPatientSnapshot(State());
     const PatientRecord& p = State().Patient;
     txtnum->setText(p.PatientNumber);
     txtfirst->setText(p.FirstName);
@@ -308,6 +310,11 @@ void frmPatient::cmdHelp_Click() {
 
 void frmPatient::closeEvent(QCloseEvent* event) {
     event->accept();
+    // Cancel (or the close button) before a new patient's Done: back to no
+    // patient, notes and changed flag included.
+    if (newPatientStart_ && !State().PatientOpen)
+        PatientCommands::RestoreNoPatient(State(), *newPatientStart_);
+    newPatientStart_.reset();
     if (auto* main = WindowRegistry::instance().find<frmMain>())
         main->ShowAndFocus();
 }

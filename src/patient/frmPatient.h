@@ -1,6 +1,10 @@
 #pragma once
 
+#include "patient/PatientCommands.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -52,6 +56,9 @@ private:
     bool namesPresent();
 
     bool returningFocus_ = false;
+    // For a new patient: the record as New found it, put back unless Done
+    // made the patient.
+    std::optional<PatientCommands::NoPatientState> newPatientStart_;
     QLineEdit* txtnum = nullptr;
     QLineEdit* txtfirst = nullptr;
     QLineEdit* txtlast = nullptr;

@@ -1,12 +1,14 @@
 #include "app/qt/WindowRegistry.h"
 #include "patient/PatientFile.h"
 #include "patient/frmMain.h"
+#include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
 #include "support/UiFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,6 +115,76 @@ TEST_F(PatientFaults, FirstSaveAfterOpenUpdatesTheOpenedFile) {
     ASSERT_EQ(ui->saveDialogs.size(), 2u);
     EXPECT_EQ(ui->saveDialogs[1].initialDir, state.PatientDir);
     EXPECT_EQ(ui->saveDialogs[1].fileName, QStringLiteral("Lee Ann"));
+}
+
+TEST_F(PatientFaults, NotesOfAPatientNeverMadeDoNotCarryIntoTheNext) {
+    // New, names, Notes: type, Save, Exit; then Cancel in the patient window.
+    main->mnuNew_Click();
+    auto* w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
+    find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
+    find<QToolButton>(w, QStringLiteral("cmdNotes"))->click();
+    auto* notes = WindowRegistry::instance().find<frmNotes>();
+    ASSERT_NE(notes, nullptr);
+    notes->editor()->setPlainText(QStringLiteral("Allergic to latex"));
+    notes->mnuSave_Click();
+    ui->answer(Answer::No);
+    notes->mnuExit_Click();
+    flush();
+    ASSERT_EQ(state.Patient.PatientNotes, QStringLiteral("Allergic to latex"));
+    find<QToolButton>(w, QStringLiteral("cmdcancel"))->click();
+    flush();
+
+    EXPECT_FALSE(state.PatientOpen);
+    EXPECT_TRUE(state.Patient.PatientNotes.isEmpty());
+    EXPECT_FALSE(state.PatientChanged);
+    // Exit asks the plain question: nothing is lost.
+    ui->answer(Answer::No);
+    main->mnuExit_Click();
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_EQ(ui->messages.back().text, QStringLiteral("Are You Sure You Want to Exit?"));
+
+    // The next new patient starts with empty notes and saves none.
+    main->mnuNew_Click();
+    w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(QStringLiteral("Bo"));
+    find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(QStringLiteral("Day"));
+    find<QToolButton>(w, QStringLiteral("cmdNotes"))->click();
+    notes = WindowRegistry::instance().find<frmNotes>();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->editor()->toPlainText().isEmpty());
+    notes->close();
+    find<QToolButton>(w, QStringLiteral("cmdok"))->click();
+    flush();
+    ui->pickFile(patientPath(QStringLiteral("Day Bo.pdf")));
+    main->mnuSave_Click();
+    PatientRecord back;
+    QString error;
+    ASSERT_TRUE(ReadPatientFile(patientPath(QStringLiteral("Day Bo.pdf")), back, error)) << error.toStdString();
+    EXPECT_TRUE(back.PatientNotes.isEmpty());
+    EXPECT_EQ(back.LastName, QStringLiteral("Day"));
+}
+
+TEST_F(PatientFaults, CancelOfInformationKeepsTheOpenPatientAndCloseForgetsTheTitle) {
+    newPatient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    state.Patient.PatientNotes = QStringLiteral("Kept");
+    main->mnuInfo_Click();
+    auto* w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    find<QToolButton>(w, QStringLiteral("cmdcancel"))->click();
+    flush();
+    EXPECT_TRUE(state.PatientOpen);
+    EXPECT_TRUE(state.PatientChanged);
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("Kept"));
+
+    ui->answer(Answer::No).answer(Answer::Yes);
+    main->mnuClose_Click();
+    EXPECT_FALSE(state.PatientOpen);
+    EXPECT_TRUE(state.PatientFileTitle.isEmpty());
+    EXPECT_TRUE(state.PatientFilePath.isEmpty());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
 }
 
 } // namespace
