@@ -1,5 +1,7 @@
 #include "platform/qt/QtServices.h"
 
+#include "app/qt/WindowKit.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -8,6 +10,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -23,6 +26,25 @@ QString displayText(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
+
+// A message box belongs to the window that shows it: the active window of the
+// program. When the box closes, that window is made active again; a window
+// manager would otherwise pass the activation to a window of its own choice
+// (the main window, say), and typing would go nowhere.
+class BoxOwner {
+public:
+    BoxOwner() : window_(WindowKit::lastActiveWindow()) {}
+    ~BoxOwner() {
+        if (window_ && window_->isVisible())
+            window_->activateWindow();
+    }
+    BoxOwner(const BoxOwner&) = delete;
+    BoxOwner& operator=(const BoxOwner&) = delete;
+    QWidget* window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+};
 
 QMessageBox::StandardButton toButton(Answer a) {
     switch (a) {
@@ -40,7 +62,8 @@ QMessageBox::StandardButton toButton(Answer a) {
 } // namespace
 
 Answer QtUi::ask(const Message& m) {
-    QMessageBox box(QApplication::activeWindow());
+    const BoxOwner owner;
+    QMessageBox box(owner.window());
     box.setWindowTitle(m.title.isEmpty() ? kAppTitle : m.title);
     box.setText(displayText(m.text));
     switch (m.icon) {
@@ -138,7 +161,8 @@ std::optional<QString> QtUi::saveFile(FileDialog& d) { return runFileDialog(d, t
 
 std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& title, const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? kAppTitle : title,
+    const BoxOwner owner;
+    const QString text = QInputDialog::getText(owner.window(), title.isEmpty() ? kAppTitle : title,
                                                displayText(prompt), QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;

@@ -3,13 +3,17 @@
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "patient/frmMain.h"
+#include "platform/qt/QtServices.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 // The sialo entry window opened as the user opens it: main window, Sialo
 // Samples, a click on a site of a dated visit.
@@ -60,4 +64,55 @@ TEST_F(SialoEntry, AValueAbove200IsARangeFaultWhateverItsLength) {
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(state.Patient.SialoData[5][1].text(), QStringLiteral(" 454"));
     }
+}
+
+// The real message boxes for one test; the scripted ones come back after it.
+class RealMessageBoxes {
+public:
+    explicit RealMessageBoxes(ScriptedUi*& scripted) : scripted_(scripted) {
+        platform::install(std::unique_ptr<platform::Ui>(new platform::QtUi));
+    }
+    ~RealMessageBoxes() {
+        auto back = std::make_unique<ScriptedUi>();
+        scripted_ = back.get();
+        platform::install(std::move(back));
+    }
+    // Answers the next message box with Enter, as the user does, noting the
+    // window it belongs to and its text.
+    void pressEnterOnNextBox() {
+        QTimer::singleShot(20, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                pressEnterOnNextBox();
+                return;
+            }
+            owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
+    QPointer<QWidget> owner;
+    QString text;
+
+private:
+    ScriptedUi*& scripted_;
+};
+
+TEST_F(SialoEntry, ARefusedEntryBringsTheFocusBackToTheBox) {
+    RealMessageBoxes boxes(ui);
+    frmSaliva* w = clickSite(4);
+    auto* box = find<QLineEdit>(w, QStringLiteral("txtsaliva"));
+    box->setFocus();
+    box->setText(QStringLiteral("1234"));
+    boxes.pressEnterOnNextBox();
+    QTest::keyClick(box, Qt::Key_Tab); // leave the box: the message, then back
+    EXPECT_EQ(boxes.text, QStringLiteral("Saliva Scores Cannot Exceed 200!\nPlease Try Again"));
+    EXPECT_EQ(boxes.owner, w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    // Typing goes into the box again.
+    box->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+    EXPECT_EQ(box->text(), QStringLiteral("77"));
 }
