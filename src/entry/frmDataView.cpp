@@ -268,9 +268,13 @@ void frmDataView::changeEvent(QEvent* event) {
 }
 
 void frmDataView::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Chart.
+    // Enter works the default button, Chart; a focused button takes it
+    // itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cmdchart_Click();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            cmdchart_Click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -260,9 +260,13 @@ void frmSialoView::changeEvent(QEvent* event) {
 }
 
 void frmSialoView::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Chart.
+    // Enter works the default button, Chart; a focused button takes it
+    // itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cmdChart_Click();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            cmdChart_Click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +307,21 @@ void frmPatient::cmdNotes_Click() {
 
 void frmPatient::cmdHelp_Click() {
     OpenHelp(QStringLiteral("027.htm"));
+}
+
+void frmPatient::keyPressEvent(QKeyEvent* event) {
+    // Done is the default button: Enter works it from anywhere in the window
+    // (a box has already run it through returnPressed), and a focused button
+    // takes Enter itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focus = focusWidget();
+        if (auto* button = qobject_cast<QToolButton*>(focus))
+            button->click();
+        else if (!qobject_cast<QLineEdit*>(focus))
+            cmdok_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmPatient::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
+#include "entry/frmDataView.h"
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "patient/frmMain.h"
@@ -115,4 +116,41 @@ TEST_F(SialoEntry, ARefusedEntryBringsTheFocusBackToTheBox) {
     box->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
     EXPECT_EQ(box->text(), QStringLiteral("77"));
+}
+
+TEST_F(SialoEntry, EnterOnAFocusedButtonOfTheViewsWorksThatButton) {
+    // Enter elsewhere in the view works the default button, Chart.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    auto* autoFill = find<QWidget>(view, QStringLiteral("AutoFill"));
+    autoFill->setFocus();
+    QTest::keyClick(autoFill, Qt::Key_Return);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("SIALOVIEW"));
+    state.CallerMarker.clear();
+
+    auto* add = find<QPushButton>(view, QStringLiteral("cmdaddvisit"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    EXPECT_EQ(state.Patient.SialoVisitCount, 2);
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+
+    auto* done = find<QPushButton>(view, QStringLiteral("cmdDone"));
+    done->setFocus();
+    QTest::keyClick(done, Qt::Key_Return);
+    flush();
+    EXPECT_EQ(WindowRegistry::instance().find<frmSialoView>(), nullptr);
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+
+    // The mouth view alike.
+    main->mnuPerio_Click();
+    auto* perio = WindowRegistry::instance().find<frmDataView>();
+    ASSERT_NE(perio, nullptr);
+    perio->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(perio));
+    auto* perioDone = find<QPushButton>(perio, QStringLiteral("cmdone"));
+    perioDone->setFocus();
+    QTest::keyClick(perioDone, Qt::Key_Return);
+    flush();
+    EXPECT_EQ(WindowRegistry::instance().find<frmDataView>(), nullptr);
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
 }

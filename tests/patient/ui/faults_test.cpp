@@ -187,4 +187,57 @@ TEST_F(PatientFaults, CancelOfInformationKeepsTheOpenPatientAndCloseForgetsTheTi
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
 }
 
+TEST_F(PatientFaults, EnterWorksDoneFromABoxAndAFocusedButtonTakesItItself) {
+    // Enter in a box is Done.
+    main->mnuNew_Click();
+    auto* w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
+    find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
+    auto* doc = find<QLineEdit>(w, QStringLiteral("txtdoc"));
+    doc->setFocus();
+    QTest::keyClick(doc, Qt::Key_Return);
+    flush();
+    EXPECT_TRUE(state.PatientOpen);
+    EXPECT_EQ(WindowRegistry::instance().find<frmPatient>(), nullptr);
+
+    // Each focused button takes Enter for itself.
+    struct Row {
+        const char* button;
+        const char* town; // typed into the box before Enter
+        bool kept;        // the town reaches the record
+    };
+    const Row rows[] = {{"cmdcancel", "Springfield", false}, {"cmdok", "Shelbyville", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        main->mnuInfo_Click();
+        w = WindowRegistry::instance().find<frmPatient>();
+        ASSERT_NE(w, nullptr);
+        find<QLineEdit>(w, QStringLiteral("txtown"))->setText(QString::fromLatin1(r.town));
+        auto* button = find<QToolButton>(w, QLatin1String(r.button));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        flush();
+        EXPECT_EQ(WindowRegistry::instance().find<frmPatient>(), nullptr);
+        EXPECT_EQ(state.Patient.Town == QLatin1String(r.town), r.kept);
+    }
+
+    main->mnuInfo_Click();
+    w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    auto* help = find<QToolButton>(w, QStringLiteral("cmdHelp"));
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Return);
+    EXPECT_EQ(state.HelpPage, QStringLiteral("027.htm"));
+    EXPECT_TRUE(state.HelpFromSubWindow);
+    auto* notes = find<QToolButton>(w, QStringLiteral("cmdNotes"));
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_NE(WindowRegistry::instance().find<frmNotes>(), nullptr);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("PATIENT"));
+    EXPECT_EQ(WindowRegistry::instance().find<frmPatient>(), w);
+}
+
 } // namespace
