@@ -6,10 +6,12 @@
 // window, the About box and printed footers.
 namespace AppInfo {
 
+// The one title text: captions, message box titles, the settings store.
 inline const QString Title = QStringLiteral("Quorvatex Professional");
-inline constexpr int Major = 3;
-inline constexpr int Minor = 0;
-inline constexpr int Revision = 0;
+// The version, set by the build (the project's version).
+inline constexpr int Major = QVX_VERSION_MAJOR;
+inline constexpr int Minor = QVX_VERSION_MINOR;
+inline constexpr int Revision = QVX_VERSION_REVISION;
 
 // "3.0.0"
 QString VersionText();

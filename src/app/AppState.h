@@ -92,7 +92,7 @@ struct AppState {
     QString CallerMarker;
     QString HelpPage;
     bool HelpFromSubWindow = false;
-    bool CalendarForSialo = false;
+    Paper CalendarPaper = Paper::Perio;
     bool TablesFromCharts = false;
 
     // Folders; AppDir and HelpDir always end with the separator.

@@ -65,7 +65,7 @@ frmSplash::frmSplash() {
     big.setBold(true);
     product->setFont(big);
     product->setAlignment(Qt::AlignCenter);
-    auto* version = new QLabel(QStringLiteral("Version 3.0"), frame);
+    auto* version = new QLabel(QStringLiteral("Version %1.%2").arg(AppInfo::Major).arg(AppInfo::Minor), frame);
     version->setObjectName(QStringLiteral("lblVersion"));
     QFont mid(QStringLiteral("MS Sans Serif"));
     mid.setPointSizeF(13.5);

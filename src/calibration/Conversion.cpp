@@ -50,6 +50,10 @@ void ConvertScore(const AppState& state, double& volume, double& thickness, cons
     ConvertScore(state, volume, thickness, TextNumber::Val(score), kind);
 }
 
+QString ConversionKind(Paper paper) {
+    return paper == Paper::Sialo ? QStringLiteral("SIALO") : QStringLiteral("PERIO");
+}
+
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score,
                   const QString& kind) {
     if (kind == QLatin1String("PERIO"))

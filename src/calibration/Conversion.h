@@ -16,6 +16,8 @@
 void ConvertScore(const AppState& state, double& volume, double& thickness, const QString& score,
                   const QString& kind);
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score, const QString& kind);
+// The kind text ConvertScore takes for a paper type: "PERIO" or "SIALO".
+QString ConversionKind(Paper paper);
 
 // The average of a tooth's non-zero site scores at a visit, rounded half to
 // even; result is left unchanged when the tooth has no reading.

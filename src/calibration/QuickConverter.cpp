@@ -39,10 +39,10 @@ ResultTexts ResultsFor(double volume, double thickness) {
     return {TextNumber::Format(volume, QStringLiteral("0.00")), TextNumber::FloorText(thickness)};
 }
 
-ResultTexts Convert(const AppState& state, const QString& display, const QString& kind) {
+ResultTexts Convert(const AppState& state, const QString& display, Paper paper) {
     double volume = 0;
     double thickness = 0;
-    ConvertScore(state, volume, thickness, display, kind);
+    ConvertScore(state, volume, thickness, display, ConversionKind(paper));
     return ResultsFor(volume, thickness);
 }
 

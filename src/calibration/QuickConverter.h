@@ -34,7 +34,7 @@ struct ResultTexts {
 };
 ResultTexts ResultsFor(double volume, double thickness);
 
-// Converts the display with the chosen kind ("PERIO" or "SIALO").
-ResultTexts Convert(const AppState& state, const QString& display, const QString& kind);
+// Converts the display for the chosen paper type.
+ResultTexts Convert(const AppState& state, const QString& display, Paper paper);
 
 } // namespace QuickConverter

@@ -1,10 +1,10 @@
 #include "calibration/frmCalculator.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/QuickConverter.h"
-#include "patient/frmMain.h"
 
 #include <QEvent>
 #include <QFile>
@@ -126,7 +126,7 @@ frmCalculator::frmCalculator() {
 
 void frmCalculator::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    WindowKit::centre(this, WindowRegistry::instance().find<frmMain>());
+    Navigator::centreOnMain(this);
 }
 
 void frmCalculator::changeEvent(QEvent* event) {
@@ -163,13 +163,8 @@ void frmCalculator::CmdClear_Click() {
 }
 
 void frmCalculator::CmdMode_Click() {
-    if (LblMode->text() == QLatin1String("Perio")) {
-        LblMode->setText(QStringLiteral("Sialo"));
-        LType_ = QStringLiteral("SIALO");
-    } else {
-        LblMode->setText(QStringLiteral("Perio"));
-        LType_ = QStringLiteral("PERIO");
-    }
+    LType_ = LType_ == Paper::Perio ? Paper::Sialo : Paper::Perio;
+    LblMode->setText(LType_ == Paper::Perio ? QStringLiteral("Perio") : QStringLiteral("Sialo"));
 }
 
 void frmCalculator::CmdMode_KeyPress(int keyAscii) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppState.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,8 +19,8 @@ class frmCalculator : public QWidget {
 public:
     frmCalculator();
 
-    // "PERIO" or "SIALO", the kind handed to the conversion.
-    const QString& LType() const { return LType_; }
+    // The paper type the keypad converts for.
+    Paper LType() const { return LType_; }
 
     void Form_Activate();
     void CmdNum_Click(int digit);
@@ -37,7 +39,7 @@ protected:
 private:
     void clearResults();
 
-    QString LType_ = QStringLiteral("PERIO");
+    Paper LType_ = Paper::Perio;
     QLabel* LblTitle = nullptr;
     QLabel* Lblul = nullptr;
     QLabel* ALUul = nullptr;

@@ -1,13 +1,13 @@
 #include "calibration/frmCalibrate.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/frmCurve.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
-#include "patient/frmMain.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -157,26 +158,26 @@ void frmCalibrate::ChkSialo_Click() {
 
 void frmCalibrate::Cmdcal_Click() {
     auto* curve = WindowRegistry::instance().load<frmCurve>();
-    const Paper paper = ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo;
-    if (auto* frame = WindowKit::control<QGroupBox>(curve, QStringLiteral("fra_paper")))
-        frame->setTitle(paper == Paper::Perio ? QStringLiteral("Crevicore/Gingistrip")
-                                              : QStringLiteral("Salistrip"));
-    const QStringList volumes = CalibrationVolumeLabels(paper);
-    for (int i = 1; i <= volumes.size(); ++i)
-        if (auto* label = WindowKit::control<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i)))
-            label->setText(volumes.at(i - 1));
-    const bool sixthRow = paper == Paper::Sialo;
-    if (auto* label = WindowKit::control<QLabel>(curve, QStringLiteral("lbl_paper_6")))
-        label->setVisible(sixthRow);
-    if (auto* box = WindowKit::control<QLineEdit>(curve, QStringLiteral("persial_val_6")))
-        box->setVisible(sixthRow);
-    curve->show();
-    curve->raise();
-    curve->activateWindow();
+    curve->prepare(ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo);
+    connect(curve, &frmCurve::calibrationSaved, this, &frmCalibrate::markSaved, Qt::UniqueConnection);
+    connect(curve, &frmCurve::closing, this, &frmCalibrate::curveClosed, Qt::UniqueConnection);
+    Navigator::focus(curve);
+}
+
+void frmCalibrate::markSaved() {
+    saved_ = true;
+    Cmdcancel->setText(QStringLiteral("Done"));
+    Cmdcancel->setIcon(QIcon(QPixmap(State().HelpDir + QStringLiteral("exit.bmp"))));
+    Cmdcal->setText(QStringLiteral("Re-Calibrate"));
+}
+
+void frmCalibrate::curveClosed() {
+    if (isVisible())
+        Navigator::focus(this);
 }
 
 void frmCalibrate::Cmdcancel_Click() {
-    if (Cmdcancel->text() != QLatin1String("Done")) {
+    if (!saved_) {
         close();
         return;
     }
@@ -189,7 +190,7 @@ void frmCalibrate::Cmdcancel_Click() {
     tell(QStringLiteral("Quorvatex Professional Needs to Be Restarted!"),
          QStringLiteral("Quorvatex Professional"), Icon::Exclamation);
     ending_ = true;
-    UnloadProgram();
+    Navigator::endProgram();
 }
 
 void frmCalibrate::cmdHelp_Click() {
@@ -209,6 +210,5 @@ void frmCalibrate::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (!event->isAccepted() || ending_)
         return;
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->ShowAndFocus();
+    Navigator::showMain();
 }

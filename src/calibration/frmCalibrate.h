@@ -16,6 +16,11 @@ class frmCalibrate : public QDialog {
 public:
     frmCalibrate();
 
+    // A calibration was saved: Cancel becomes "Done" (ending the program)
+    // and Calibrate "Re-Calibrate".
+    void markSaved();
+    bool saved() const { return saved_; }
+
     void Form_Activate();
     void ChkPeriocal_Click();
     void ChkSialo_Click();
@@ -29,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void curveClosed();
     void paperClicked(QCheckBox* chosen, QCheckBox* other, bool calibrated);
 
     QLabel* Image1 = nullptr;
@@ -42,5 +48,6 @@ private:
     QLabel* lbl_notice = nullptr;
 
     bool lostToMessage_ = false; // the dialog lost the activation to a message box
+    bool saved_ = false;         // a calibration was saved: Done ends the program
     bool ending_ = false;        // the program is ending after a saved calibration
 };

@@ -1,6 +1,7 @@
 #include "calibration/frmCurve.h"
 
 #include "app/TextNumber.h"
+#include "app/qt/FocusLeave.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationFile.h"
@@ -38,6 +39,11 @@ frmCurve::frmCurve() {
     setWindowTitle(QStringLiteral("Quorvatex Professional Standard Curve"));
     WindowKit::makeFixedWindow(this, 10800, 6240);
 
+    leave_ = new FocusLeave(this, [this](QWidget* box) {
+        for (int i = 1; i <= 6; ++i)
+            if (box == persial_val[std::size_t(i)])
+                persial_val_LostFocus(i);
+    });
     fra_paper = new QGroupBox(this);
     fra_paper->setObjectName(QStringLiteral("fra_paper"));
     fra_paper->setGeometry(twRect(120, 120, 2535, 4455));
@@ -51,7 +57,7 @@ frmCurve::frmCurve() {
         auto* box = new QLineEdit(fra_paper);
         box->setObjectName(QStringLiteral("persial_val_%1").arg(i));
         box->setGeometry(twRect(1335, top, 975, 345));
-        box->installEventFilter(this);
+        leave_->watch(box);
         persial_val[std::size_t(i)] = box;
     }
 
@@ -100,8 +106,15 @@ frmCurve::frmCurve() {
     WindowKit::centre(this);
 }
 
-Paper frmCurve::paper() const {
-    return persial_val[6]->isHidden() ? Paper::Perio : Paper::Sialo;
+void frmCurve::prepare(Paper paper) {
+    paper_ = paper;
+    fra_paper->setTitle(paper == Paper::Perio ? QStringLiteral("Crevicore/Gingistrip") : QStringLiteral("Salistrip"));
+    const QStringList volumes = CalibrationVolumeLabels(paper);
+    for (int i = 1; i <= volumes.size(); ++i)
+        lbl_paper[std::size_t(i)]->setText(volumes.at(i - 1));
+    const bool sixthRow = paper == Paper::Sialo;
+    lbl_paper[6]->setVisible(sixthRow);
+    persial_val[6]->setVisible(sixthRow);
 }
 
 int frmCurve::pointCount() const {
@@ -132,29 +145,15 @@ void frmCurve::Form_Activate() {
     Cmdone->setEnabled(false);
 }
 
-bool frmCurve::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Only a move to another control of this window counts as leaving the
-        // box; switching windows does not.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (int i = 1; i <= 6; ++i)
-                if (watched == persial_val[std::size_t(i)])
-                    persial_val_LostFocus(i);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmCurve::persial_val_LostFocus(int i) {
-    if (checking_ || i < 1 || i > 6)
+    if (i < 1 || i > 6)
         return;
     QLineEdit* box = persial_val[std::size_t(i)];
     box->setText(TrimSpaces(box->text()));
     if (const auto message = ScoreEntryMessage(box->text())) {
-        checking_ = true;
+        const auto held = leave_->hold();
         platform::ui().ask(*message);
         box->setFocus(Qt::OtherFocusReason);
-        checking_ = false;
     }
 }
 
@@ -162,10 +161,9 @@ void frmCurve::cmdcal_Click() {
     const int n = pointCount();
     for (int i = 1; i <= n; ++i) {
         if (persial_val[std::size_t(i)]->text().isEmpty()) {
-            checking_ = true;
+            const auto held = leave_->hold();
             platform::ui().ask(MissingScoresMessage());
             persial_val[std::size_t(i)]->setFocus(Qt::OtherFocusReason);
-            checking_ = false;
             return;
         }
     }
@@ -242,14 +240,7 @@ void frmCurve::Cmdone_Click() {
             cal.PerioCalScores[std::size_t(i)] = float(TextNumber::Val(texts.at(i)));
         cal.PerioCalibrated = true;
     }
-    if (QWidget* dialog = WindowRegistry::instance().find(QStringLiteral("frmCalibrate"))) {
-        if (auto* cancel = WindowKit::control<QPushButton>(dialog, QStringLiteral("Cmdcancel"))) {
-            cancel->setText(QStringLiteral("Done"));
-            cancel->setIcon(QIcon(QPixmap(s.HelpDir + QStringLiteral("exit.bmp"))));
-        }
-        if (auto* calibrate = WindowKit::control<QPushButton>(dialog, QStringLiteral("Cmdcal")))
-            calibrate->setText(QStringLiteral("Re-Calibrate"));
-    }
+    Q_EMIT calibrationSaved();
     close();
 }
 
@@ -274,10 +265,5 @@ void frmCurve::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (!event->isAccepted())
         return;
-    if (QWidget* dialog = WindowRegistry::instance().find(QStringLiteral("frmCalibrate"))) {
-        if (dialog->isVisible()) {
-            dialog->raise();
-            dialog->activateWindow();
-        }
-    }
+    Q_EMIT closing();
 }

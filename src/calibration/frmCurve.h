@@ -6,6 +6,7 @@
 
 #include <array>
 
+class FocusLeave;
 class QChart;
 class QChartView;
 class QGroupBox;
@@ -15,15 +16,18 @@ class QPushButton;
 
 // The standard curve window: the user types the scores measured for the known
 // volumes of one paper type, fits the curve and saves the calibration. The
-// calibration dialog prepares it for perio (sixth row hidden) or sialo (sixth
-// row shown) before showing it.
+// calibration dialog prepares it for perio (five rows) or sialo (six rows)
+// before showing it.
 class frmCurve : public QDialog {
     Q_OBJECT
 public:
     frmCurve();
 
+    // Prepares the window for a paper type: the frame's caption, the known
+    // volumes of its rows, and the sixth row for sialo only.
+    void prepare(Paper paper);
     // The paper type the window is prepared for.
-    Paper paper() const;
+    Paper paper() const { return paper_; }
 
     // Shows the stored calibration of the paper type; Done is disabled.
     void Form_Activate();
@@ -34,13 +38,19 @@ public:
     void Cmdcancel_Click();
     void Cmdhelp_Click();
 
+Q_SIGNALS:
+    // A calibration was saved to its file.
+    void calibrationSaved();
+    // The window is closing.
+    void closing();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Paper paper_ = Paper::Sialo;
     int pointCount() const;
     QStringList entryTexts() const;
     void DrawChart();
@@ -57,6 +67,6 @@ private:
     QLabel* lbl_poly = nullptr;
     QLineEdit* noname = nullptr;
 
-    bool checking_ = false;      // a score check is showing its message
+    FocusLeave* leave_ = nullptr; // the score check as the user leaves a box
     bool lostToMessage_ = false; // the window lost the activation to a message box
 };

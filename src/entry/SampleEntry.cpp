@@ -1,10 +1,10 @@
 #include "entry/SampleEntry.h"
 
+#include "app/AppInfo.h"
 #include "app/TextNumber.h"
 #include "entry/ScoreBands.h"
 
 namespace {
-const QString kAppTitle = QStringLiteral("Quorvatex Professional");
 
 bool isActiveCode(QChar code) {
     return code >= u'1' && code <= u'5';
@@ -132,7 +132,7 @@ EntryFault CheckSialoScoreText(const QString& stripped) {
 
 namespace {
 platform::Message tooLongMessage() {
-    return {QStringLiteral("Too Many Characters\r\nLength Cannot Exceed 3!"), kAppTitle,
+    return {QStringLiteral("Too Many Characters\r\nLength Cannot Exceed 3!"), AppInfo::Title,
             platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok};
 }
 } // namespace
@@ -146,7 +146,7 @@ platform::Message ToothEntryMessage(EntryFault fault) {
     case EntryFault::TooLong:
         return tooLongMessage();
     case EntryFault::OutOfRange:
-        return {QStringLiteral("Incorrect Range Specified\r\nMust Be Between 0 and 200!"), kAppTitle,
+        return {QStringLiteral("Incorrect Range Specified\r\nMust Be Between 0 and 200!"), AppInfo::Title,
                 Icon::Information, Buttons::Ok, Answer::Ok};
     case EntryFault::None:
         break;
@@ -201,12 +201,40 @@ QString VisitDateText(const QDate& date, const QLocale& locale) {
     return DateText(locale.toString(date, ShortDateFormat(locale))).text();
 }
 
-void StoreVisitDate(AppState& state, bool sialo, int visit, const QString& text) {
+void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text) {
     if (visit < 1 || visit > MaxVisits)
         return;
-    DateText& slot = sialo ? state.Patient.SialoDates[visit] : state.Patient.PerioDates[visit];
+    DateText& slot = paper == Paper::Sialo ? state.Patient.SialoDates[visit] : state.Patient.PerioDates[visit];
     const DateText before = slot;
     slot = text;
     if (!(slot == before))
         state.PatientChanged = true;
+}
+
+VisitRecords VisitRecordsOf(Paper paper) {
+    // A tooth record ends its six site flags with the code (position 7); a
+    // site record keeps it after its three score characters (position 4).
+    return paper == Paper::Perio ? VisitRecords{ToothCount, 7} : VisitRecords{SialoSiteCount, 4};
+}
+
+std::uint8_t& CurrentVisit(AppState& state, Paper paper) {
+    return paper == Paper::Perio ? state.CurrentPerioVisit : state.CurrentSialoVisit;
+}
+
+int VisitCount(const AppState& state, Paper paper) {
+    return paper == Paper::Perio ? state.Patient.PerioVisitCount : state.Patient.SialoVisitCount;
+}
+
+const DateText& VisitDate(const AppState& state, Paper paper, int visit) {
+    return paper == Paper::Perio ? state.Patient.PerioDates[visit] : state.Patient.SialoDates[visit];
+}
+
+QChar VisitCode(const AppState& state, Paper paper, int box, int visit) {
+    const int column = VisitRecordsOf(paper).codeColumn;
+    return paper == Paper::Perio ? state.Patient.PerioData[box][visit].at(column)
+                                 : state.Patient.SialoData[box][visit].at(column);
+}
+
+bool AddVisit(AppState& state, Paper paper, bool autoFill) {
+    return paper == Paper::Perio ? AddPerioVisit(state, autoFill) : AddSialoVisit(state, autoFill);
 }

@@ -85,4 +85,21 @@ QString VisitDateText(const QDate& date, const QLocale& locale);
 
 // Stores a visit date text (8 characters) for the perio or sialo visit;
 // marks the patient as changed when the date differs.
-void StoreVisitDate(AppState& state, bool sialo, int visit, const QString& text);
+void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text);
+
+// The visits of one paper type, as the two sample views step through them.
+// The boxes of a visit (32 teeth or 18 sites) and where each box's record
+// keeps its colour code.
+struct VisitRecords {
+    int boxes;
+    int codeColumn;
+};
+VisitRecords VisitRecordsOf(Paper paper);
+// The visit on show in the paper's view (CurrentPerioVisit or CurrentSialoVisit).
+std::uint8_t& CurrentVisit(AppState& state, Paper paper);
+int VisitCount(const AppState& state, Paper paper);
+const DateText& VisitDate(const AppState& state, Paper paper, int visit);
+// The colour code of box (tooth or site) at visit.
+QChar VisitCode(const AppState& state, Paper paper, int box, int visit);
+// AddPerioVisit or AddSialoVisit.
+bool AddVisit(AppState& state, Paper paper, bool autoFill);

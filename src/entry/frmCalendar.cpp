@@ -4,8 +4,6 @@
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
-#include "entry/frmDataView.h"
-#include "entry/frmSialoView.h"
 #include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -43,13 +41,13 @@ frmCalendar::frmCalendar() {
     WindowKit::centre(this);
 }
 
-void frmCalendar::OpenFor(bool sialo, int visit) {
-    sialo_ = sialo;
+void frmCalendar::OpenFor(Paper paper, int visit) {
+    paper_ = paper;
     visit_ = visit;
 }
 
 void frmCalendar::MonthView_DateDblClick() {
-    StoreVisitDate(State(), sialo_, visit_, VisitDateText(MonthView_->selectedDate(), QLocale::system()));
+    StoreVisitDate(State(), paper_, visit_, VisitDateText(MonthView_->selectedDate(), QLocale::system()));
     close();
 }
 
@@ -63,32 +61,7 @@ void frmCalendar::cmdHelp_Click() {
 
 void frmCalendar::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    // Back to the view that opened the calendar, which shows the stored date.
-    QWidget* opener = sialo_ ? static_cast<QWidget*>(WindowRegistry::instance().find<frmSialoView>())
-                             : static_cast<QWidget*>(WindowRegistry::instance().find<frmDataView>());
-    if (auto* perio = qobject_cast<frmDataView*>(opener))
-        perio->Form_Activate();
-    if (auto* sialo = qobject_cast<frmSialoView*>(opener))
-        sialo->Form_Activate();
-    if (opener) {
-        opener->raise();
-        opener->activateWindow();
-    }
     event->accept();
-}
-
-void ShowVisitCalendar(bool sialo) {
-    AppState& s = State();
-    s.CalendarForSialo = sialo;
-    auto& registry = WindowRegistry::instance();
-    // A calendar already open serves another visit or view: start afresh.
-    if (auto* open = registry.find<frmCalendar>()) {
-        open->close();
-        delete open;
-    }
-    auto* calendar = registry.load<frmCalendar>();
-    calendar->OpenFor(s.CalendarForSialo, s.CalendarForSialo ? s.CurrentSialoVisit : s.CurrentPerioVisit);
-    calendar->show();
-    calendar->raise();
-    calendar->activateWindow();
+    // Back to the view that opened the calendar, which shows the stored date.
+    Q_EMIT closing();
 }

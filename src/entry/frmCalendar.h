@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppState.h"
+
 #include <QWidget>
 
 class QCalendarWidget;
@@ -13,25 +15,25 @@ class frmCalendar : public QWidget {
 public:
     frmCalendar();
 
-    // Which visit the calendar dates: the kind follows CalendarForSialo and the
-    // visit is the one each view shows, both taken when the calendar opens.
-    void OpenFor(bool sialo, int visit);
-    bool forSialo() const { return sialo_; }
+    // Which visit the calendar dates: the paper type and the visit of the
+    // view that opens it, both taken when the calendar opens.
+    void OpenFor(Paper paper, int visit);
+    Paper paper() const { return paper_; }
     int visit() const { return visit_; }
 
     void MonthView_DateDblClick();
     void cmdCancel_Click();
     void cmdHelp_Click();
 
+Q_SIGNALS:
+    // The calendar is closing: the view that opened it shows the stored date.
+    void closing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QCalendarWidget* MonthView_ = nullptr;
-    bool sialo_ = false;
+    Paper paper_ = Paper::Perio;
     int visit_ = 1;
 };
-
-// Opens the calendar afresh for the visit on show in the perio or the sialo
-// view (closing one already open for another visit).
-void ShowVisitCalendar(bool sialo);

@@ -1,13 +1,12 @@
 #include "entry/frmDataView.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
-#include "entry/frmCalendar.h"
 #include "entry/frmTooth.h"
 #include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
@@ -69,7 +68,8 @@ QPoint frmDataView::ToothPlace(int tooth) {
     return {x - kBox / 2, y - kBox / 2};
 }
 
-frmDataView::frmDataView() {
+frmDataView::frmDataView()
+    : VisitView({Paper::Perio, QStringLiteral("015.htm"), Navigator::DataView, platform::Answer::Yes}) {
     setObjectName(QStringLiteral("frmDataView"));
     setWindowTitle(QStringLiteral("Tooth Selection"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);
@@ -112,28 +112,28 @@ frmDataView::frmDataView() {
         const QPoint at = ToothPlace(t);
         box->setGeometry(twRect(at.x(), at.y(), kBox, kBox));
         connect(box, &CodeBox::clicked, this, [this, t] { color_Click(t); });
-        color_[t] = box;
+        useBox(t, box);
     }
 
     // The visit panel on the right.
     const int px = 5280;
     QPalette blue;
     blue.setColor(QPalette::WindowText, Qt::blue);
-    visit_ = EntryKit::makeLabel(this, QStringLiteral("visit"), QString(), px, 180, 1900, 420);
-    visit_->setFont(EntryKit::pointFont(13.5, true));
-    visit_->setPalette(blue);
-    visitof_ = EntryKit::makeLabel(this, QStringLiteral("visitof"), QString(), px, 600, 1500, 360);
-    visitof_->setFont(EntryKit::pointFont(12, false));
-    visitof_->setPalette(blue);
-    visit_date_ =
+    auto* visitLabel = EntryKit::makeLabel(this, QStringLiteral("visit"), QString(), px, 180, 1900, 420);
+    visitLabel->setFont(EntryKit::pointFont(13.5, true));
+    visitLabel->setPalette(blue);
+    auto* visitCount = EntryKit::makeLabel(this, QStringLiteral("visitof"), QString(), px, 600, 1500, 360);
+    visitCount->setFont(EntryKit::pointFont(12, false));
+    visitCount->setPalette(blue);
+    auto* visitDate =
         EntryKit::makeLabel(this, QStringLiteral("visit_date"), QStringLiteral(" "), px, 1020, 1500, 300);
-    visit_date_->setFont(EntryKit::pointFont(8.25, true));
+    visitDate->setFont(EntryKit::pointFont(8.25, true));
 
     UpDown1_ = new SpinArrows(this);
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
     UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
     UpDown1_->setGeometry(twRect(px, 1440, 300, 660));
-    connect(UpDown1_, &SpinArrows::change, this, &frmDataView::UpDown1_Change);
+    connect(UpDown1_, &SpinArrows::change, this, &VisitView::UpDown1_Change);
 
     auto* cal = new CalendarPicture(this);
     cal->setObjectName(QStringLiteral("calyesno"));
@@ -141,9 +141,10 @@ frmDataView::frmDataView() {
     cal->setGeometry(twRect(px + 600, 1440, 600, 600));
     connect(cal, &CalendarPicture::clicked, this, &frmDataView::calyesno_Click);
 
-    AutoFill_ = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
-                                    QStringLiteral("Click to Enable/Disable AutoFill"), px, 2280, 1800, 330);
-    AutoFill_->setChecked(true);
+    auto* autoFill = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
+                                         QStringLiteral("Click to Enable/Disable AutoFill"), px, 2280, 1800, 330);
+    autoFill->setChecked(true);
+    useControls(visitLabel, visitCount, visitDate, autoFill);
 
     struct Button {
         const char* name;
@@ -170,112 +171,13 @@ frmDataView::frmDataView() {
     WindowKit::centre(this);
 }
 
-void frmDataView::PaintTooth(int tooth, QChar code) {
-    if (tooth >= 1 && tooth <= ToothCount)
-        EntryKit::PaintCodeBox(color_[tooth], code);
-}
-
-void frmDataView::ShowVisit() {
-    const AppState& s = State();
-    const int v = s.CurrentPerioVisit;
-    for (int t = 1; t <= ToothCount; ++t)
-        PaintTooth(t, s.Patient.PerioData[t][v].at(7));
-    visit_->setText(VisitText(v));
-    visitof_->setText(VisitCountText(s.Patient.PerioVisitCount));
-    visit_date_->setText(s.Patient.PerioDates[v].text());
-}
-
-void frmDataView::Form_Activate() {
-    visit_date_->setText(State().Patient.PerioDates[State().CurrentPerioVisit].text());
-}
-
-void frmDataView::UpDown1_Change(int value) {
-    AppState& s = State();
-    s.CurrentPerioVisit = std::uint8_t(StepVisit(s.CurrentPerioVisit, s.Patient.PerioVisitCount, value));
-    ShowVisit();
-}
-
-void frmDataView::cmdaddvisit_Click() {
-    AppState& s = State();
-    AddPerioVisit(s, AutoFill_->isChecked());
-    // The view stays on the visit it shows; the teeth are not redrawn.
-    visit_->setText(VisitText(s.CurrentPerioVisit));
-    visitof_->setText(VisitCountText(s.Patient.PerioVisitCount));
-}
-
-void frmDataView::color_Click(int tooth) {
-    AppState& s = State();
-    if (visit_date_->text().trimmed().isEmpty()) {
-        EntryKit::HideMainWindow();
-        const Answer a = ui().ask({QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"),
-                                   QStringLiteral("Quorvatex Professional Date Entry"), Icon::Question,
-                                   Buttons::YesNo, Answer::Yes});
-        if (a == Answer::Yes)
-            ShowVisitCalendar(false);
-        return;
-    }
-    s.SelectedTooth = tooth;
+void frmDataView::openEntry(int tooth, int visit) {
+    State().SelectedTooth = tooth;
     // The tooth window is loaded afresh for each tooth: one still open for
     // another tooth is closed without writing.
-    auto& registry = WindowRegistry::instance();
-    if (auto* open = registry.find<frmTooth>()) {
-        open->close();
-        delete open;
-    }
-    auto* window = registry.load<frmTooth>();
-    window->LoadTooth(tooth, s.CurrentPerioVisit);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-void frmDataView::calyesno_Click() {
-    const AppState& s = State();
-    EntryKit::HideMainWindow();
-    if (!s.Patient.PerioDates[s.CurrentPerioVisit].isBlank()) {
-        const Answer a =
-            ui().ask({QStringLiteral("Date Already Set - Change It?"),
-                      QStringLiteral("Quorvatex Professional"), Icon::Question, Buttons::YesNo, Answer::Yes});
-        if (a != Answer::Yes)
-            return;
-    }
-    ShowVisitCalendar(false);
-}
-
-void frmDataView::cmdchart_Click() {
-    State().CallerMarker = QStringLiteral("DATAVIEW");
-    ShowWindow(QStringLiteral("frmChartTabs"));
-}
-
-void frmDataView::cmdone_Click() {
-    close();
-}
-
-void frmDataView::cmdHelp_Click() {
-    OpenHelp(QStringLiteral("015.htm"));
-}
-
-void frmDataView::closeEvent(QCloseEvent* event) {
-    State().HelpFromSubWindow = false;
-    EntryKit::ShowMainWindow();
-    event->accept();
-}
-
-void frmDataView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QWidget::changeEvent(event);
-}
-
-void frmDataView::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Chart; a focused button takes it
-    // itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            cmdchart_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    auto* window = Navigator::loadAfresh<frmTooth>();
+    window->LoadTooth(tooth, visit);
+    connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
+    connect(window, &frmTooth::closing, this, &frmDataView::entryClosed);
+    Navigator::focus(window);
 }

@@ -2,11 +2,11 @@
 
 #include "app/AppState.h"
 #include "app/TextNumber.h"
+#include "app/qt/FocusLeave.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
-#include "entry/frmSialoView.h"
 #include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -77,7 +77,8 @@ frmSaliva::frmSaliva() {
     txtsaliva_ = new QLineEdit(frame);
     txtsaliva_->setObjectName(QStringLiteral("txtsaliva"));
     txtsaliva_->setGeometry(twRect(1080, 450, 780, 345));
-    txtsaliva_->installEventFilter(this);
+    leave_ = new FocusLeave(this, [this](QWidget*) { txtsaliva_LostFocus(); });
+    leave_->watch(txtsaliva_);
     connect(txtsaliva_, &QLineEdit::returnPressed, this, &frmSaliva::cmdok_Click);
 
     struct Button {
@@ -122,9 +123,8 @@ bool frmSaliva::txtsaliva_LostFocus() {
         txtsaliva_->setText(text);
     const EntryFault fault = CheckSialoScoreText(text);
     if (fault != EntryFault::None) {
-        checking_ = true;
+        const auto held = leave_->hold();
         ui().ask(SialoEntryMessage(fault));
-        checking_ = false;
         txtsaliva_->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -146,8 +146,8 @@ void frmSaliva::cmdok_Click() {
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
     const QChar code = SialoSiteCode(int(TextNumber::Val(record.mid(1, 3))), record.at(4));
-    if (auto* view = WindowRegistry::instance().find<frmSialoView>(); view && s.CurrentSialoVisit == visit_)
-        view->PaintSite(site_, code);
+    // The view shows the new colour only when it still shows this visit.
+    Q_EMIT siteCoded(site_, visit_, code);
     record.replace(4, QString(code));
     record.replace(1, SialoScoreField(txtsaliva_->text().trimmed()));
     if (!(record == before))
@@ -170,16 +170,6 @@ void frmSaliva::cmdreset_Click() {
 
 void frmSaliva::cmdHelp_Click() {
     OpenHelp(QStringLiteral("028.htm"));
-}
-
-bool frmSaliva::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtsaliva_ && event->type() == QEvent::FocusOut && !checking_) {
-        // Leaving the box, not the window.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txtsaliva_LostFocus();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmSaliva::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class FocusLeave;
 class QLabel;
 class QLineEdit;
 
@@ -25,8 +26,11 @@ public:
     void cmdreset_Click();
     void cmdHelp_Click();
 
+Q_SIGNALS:
+    // Done stored the site's score with this colour code.
+    void siteCoded(int site, int visit, QChar code);
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -35,5 +39,5 @@ private:
     QLineEdit* txtsaliva_ = nullptr;
     int site_ = 0;
     int visit_ = 0;
-    bool checking_ = false;
+    FocusLeave* leave_ = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "entry/frmSialoView.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
-#include "entry/frmCalendar.h"
 #include "entry/frmSaliva.h"
 #include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
@@ -53,7 +52,8 @@ QPoint frmSialoView::SitePlace(int site) {
     return site >= 1 && site <= SialoSiteCount ? kSites[site - 1] : QPoint();
 }
 
-frmSialoView::frmSialoView() {
+frmSialoView::frmSialoView()
+    : VisitView({Paper::Sialo, QStringLiteral("024.htm"), Navigator::SialoView, platform::Answer::No}) {
     setObjectName(QStringLiteral("frmSialoView"));
     setWindowTitle(QStringLiteral("Sialo Site Selection"));
     WindowKit::makeFixedWindow(this, 6300, 4770);
@@ -67,37 +67,38 @@ frmSialoView::frmSialoView() {
         box->setObjectName(QStringLiteral("color_%1").arg(s));
         box->setGeometry(twRect(kSites[s - 1].x(), kSites[s - 1].y(), kBox, kBox));
         connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
-        color_[s] = box;
+        useBox(s, box);
     }
 
     const int px = 3480;
     QPalette blue;
     blue.setColor(QPalette::WindowText, Qt::blue);
-    Sialovisit_ = EntryKit::makeLabel(this, QStringLiteral("Sialovisit"), QString(), px, 120, 1560, 420);
-    Sialovisit_->setFont(EntryKit::pointFont(13.5, true));
-    Sialovisit_->setPalette(blue);
-    Sialovisitof_ = EntryKit::makeLabel(this, QStringLiteral("Sialovisitof"), QString(), px, 540, 1500, 360);
-    Sialovisitof_->setFont(EntryKit::pointFont(12, false));
-    Sialovisit_date_ =
+    auto* visitLabel = EntryKit::makeLabel(this, QStringLiteral("Sialovisit"), QString(), px, 120, 1560, 420);
+    visitLabel->setFont(EntryKit::pointFont(13.5, true));
+    visitLabel->setPalette(blue);
+    auto* visitCount = EntryKit::makeLabel(this, QStringLiteral("Sialovisitof"), QString(), px, 540, 1500, 360);
+    visitCount->setFont(EntryKit::pointFont(12, false));
+    auto* visitDate =
         EntryKit::makeLabel(this, QStringLiteral("Sialovisit_date"), QStringLiteral(" "), px, 960, 1500, 300);
-    Sialovisit_date_->setFont(EntryKit::pointFont(8.25, true));
+    visitDate->setFont(EntryKit::pointFont(8.25, true));
 
     UpDown1_ = new SpinArrows(this);
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
     UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
     UpDown1_->setGeometry(twRect(5160, 180, 300, 660));
-    connect(UpDown1_, &SpinArrows::change, this, &frmSialoView::UpDown1_Change);
+    connect(UpDown1_, &SpinArrows::change, this, &VisitView::UpDown1_Change);
 
     auto* cal = new CalendarPicture(this);
     cal->setObjectName(QStringLiteral("cmdCalendar"));
     cal->setGeometry(twRect(5640, 180, 540, 540));
     connect(cal, &CalendarPicture::clicked, this, &frmSialoView::cmdCalendar_Click);
 
-    AutoFill_ = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"), QString(),
+    auto* autoFill = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"), QString(),
                                     5040, 960, 1200, 300);
-    AutoFill_->setChecked(true);
-    AutoFill_->setPalette(white);
-    AutoFill_->setAutoFillBackground(true);
+    autoFill->setChecked(true);
+    autoFill->setPalette(white);
+    autoFill->setAutoFillBackground(true);
+    useControls(visitLabel, visitCount, visitDate, autoFill);
 
     struct Button {
         const char* name;
@@ -159,115 +160,11 @@ void frmSialoView::paintEvent(QPaintEvent* event) {
     p.drawLine(at(4350, 1800), at(4350, 3500));
 }
 
-void frmSialoView::PaintSite(int site, QChar code) {
-    if (site >= 1 && site <= SialoSiteCount)
-        EntryKit::PaintCodeBox(color_[site], code);
-}
-
-void frmSialoView::setVisitLabels() {
-    const AppState& s = State();
-    Sialovisit_->setText(VisitText(s.CurrentSialoVisit));
-    Sialovisitof_->setText(VisitCountText(s.Patient.SialoVisitCount));
-    Sialovisit_date_->setText(s.Patient.SialoDates[s.CurrentSialoVisit].text());
-}
-
-void frmSialoView::ShowVisit() {
-    const AppState& s = State();
-    for (int site = 1; site <= SialoSiteCount; ++site)
-        PaintSite(site, s.Patient.SialoData[site][s.CurrentSialoVisit].at(4));
-    setVisitLabels();
-}
-
-void frmSialoView::Form_Activate() {
-    Sialovisit_date_->setText(State().Patient.SialoDates[State().CurrentSialoVisit].text());
-}
-
-void frmSialoView::UpDown1_Change(int value) {
-    AppState& s = State();
-    s.CurrentSialoVisit = std::uint8_t(StepVisit(s.CurrentSialoVisit, s.Patient.SialoVisitCount, value));
-    ShowVisit();
-}
-
-void frmSialoView::cmdaddvisit_Click() {
-    AddSialoVisit(State(), AutoFill_->isChecked());
-    // The view stays on the visit it shows; the sites are not redrawn.
-    setVisitLabels();
-}
-
-void frmSialoView::color_Click(int site) {
-    AppState& s = State();
-    if (Sialovisit_date_->text().trimmed().isEmpty()) {
-        EntryKit::HideMainWindow();
-        const Answer a = ui().ask({QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"),
-                                   QStringLiteral("Quorvatex Professional Date Entry"), Icon::Question,
-                                   Buttons::YesNo, Answer::No});
-        if (a == Answer::Yes)
-            ShowVisitCalendar(true);
-        return;
-    }
-    s.SelectedSialoSite = site;
+void frmSialoView::openEntry(int site, int visit) {
+    State().SelectedSialoSite = site;
     // The entry window is loaded afresh for each site.
-    auto& registry = WindowRegistry::instance();
-    if (auto* open = registry.find<frmSaliva>()) {
-        open->close();
-        delete open;
-    }
-    auto* entry = registry.load<frmSaliva>();
-    entry->LoadSite(site, s.CurrentSialoVisit);
-    entry->show();
-    entry->raise();
-    entry->activateWindow();
-}
-
-void frmSialoView::cmdCalendar_Click() {
-    const AppState& s = State();
-    EntryKit::HideMainWindow();
-    if (!s.Patient.SialoDates[s.CurrentSialoVisit].isBlank()) {
-        const Answer a =
-            ui().ask({QStringLiteral("Date Already Set - Change It?"),
-                      QStringLiteral("Quorvatex Professional"), Icon::Question, Buttons::YesNo, Answer::Yes});
-        if (a != Answer::Yes)
-            return;
-    }
-    ShowVisitCalendar(true);
-}
-
-void frmSialoView::cmdChart_Click() {
-    State().CallerMarker = QStringLiteral("SIALOVIEW");
-    ShowWindow(QStringLiteral("frmChartTabs"));
-}
-
-void frmSialoView::cmdDone_Click() {
-    close();
-}
-
-void frmSialoView::cmdHelp_Click() {
-    OpenHelp(QStringLiteral("024.htm"));
-}
-
-void frmSialoView::closeEvent(QCloseEvent* event) {
-    AppState& s = State();
-    s.HelpFromSubWindow = false;
-    s.CalendarForSialo = false;
-    EntryKit::ShowMainWindow();
-    event->accept();
-}
-
-void frmSialoView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QWidget::changeEvent(event);
-}
-
-void frmSialoView::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Chart; a focused button takes it
-    // itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            cmdChart_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    auto* entry = Navigator::loadAfresh<frmSaliva>();
+    entry->LoadSite(site, visit);
+    connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
+    Navigator::focus(entry);
 }

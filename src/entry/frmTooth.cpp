@@ -2,11 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/TextNumber.h"
+#include "app/qt/FocusLeave.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
-#include "entry/frmDataView.h"
 #include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -50,6 +51,8 @@ frmTooth::frmTooth() {
     setObjectName(QStringLiteral("frmTooth"));
     setWindowTitle(QStringLiteral("Site Selection"));
     WindowKit::makeFixedWindow(this, 7920, 3720);
+    leave_ = new FocusLeave(this, [this](QWidget* box) { vals_LostFocus(boxNumber(box)); });
+    leave_->onEnter([this](QWidget* box) { vals_GotFocus(boxNumber(box)); });
 
     // Each site keeps its check box and its score box together around the
     // outline of the crown.
@@ -78,7 +81,7 @@ frmTooth::frmTooth() {
         box->setGeometry(twRect(p.checkLeft + 300, p.checkTop + 330, 720, 330));
         box->setVisible(false);
         box->setEnabled(false);
-        box->installEventFilter(this);
+        leave_->watch(box);
         vals_[k] = box;
         connect(Check_[k], &QCheckBox::toggled, this, [this, k] { Check_Click(k); });
         connect(box, &QLineEdit::textChanged, this, [this, k] { vals_Change(k); });
@@ -132,7 +135,7 @@ frmTooth::frmTooth() {
     s.ToothSampleAverage = 0;
     s.ClearingSites = false;
     WindowKit::centre(this);
-    EntryKit::HideMainWindow();
+    Navigator::hideMain();
 }
 
 void frmTooth::LoadTooth(int tooth, int visit) {
@@ -191,10 +194,14 @@ void frmTooth::recompute() {
 }
 
 void frmTooth::vals_GotFocus(int k) {
+    if (k < 1 || k > SitesPerTooth)
+        return;
     vals_[k]->setText(vals_[k]->text().trimmed());
 }
 
 bool frmTooth::vals_LostFocus(int k) {
+    if (k < 1 || k > SitesPerTooth)
+        return true;
     return checkEntry(k, true);
 }
 
@@ -209,9 +216,10 @@ bool frmTooth::checkEntry(int k, bool markChanged) {
             State().PatientChanged = true;
         return true;
     }
-    checking_ = true;
-    ui().ask(ToothEntryMessage(fault));
-    checking_ = false;
+    {
+        const auto held = leave_->hold();
+        ui().ask(ToothEntryMessage(fault));
+    }
     // A range error leaves the focus where the user put it.
     if (fault != EntryFault::OutOfRange)
         box->setFocus(Qt::OtherFocusReason);
@@ -225,22 +233,11 @@ int frmTooth::focusedBox() const {
     return 0;
 }
 
-bool frmTooth::eventFilter(QObject* watched, QEvent* event) {
-    for (int k = 1; k <= SitesPerTooth; ++k) {
-        if (watched != vals_[k])
-            continue;
-        if (event->type() == QEvent::FocusIn) {
-            vals_GotFocus(k);
-        } else if (event->type() == QEvent::FocusOut && !checking_) {
-            // Leaving the box, not the window: switching windows or a message
-            // box taking the focus is no reason to check.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                vals_LostFocus(k);
-        }
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+int frmTooth::boxNumber(const QWidget* box) const {
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        if (vals_[k] == box)
+            return k;
+    return 0;
 }
 
 void frmTooth::cmdok_Click() {
@@ -252,7 +249,7 @@ void frmTooth::cmdok_Click() {
         return;
     }
     for (int k = 1; k <= SitesPerTooth; ++k) {
-        if (vals_[k]->isHidden() || k == focused)
+        if (!Check_[k]->isChecked() || k == focused)
             continue;
         if (!checkEntry(k, false)) {
             vals_[k]->setFocus(Qt::OtherFocusReason);
@@ -277,8 +274,7 @@ void frmTooth::cmdok_Click() {
     if (!(record == before))
         s.PatientChanged = true;
     // The view shows the new colour only when it still shows this visit.
-    if (auto* view = WindowRegistry::instance().find<frmDataView>(); view && s.CurrentPerioVisit == visit_)
-        view->PaintTooth(tooth_, code);
+    Q_EMIT toothCoded(tooth_, visit_, code);
     close();
 }
 
@@ -329,11 +325,8 @@ void frmTooth::cmdHelp_Click() {
 
 void frmTooth::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    EntryKit::ShowMainWindow();
-    if (auto* view = WindowRegistry::instance().find<frmDataView>()) {
-        view->Form_Activate();
-        view->raise();
-        view->activateWindow();
-    }
+    Navigator::showMain();
     event->accept();
+    // Back to the mouth view, in front of the main window.
+    Q_EMIT closing();
 }

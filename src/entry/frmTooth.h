@@ -4,6 +4,7 @@
 
 #include <array>
 
+class FocusLeave;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,8 +33,13 @@ public:
     void cmdreset_Click();
     void cmdHelp_Click();
 
+Q_SIGNALS:
+    // Done wrote the tooth's record with this colour code.
+    void toothCoded(int tooth, int visit, QChar code);
+    // The window is closing.
+    void closing();
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -41,6 +47,7 @@ private:
     bool checkEntry(int k, bool markChanged);
     void recompute();
     int focusedBox() const;
+    int boxNumber(const QWidget* box) const;
 
     std::array<QCheckBox*, 7> Check_{};
     std::array<QLineEdit*, 7> vals_{};
@@ -50,5 +57,5 @@ private:
     QLabel* average_ = nullptr;
     int tooth_ = 0;
     int visit_ = 0;
-    bool checking_ = false;
+    FocusLeave* leave_ = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "app/AppInfo.h"
 #include "app/frmSplash.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "patient/frmMain.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -82,13 +82,12 @@ frmAbout::frmAbout() {
 
 void frmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    WindowKit::centre(this, WindowRegistry::instance().find<frmMain>());
+    Navigator::centreOnMain(this);
 }
 
 void frmAbout::cmdOK_Click() { close(); }
 
 void frmAbout::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->ShowAndFocus();
+    Navigator::showMain();
 }

@@ -1,9 +1,9 @@
 #include "help/frmBrowser.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "patient/frmMain.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -86,6 +86,5 @@ void frmBrowser::cmdExit_Click() { close(); }
 void frmBrowser::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!State().HelpFromSubWindow)
-        if (auto* main = WindowRegistry::instance().find<frmMain>())
-            main->ShowAndFocus();
+        Navigator::showMain();
 }

@@ -1,6 +1,8 @@
 #include "patient/frmMain.h"
 
+#include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/qt/BarKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
@@ -9,6 +11,7 @@
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/WebAddress.h"
+#include "patient/frmPatient.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -27,8 +30,6 @@ using namespace platform;
 using WindowKit::tw;
 
 namespace {
-const QString kTitle = QStringLiteral("Quorvatex Professional");
-
 // Commands that follow the patient state; everything else is always enabled.
 struct EnablingRow {
     const char* key;
@@ -48,7 +49,7 @@ QVX_REGISTER_WINDOW(frmMain);
 
 frmMain::frmMain() {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(kTitle);
+    setWindowTitle(AppInfo::Title);
     WindowKit::makeFixedWindow(this, 5910, 3255, /*taskBar=*/true);
     buildMenus();
     buildToolbar();
@@ -91,75 +92,38 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::buildToolbar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
-    bar->setObjectName(QStringLiteral("Toolbar1"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(QSize(16, 16));
+    QToolBar* bar = BarKit::addToolbar(this, 16, 420);
     bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; margin: 0px; }"));
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->setFixedHeight(tw(420));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QStyle* st = style();
-    struct Key {
-        const char* key;
-        const char* tooltip;
-        QStyle::StandardPixmap icon;
-        void (frmMain::*handler)();
-    };
-    const Key keys[] = {
-        {"New", "Create New Patient", QStyle::SP_FileIcon, &frmMain::mnuNew_Click},
-        {"Open", "Open Patient File", QStyle::SP_DialogOpenButton, &frmMain::mnuOpen_Click},
-        {"Save", "Save Patient Info", QStyle::SP_DialogSaveButton, &frmMain::mnuSave_Click},
-        {"Close", "Close Patient File", QStyle::SP_DialogCloseButton, &frmMain::mnuClose_Click},
-        {"Export", "Export Patient Info", QStyle::SP_ArrowRight, &frmMain::mnuExport_Click},
-        {"Print", "Print Charts and Tables", QStyle::SP_FileDialogDetailedView, &frmMain::mnuPrint_Click},
-        {"Info", "Enter/Edit Patient Info", QStyle::SP_FileDialogInfoView, &frmMain::mnuInfo_Click},
-        {"Notes", "Enter/Edit Patient Notes", QStyle::SP_FileDialogContentsView, &frmMain::mnuNotes_Click},
-        {"Perio", "Enter/Edit Perio Samples", QStyle::SP_DesktopIcon, &frmMain::mnuPerio_Click},
-        {"Sialo", "Enter/Edit Sialo Samples", QStyle::SP_DriveHDIcon, &frmMain::mnuSialo_Click},
-        {"Charts", "Show Perio and Sialo Charts", QStyle::SP_FileDialogListView, &frmMain::mnuCharts_Click},
-        {"Tables", "Show Perio and Sialo Tables", QStyle::SP_FileDialogNewFolder, &frmMain::mnuTables_Click},
-        {"Calc", "Start RezudEdev", QStyle::SP_ComputerIcon, &frmMain::mnuCalc_Click},
-        {"Browser", "Go On-Line", QStyle::SP_DriveNetIcon, &frmMain::mnuWeb_Click},
-        {"Help", "Display Help", QStyle::SP_MessageBoxQuestion, &frmMain::mnuContents_Click},
-        {"Exit", "Click to Exit Professional", QStyle::SP_BrowserStop, &frmMain::mnuExit_Click},
-    };
-    for (const Key& k : keys) {
-        const QString key = QLatin1String(k.key);
-        QAction* a = bar->addAction(st->standardIcon(k.icon), key);
-        a->setObjectName(QStringLiteral("tb") + key);
-        a->setToolTip(QString::fromUtf8(k.tooltip));
-        connect(a, &QAction::triggered, this, k.handler);
-        tools_.insert(key, a);
-        if (key == QLatin1String("Print"))
-            bar->addSeparator();
-    }
+    BarKit::addKeys<frmMain>(
+        this, bar, tools_,
+        {
+            {"New", "Create New Patient", QStyle::SP_FileIcon, &frmMain::mnuNew_Click},
+            {"Open", "Open Patient File", QStyle::SP_DialogOpenButton, &frmMain::mnuOpen_Click},
+            {"Save", "Save Patient Info", QStyle::SP_DialogSaveButton, &frmMain::mnuSave_Click},
+            {"Close", "Close Patient File", QStyle::SP_DialogCloseButton, &frmMain::mnuClose_Click},
+            {"Export", "Export Patient Info", QStyle::SP_ArrowRight, &frmMain::mnuExport_Click},
+            {"Print", "Print Charts and Tables", QStyle::SP_FileDialogDetailedView, &frmMain::mnuPrint_Click},
+            {"Info", "Enter/Edit Patient Info", QStyle::SP_FileDialogInfoView, &frmMain::mnuInfo_Click},
+            {"Notes", "Enter/Edit Patient Notes", QStyle::SP_FileDialogContentsView, &frmMain::mnuNotes_Click},
+            {"Perio", "Enter/Edit Perio Samples", QStyle::SP_DesktopIcon, &frmMain::mnuPerio_Click},
+            {"Sialo", "Enter/Edit Sialo Samples", QStyle::SP_DriveHDIcon, &frmMain::mnuSialo_Click},
+            {"Charts", "Show Perio and Sialo Charts", QStyle::SP_FileDialogListView, &frmMain::mnuCharts_Click},
+            {"Tables", "Show Perio and Sialo Tables", QStyle::SP_FileDialogNewFolder, &frmMain::mnuTables_Click},
+            {"Calc", "Start RezudEdev", QStyle::SP_ComputerIcon, &frmMain::mnuCalc_Click},
+            {"Browser", "Go On-Line", QStyle::SP_DriveNetIcon, &frmMain::mnuWeb_Click},
+            {"Help", "Display Help", QStyle::SP_MessageBoxQuestion, &frmMain::mnuContents_Click},
+            {"Exit", "Click to Exit Professional", QStyle::SP_BrowserStop, &frmMain::mnuExit_Click},
+        },
+        nullptr, "Print");
 }
 
 void frmMain::buildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setFixedHeight(tw(270));
-    bar->setSizeGripEnabled(false);
-    auto* status = new QLabel(QStringLiteral("Status"), bar);
-    status->setObjectName(QStringLiteral("StatusPanel"));
-    dateLabel_ = new QLabel(bar);
-    dateLabel_->setObjectName(QStringLiteral("DatePanel"));
-    timeLabel_ = new QLabel(bar);
-    timeLabel_->setObjectName(QStringLiteral("TimePanel"));
-    bar->addWidget(status, 1);
-    bar->addPermanentWidget(dateLabel_);
-    bar->addPermanentWidget(timeLabel_);
-    auto refresh = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
-        dateLabel_->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
-        timeLabel_->setText(QLocale::system().toString(now.time(), QLocale::ShortFormat));
-    };
-    refresh();
-    clockTimer_ = new QTimer(this);
-    connect(clockTimer_, &QTimer::timeout, this, refresh);
-    clockTimer_->start(1000);
+    QStatusBar* bar = BarKit::addStatusBar(this, 270);
+    BarKit::addPanel(bar, QStringLiteral("StatusPanel"), QStringLiteral("Status"), 1);
+    QLabel* date = BarKit::addPanel(bar, QStringLiteral("DatePanel"), QString(), 0, true);
+    QLabel* time = BarKit::addPanel(bar, QStringLiteral("TimePanel"), QString(), 0, true);
+    new StatusClock(this, date, time);
 }
 
 void frmMain::setCommandEnabled(const QString& key, bool enabled) {
@@ -180,11 +144,7 @@ void frmMain::ApplyEnabling(Enabling set) {
 
 void frmMain::SetPatientCaption() { setWindowTitle(PatientCommands::PatientCaption(State())); }
 
-void frmMain::ShowAndFocus() {
-    show();
-    raise();
-    activateWindow();
-}
+void frmMain::ShowAndFocus() { Navigator::focus(this); }
 
 int frmMain::Time_Expired(const QString& interval, const QDateTime& first, const QDateTime& second) {
     const qint64 secs = first.secsTo(second);
@@ -226,7 +186,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 // --- Patient commands ------------------------------------------------------
 
-void frmMain::mnuNew_Click() { ShowWindow(QStringLiteral("frmPatient")); }
+void frmMain::mnuNew_Click() { Navigator::open<frmPatient>(); }
 
 void frmMain::mnuOpen_Click() {
     if (!PatientCommands::Open(State()))
@@ -264,11 +224,10 @@ void frmMain::mnuClose_Click() {
             return;
     }
     PatientCommands::ClosePatient(s);
-    if (QWidget* patient = WindowRegistry::instance().find(QStringLiteral("frmPatient")))
-        for (QLineEdit* box : patient->findChildren<QLineEdit*>())
-            box->clear();
+    if (auto* patient = Navigator::find<frmPatient>())
+        patient->clearBoxes();
     ApplyEnabling(Enabling::NoPatient);
-    setWindowTitle(kTitle);
+    setWindowTitle(AppInfo::Title);
     show();
 }
 
@@ -287,7 +246,7 @@ bool frmMain::QueryEndSession() {
     if (!confirmDiscard())
         return false;
     // The user chose to end: the close that follows asks nothing more.
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
+    if (auto* main = qobject_cast<frmMain*>(Navigator::mainWindow()))
         main->exitConfirmed_ = true;
     return true;
 }
@@ -333,18 +292,13 @@ void frmMain::Terminate() {
     close();
 }
 
-void UnloadProgram() {
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->Terminate();
-    else
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-}
+void UnloadProgram() { Navigator::endProgram(); }
 
 // --- Window commands -------------------------------------------------------
 
-void frmMain::mnuExport_Click() { ShowWindow(QStringLiteral("frmexport")); }
+void frmMain::mnuExport_Click() { Navigator::open(QStringLiteral("frmexport")); }
 
-void frmMain::mnuPrint_Click() { ShowWindow(QStringLiteral("frmSelect")); }
+void frmMain::mnuPrint_Click() { Navigator::open(QStringLiteral("frmSelect")); }
 
 void frmMain::mnuInfo_Click() {
     AppState& s = State();
@@ -353,56 +307,32 @@ void frmMain::mnuInfo_Click() {
              Icon::Exclamation);
         return;
     }
-    if (QWidget* patient = WindowRegistry::instance().load(QStringLiteral("frmPatient"))) {
-        if (auto* first = WindowKit::control<QLineEdit>(patient, QStringLiteral("txtfirst")))
-            first->setEnabled(false);
-        if (auto* last = WindowKit::control<QLineEdit>(patient, QStringLiteral("txtlast")))
-            last->setEnabled(false);
-        patient->setWindowTitle(QStringLiteral("Patient Information - ") + s.PatientFileTitle);
-        patient->show();
-        patient->raise();
-        patient->activateWindow();
-    }
+    auto* patient = WindowRegistry::instance().load<frmPatient>();
+    patient->prepareInformation(s.PatientFileTitle);
+    Navigator::focus(patient);
     SetPatientCaption();
 }
 
-void frmMain::mnuNotes_Click() {
-    State().CallerMarker = QStringLiteral("MAIN");
-    ShowWindow(QStringLiteral("frmNotes"));
-}
+void frmMain::mnuNotes_Click() { Navigator::openFor(QStringLiteral("frmNotes"), Navigator::Main); }
 
 // Perio and Sialo Samples open their view on visit 1: the view paints each
 // tooth or site from its colour code and sets its visit, count and date
 // labels; the caption names the patient.
 void frmMain::mnuPerio_Click() {
-    AppState& s = State();
-    s.CurrentPerioVisit = 1;
     auto* view = WindowRegistry::instance().load<frmDataView>();
-    view->ShowVisit();
-    view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
-    view->show();
-    view->raise();
-    view->activateWindow();
+    view->prepare();
+    Navigator::focus(view);
 }
 
 void frmMain::mnuSialo_Click() {
-    AppState& s = State();
-    s.CurrentSialoVisit = 1;
     auto* view = WindowRegistry::instance().load<frmSialoView>();
-    view->ShowVisit();
-    view->setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
-    s.CalendarForSialo = true;
-    view->show();
-    view->raise();
-    view->activateWindow();
+    view->prepare();
+    Navigator::focus(view);
 }
 
-void frmMain::mnuCharts_Click() {
-    State().CallerMarker = QStringLiteral("MAIN");
-    ShowWindow(QStringLiteral("frmChartTabs"));
-}
+void frmMain::mnuCharts_Click() { Navigator::openFor(QStringLiteral("frmChartTabs"), Navigator::Main); }
 
-void frmMain::mnuTables_Click() { ShowWindow(QStringLiteral("frmTables")); }
+void frmMain::mnuTables_Click() { Navigator::open(QStringLiteral("frmTables")); }
 
 void frmMain::mnuWeb_Click() {
     const QString url = WebAddress(settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
@@ -411,15 +341,15 @@ void frmMain::mnuWeb_Click() {
         shell().openUrl(url);
 }
 
-void frmMain::mnuCalc_Click() { ShowWindow(QStringLiteral("frmCalculator")); }
+void frmMain::mnuCalc_Click() { Navigator::open(QStringLiteral("frmCalculator")); }
 
 void frmMain::mnuCalibrate_Click() {
     if (!WindowRegistry::instance().hasFactory(QStringLiteral("frmCalibrate")))
         return;
     hide();
-    ShowWindow(QStringLiteral("frmCalibrate"));
+    Navigator::open(QStringLiteral("frmCalibrate"));
 }
 
 void frmMain::mnuContents_Click() { OpenHelp(QStringLiteral("000.htm")); }
 
-void frmMain::mnuAbout_Click() { ShowWindow(QStringLiteral("frmAbout")); }
+void frmMain::mnuAbout_Click() { Navigator::open(QStringLiteral("frmAbout")); }

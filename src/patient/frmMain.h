@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/qt/Navigator.h"
+
 #include <QDateTime>
 #include <functional>
 #include <QHash>
@@ -10,21 +12,21 @@ class QLabel;
 class QTimer;
 
 // The hub of the program: menus, toolbar and status bar, nothing else.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public Navigator::MainCommands {
     Q_OBJECT
 public:
-    enum class Enabling { NoPatient, PatientOpen, NewPatient };
+    using Enabling = Navigator::Enabling;
 
     frmMain();
 
     // Enables menus and toolbar keys for one of the three patient states.
-    void ApplyEnabling(Enabling set);
+    void ApplyEnabling(Enabling set) override;
     // "Quorvatex Professional - " + PatientFileTitle.
-    void SetPatientCaption();
+    void SetPatientCaption() override;
     // Shows the main window and gives it the focus.
     void ShowAndFocus();
     // Unloads the main window (and so the program) without asking anything.
-    void Terminate();
+    void Terminate() override;
     // The desktop session is ending: with unsaved changes, asks the Exit
     // question; false when the user wants to keep the program running.
     static bool QueryEndSession();
@@ -78,13 +80,9 @@ private:
 
     QHash<QString, QAction*> menus_;
     QHash<QString, QAction*> tools_;
-    QLabel* dateLabel_ = nullptr;
-    QLabel* timeLabel_ = nullptr;
-    QTimer* clockTimer_ = nullptr;
     bool unloading_ = false;
     bool exitConfirmed_ = false;
 };
 
-// Ends the program without further questions: unloads every other window,
-// most recently loaded first, writes the placement and quits.
+// Ends the program without further questions (Navigator::endProgram()).
 void UnloadProgram();

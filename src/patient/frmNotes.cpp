@@ -1,12 +1,12 @@
 #include "patient/frmNotes.h"
 
 #include "app/AppState.h"
+#include "app/qt/BarKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/NotesText.h"
-#include "patient/frmMain.h"
-#include "patient/frmPatient.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -100,8 +100,7 @@ frmNotes::frmNotes() {
     qApp->installEventFilter(this);
 
     // Load: the main window steps aside; the notes come in as plain text.
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->hide();
+    Navigator::hideMain();
     WindowKit::centre(this);
     const AppState& s = State();
     RichTextBox->setPlainText(NotesText::ForEditor(s.Patient.PatientNotes));
@@ -142,73 +141,36 @@ void frmNotes::buildMenus() {
 }
 
 void frmNotes::buildToolbar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
-    bar->setObjectName(QStringLiteral("Toolbar1"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(QSize(tw(240), tw(240)));
-    bar->setFixedHeight(tw(420));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QStyle* st = style();
-    struct Key {
-        const char* key;
-        const char* tooltip;
-        QStyle::StandardPixmap icon;
-    };
-    const Key keys[] = {
-        {"save", "Save", QStyle::SP_DialogSaveButton},
-        {"print", "Print", QStyle::SP_FileDialogDetailedView},
-        {"cut", "Cut", QStyle::SP_TrashIcon},
-        {"copy", "Copy", QStyle::SP_FileDialogNewFolder},
-        {"paste", "Paste", QStyle::SP_FileDialogContentsView},
-        {"find", "Find", QStyle::SP_FileDialogInfoView},
-        {"caps", "Caps Toggle", QStyle::SP_TitleBarShadeButton},
-        {"bold", "Bold", QStyle::SP_ArrowUp},
-        {"italic", "Italic", QStyle::SP_ArrowRight},
-        {"under", "Underline", QStyle::SP_ArrowDown},
-        {"help", "Help", QStyle::SP_DialogHelpButton},
-    };
-    for (const Key& k : keys) {
-        const QString key = QLatin1String(k.key);
-        QAction* a = bar->addAction(st->standardIcon(k.icon), key);
-        a->setObjectName(QStringLiteral("tb") + key);
-        a->setToolTip(QString::fromUtf8(k.tooltip));
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        tools_.insert(key, a);
-    }
+    QToolBar* bar = BarKit::addToolbar(this, tw(240), 420);
+    BarKit::addKeys<frmNotes>(this, bar, tools_,
+                              {
+                                  {"save", "Save", QStyle::SP_DialogSaveButton},
+                                  {"print", "Print", QStyle::SP_FileDialogDetailedView},
+                                  {"cut", "Cut", QStyle::SP_TrashIcon},
+                                  {"copy", "Copy", QStyle::SP_FileDialogNewFolder},
+                                  {"paste", "Paste", QStyle::SP_FileDialogContentsView},
+                                  {"find", "Find", QStyle::SP_FileDialogInfoView},
+                                  {"caps", "Caps Toggle", QStyle::SP_TitleBarShadeButton},
+                                  {"bold", "Bold", QStyle::SP_ArrowUp},
+                                  {"italic", "Italic", QStyle::SP_ArrowRight},
+                                  {"under", "Underline", QStyle::SP_ArrowDown},
+                                  {"help", "Help", QStyle::SP_DialogHelpButton},
+                              },
+                              &frmNotes::Toolbar1_ButtonClick);
 }
 
 void frmNotes::buildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setFixedHeight(tw(255));
-    bar->setSizeGripEnabled(false);
-    auto panel = [bar](const QString& name, const QString& text) {
-        auto* label = new QLabel(text, bar);
-        label->setObjectName(name);
-        return label;
-    };
-    titlePanel_ = panel(QStringLiteral("Panel1"), QString());
-    auto* empty = panel(QStringLiteral("Panel2"), QString());
-    datePanel_ = panel(QStringLiteral("Panel3"), QString());
-    capsPanel_ = panel(QStringLiteral("Panel4"), QStringLiteral("CAPS"));
-    numPanel_ = panel(QStringLiteral("Panel5"), QStringLiteral("NUM"));
-    bar->addWidget(titlePanel_, 2);
-    bar->addWidget(empty, 1);
-    bar->addPermanentWidget(datePanel_);
-    bar->addPermanentWidget(capsPanel_);
-    bar->addPermanentWidget(numPanel_);
+    QStatusBar* bar = BarKit::addStatusBar(this, 255);
+    titlePanel_ = BarKit::addPanel(bar, QStringLiteral("Panel1"), QString(), 2);
+    BarKit::addPanel(bar, QStringLiteral("Panel2"), QString(), 1);
+    datePanel_ = BarKit::addPanel(bar, QStringLiteral("Panel3"), QString(), 0, true);
+    capsPanel_ = BarKit::addPanel(bar, QStringLiteral("Panel4"), QStringLiteral("CAPS"), 0, true);
+    numPanel_ = BarKit::addPanel(bar, QStringLiteral("Panel5"), QStringLiteral("NUM"), 0, true);
     // A lock panel reads plainly when its lock is on and greyed when off;
     // both are brought up to date by every key the program receives.
     capsPanel_->setEnabled(false);
     numPanel_->setEnabled(false);
-    auto refresh = [this] {
-        datePanel_->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    };
-    refresh();
-    clockTimer_ = new QTimer(this);
-    connect(clockTimer_, &QTimer::timeout, this, refresh);
-    clockTimer_->start(1000);
+    new StatusClock(this, datePanel_, nullptr);
 }
 
 bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
@@ -319,19 +281,7 @@ void frmNotes::closeEvent(QCloseEvent* event) {
     Form_Unload();
 }
 
-void frmNotes::Form_Unload() {
-    AppState& s = State();
-    if (s.CallerMarker == QLatin1String("PATIENT")) {
-        if (auto* patient = WindowRegistry::instance().find<frmPatient>()) {
-            patient->raise();
-            patient->activateWindow();
-        }
-    } else if (s.CallerMarker == QLatin1String("MAIN")) {
-        if (auto* main = WindowRegistry::instance().find<frmMain>())
-            main->ShowAndFocus();
-    }
-    s.CallerMarker.clear();
-}
+void frmNotes::Form_Unload() { Navigator::returnToCaller(); }
 
 // --- Edit ------------------------------------------------------------------
 

@@ -72,7 +72,6 @@ private:
     QLabel* datePanel_ = nullptr;
     QLabel* capsPanel_ = nullptr;
     QLabel* numPanel_ = nullptr;
-    QTimer* clockTimer_ = nullptr;
     QString savedText_; // the editor's plain text as last loaded or saved
     bool exiting_ = false;
 };

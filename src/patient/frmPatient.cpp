@@ -2,11 +2,12 @@
 
 #include "app/AppState.h"
 #include "app/StoredText.h"
+#include "app/qt/FocusLeave.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/FieldRules.h"
-#include "patient/frmMain.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -47,6 +48,7 @@ frmPatient::frmPatient() {
     setWindowTitle(QStringLiteral("Patient Information"));
     WindowKit::makeFixedWindow(this, 8010, 5355);
     setFont(formFont(true));
+    leave_ = new FocusLeave(this, [this](QWidget* box) { boxLeft(box); });
 
     txtnum =
         addBox(QStringLiteral("txtnum"), QStringLiteral("Patient Number:"), kBoxLeft, rowTop(1), 2000, 60);
@@ -94,8 +96,7 @@ frmPatient::frmPatient() {
     connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
 
     // Load: the main window steps aside while the patient is edited.
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->hide();
+    Navigator::hideMain();
     WindowKit::centre(this);
     if (!State().PatientOpen)
         newPatientStart_ = PatientCommands::NoPatientSnapshot(State());
@@ -117,6 +118,17 @@ frmPatient::frmPatient() {
     txtdoc->setText(p.DoctorName);
 }
 
+void frmPatient::prepareInformation(const QString& fileTitle) {
+    txtfirst->setEnabled(false);
+    txtlast->setEnabled(false);
+    setWindowTitle(QStringLiteral("Patient Information - ") + fileTitle);
+}
+
+void frmPatient::clearBoxes() {
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->clear();
+}
+
 QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int left, int top, int width,
                               int labelLeft) {
     auto* caption = new QLabel(label, this);
@@ -127,7 +139,7 @@ QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int lef
     box->setObjectName(name);
     box->setFont(formFont(false));
     box->setGeometry(WindowKit::twRect(left, top, width, kRowHeight));
-    box->installEventFilter(this);
+    leave_->watch(box);
     // Enter in any box is the default button, Done.
     connect(box, &QLineEdit::returnPressed, this, &frmPatient::cmdok_Click);
     return box;
@@ -150,34 +162,25 @@ QToolButton* frmPatient::addButton(const QString& name, const QString& caption, 
     return button;
 }
 
-bool frmPatient::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        // Only a move to another control counts as leaving the box, not a
-        // switch to another window or a menu.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !returningFocus_) {
-            const std::pair<QLineEdit*, void (frmPatient::*)()> handlers[] = {
-                {txtfirst, &frmPatient::txtfirst_LostFocus}, {txtlast, &frmPatient::txtlast_LostFocus},
-                {txtaddr, &frmPatient::txtaddr_LostFocus},   {txt2addr, &frmPatient::txt2addr_LostFocus},
-                {txtown, &frmPatient::txtown_LostFocus},     {txtdoc, &frmPatient::txtdoc_LostFocus},
-                {txtstate, &frmPatient::txtstate_LostFocus}, {txtzip, &frmPatient::txtzip_LostFocus},
-                {txthome, &frmPatient::txthome_LostFocus},   {txtbus, &frmPatient::txtbus_LostFocus},
-            };
-            for (const auto& [box, handler] : handlers)
-                if (watched == box) {
-                    (this->*handler)();
-                    break;
-                }
+void frmPatient::boxLeft(QWidget* box) {
+    const std::pair<QLineEdit*, void (frmPatient::*)()> handlers[] = {
+        {txtfirst, &frmPatient::txtfirst_LostFocus}, {txtlast, &frmPatient::txtlast_LostFocus},
+        {txtaddr, &frmPatient::txtaddr_LostFocus},   {txt2addr, &frmPatient::txt2addr_LostFocus},
+        {txtown, &frmPatient::txtown_LostFocus},     {txtdoc, &frmPatient::txtdoc_LostFocus},
+        {txtstate, &frmPatient::txtstate_LostFocus}, {txtzip, &frmPatient::txtzip_LostFocus},
+        {txthome, &frmPatient::txthome_LostFocus},   {txtbus, &frmPatient::txtbus_LostFocus},
+    };
+    for (const auto& [watched, handler] : handlers)
+        if (box == watched) {
+            (this->*handler)();
+            break;
         }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmPatient::returnFocus(QLineEdit* box) {
     // The box that took the focus is not being left by the user: no check.
-    returningFocus_ = true;
+    const auto held = leave_->hold();
     box->setFocus(Qt::OtherFocusReason);
-    returningFocus_ = false;
 }
 
 // --- Leaving a box ---------------------------------------------------------
@@ -283,10 +286,8 @@ void frmPatient::cmdok_Click() {
         // A new patient becomes open only now.
         s.PatientOpen = true;
         s.PatientFileTitle = p.LastName + QLatin1Char(' ') + p.FirstName;
-        if (auto* main = WindowRegistry::instance().find<frmMain>()) {
-            main->SetPatientCaption();
-            main->ApplyEnabling(frmMain::Enabling::NewPatient);
-        }
+        Navigator::refreshMainCaption();
+        Navigator::setMainEnabling(Navigator::Enabling::NewPatient);
         s.PatientChanged = true;
     }
     close();
@@ -299,10 +300,8 @@ void frmPatient::cmdcancel_Click() {
 void frmPatient::cmdNotes_Click() {
     if (!namesPresent())
         return;
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->hide();
-    State().CallerMarker = QStringLiteral("PATIENT");
-    ShowWindow(QStringLiteral("frmNotes"));
+    Navigator::hideMain();
+    Navigator::openFor(QStringLiteral("frmNotes"), Navigator::Patient);
 }
 
 void frmPatient::cmdHelp_Click() {
@@ -331,6 +330,5 @@ void frmPatient::closeEvent(QCloseEvent* event) {
     if (newPatientStart_ && !State().PatientOpen)
         PatientCommands::RestoreNoPatient(State(), *newPatientStart_);
     newPatientStart_.reset();
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->ShowAndFocus();
+    Navigator::showMain();
 }

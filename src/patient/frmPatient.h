@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class FocusLeave;
 class QLineEdit;
 class QToolButton;
 
@@ -15,6 +16,12 @@ class frmPatient : public QWidget {
     Q_OBJECT
 public:
     frmPatient();
+
+    // Prepares the window for Information (changing the open patient): the
+    // names cannot be changed and the caption names the patient's file.
+    void prepareInformation(const QString& fileTitle);
+    // Empties every box (the patient was closed).
+    void clearBoxes();
 
     // Trims a typed phone number and writes it into its standard form; shows
     // the message of a refused entry and sets error. phone comes back trimmed
@@ -39,7 +46,6 @@ public:
     void cmdHelp_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -56,7 +62,10 @@ private:
     // The names check of Done and Notes; false when a name is missing.
     bool namesPresent();
 
-    bool returningFocus_ = false;
+    // Runs the box's lost-focus handler when the user leaves it.
+    void boxLeft(QWidget* box);
+
+    FocusLeave* leave_ = nullptr;
     // For a new patient: the record as New found it, put back unless Done
     // made the patient.
     std::optional<PatientCommands::NoPatientState> newPatientStart_;

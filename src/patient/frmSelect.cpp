@@ -1,9 +1,9 @@
 #include "patient/frmSelect.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "patient/frmMain.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -56,17 +56,16 @@ frmSelect::frmSelect() {
 
 void frmSelect::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    WindowKit::centre(this, WindowRegistry::instance().find<frmMain>());
+    Navigator::centreOnMain(this);
 }
 
 void frmSelect::CmdCharts_Click() {
-    State().CallerMarker = QStringLiteral("PRINT");
-    ShowWindow(QStringLiteral("frmChartTabs"));
+    Navigator::openFor(QStringLiteral("frmChartTabs"), Navigator::Print);
     close();
 }
 
 void frmSelect::CmdTables_Click() {
-    ShowWindow(QStringLiteral("frmTables"));
+    Navigator::open(QStringLiteral("frmTables"));
     close();
 }
 

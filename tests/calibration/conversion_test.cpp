@@ -191,3 +191,8 @@ TEST(PadScore, ConvertsShortTextsAndNumbers) {
     for (const auto& [number, expected] : numbers)
         EXPECT_EQ(PadScore(number), expected) << number;
 }
+
+TEST(ConversionKindTest, EachPaperConvertsWithItsOwnTable) {
+    EXPECT_EQ(ConversionKind(Paper::Perio), QStringLiteral("PERIO"));
+    EXPECT_EQ(ConversionKind(Paper::Sialo), QStringLiteral("SIALO"));
+}

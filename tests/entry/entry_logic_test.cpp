@@ -215,14 +215,14 @@ TEST(VisitDates, ShortDateTextIsCutOrPaddedToEight) {
 }
 
 TEST_F(VisitAdding, StoringADateMarksTheChangeAndKeepsTheOtherKind) {
-    StoreVisitDate(state, false, 2, QStringLiteral("1/11/2002"));
+    StoreVisitDate(state, Paper::Perio, 2, QStringLiteral("1/11/2002"));
     EXPECT_EQ(state.Patient.PerioDates[2].text(), QStringLiteral("1/11/200"));
     EXPECT_TRUE(state.Patient.SialoDates[2].isBlank());
     EXPECT_TRUE(state.PatientChanged);
     state.PatientChanged = false;
-    StoreVisitDate(state, false, 2, QStringLiteral("1/11/200"));
+    StoreVisitDate(state, Paper::Perio, 2, QStringLiteral("1/11/200"));
     EXPECT_FALSE(state.PatientChanged);
-    StoreVisitDate(state, true, 1, QStringLiteral("2/3/04"));
+    StoreVisitDate(state, Paper::Sialo, 1, QStringLiteral("2/3/04"));
     EXPECT_EQ(state.Patient.SialoDates[1].text(), QStringLiteral("2/3/04  "));
     EXPECT_TRUE(state.PatientChanged);
 }

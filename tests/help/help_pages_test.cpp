@@ -28,7 +28,7 @@ const QStringList kPages = {
 const QString kContents = QStringLiteral("000.htm");
 
 QDir helpDir() {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/Help"));
+    return QDir(QStringLiteral(QVX_SOURCE_DIR "/resources/Help"));
 }
 
 QByteArray readPage(const QString& page) {

@@ -3,12 +3,27 @@
 #include "app/qt/WindowRegistry.h"
 #include "support/Fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
 
-// Base fixture for window tests: the scripted services of AppFixture, and
-// every window unloaded after each test.
+// The fixture of every window test: the scripted services of AppFixture (ui,
+// printers, settings, clock, shell, state, appPath), the help folder holding
+// the exit picture as it does beside the program, helpers to find and work
+// named controls, and every window unloaded after each test.
 class UiFixture : public AppFixture {
 protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+#ifdef QVX_TEST_DATA
+        QFile::copy(QDir::cleanPath(QStringLiteral(QVX_TEST_DATA "/../../resources/Help/exit.bmp")),
+                    State().HelpDir + QStringLiteral("exit.bmp"));
+        ASSERT_TRUE(QFile::exists(State().HelpDir + QStringLiteral("exit.bmp")));
+#endif
+    }
     void TearDown() override {
         WindowRegistry::instance().unloadAll();
         QApplication::processEvents();
@@ -17,10 +32,37 @@ protected:
 
     // Lets Qt delete the windows that were closed.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Runs pending events, then the deletions of closed windows.
+    static void settle() {
+        QCoreApplication::processEvents();
+        flush();
+    }
 
-    template <class T = QWidget> T* find(QWidget* window, const QString& name) {
+    // The control named name in window; a missing control fails the test.
+    template <class T = QWidget> static T* find(QWidget* window, const QString& name) {
         T* w = window ? window->findChild<T*>(name) : nullptr;
         EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
         return w;
+    }
+    // The loaded window of class T, or null.
+    template <class T> static T* find() { return WindowRegistry::instance().find<T>(); }
+
+    // The text of the label named name ("" when missing, failing the test).
+    static QString text(QWidget* window, const QString& name) {
+        auto* label = find<QLabel>(window, name);
+        return label ? label->text() : QString();
+    }
+    // Clicks the button named name.
+    static void click(QWidget* window, const QString& name) {
+        if (auto* button = find<QAbstractButton>(window, name))
+            button->click();
+    }
+    // Makes window the active window, as a click on it would; false when it
+    // did not become active.
+    [[nodiscard]] static bool activate(QWidget* window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
     }
 };

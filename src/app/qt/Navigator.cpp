@@ -1,9 +1,11 @@
 #include "app/qt/Navigator.h"
 
 #include "app/AppState.h"
+#include "app/qt/WindowKit.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QTimer>
 
 namespace Navigator {
 
@@ -76,6 +78,27 @@ QWidget* returnToCaller() {
     QWidget* w = find(name);
     focus(w);
     return w;
+}
+
+static MainCommands* mainCommands() { return dynamic_cast<MainCommands*>(mainWindow()); }
+
+void setMainEnabling(Enabling set) {
+    if (MainCommands* main = mainCommands())
+        main->ApplyEnabling(set);
+}
+
+void refreshMainCaption() {
+    if (MainCommands* main = mainCommands())
+        main->SetPatientCaption();
+}
+
+void centreOnMain(QWidget* window) { WindowKit::centre(window, mainWindow()); }
+
+void endProgram() {
+    if (MainCommands* main = mainCommands())
+        main->Terminate();
+    else
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 } // namespace Navigator

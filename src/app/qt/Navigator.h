@@ -63,4 +63,46 @@ QWidget* returnToCaller();
 QWidget* find(const QString& name);
 template <class T> T* find() { return WindowRegistry::instance().find<T>(); }
 
+// Closes the loaded window of class T (without asking anything) and loads a
+// new one, not yet shown, so the caller can prepare it before it is shown
+// with focus(). Used where a window serves one item at a time (the tooth,
+// the site, the visit date).
+template <class T> T* loadAfresh() {
+    auto& registry = WindowRegistry::instance();
+    if (T* old = registry.find<T>()) {
+        // A closed window is unloaded at once; it is deleted now rather
+        // than later, so that the new one is the only one.
+        old->close();
+        delete old;
+    }
+    return registry.load<T>();
+}
+
+// --- The main window's commands, for the windows that change the patient ---
+
+// Which commands of the main window are enabled.
+enum class Enabling { NoPatient, PatientOpen, NewPatient };
+
+// What the main window does for the others; the main window (frmMain)
+// implements it, so the Navigator need not know the window's class.
+class MainCommands {
+public:
+    virtual void ApplyEnabling(Enabling set) = 0;
+    virtual void SetPatientCaption() = 0;
+    // Unloads the main window (and so the program) without asking anything.
+    virtual void Terminate() = 0;
+
+protected:
+    ~MainCommands() = default;
+};
+
+void setMainEnabling(Enabling set);
+// Writes the open patient's caption into the main window's title.
+void refreshMainCaption();
+// Centres window over the main window (on the screen when there is none).
+void centreOnMain(QWidget* window);
+// Ends the program without further questions: every window is unloaded,
+// most recently loaded first, the main window's placement is written.
+void endProgram();
+
 } // namespace Navigator

@@ -1,9 +1,9 @@
 #include "entry/qt/EntryKit.h"
 
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "patient/frmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,15 +24,9 @@ void PaintCodeBox(QLabel* box, QChar code) {
     box->setPalette(pal);
 }
 
-void HideMainWindow() {
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->hide();
-}
+void HideMainWindow() { Navigator::hideMain(); }
 
-void ShowMainWindow() {
-    if (auto* main = WindowRegistry::instance().find<frmMain>())
-        main->ShowAndFocus();
-}
+void ShowMainWindow() { Navigator::showMain(); }
 
 QFont pointFont(double points, bool bold) {
     QFont f = QApplication::font();

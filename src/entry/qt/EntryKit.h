@@ -17,6 +17,7 @@ void PaintCodeBox(QLabel* box, QChar code);
 
 // The main window: hidden while the user works in the sample windows, shown
 // and focused again when they close. Nothing happens when there is none.
+// (Navigator::hideMain and Navigator::showMain.)
 void HideMainWindow();
 void ShowMainWindow();
 

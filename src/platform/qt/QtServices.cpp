@@ -1,5 +1,6 @@
 #include "platform/qt/QtServices.h"
 
+#include "app/AppInfo.h"
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 namespace platform {
 
 namespace {
-const QString kAppTitle = QStringLiteral("Quorvatex Professional");
 
 QString displayText(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -64,7 +64,7 @@ QMessageBox::StandardButton toButton(Answer a) {
 Answer QtUi::ask(const Message& m) {
     const BoxOwner owner;
     QMessageBox box(owner.window());
-    box.setWindowTitle(m.title.isEmpty() ? kAppTitle : m.title);
+    box.setWindowTitle(m.title.isEmpty() ? AppInfo::Title : m.title);
     box.setText(displayText(m.text));
     switch (m.icon) {
     case Icon::Information:
@@ -162,7 +162,7 @@ std::optional<QString> QtUi::saveFile(FileDialog& d) { return runFileDialog(d, t
 std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& title, const QString& initial) {
     bool ok = false;
     const BoxOwner owner;
-    const QString text = QInputDialog::getText(owner.window(), title.isEmpty() ? kAppTitle : title,
+    const QString text = QInputDialog::getText(owner.window(), title.isEmpty() ? AppInfo::Title : title,
                                                displayText(prompt), QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
@@ -202,12 +202,12 @@ std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {
 }
 
 void QtSettings::setValue(const QString& section, const QString& key, const QString& value) {
-    QSettings s(kAppTitle, kAppTitle);
+    QSettings s(AppInfo::Title, AppInfo::Title);
     s.setValue(section + QLatin1Char('/') + key, value);
 }
 
 QString QtSettings::value(const QString& section, const QString& key, const QString& fallback) const {
-    QSettings s(kAppTitle, kAppTitle);
+    QSettings s(AppInfo::Title, AppInfo::Title);
     return s.value(section + QLatin1Char('/') + key, fallback).toString();
 }
 

@@ -16,13 +16,6 @@ namespace {
 // the calibration windows; the program becoming active again is not.
 class CalibrationActivation : public UiFixture {
 protected:
-    // Makes window the active window, as a click on it would.
-    static bool activate(QWidget* window) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window);
-    }
     // The user goes to another program: a window that is not one of the
     // program's widgets takes the activation, so the program has no active
     // window.

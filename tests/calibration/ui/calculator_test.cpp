@@ -1,6 +1,7 @@
 #include "app/TextNumber.h"
 #include "calibration/frmCalculator.h"
-#include "calibration/ui/CalWindowFixture.h"
+#include "app/qt/WindowKit.h"
+#include "support/UiFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,22 +10,22 @@
 
 namespace {
 
-class Calculator : public CalWindowFixture {
+class Calculator : public UiFixture {
 protected:
     void SetUp() override {
-        CalWindowFixture::SetUp();
+        UiFixture::SetUp();
         calc = WindowRegistry::instance().load<frmCalculator>();
         ASSERT_TRUE(activate(calc));
     }
-    QPushButton* key(const QString& name) { return child<QPushButton>(calc, name); }
+    QPushButton* key(const QString& name) { return find<QPushButton>(calc, name); }
     void press(const char* keys) {
         for (const char* k = keys; *k; ++k)
             key(QStringLiteral("CmdNum_%1").arg(QLatin1Char(*k)))->click();
     }
-    QString display() { return child<QLineEdit>(calc, QStringLiteral("ALU"))->text(); }
-    QString ul() { return child<QLabel>(calc, QStringLiteral("ALUul"))->text(); }
-    QString um() { return child<QLabel>(calc, QStringLiteral("ALUum"))->text(); }
-    QString mode() { return child<QLabel>(calc, QStringLiteral("LblMode"))->text(); }
+    QString display() { return find<QLineEdit>(calc, QStringLiteral("ALU"))->text(); }
+    QString ul() { return find<QLabel>(calc, QStringLiteral("ALUul"))->text(); }
+    QString um() { return find<QLabel>(calc, QStringLiteral("ALUum"))->text(); }
+    QString mode() { return find<QLabel>(calc, QStringLiteral("LblMode"))->text(); }
     // A perio table of 154 score per µL: the row for 0.37 µL holds 57.
     void calibratePerio() {
         auto& t = state.Calibration.PerioTable;
@@ -44,21 +45,21 @@ TEST_F(Calculator, LoadsBorderlessInPerioMode) {
     EXPECT_EQ(calc->size(), QSize(WindowKit::tw(2430), WindowKit::tw(4050)));
     EXPECT_EQ(calc->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(display(), QStringLiteral("0"));
-    EXPECT_FALSE(child<QLineEdit>(calc, QStringLiteral("ALU"))->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(calc, QStringLiteral("ALU"))->isEnabled());
     EXPECT_EQ(mode(), QStringLiteral("Perio"));
-    EXPECT_EQ(calc->LType(), QStringLiteral("PERIO"));
+    EXPECT_EQ(calc->LType(), Paper::Perio);
     EXPECT_TRUE(key(QStringLiteral("CmdMode"))->hasFocus());
 
-    auto* title = child<QLabel>(calc, QStringLiteral("LblTitle"));
+    auto* title = find<QLabel>(calc, QStringLiteral("LblTitle"));
     EXPECT_EQ(title->text(), QStringLiteral("RezudEdev"));
     EXPECT_EQ(title->font().family(), QStringLiteral("Times New Roman"));
     EXPECT_EQ(title->font().pointSize(), 18);
     EXPECT_TRUE(title->font().bold() && title->font().italic());
-    EXPECT_TRUE(child<QLabel>(calc, QStringLiteral("LblMode"))->font().bold());
-    EXPECT_EQ(child<QLabel>(calc, QStringLiteral("Lblul"))->text(), QStringLiteral("ul"));
-    EXPECT_EQ(child<QLabel>(calc, QStringLiteral("Lblum"))->text(), QStringLiteral("um"));
+    EXPECT_TRUE(find<QLabel>(calc, QStringLiteral("LblMode"))->font().bold());
+    EXPECT_EQ(find<QLabel>(calc, QStringLiteral("Lblul"))->text(), QStringLiteral("ul"));
+    EXPECT_EQ(find<QLabel>(calc, QStringLiteral("Lblum"))->text(), QStringLiteral("um"));
     for (const char* result : {"ALUul", "ALUum"})
-        EXPECT_EQ(child<QLabel>(calc, QLatin1String(result))->palette().color(QPalette::Window),
+        EXPECT_EQ(find<QLabel>(calc, QLatin1String(result))->palette().color(QPalette::Window),
                   QColor(0x80, 0xFF, 0x80));
     EXPECT_EQ(key(QStringLiteral("CmdCalc"))->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(key(QStringLiteral("CmdMode"))->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
@@ -118,7 +119,7 @@ TEST_F(Calculator, CalcAndModeSwitch) {
     // sialo table is not calibrated, so 57 finds no row.
     key(QStringLiteral("CmdMode"))->click();
     EXPECT_EQ(mode(), QStringLiteral("Sialo"));
-    EXPECT_EQ(calc->LType(), QStringLiteral("SIALO"));
+    EXPECT_EQ(calc->LType(), Paper::Sialo);
     EXPECT_EQ(ul(), QStringLiteral("0.37"));
     EXPECT_EQ(display(), QStringLiteral("57"));
     key(QStringLiteral("CmdCalc"))->click();
@@ -131,7 +132,7 @@ TEST_F(Calculator, CalcAndModeSwitch) {
 
     key(QStringLiteral("CmdMode"))->click();
     EXPECT_EQ(mode(), QStringLiteral("Perio"));
-    EXPECT_EQ(calc->LType(), QStringLiteral("PERIO"));
+    EXPECT_EQ(calc->LType(), Paper::Perio);
 }
 
 TEST_F(Calculator, KeyboardWorksTheKeypadThroughMode) {

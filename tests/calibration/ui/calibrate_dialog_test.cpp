@@ -1,6 +1,7 @@
 #include "calibration/frmCalibrate.h"
 #include "calibration/frmCurve.h"
-#include "calibration/ui/CalWindowFixture.h"
+#include "app/qt/WindowKit.h"
+#include "support/UiFixture.h"
 #include "patient/frmMain.h"
 
 #include <QCheckBox>
@@ -14,29 +15,29 @@ using namespace platform;
 
 namespace {
 
-class CalibrateDialog : public CalWindowFixture {
+class CalibrateDialog : public UiFixture {
 protected:
     frmCalibrate* open() {
         auto* dialog = WindowRegistry::instance().load<frmCalibrate>();
         dialog->show();
         return dialog;
     }
-    QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, QLatin1String(name)); }
-    QCheckBox* check(QWidget* w, const char* name) { return child<QCheckBox>(w, QLatin1String(name)); }
+    QPushButton* button(QWidget* w, const char* name) { return find<QPushButton>(w, QLatin1String(name)); }
+    QCheckBox* check(QWidget* w, const char* name) { return find<QCheckBox>(w, QLatin1String(name)); }
 };
 
 TEST_F(CalibrateDialog, LoadsWithItsNoticeAndNoPaperChosen) {
     frmCalibrate* d = open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvatex Professional Calibration"));
-    EXPECT_EQ(child<QLabel>(d, QStringLiteral("lbl_notice"))->text(),
+    EXPECT_EQ(find<QLabel>(d, QStringLiteral("lbl_notice"))->text(),
               QStringLiteral(
                   "To ensure accurate conversions to microliters, this unit needs to be calibrated.  Using "
                   "the above paper types, Quorvatex Scores are obtained and used to generate a standard "
                   "curve.  It is recommended that a microliter syringe, such as a Hamilton syringe "
                   "containing saliva supernatant, be used to calibrate the Quorvatex unit."));
-    EXPECT_EQ(child<QGroupBox>(d, QStringLiteral("fra_paper"))->title(), QStringLiteral("Calibrate for:"));
-    EXPECT_EQ(child<QGroupBox>(d, QStringLiteral("fra_frame"))->title(), QStringLiteral("Notice"));
-    EXPECT_TRUE(child<QGroupBox>(d, QStringLiteral("fra_frame"))->font().bold());
+    EXPECT_EQ(find<QGroupBox>(d, QStringLiteral("fra_paper"))->title(), QStringLiteral("Calibrate for:"));
+    EXPECT_EQ(find<QGroupBox>(d, QStringLiteral("fra_frame"))->title(), QStringLiteral("Notice"));
+    EXPECT_TRUE(find<QGroupBox>(d, QStringLiteral("fra_frame"))->font().bold());
     EXPECT_EQ(check(d, "ChkPeriocal")->text(), QStringLiteral("Crevicore/Gingistrip"));
     EXPECT_EQ(check(d, "ChkPeriocal")->toolTip(), QStringLiteral("Calibrate for Perio"));
     EXPECT_EQ(check(d, "ChkSialo")->text(), QStringLiteral("Salistrip"));
@@ -48,7 +49,7 @@ TEST_F(CalibrateDialog, LoadsWithItsNoticeAndNoPaperChosen) {
     EXPECT_EQ(button(d, "Cmdcancel")->toolTip(), QStringLiteral("Return to Menu"));
     EXPECT_TRUE(button(d, "Cmdcancel")->isDefault());
     EXPECT_EQ(button(d, "cmdHelp")->toolTip(), QStringLiteral("Show Calibration Help"));
-    EXPECT_NE(child<QLabel>(d, QStringLiteral("Image1")), nullptr);
+    EXPECT_NE(find<QLabel>(d, QStringLiteral("Image1")), nullptr);
 }
 
 TEST_F(CalibrateDialog, PaperCheckBoxesExcludeEachOther) {
@@ -84,11 +85,11 @@ TEST_F(CalibrateDialog, PreparesTheCurveWindowForEachPaper) {
     auto* curve = WindowRegistry::instance().find<frmCurve>();
     ASSERT_NE(curve, nullptr);
     EXPECT_TRUE(curve->isVisible());
-    EXPECT_EQ(child<QGroupBox>(curve, QStringLiteral("fra_paper"))->title(), QStringLiteral("Salistrip"));
+    EXPECT_EQ(find<QGroupBox>(curve, QStringLiteral("fra_paper"))->title(), QStringLiteral("Salistrip"));
     const QStringList sialo{"0.50", "1.00", "1.50", "2.00", "2.50", "3.00"};
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(child<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i))->text(), sialo.at(i - 1));
-    EXPECT_TRUE(child<QLineEdit>(curve, QStringLiteral("persial_val_6"))->isVisible());
+        EXPECT_EQ(find<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i))->text(), sialo.at(i - 1));
+    EXPECT_TRUE(find<QLineEdit>(curve, QStringLiteral("persial_val_6"))->isVisible());
     EXPECT_EQ(curve->paper(), Paper::Sialo);
 
     // The same window, now for perio: row 6 goes away again.
@@ -96,13 +97,13 @@ TEST_F(CalibrateDialog, PreparesTheCurveWindowForEachPaper) {
     check(d, "ChkPeriocal")->click();
     button(d, "Cmdcal")->click();
     EXPECT_EQ(WindowRegistry::instance().find<frmCurve>(), curve);
-    EXPECT_EQ(child<QGroupBox>(curve, QStringLiteral("fra_paper"))->title(),
+    EXPECT_EQ(find<QGroupBox>(curve, QStringLiteral("fra_paper"))->title(),
               QStringLiteral("Crevicore/Gingistrip"));
     const QStringList perio{"0.25", "0.50", "0.75", "1.00", "1.25"};
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(child<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i))->text(), perio.at(i - 1));
-    EXPECT_FALSE(child<QLineEdit>(curve, QStringLiteral("persial_val_6"))->isVisible());
-    EXPECT_FALSE(child<QLabel>(curve, QStringLiteral("lbl_paper_6"))->isVisible());
+        EXPECT_EQ(find<QLabel>(curve, QStringLiteral("lbl_paper_%1").arg(i))->text(), perio.at(i - 1));
+    EXPECT_FALSE(find<QLineEdit>(curve, QStringLiteral("persial_val_6"))->isVisible());
+    EXPECT_FALSE(find<QLabel>(curve, QStringLiteral("lbl_paper_6"))->isVisible());
     EXPECT_EQ(curve->paper(), Paper::Perio);
 }
 
@@ -139,6 +140,8 @@ TEST_F(CalibrateDialog, HelpOpensItsPage) {
 }
 
 // After a saved calibration, "Done" ends the program with the restart message.
+// The calibration is saved as the user saves it: the paper chosen, the curve
+// window's scores typed, fitted and saved with its Done.
 class CalibrateDone : public CalibrateDialog {
 protected:
     void SetUp() override {
@@ -146,7 +149,20 @@ protected:
         main = WindowRegistry::instance().load<frmMain>();
         main->hide();
         dialog = open();
-        button(dialog, "Cmdcancel")->setText(QStringLiteral("Done"));
+        check(dialog, "ChkPeriocal")->click();
+        button(dialog, "Cmdcal")->click();
+        QPointer<frmCurve> curve = find<frmCurve>();
+        ASSERT_FALSE(curve.isNull());
+        const char* scores[] = {"57", "80", "110", "150", "190"};
+        for (int i = 1; i <= 5; ++i)
+            find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i))->setText(QLatin1String(scores[i - 1]));
+        button(curve, "cmdcal")->click();
+        button(curve, "Cmdone")->click();
+        settle();
+        ASSERT_TRUE(curve.isNull());
+        ASSERT_TRUE(ui->messages.empty());
+        ASSERT_TRUE(dialog->saved());
+        ASSERT_EQ(button(dialog, "Cmdcancel")->text(), QStringLiteral("Done"));
     }
     bool programEnded() {
         settle();

@@ -5,7 +5,8 @@
 #include "calibration/CurveFit.h"
 #include "calibration/frmCalibrate.h"
 #include "calibration/frmCurve.h"
-#include "calibration/ui/CalWindowFixture.h"
+#include "app/qt/WindowKit.h"
+#include "support/UiFixture.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -29,31 +30,31 @@ namespace {
 
 const std::vector<double> kPerioVolumes{0.25, 0.50, 0.75, 1.00, 1.25};
 
-class CurveWindow : public CalWindowFixture {
+class CurveWindow : public UiFixture {
 protected:
     // Opens the standard curve window from the calibration dialog, as the
     // user does, and makes it the active window.
     frmCurve* open(Paper paper) {
         dialog = WindowRegistry::instance().load<frmCalibrate>();
         dialog->show();
-        auto* perio = child<QCheckBox>(dialog, QStringLiteral("ChkPeriocal"));
-        auto* sialo = child<QCheckBox>(dialog, QStringLiteral("ChkSialo"));
+        auto* perio = find<QCheckBox>(dialog, QStringLiteral("ChkPeriocal"));
+        auto* sialo = find<QCheckBox>(dialog, QStringLiteral("ChkSialo"));
         if (perio->isChecked())
             perio->click();
         if (sialo->isChecked())
             sialo->click();
         (paper == Paper::Perio ? perio : sialo)->click();
-        child<QPushButton>(dialog, QStringLiteral("Cmdcal"))->click();
+        find<QPushButton>(dialog, QStringLiteral("Cmdcal"))->click();
         frmCurve* curve = WindowRegistry::instance().find<frmCurve>();
         EXPECT_NE(curve, nullptr);
         EXPECT_TRUE(activate(curve));
         return curve;
     }
     QLineEdit* entry(QWidget* curve, int i) {
-        return child<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i));
+        return find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i));
     }
-    QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, QLatin1String(name)); }
-    QString poly(QWidget* curve) { return child<QLabel>(curve, QStringLiteral("lbl_poly"))->text(); }
+    QPushButton* button(QWidget* w, const char* name) { return find<QPushButton>(w, QLatin1String(name)); }
+    QString poly(QWidget* curve) { return find<QLabel>(curve, QStringLiteral("lbl_poly"))->text(); }
     void type(QWidget* curve, const QStringList& scores) {
         for (int i = 1; i <= scores.size(); ++i)
             entry(curve, i)->setText(scores.at(i - 1));
@@ -91,10 +92,10 @@ TEST_F(CurveWindow, ShowsTheStoredCalibrationWithItsControls) {
     EXPECT_EQ(button(curve, "Cmdcancel")->toolTip(), QStringLiteral("Ignore Changes"));
     EXPECT_EQ(button(curve, "Cmdhelp")->text(), QStringLiteral("Help"));
     EXPECT_EQ(button(curve, "Cmdhelp")->toolTip(), QStringLiteral("Show Curve Help"));
-    EXPECT_EQ(child<QGroupBox>(curve, QStringLiteral("fra_poly"))->title(), QStringLiteral("Coefficients:"));
-    EXPECT_NE(child<QLineEdit>(curve, QStringLiteral("noname")), nullptr);
+    EXPECT_EQ(find<QGroupBox>(curve, QStringLiteral("fra_poly"))->title(), QStringLiteral("Coefficients:"));
+    EXPECT_NE(find<QLineEdit>(curve, QStringLiteral("noname")), nullptr);
 
-    auto* view = child<QChartView>(curve, QStringLiteral("Curve_Chart"));
+    auto* view = find<QChartView>(curve, QStringLiteral("Curve_Chart"));
     QChart* chart = view->chart();
     EXPECT_EQ(chart->title(), QStringLiteral("Standard Calibration Curve"));
     const auto bottom = chart->axes(Qt::Horizontal);
@@ -113,7 +114,7 @@ TEST_F(CurveWindow, SialoShowsSevenChartRowsAndANeverCalibratedPaperShowsZeros) 
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(entry(curve, i)->text(), QStringLiteral("0"));
     EXPECT_EQ(poly(curve), QStringLiteral("a0=   0   a1= 0   a2= 0   a3= 0   a4= 0"));
-    auto* chart = child<QChartView>(curve, QStringLiteral("Curve_Chart"))->chart();
+    auto* chart = find<QChartView>(curve, QStringLiteral("Curve_Chart"))->chart();
     EXPECT_EQ(static_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first())->categories(),
               (QStringList{"0", "0.50", "1.00", "1.50", "2.00", "2.50", "3.00"}));
     EXPECT_EQ(chartValues(curve).size(), 7u);
@@ -140,7 +141,7 @@ TEST_F(CurveWindow, ScoreChecksWhenTheFocusLeavesAnEntry) {
         ui->messages.clear();
         QLineEdit* box = entry(curve, 2);
         box->setFocus();
-        ASSERT_TRUE(box->hasFocus());
+        EXPECT_TRUE(box->hasFocus());
         box->setText(QString::fromLatin1(row.typed));
         entry(curve, 3)->setFocus();
         EXPECT_EQ(box->text(), QString::fromLatin1(row.kept));
@@ -216,9 +217,9 @@ TEST_F(CurveWindow, SavedCalibrationConvertsScoresAlongTheFittedCurve) {
     EXPECT_TRUE(state.Calibration.PerioCalibrated);
     EXPECT_EQ(state.FileTypeTag.text(), QStringLiteral("GDF"));
     EXPECT_EQ(state.Calibration.PerioCalScores, (std::array<float, 5>{57, 80, 110, 150, 190}));
-    EXPECT_EQ(child<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->text(), QStringLiteral("Done"));
-    EXPECT_FALSE(child<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->icon().isNull());
-    EXPECT_EQ(child<QPushButton>(dialog, QStringLiteral("Cmdcal"))->text(), QStringLiteral("Re-Calibrate"));
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->text(), QStringLiteral("Done"));
+    EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->icon().isNull());
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("Cmdcal"))->text(), QStringLiteral("Re-Calibrate"));
     settle();
     EXPECT_TRUE(guard.isNull());
 
@@ -294,8 +295,8 @@ TEST_F(CurveWindow, ACalibrationThatCannotBeWrittenIsNotReportedAsSaved) {
     EXPECT_TRUE(button(curve, "Cmdone")->isEnabled());
     EXPECT_FALSE(state.Calibration.PerioCalibrated);
     EXPECT_EQ(state.Calibration.PerioCalScores, (std::array<float, 5>{}));
-    EXPECT_EQ(child<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->text(), QStringLiteral("Cancel"));
-    EXPECT_NE(child<QPushButton>(dialog, QStringLiteral("Cmdcal"))->text(), QStringLiteral("Re-Calibrate"));
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->text(), QStringLiteral("Cancel"));
+    EXPECT_NE(find<QPushButton>(dialog, QStringLiteral("Cmdcal"))->text(), QStringLiteral("Re-Calibrate"));
 }
 
 TEST_F(CurveWindow, CancelAndHelp) {
@@ -312,7 +313,7 @@ TEST_F(CurveWindow, CancelAndHelp) {
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("PerioCal.ini"))));
     EXPECT_FALSE(state.Calibration.PerioCalibrated);
-    EXPECT_EQ(child<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(find<QPushButton>(dialog, QStringLiteral("Cmdcancel"))->text(), QStringLiteral("Cancel"));
 }
 
 } // namespace

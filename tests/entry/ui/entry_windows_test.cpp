@@ -10,7 +10,7 @@
 #include "patient/PatientFile.h"
 #include "patient/frmMain.h"
 #include "platform/qt/SpinArrows.h"
-#include "support/Fixture.h"
+#include "support/UiFixture.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -32,42 +32,19 @@ const QString kBlank31(31, u' ');
 
 // The sample-entry windows driven through their named controls, opened from
 // the main window as the user opens them.
-class EntryWindows : public AppFixture {
+class EntryWindows : public UiFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        UiFixture::SetUp();
         state.PatientOpen = true;
         state.PatientFileTitle = QStringLiteral("Doe John");
         main = WindowRegistry::instance().load<frmMain>();
         main->show();
     }
-    void TearDown() override {
-        WindowRegistry::instance().unloadAll();
-        AppFixture::TearDown();
-    }
 
-    template <class T> static T* find() { return WindowRegistry::instance().find<T>(); }
-    template <class T> static T* ctl(QWidget* w, const QString& name) {
-        T* c = WindowKit::control<T>(w, name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    static QString text(QWidget* w, const QString& name) {
-        auto* l = ctl<QLabel>(w, name);
-        return l ? l->text() : QString();
-    }
     static QColor colour(QWidget* w, int box) {
-        auto* l = ctl<QLabel>(w, QStringLiteral("color_%1").arg(box));
+        auto* l = find<QLabel>(w, QStringLiteral("color_%1").arg(box));
         return l ? l->palette().color(QPalette::Window) : QColor();
-    }
-    static void click(QWidget* w, const QString& name) {
-        if (auto* b = ctl<QPushButton>(w, name))
-            b->click();
-    }
-    static void activate(QWidget* w) {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
     frmDataView* openPerio() {
@@ -80,27 +57,45 @@ protected:
     }
     // Clicks tooth t's box in the view, as the user does.
     frmTooth* clickTooth(frmDataView* view, int t) {
-        QTest::mouseClick(ctl<QLabel>(view, QStringLiteral("color_%1").arg(t)), Qt::LeftButton);
+        QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_%1").arg(t)), Qt::LeftButton);
         return find<frmTooth>();
     }
     frmSaliva* clickSite(frmSialoView* view, int s) {
-        QTest::mouseClick(ctl<QLabel>(view, QStringLiteral("color_%1").arg(s)), Qt::LeftButton);
+        QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_%1").arg(s)), Qt::LeftButton);
         return find<frmSaliva>();
     }
     // Selects sites and types their scores into the tooth window.
     static void enter(frmTooth* w, const std::vector<std::pair<int, QString>>& sites) {
         for (const auto& [k, score] : sites) {
-            ctl<QCheckBox>(w, QStringLiteral("Check_%1").arg(k))->setChecked(true);
-            ctl<QLineEdit>(w, QStringLiteral("vals_%1").arg(k))->setText(score);
+            find<QCheckBox>(w, QStringLiteral("Check_%1").arg(k))->setChecked(true);
+            find<QLineEdit>(w, QStringLiteral("vals_%1").arg(k))->setText(score);
         }
     }
-    static QLineEdit* vals(frmTooth* w, int k) { return ctl<QLineEdit>(w, QStringLiteral("vals_%1").arg(k)); }
+    static QLineEdit* vals(frmTooth* w, int k) { return find<QLineEdit>(w, QStringLiteral("vals_%1").arg(k)); }
     static QCheckBox* check(frmTooth* w, int k) {
-        return ctl<QCheckBox>(w, QStringLiteral("Check_%1").arg(k));
+        return find<QCheckBox>(w, QStringLiteral("Check_%1").arg(k));
     }
     void datePerio(int visit) { state.Patient.PerioDates[visit] = QStringLiteral("1/11/02"); }
     void dateSialo(int visit) { state.Patient.SialoDates[visit] = QStringLiteral("1/11/02"); }
     QColor face() const { return WindowKit::buttonFace(); }
+    // The colour a box shows for a code: "1" green, "2" yellow, "3" orange,
+    // "4" red, "5" white.
+    QColor codeColour(QChar code) const {
+        switch (code.unicode()) {
+        case u'1':
+            return state.ColorGreen;
+        case u'2':
+            return state.ColorYellow;
+        case u'3':
+            return state.ColorOrange;
+        case u'4':
+            return state.ColorRed;
+        case u'5':
+            return state.ColorWhite;
+        default:
+            return face();
+        }
+    }
 
     frmMain* main = nullptr;
 };
@@ -118,18 +113,18 @@ TEST_F(EntryWindows, PerioViewOfANewPatient) {
     EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 1"));
     EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 1"));
     EXPECT_EQ(text(view, QStringLiteral("visit_date")), QString(8, u' '));
-    EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("Label1"))->toolTip(), QStringLiteral("Quandrant I"));
-    EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("Label3"))->toolTip(), QStringLiteral("Quandrant IV"));
-    EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("Label4"))->text(), QStringLiteral("III"));
-    EXPECT_TRUE(ctl<QCheckBox>(view, QStringLiteral("AutoFill"))->isChecked());
+    EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label1"))->toolTip(), QStringLiteral("Quandrant I"));
+    EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label3"))->toolTip(), QStringLiteral("Quandrant IV"));
+    EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label4"))->text(), QStringLiteral("III"));
+    EXPECT_TRUE(find<QCheckBox>(view, QStringLiteral("AutoFill"))->isChecked());
     EXPECT_TRUE(main->isVisible()); // hidden only once the user works in the view
 }
 
 TEST_F(EntryWindows, TeethStandInTheirQuadrantsFromMidlineToArchEnd) {
     frmDataView* view = openPerio();
-    const QPoint centre = ctl<QWidget>(view, QStringLiteral("Line1"))->geometry().center();
-    const int midY = ctl<QWidget>(view, QStringLiteral("Line2"))->geometry().center().y();
-    auto place = [&](int t) { return ctl<QLabel>(view, QStringLiteral("color_%1").arg(t))->geometry(); };
+    const QPoint centre = find<QWidget>(view, QStringLiteral("Line1"))->geometry().center();
+    const int midY = find<QWidget>(view, QStringLiteral("Line2"))->geometry().center().y();
+    auto place = [&](int t) { return find<QLabel>(view, QStringLiteral("color_%1").arg(t))->geometry(); };
     for (int t = 1; t <= ToothCount; ++t) {
         const QRect r = place(t);
         const bool left = ToothQuadrant(t) == 1 || ToothQuadrant(t) == 4;
@@ -160,13 +155,13 @@ TEST_F(EntryWindows, AddVisitWithAutoFillStaysOnTheShownVisit) {
     EXPECT_EQ(p.PerioData[3][2].text(), QStringLiteral("1100005") + QString(24, u' '));
     EXPECT_EQ(p.PerioData[5][2].text(), kBlank31);
 
-    ctl<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
     EXPECT_EQ(state.CurrentPerioVisit, 2);
     EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 2"));
     EXPECT_EQ(colour(view, 3), state.ColorWhite);
     EXPECT_EQ(colour(view, 5), face());
 
-    ctl<QCheckBox>(view, QStringLiteral("AutoFill"))->setChecked(false);
+    find<QCheckBox>(view, QStringLiteral("AutoFill"))->setChecked(false);
     click(view, QStringLiteral("cmdaddvisit"));
     EXPECT_EQ(p.PerioData[3][3].text(), kBlank31);
     EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 3"));
@@ -186,7 +181,7 @@ TEST_F(EntryWindows, VisitCountStopsAtTwentyFive) {
 TEST_F(EntryWindows, VisitStepAtBothEndsStaysButRedraws) {
     state.Patient.PerioVisitCount = 2;
     frmDataView* view = openPerio();
-    auto* arrows = ctl<SpinArrows>(view, QStringLiteral("UpDown1"));
+    auto* arrows = find<SpinArrows>(view, QStringLiteral("UpDown1"));
     // Records changed behind the view's back show up on the next step, even
     // one that cannot move.
     state.Patient.PerioData[1][1].replace(7, QStringLiteral("4"));
@@ -219,7 +214,7 @@ TEST_F(EntryWindows, ToothOnAnUndatedVisitOffersTheCalendarWithYesAsDefault) {
     ui->answer(Answer::Yes);
     EXPECT_EQ(clickTooth(view, 3), nullptr);
     ASSERT_NE(find<frmCalendar>(), nullptr);
-    EXPECT_FALSE(find<frmCalendar>()->forSialo());
+    EXPECT_EQ(find<frmCalendar>()->paper(), Paper::Perio);
 }
 
 TEST_F(EntryWindows, ToothNamesAndTheMainWindowWhileTheToothWindowIsOpen) {
@@ -318,8 +313,12 @@ TEST_F(EntryWindows, AveragesAndCodesOfTheTooth) {
     int tooth = 0;
     for (const Row& r : rows) {
         ++tooth;
+        SCOPED_TRACE(tooth);
         frmTooth* w = clickTooth(view, tooth);
-        ASSERT_NE(w, nullptr);
+        if (!w) {
+            ADD_FAILURE() << "no tooth window";
+            continue;
+        }
         enter(w, r.sites);
         EXPECT_EQ(text(w, QStringLiteral("average")),
                   QStringLiteral("Sample\r\nAverage:  ") + QLatin1String(r.average));
@@ -357,7 +356,7 @@ TEST_F(EntryWindows, TheThreeEntryMessagesAndWhereTheFocusGoes) {
     frmDataView* view = openPerio();
     frmTooth* w = clickTooth(view, 2);
     enter(w, {{1, ""}, {2, ""}});
-    activate(w);
+    ASSERT_TRUE(activate(w));
     QLineEdit* box = vals(w, 1);
 
     struct Row {
@@ -371,15 +370,18 @@ TEST_F(EntryWindows, TheThreeEntryMessagesAndWhereTheFocusGoes) {
         {"201", "Incorrect Range Specified\r\nMust Be Between 0 and 200!", false},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
         ui->messages.clear();
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, QString::fromLatin1(r.typed));
         QTest::keyClick(box, Qt::Key_Tab); // leave the box
-        ASSERT_EQ(ui->messages.size(), 1u) << r.typed;
+        EXPECT_EQ(ui->messages.size(), 1u);
+        if (ui->messages.empty())
+            continue;
         EXPECT_EQ(ui->messages[0].text, QString::fromLatin1(r.message));
         EXPECT_EQ(ui->messages[0].icon, Icon::Information);
-        EXPECT_EQ(QApplication::focusWidget() == box, r.focusBack) << r.typed;
+        EXPECT_EQ(QApplication::focusWidget() == box, r.focusBack);
     }
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional"));
 
@@ -471,7 +473,7 @@ TEST_F(EntryWindows, TabWalksTheScoreBoxesInSiteOrderAndEnterIsDone) {
     frmDataView* view = openPerio();
     frmTooth* w = clickTooth(view, 9);
     enter(w, {{1, ""}, {3, ""}, {4, ""}, {6, ""}});
-    activate(w);
+    ASSERT_TRUE(activate(w));
     vals(w, 1)->setFocus();
     const char* scores[] = {"10", "20", "30", "50"};
     const int order[] = {1, 3, 4, 6};
@@ -496,7 +498,7 @@ TEST_F(EntryWindows, EnterWorksDoneFromASiteCheckBoxButAFocusedButtonTakesItsOwn
     // Enter in a score box runs Done once: one message for a refused score.
     frmTooth* w = clickTooth(view, 6);
     enter(w, {{1, "12a"}});
-    activate(w);
+    ASSERT_TRUE(activate(w));
     vals(w, 1)->setFocus();
     QTest::keyClick(vals(w, 1), Qt::Key_Return);
     EXPECT_EQ(ui->messages.size(), 1u);
@@ -513,8 +515,8 @@ TEST_F(EntryWindows, EnterWorksDoneFromASiteCheckBoxButAFocusedButtonTakesItsOwn
     // A focused Cancel takes Enter itself: nothing is written.
     w = clickTooth(view, 7);
     enter(w, {{2, "90"}});
-    activate(w);
-    auto* cancel = ctl<QPushButton>(w, QStringLiteral("cmdcancel"));
+    ASSERT_TRUE(activate(w));
+    auto* cancel = find<QPushButton>(w, QStringLiteral("cmdcancel"));
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
     QApplication::processEvents();
@@ -530,7 +532,7 @@ TEST_F(EntryWindows, ToothWindowWritesToTheToothAndVisitItWasOpenedFor) {
     frmTooth* w = clickTooth(view, 10);
     enter(w, {{1, "150"}});
     // The view moves on while the tooth window is open.
-    ctl<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
     click(w, QStringLiteral("cmdok"));
     EXPECT_EQ(state.Patient.PerioData[10][1].at(7), QChar(u'4'));
     EXPECT_EQ(state.Patient.PerioData[10][2].text(), kBlank31);
@@ -554,13 +556,13 @@ TEST_F(EntryWindows, CalendarStoresTheDoubleClickedDayForTheVisitItServes) {
     state.Patient.PerioVisitCount = 2;
     state.CurrentPerioVisit = 2;
     frmDataView* perio = openPerio();
-    ctl<SpinArrows>(perio, QStringLiteral("UpDown1"))->clickForward();
+    find<SpinArrows>(perio, QStringLiteral("UpDown1"))->clickForward();
     ASSERT_EQ(state.CurrentPerioVisit, 2);
-    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    QTest::mouseClick(find<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
     frmCalendar* cal = find<frmCalendar>();
     ASSERT_NE(cal, nullptr);
     EXPECT_FALSE(main->isVisible());
-    auto* month = ctl<QCalendarWidget>(cal, QStringLiteral("MonthView"));
+    auto* month = find<QCalendarWidget>(cal, QStringLiteral("MonthView"));
     EXPECT_EQ(month->selectedDate(), QDate(2026, 12, 15)); // today by the clock
     // A single click only moves the selection.
     month->setSelectedDate(QDate(2002, 1, 11));
@@ -577,7 +579,7 @@ TEST_F(EntryWindows, CalendarStoresTheDoubleClickedDayForTheVisitItServes) {
 
     // With a date set the picture asks first; No keeps the calendar closed.
     ui->answer(Answer::No);
-    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    QTest::mouseClick(find<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
     EXPECT_EQ(ui->messages.back().text, QStringLiteral("Date Already Set - Change It?"));
     EXPECT_EQ(ui->messages.back().title, QStringLiteral("Quorvatex Professional"));
     EXPECT_EQ(ui->messages.back().defaultAnswer, Answer::Yes);
@@ -585,10 +587,10 @@ TEST_F(EntryWindows, CalendarStoresTheDoubleClickedDayForTheVisitItServes) {
 
     // Yes opens it again on today; Cancel leaves the old date.
     ui->answer(Answer::Yes);
-    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    QTest::mouseClick(find<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
     cal = find<frmCalendar>();
     ASSERT_NE(cal, nullptr);
-    EXPECT_EQ(ctl<QCalendarWidget>(cal, QStringLiteral("MonthView"))->selectedDate(), QDate(2026, 12, 15));
+    EXPECT_EQ(find<QCalendarWidget>(cal, QStringLiteral("MonthView"))->selectedDate(), QDate(2026, 12, 15));
     click(cal, QStringLiteral("cmdCancel"));
     QApplication::processEvents();
     EXPECT_EQ(state.Patient.PerioDates[2].text(), stored);
@@ -598,10 +600,10 @@ TEST_F(EntryWindows, CalendarFromTheSialoViewWritesOnlySialoDatesWithBothViewsOp
     frmDataView* perio = openPerio();
     frmSialoView* sialo = openSialo();
     ASSERT_NE(perio, nullptr);
-    QTest::mouseClick(ctl<QWidget>(sialo, QStringLiteral("cmdCalendar")), Qt::LeftButton);
+    QTest::mouseClick(find<QWidget>(sialo, QStringLiteral("cmdCalendar")), Qt::LeftButton);
     frmCalendar* cal = find<frmCalendar>();
     ASSERT_NE(cal, nullptr);
-    EXPECT_TRUE(cal->forSialo());
+    EXPECT_EQ(cal->paper(), Paper::Sialo);
     cal->MonthView_DateDblClick();
     QApplication::processEvents();
     EXPECT_FALSE(state.Patient.SialoDates[1].isBlank());
@@ -610,7 +612,7 @@ TEST_F(EntryWindows, CalendarFromTheSialoViewWritesOnlySialoDatesWithBothViewsOp
 
     // Then from the perio view: only the perio date.
     state.Patient.SialoDates[1] = QStringLiteral("x");
-    QTest::mouseClick(ctl<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
+    QTest::mouseClick(find<QWidget>(perio, QStringLiteral("calyesno")), Qt::LeftButton);
     find<frmCalendar>()->MonthView_DateDblClick();
     QApplication::processEvents();
     EXPECT_FALSE(state.Patient.PerioDates[1].isBlank());
@@ -631,7 +633,7 @@ TEST_F(EntryWindows, SialoViewOpensOnVisitOneAndAsksForADateWithNoAsDefault) {
     EXPECT_EQ(colour(view, 5), face());
     for (int s = 1; s <= SialoSiteCount; ++s) {
         const QPoint at = frmSialoView::SitePlace(s);
-        EXPECT_EQ(ctl<QLabel>(view, QStringLiteral("color_%1").arg(s))->geometry(),
+        EXPECT_EQ(find<QLabel>(view, QStringLiteral("color_%1").arg(s))->geometry(),
                   WindowKit::twRect(at.x(), at.y(), 255, 255));
     }
     EXPECT_EQ(frmSialoView::SitePlace(9), QPoint(360, 1800));
@@ -646,7 +648,7 @@ TEST_F(EntryWindows, SialoViewOpensOnVisitOneAndAsksForADateWithNoAsDefault) {
 
     view->close();
     QApplication::processEvents();
-    EXPECT_FALSE(state.CalendarForSialo);
+    EXPECT_EQ(state.CalendarPaper, Paper::Perio);
     EXPECT_TRUE(main->isVisible());
 }
 
@@ -665,10 +667,14 @@ TEST_F(EntryWindows, SialoScoresAndTheirColours) {
         {5, " 81 ", " 812", state.ColorYellow}, {6, "41", " 413", state.ColorOrange},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.site);
         frmSaliva* w = clickSite(view, r.site);
-        ASSERT_NE(w, nullptr);
+        if (!w) {
+            ADD_FAILURE() << "no entry window";
+            continue;
+        }
         EXPECT_EQ(text(w, QStringLiteral("LblSaliva")), QStringLiteral("Site %1").arg(r.site));
-        ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QString::fromLatin1(r.typed));
+        find<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QString::fromLatin1(r.typed));
         click(w, QStringLiteral("cmdok"));
         QApplication::processEvents();
         EXPECT_EQ(find<frmSaliva>(), nullptr);
@@ -686,7 +692,7 @@ TEST_F(EntryWindows, SialoClearThenDoneOrCancel) {
     frmSialoView* view = openSialo();
 
     frmSaliva* w = clickSite(view, 1);
-    EXPECT_EQ(ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))->text(), QStringLiteral("145"));
+    EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtsaliva"))->text(), QStringLiteral("145"));
     click(w, QStringLiteral("cmdreset"));
     EXPECT_TRUE(state.PatientChanged);
     EXPECT_EQ(state.Patient.SialoData[1][1].text(), QStringLiteral("   C"));
@@ -710,11 +716,11 @@ TEST_F(EntryWindows, SialoScoreLeftInTheBoxIsKeptAfterCancel) {
     dateSialo(1);
     frmSialoView* view = openSialo();
     frmSaliva* w = clickSite(view, 7);
-    activate(w);
-    auto* box = ctl<QLineEdit>(w, QStringLiteral("txtsaliva"));
+    ASSERT_TRUE(activate(w));
+    auto* box = find<QLineEdit>(w, QStringLiteral("txtsaliva"));
     box->setFocus();
     box->setText(QStringLiteral("45"));
-    ctl<QPushButton>(w, QStringLiteral("cmdcancel"))->setFocus(Qt::MouseFocusReason); // leave the box
+    find<QPushButton>(w, QStringLiteral("cmdcancel"))->setFocus(Qt::MouseFocusReason); // leave the box
     EXPECT_EQ(state.Patient.SialoData[7][1].text(), QStringLiteral(" 454"));
     EXPECT_TRUE(state.PatientChanged);
     click(w, QStringLiteral("cmdcancel"));
@@ -727,8 +733,8 @@ TEST_F(EntryWindows, SialoEntriesThatAreRefusedAreNotStored) {
     dateSialo(1);
     frmSialoView* view = openSialo();
     frmSaliva* w = clickSite(view, 8);
-    activate(w);
-    auto* box = ctl<QLineEdit>(w, QStringLiteral("txtsaliva"));
+    ASSERT_TRUE(activate(w));
+    auto* box = find<QLineEdit>(w, QStringLiteral("txtsaliva"));
     const std::pair<const char*, const char*> rows[] = {
         {"0045", "Too Many Characters\r\nLength Cannot Exceed 3!"},
         {"0200", "Too Many Characters\r\nLength Cannot Exceed 3!"},
@@ -736,11 +742,14 @@ TEST_F(EntryWindows, SialoEntriesThatAreRefusedAreNotStored) {
         {"201", "Saliva Scores Cannot Exceed 200!\rPlease Try Again"},
     };
     for (const auto& [typed, message] : rows) {
+        SCOPED_TRACE(typed);
         ui->messages.clear();
         box->setFocus();
         box->setText(QString::fromLatin1(typed));
-        ctl<QPushButton>(w, QStringLiteral("cmdHelp"))->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(ui->messages.size(), 1u) << typed;
+        find<QPushButton>(w, QStringLiteral("cmdHelp"))->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ui->messages.size(), 1u);
+        if (ui->messages.empty())
+            continue;
         EXPECT_EQ(ui->messages[0].text, QString::fromLatin1(message));
         EXPECT_EQ(QApplication::focusWidget(), box) << typed;
         // Done refuses too, and the window stays.
@@ -764,9 +773,9 @@ TEST_F(EntryWindows, SialoAddVisitAutoFillAndEntryWindowKeepsItsVisit) {
     EXPECT_EQ(state.Patient.SialoData[1][2].text(), QStringLiteral("   5"));
 
     frmSaliva* w = clickSite(view, 2);
-    ctl<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
     EXPECT_EQ(colour(view, 1), state.ColorWhite);
-    ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QStringLiteral("150"));
+    find<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QStringLiteral("150"));
     click(w, QStringLiteral("cmdok"));
     EXPECT_EQ(state.Patient.SialoData[2][1].text(), QStringLiteral("1501"));
     EXPECT_EQ(state.Patient.SialoData[2][2].text(), QStringLiteral("    "));
@@ -782,7 +791,8 @@ TEST_F(EntryWindows, HelpPagesAndChartHandOver) {
     frmSialoView* sialo = openSialo();
     frmTooth* tooth = clickTooth(perio, 1);
     frmSaliva* saliva = clickSite(sialo, 1);
-    ShowVisitCalendar(false);
+    ui->answer(Answer::Yes); // the date is set: change it
+    perio->calyesno_Click();
     const std::pair<QWidget*, const char*> rows[] = {
         {perio, "015.htm"},
         {tooth, "023.htm"},
@@ -822,12 +832,16 @@ TEST_F(EntryWindows, AWholePerioAndSialoVisitTypedThroughTheWindows) {
     const QString date = VisitDateText(QDate(2026, 12, 15), QLocale::system());
     ASSERT_EQ(state.Patient.PerioDates[1].text(), date);
 
-    // Tooth t selects sites whose bit is set in t % 64 and scores each site
-    // with (t * 7 + k * 13) % 201.
+    // Tooth t selects the sites whose bit is set in t and scores site k with
+    // (t * 7 + k * 13) % 201.
     auto score = [](int t, int k) { return (t * 7 + k * 13) % 201; };
     for (int t = 1; t <= ToothCount; ++t) {
+        SCOPED_TRACE(t);
         frmTooth* w = clickTooth(perio, t);
-        ASSERT_NE(w, nullptr);
+        if (!w) {
+            ADD_FAILURE() << "no tooth window";
+            continue;
+        }
         std::vector<std::pair<int, QString>> sites;
         for (int k = 1; k <= 6; ++k)
             if ((t >> (k - 1)) & 1)
@@ -836,28 +850,48 @@ TEST_F(EntryWindows, AWholePerioAndSialoVisitTypedThroughTheWindows) {
         click(w, QStringLiteral("cmdok"));
         QApplication::processEvents();
     }
+    // Flags, code and scores of each tooth; the code is the band of the
+    // average (rounded half to even): 1..40 "1", 41..80 "2", 81..120 "3",
+    // 121..200 "4".
+    const char* const perioRecords[ToothCount] = {
+        "1000001" "20                      ", // 1: average 20
+        "0100001" "    40                  ", // 2: average 40
+        "1100001" "34  47                  ", // 3: average 40.5, rounded to even
+        "0010002" "        67              ", // 4: average 67
+        "1010002" "48      74              ", // 5: average 61
+        "0110002" "    68  81              ", // 6: average 74.5, rounded to even
+        "1110002" "62  75  88              ", // 7: average 75
+        "0001003" "            108         ", // 8: average 108
+        "1001003" "76          115         ", // 9: average 95.5, rounded to even
+        "0101003" "    96      122         ", // 10: average 109
+        "1101003" "90  103     129         ", // 11: average 107.3
+        "0011004" "        123 136         ", // 12: average 129.5, rounded to even
+        "1011004" "104     130 143         ", // 13: average 125.7
+        "0111004" "    124 137 150         ", // 14: average 137
+        "1111004" "118 131 144 157         ", // 15: average 137.5, rounded to even
+        "0000104" "                177     ", // 16: average 177
+        "1000104" "132             184     ", // 17: average 158
+        "0100104" "    152         191     ", // 18: average 171.5, rounded to even
+        "1100104" "146 159         198     ", // 19: average 167.7
+        "0010103" "        179     4       ", // 20: average 91.5, rounded to even
+        "1010103" "160     186     11      ", // 21: average 119
+        "0110104" "    180 193     18      ", // 22: average 130.3
+        "1110104" "174 187 200     25      ", // 23: average 146.5, rounded to even
+        "0001101" "            19  32      ", // 24: average 25.5, rounded to even
+        "1001103" "188         26  39      ", // 25: average 84.3
+        "0101101" "    7       33  46      ", // 26: average 28.7
+        "1101101" "1   14      40  53      ", // 27: average 27
+        "0011102" "        34  47  60      ", // 28: average 47
+        "1011102" "15      41  54  67      ", // 29: average 44.25
+        "0111102" "    35  48  61  74      ", // 30: average 54.5, rounded to even
+        "1111102" "29  42  55  68  81      ", // 31: average 55
+        "0000013" "                    101 ", // 32: average 101
+    };
     for (int t = 1; t <= ToothCount; ++t) {
-        QString expected;
-        double sum = 0;
-        int n = 0;
-        for (int k = 1; k <= 6; ++k)
-            expected += ((t >> (k - 1)) & 1) ? u'1' : u'0';
-        QString scores;
-        for (int k = 1; k <= 6; ++k) {
-            const bool on = (t >> (k - 1)) & 1;
-            scores += (on ? QString::number(score(t, k)) : QString()).leftJustified(4);
-            sum += on ? score(t, k) : 0;
-            n += on ? 1 : 0;
-        }
-        const int average = n ? int(std::nearbyint(sum / n)) : 0;
-        expected += (average == 0 ? QChar(n ? u'5' : u'0')
-                                  : QChar(u'0' + (average <= 40    ? 1
-                                                  : average <= 80  ? 2
-                                                  : average <= 120 ? 3
-                                                                   : 4)));
-        expected += scores;
-        EXPECT_EQ(state.Patient.PerioData[t][1].text(), expected) << t;
-        EXPECT_EQ(colour(perio, t), ColorForCode(state, expected.at(6), face())) << t;
+        SCOPED_TRACE(t);
+        const QString expected = QLatin1String(perioRecords[t - 1]);
+        EXPECT_EQ(state.Patient.PerioData[t][1].text(), expected);
+        EXPECT_EQ(colour(perio, t), codeColour(expected.at(6)));
     }
     perio->close();
     QApplication::processEvents();
@@ -869,18 +903,28 @@ TEST_F(EntryWindows, AWholePerioAndSialoVisitTypedThroughTheWindows) {
     QApplication::processEvents();
     ASSERT_EQ(state.Patient.SialoDates[1].text(), date);
     for (int s = 1; s <= SialoSiteCount; ++s) {
+        SCOPED_TRACE(s);
         frmSaliva* w = clickSite(sialo, s);
-        ASSERT_NE(w, nullptr);
-        ctl<QLineEdit>(w, QStringLiteral("txtsaliva"))
+        if (!w) {
+            ADD_FAILURE() << "no entry window";
+            continue;
+        }
+        find<QLineEdit>(w, QStringLiteral("txtsaliva"))
             ->setText(s == 18 ? QString() : QString::number(s * 11));
         click(w, QStringLiteral("cmdok"));
         QApplication::processEvents();
     }
+    // Score and code of each site: the sialo bands run the other way, 1..40
+    // "4" down to 121..200 "1"; the site left empty is "5".
+    const char* const sialoRecords[SialoSiteCount] = {
+        " 114", " 224", " 334", " 443", " 553", " 663", " 773", " 882", " 992",
+        "1102", "1211", "1321", "1431", "1541", "1651", "1761", "1871", "   5",
+    };
     for (int s = 1; s <= SialoSiteCount; ++s) {
-        const int v = s == 18 ? 0 : s * 11;
-        const QChar code = v == 0 ? u'5' : QChar(u'0' + (v <= 40 ? 4 : v <= 80 ? 3 : v <= 120 ? 2 : 1));
-        const QString expected = (v ? QString::number(v) : QString()).rightJustified(3) + code;
-        EXPECT_EQ(state.Patient.SialoData[s][1].text(), expected) << s;
+        SCOPED_TRACE(s);
+        const QString expected = QLatin1String(sialoRecords[s - 1]);
+        EXPECT_EQ(state.Patient.SialoData[s][1].text(), expected);
+        EXPECT_EQ(colour(sialo, s), codeColour(expected.at(3)));
     }
     EXPECT_TRUE(state.PatientChanged);
 

@@ -44,8 +44,12 @@ TEST_F(HelpTest, HelpFromASubWindowClosesTheOpenHelpFirst) {
     QPointer<frmBrowser> first(browser());
     main->hide();
     OpenHelp(QStringLiteral("015.htm"));
-    // The old window closed with the flag still False, so the main window came back.
-    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    // The old window closed (unloaded, not merely hidden) with the flag still
+    // False, so the main window came back.
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_NE(browser(), first.data());
+    flush();
+    EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(state.HelpFromSubWindow);
     EXPECT_EQ(shown(), QStringLiteral("page 015.htm"));
@@ -93,7 +97,7 @@ TEST_F(HelpTest, AboutShowsTheVersionAndReturnsToTheMainWindow) {
 TEST(HelpPages, TheSharedStyleSheetReachesThePages) {
     // The pages take their look from help.css beside them.
     const QString page =
-        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../resources/Help/010.htm"));
+        QStringLiteral(QVX_SOURCE_DIR "/resources/Help/010.htm");
     QTextBrowser browser;
     browser.setSource(QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath()));
     QTextCursor heading(browser.document());

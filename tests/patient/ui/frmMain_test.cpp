@@ -1,5 +1,7 @@
+#include "app/qt/BarKit.h"
 #include "patient/PatientFile.h"
 #include "patient/frmMain.h"
+#include "patient/frmPatient.h"
 #include "patient/frmSelect.h"
 #include "support/UiFixture.h"
 
@@ -14,6 +16,7 @@ protected:
     frmMain* loadMain() {
         auto* main = WindowRegistry::instance().load<frmMain>();
         clock->stepMs = 1000;
+        readingsBeforeLoad = clock->readings;
         main->Form_Load([] {});
         main->show();
         return main;
@@ -26,6 +29,7 @@ protected:
         }
         return menu ? menu->isEnabled() : tool->isEnabled();
     }
+    int readingsBeforeLoad = 0;
 };
 
 TEST_F(MainWindowTest, LoadWaitsForTheClockAndAppliesTheNoPatientEnabling) {
@@ -33,7 +37,7 @@ TEST_F(MainWindowTest, LoadWaitsForTheClockAndAppliesTheNoPatientEnabling) {
     state.PatientChanged = true;
     frmMain* main = loadMain();
     // Start at 10:00:00; the wait ends on the reading at 10:00:03.
-    EXPECT_EQ(clock->readings, 4);
+    EXPECT_EQ(clock->readings - readingsBeforeLoad, 4);
     EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmSplash")), nullptr);
     EXPECT_FALSE(state.PatientChanged);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional"));
@@ -149,14 +153,26 @@ TEST_F(MainWindowTest, OpenAndSaveAsSetCaptionAndEnabling) {
 
 TEST_F(MainWindowTest, CloseEmptiesThePatientWindowBoxes) {
     frmMain* main = loadMain();
-    auto* patient = new QWidget;
-    patient->setObjectName(QStringLiteral("frmPatient"));
-    auto* box = new QLineEdit(QStringLiteral("John"), patient);
-    WindowRegistry::instance().track(patient);
     state.PatientOpen = true;
+    state.PatientFileTitle = QStringLiteral("Smith John");
+    state.Patient.FirstName = QStringLiteral("John");
+    state.Patient.LastName = QStringLiteral("Smith");
+    state.Patient.Town = QStringLiteral("Springfield");
+    state.Patient.HomePhone = QStringLiteral("(123) 456-7890");
+    main->mnuInfo_Click();
+    auto* patient = find<frmPatient>();
+    ASSERT_NE(patient, nullptr);
+    EXPECT_EQ(patient->windowTitle(), QStringLiteral("Patient Information - Smith John"));
+    EXPECT_FALSE(find<QLineEdit>(patient, QStringLiteral("txtfirst"))->isEnabled());
+    EXPECT_FALSE(find<QLineEdit>(patient, QStringLiteral("txtlast"))->isEnabled());
+    EXPECT_EQ(find<QLineEdit>(patient, QStringLiteral("txtown"))->text(), QStringLiteral("Springfield"));
     ui->answer(Answer::Yes);
     main->mnuClose_Click();
-    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_FALSE(state.PatientOpen);
+    const auto boxes = patient->findChildren<QLineEdit*>();
+    EXPECT_EQ(boxes.size(), 11);
+    for (QLineEdit* box : boxes)
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, ExitAsksAndEndsOnlyOnYes) {
@@ -246,6 +262,27 @@ TEST_F(MainWindowTest, PrintSelection) {
     EXPECT_EQ(state.CallerMarker, QStringLiteral("PRINT"));
     QApplication::processEvents();
     EXPECT_EQ(WindowRegistry::instance().find<frmSelect>(), nullptr);
+}
+
+TEST_F(MainWindowTest, StatusBarClockShowsTheProgramsClock) {
+    auto* main = WindowRegistry::instance().load<frmMain>();
+    auto* date = find<QLabel>(main, QStringLiteral("DatePanel"));
+    auto* time = find<QLabel>(main, QStringLiteral("TimePanel"));
+    ASSERT_TRUE(date && time);
+    // The panels show the clock's time as the window is made...
+    const QLocale locale = QLocale::system();
+    EXPECT_EQ(date->text(), locale.toString(QDate(2026, 12, 15), QLocale::ShortFormat));
+    EXPECT_EQ(time->text(), locale.toString(QTime(10, 0, 0), QLocale::ShortFormat));
+    // ...and follow it, second by second.
+    clock->time = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+    auto* ticking = main->findChild<StatusClock*>(QStringLiteral("StatusClock"));
+    ASSERT_NE(ticking, nullptr);
+    ticking->refresh();
+    EXPECT_EQ(date->text(), locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat));
+    EXPECT_EQ(time->text(), locale.toString(QTime(4, 5, 6), QLocale::ShortFormat));
+    clock->time = QDateTime(QDate(2001, 2, 3), QTime(23, 59, 0));
+    QTest::qWait(1100);
+    EXPECT_EQ(time->text(), locale.toString(QTime(23, 59, 0), QLocale::ShortFormat));
 }
 
 TEST(TimeExpired, CountsWholeSecondsAcrossMidnight) {

@@ -66,9 +66,12 @@ TEST_F(NotesWindow, MenusToolbarAndStatusPanels) {
                              {"caps", "Caps Toggle"}, {"bold", "Bold"},   {"italic", "Italic"},
                              {"under", "Underline"},  {"help", "Help"}};
     for (const auto& k : keys) {
+        SCOPED_TRACE(k[0]);
         QAction* a = w->toolAction(QLatin1String(k[0]));
-        ASSERT_NE(a, nullptr) << k[0];
-        EXPECT_EQ(a->toolTip(), QLatin1String(k[1]));
+        EXPECT_NE(a, nullptr);
+        if (a) {
+            EXPECT_EQ(a->toolTip(), QLatin1String(k[1]));
+        }
     }
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Smith John"));
     EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("Panel2"))->text().isEmpty());

@@ -95,8 +95,11 @@ TEST_F(PatientWindow, BoxesAndButtonsAsLaidOut) {
                    {"cmdNotes", "Notes", "Click for Patient Notes"},
                    {"cmdHelp", "Help", "Show Patient Info Help"}};
     for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
         auto* button = w->findChild<QToolButton*>(QLatin1String(b.name));
-        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            continue;
         EXPECT_EQ(button->text(), QLatin1String(b.caption));
         EXPECT_EQ(button->toolTip(), QLatin1String(b.tooltip));
     }
@@ -177,6 +180,7 @@ TEST_F(PatientWindow, DoneForANewPatientOpensIt) {
 
 TEST_F(PatientWindow, EditingAnOpenPatientLeavesPatientChangedAsItWas) {
     for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
         state.PatientOpen = true;
         state.PatientChanged = changed;
         state.PatientFileTitle = QStringLiteral("smith-file");
@@ -185,7 +189,9 @@ TEST_F(PatientWindow, EditingAnOpenPatientLeavesPatientChangedAsItWas) {
         frmMain* main = loadMain();
         main->mnuInfo_Click();
         auto* w = WindowRegistry::instance().find<frmPatient>();
-        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            continue;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Patient Information - smith-file"));
         EXPECT_FALSE(box(w, "txtfirst")->isEnabled());
         EXPECT_EQ(box(w, "txtlast")->text(), QStringLiteral("Smith"));

@@ -1,0 +1,160 @@
+#include "entry/qt/VisitView.h"
+
+#include "app/qt/Navigator.h"
+#include "entry/SampleEntry.h"
+#include "entry/frmCalendar.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/Services.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform;
+
+VisitView::VisitView(VisitViewKind kind)
+    : kind_(std::move(kind)), boxes_(std::size_t(VisitRecordsOf(kind_.paper).boxes) + 1, nullptr) {}
+
+void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill) {
+    visit_ = visit;
+    visitCount_ = visitCount;
+    visitDate_ = visitDate;
+    autoFill_ = autoFill;
+}
+
+void VisitView::useBox(int box, CodeBox* control) {
+    if (box >= 1 && box < int(boxes_.size()))
+        boxes_[std::size_t(box)] = control;
+}
+
+void VisitView::prepare() {
+    AppState& s = State();
+    CurrentVisit(s, kind_.paper) = 1;
+    s.CalendarPaper = kind_.paper;
+    ShowVisit();
+    setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
+}
+
+void VisitView::PaintBox(int box, QChar code) {
+    if (box >= 1 && box < int(boxes_.size()))
+        EntryKit::PaintCodeBox(boxes_[std::size_t(box)], code);
+}
+
+void VisitView::setVisitLabels() {
+    const AppState& s = State();
+    const int v = CurrentVisit(State(), kind_.paper);
+    visit_->setText(VisitText(v));
+    visitCount_->setText(VisitCountText(VisitCount(s, kind_.paper)));
+    visitDate_->setText(VisitDate(s, kind_.paper, v).text());
+}
+
+void VisitView::ShowVisit() {
+    const AppState& s = State();
+    const int v = CurrentVisit(State(), kind_.paper);
+    for (int box = 1; box < int(boxes_.size()); ++box)
+        PaintBox(box, VisitCode(s, kind_.paper, box, v));
+    setVisitLabels();
+}
+
+void VisitView::Form_Activate() {
+    const AppState& s = State();
+    visitDate_->setText(VisitDate(s, kind_.paper, CurrentVisit(State(), kind_.paper)).text());
+}
+
+void VisitView::UpDown1_Change(int value) {
+    AppState& s = State();
+    std::uint8_t& current = CurrentVisit(s, kind_.paper);
+    current = std::uint8_t(StepVisit(current, VisitCount(s, kind_.paper), value));
+    ShowVisit();
+}
+
+void VisitView::cmdaddvisit_Click() {
+    AddVisit(State(), kind_.paper, autoFill_->isChecked());
+    // The view stays on the visit it shows; the boxes are not redrawn.
+    setVisitLabels();
+}
+
+void VisitView::boxClicked(int box) {
+    AppState& s = State();
+    const int v = CurrentVisit(s, kind_.paper);
+    if (VisitDate(s, kind_.paper, v).text().trimmed().isEmpty()) {
+        Navigator::hideMain();
+        const Answer a = ui().ask({QStringLiteral("Visit Has No Date!\rDo You Wish to Enter One?"),
+                                   QStringLiteral("Quorvatex Professional Date Entry"), Icon::Question,
+                                   Buttons::YesNo, kind_.noDateDefault});
+        if (a == Answer::Yes)
+            openCalendar();
+        return;
+    }
+    openEntry(box, v);
+}
+
+void VisitView::entryCoded(int box, int visit, QChar code) {
+    if (CurrentVisit(State(), kind_.paper) == visit)
+        PaintBox(box, code);
+}
+
+void VisitView::entryClosed() {
+    // A view closed meanwhile is no longer there to come back to.
+    if (Navigator::find(objectName()) != this)
+        return;
+    Form_Activate();
+    Navigator::focus(this);
+}
+
+void VisitView::calendarClicked() {
+    const AppState& s = State();
+    Navigator::hideMain();
+    if (!VisitDate(s, kind_.paper, CurrentVisit(State(), kind_.paper)).isBlank()) {
+        const Answer a =
+            ui().ask({QStringLiteral("Date Already Set - Change It?"), QStringLiteral("Quorvatex Professional"),
+                      Icon::Question, Buttons::YesNo, Answer::Yes});
+        if (a != Answer::Yes)
+            return;
+    }
+    openCalendar();
+}
+
+void VisitView::openCalendar() {
+    AppState& s = State();
+    s.CalendarPaper = kind_.paper;
+    // A calendar already open serves another visit or view: start afresh.
+    auto* calendar = Navigator::loadAfresh<frmCalendar>();
+    calendar->OpenFor(kind_.paper, CurrentVisit(s, kind_.paper));
+    connect(calendar, &frmCalendar::closing, this, &VisitView::entryClosed);
+    Navigator::focus(calendar);
+}
+
+void VisitView::chartClicked() { Navigator::openFor(QStringLiteral("frmChartTabs"), kind_.callerMarker); }
+
+void VisitView::helpClicked() { OpenHelp(kind_.helpPage); }
+
+void VisitView::closeEvent(QCloseEvent* event) {
+    AppState& s = State();
+    s.HelpFromSubWindow = false;
+    s.CalendarPaper = Paper::Perio;
+    Navigator::showMain();
+    event->accept();
+}
+
+void VisitView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void VisitView::keyPressEvent(QKeyEvent* event) {
+    // Enter works the default button, Chart; a focused button takes it
+    // itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            chartClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

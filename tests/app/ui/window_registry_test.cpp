@@ -1,0 +1,143 @@
+#include "app/qt/Navigator.h"
+#include "app/qt/WindowRegistry.h"
+#include "support/UiFixture.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+// Every window closed, in order, by its object name.
+std::vector<QString> closedOrder;
+
+class TestWindowA : public QWidget {
+    Q_OBJECT
+public:
+    TestWindowA() { setObjectName(QStringLiteral("TestWindowA")); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closedOrder.push_back(objectName());
+        event->accept();
+    }
+};
+
+class TestWindowB : public TestWindowA {
+    Q_OBJECT
+public:
+    TestWindowB() { setObjectName(QStringLiteral("TestWindowB")); }
+};
+
+// A window that will not close (its unload is cancelled).
+class StubbornWindow : public QWidget {
+    Q_OBJECT
+public:
+    StubbornWindow() { setObjectName(QStringLiteral("StubbornWindow")); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closedOrder.push_back(objectName());
+        event->ignore();
+    }
+};
+
+} // namespace
+
+QVX_REGISTER_WINDOW(TestWindowA);
+QVX_REGISTER_WINDOW(TestWindowB);
+
+class WindowRegistryTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        closedOrder.clear();
+    }
+    WindowRegistry& registry = WindowRegistry::instance();
+};
+
+TEST_F(WindowRegistryTest, OneLiveInstancePerWindowClass) {
+    auto* a = registry.load<TestWindowA>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(registry.load<TestWindowA>(), a);
+    EXPECT_EQ(registry.load(QStringLiteral("TestWindowA")), a);
+    EXPECT_EQ(registry.find(QStringLiteral("TestWindowA")), a);
+    EXPECT_TRUE(a->testAttribute(Qt::WA_DeleteOnClose));
+    // A window of a derived class is a window of its own.
+    auto* b = registry.load<TestWindowB>();
+    EXPECT_NE(static_cast<QWidget*>(b), static_cast<QWidget*>(a));
+    EXPECT_EQ(registry.find(QStringLiteral("TestWindowB")), b);
+    EXPECT_EQ(registry.loaded(), (QList<QWidget*>{a, b}));
+    // No such window in the program.
+    EXPECT_EQ(registry.load(QStringLiteral("frmNoSuchWindow")), nullptr);
+    EXPECT_FALSE(ShowWindow(QStringLiteral("frmNoSuchWindow")));
+}
+
+TEST_F(WindowRegistryTest, AClosedWindowIsGoneAtOnceAndLoadsAfresh) {
+    QPointer<TestWindowA> a = registry.load<TestWindowA>();
+    a->show();
+    a->close();
+    // Qt deletes it only later, but it is unloaded now.
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(registry.find<TestWindowA>(), nullptr);
+    EXPECT_EQ(registry.find(QStringLiteral("TestWindowA")), nullptr);
+    EXPECT_TRUE(registry.loaded().isEmpty());
+    auto* again = registry.load<TestWindowA>();
+    EXPECT_NE(again, a.data());
+    flush();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_EQ(registry.find<TestWindowA>(), again);
+    // hide() only hides.
+    again->show();
+    again->hide();
+    EXPECT_EQ(registry.find<TestWindowA>(), again);
+}
+
+TEST_F(WindowRegistryTest, UnloadAfterClosesTheNewestFirstAndForcesTheStubborn) {
+    auto* first = registry.load<TestWindowA>();
+    registry.load<TestWindowB>();
+    QPointer<StubbornWindow> stubborn = new StubbornWindow;
+    registry.track(stubborn);
+    registry.unloadAfter(first);
+    EXPECT_EQ(closedOrder, (std::vector<QString>{QStringLiteral("StubbornWindow"), QStringLiteral("TestWindowB")}));
+    EXPECT_TRUE(stubborn.isNull()); // destroyed although it refused
+    EXPECT_EQ(registry.loaded(), (QList<QWidget*>{first}));
+}
+
+TEST_F(WindowRegistryTest, NavigatorOpensForACallerAndGivesTheFocusBack) {
+    state.CallerMarker.clear();
+    EXPECT_EQ(Navigator::windowForMarker(Navigator::Patient), QStringLiteral("frmPatient"));
+    EXPECT_EQ(Navigator::windowForMarker(QStringLiteral("NOSUCH")), QString());
+    // A window the program does not have yet still takes the marker.
+    EXPECT_EQ(Navigator::openFor(QStringLiteral("frmNoSuchWindow"), Navigator::Print), nullptr);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("PRINT"));
+    // Back to a caller that is not loaded: nothing, and the marker is cleared.
+    EXPECT_EQ(Navigator::returnToCaller(), nullptr);
+    EXPECT_TRUE(state.CallerMarker.isEmpty());
+
+    QWidget* opened = Navigator::openFor(QStringLiteral("TestWindowA"), Navigator::Main);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("MAIN"));
+}
+
+TEST_F(WindowRegistryTest, ReopenAndLoadAfreshGiveANewWindow) {
+    QPointer<QWidget> old = Navigator::open(QStringLiteral("TestWindowA"));
+    ASSERT_FALSE(old.isNull());
+    QWidget* fresh = Navigator::reopen(QStringLiteral("TestWindowA"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old.data());
+    flush();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(closedOrder, (std::vector<QString>{QStringLiteral("TestWindowA")}));
+
+    QPointer<QWidget> previous = fresh;
+    auto* afresh = Navigator::loadAfresh<TestWindowA>();
+    EXPECT_TRUE(previous.isNull());
+    EXPECT_FALSE(afresh->isVisible()); // to be prepared before it is shown
+    EXPECT_EQ(Navigator::find<TestWindowA>(), afresh);
+}
+
+#include "window_registry_test.moc"
