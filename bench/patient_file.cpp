@@ -1,6 +1,6 @@
 // Reading and parsing a full patient file against reading the same bytes raw,
 // and writing one against writing the same bytes raw. Parsing is meant to
-// stay within ten times the raw read.
+// stay within three times the raw read.
 #include "app/AppState.h"
 #include "patient/PatientFile.h"
 

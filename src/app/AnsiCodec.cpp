@@ -54,6 +54,23 @@ QString decode(const QByteArray& bytes) {
     return out;
 }
 
+void decodeInto(const char* bytes, qsizetype n, QChar* out) {
+    // Widen every byte first (a loop the compiler vectorises), then mend the
+    // few bytes 0x80..0x9F, which are not the code points of their value.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    char16_t* d = reinterpret_cast<char16_t*>(out);
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        any |= in[i];
+        d[i] = in[i];
+    }
+    if (any < 0x80)
+        return;
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i] >= 0x80 && in[i] < 0xA0)
+            d[i] = kHigh[in[i] - 0x80];
+}
+
 QByteArray encode(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
     char* d = out.data();

@@ -9,6 +9,8 @@
 namespace AnsiCodec {
 
 QString decode(const QByteArray& bytes);
+// Decodes n bytes into out, which has room for n characters.
+void decodeInto(const char* bytes, qsizetype n, QChar* out);
 // Characters the code page cannot hold become "?".
 QByteArray encode(const QString& text);
 // True when every character of text has a byte in the code page.

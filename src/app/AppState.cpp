@@ -76,4 +76,7 @@ void SetFolders(AppState& s, const QString& executableDir) {
     s.AppDir = dir;
     s.HelpDir = dir + QStringLiteral("Help/");
     s.PatientDir = dir + QStringLiteral("Patient Files");
+    s.FilesBesideProgram = true;
+    s.UserDataDir.clear();
+    s.ExportDir = dir;
 }

@@ -95,10 +95,19 @@ struct AppState {
     Paper CalendarPaper = Paper::Perio;
     bool TablesFromCharts = false;
 
-    // Folders; AppDir and HelpDir always end with the separator.
+    // Folders; AppDir, HelpDir and UserDataDir always end with the separator.
     QString AppDir;
     QString HelpDir;
     QString PatientDir;
+    // True when the program keeps the files it writes in its own folder (a
+    // folder of its own that its user may write in); false for an installed
+    // program, which keeps its calibrations in the user's data folder
+    // UserDataDir and its patient files under the user's documents folder.
+    bool FilesBesideProgram = true;
+    QString UserDataDir;
+    // The starting folder of the export's save dialog: AppDir, or the user's
+    // documents folder for an installed program.
+    QString ExportDir;
 
     QColor ColorRed;
     QColor ColorOrange;
@@ -132,5 +141,7 @@ void ClearPatientRecord(AppState& state);
 // "4" red, "5" white, anything else buttonFace.
 QColor ColorForCode(const AppState& state, QChar code, const QColor& buttonFace);
 
-// Sets the application folders from the folder of the executable.
+// Sets the application folders from the folder of the executable, for a
+// program that keeps its files beside itself. SetFoldersForSystem
+// (app/AppFolders.h) decides where the files go on this system.
 void SetFolders(AppState& state, const QString& executableDir);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 // A text field of exactly N characters. Storing pads on the right with spaces
 // or keeps the first N characters; replacing characters at a position never
 // changes the width. Positions count from 1.
@@ -25,6 +27,18 @@ public:
         else
             set(static_cast<const QString&>(value));
     }
+    // Stores a value of `length` characters that fill(QChar* out, n) writes
+    // (n: the characters kept, at most N), padded or cut like set(). The
+    // field's own storage is reused when nothing else shares it.
+    template <class Fill> void assign(qsizetype length, Fill&& fill) {
+        const int n = int(std::min<qsizetype>(length, N));
+        QChar* d = text_.data();
+        fill(d, n);
+        for (int i = n; i < N; ++i)
+            d[i] = QLatin1Char(' ');
+    }
+    void swap(FixedText& other) noexcept { text_.swap(other.text_); }
+
     FixedText& operator=(const QString& value) {
         set(value);
         return *this;

@@ -3,8 +3,50 @@
 #include <QByteArray>
 #include <QString>
 
+// Who may read a file that a write creates. A file that is replaced keeps the
+// permissions it had.
+enum class NewFileAccess {
+    // Readable and writable by its owner only (0600): patient files and
+    // exports hold health records.
+    OwnerOnly,
+    // Readable by everyone, writable by its owner (0644): calibrations.
+    ReadableByAll,
+};
+
 // Replaces the whole file at path with bytes, or leaves the file that was
 // there untouched: the bytes go to a temporary file in the same folder, which
-// takes the file's place only when every byte was written. On failure error
+// takes the file's place only when every byte was written. A new file gets the
+// permissions of access; an existing one keeps its own. On failure error
 // receives the system's reason and the result is false.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                         NewFileAccess access = NewFileAccess::OwnerOnly);
+
+class QSaveFile;
+
+// The same for a file written piece by piece: the pieces go to a temporary
+// file in the same folder, which takes the file's place at commit() only when
+// every piece was written. Destroying the writer without a commit, or a
+// failed commit, leaves the file that was there untouched and no temporary
+// file behind. A new file gets the permissions of access; a replaced one
+// keeps its own.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path, NewFileAccess access = NewFileAccess::OwnerOnly);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Each returns false once anything failed; error() then gives the
+    // system's reason.
+    bool open();
+    bool write(const char* data, qint64 size);
+    bool commit();
+    const QString& error() const { return error_; }
+
+private:
+    bool fail();
+    QSaveFile* file_;
+    NewFileAccess access_;
+    QString error_;
+    bool failed_ = false;
+};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace TextNumber {
@@ -69,6 +70,22 @@ double RoundHalfEven(double value) {
     return r;
 }
 
+double RoundHalfEven(double value, int decimals) {
+    if (!std::isfinite(value) || decimals <= 0)
+        return RoundHalfEven(value);
+    // The value as its shortest decimal text first, so that 0.125 is the tie
+    // it reads as, and not 0.12499999... of its binary form.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    const double exact = std::strtod(buf, nullptr);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = exact * scale;
+    if (!std::isfinite(scaled))
+        return value;
+    std::snprintf(buf, sizeof buf, "%.15g", scaled);
+    return RoundHalfEven(std::strtod(buf, nullptr)) / scale;
+}
+
 namespace {
 
 // printf %g with the given precision, exponent rewritten as E+xx.
@@ -99,6 +116,11 @@ QString DoubleText(double value) { return generalText(value, 15); }
 
 QString PrintedNumber(double value) {
     const QString t = DoubleText(value);
+    return value < 0 ? t + QLatin1Char(' ') : QLatin1Char(' ') + t + QLatin1Char(' ');
+}
+
+QString PrintedSingle(float value) {
+    const QString t = SingleText(value);
     return value < 0 ? t + QLatin1Char(' ') : QLatin1Char(' ') + t + QLatin1Char(' ');
 }
 

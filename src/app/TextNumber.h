@@ -16,6 +16,9 @@ double Val(const QString& text, bool* overflow);
 
 // Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
+// Rounded to the given number of decimals, ties to the even neighbour of the
+// last decimal kept (0.125 -> 0.12, 0.135 -> 0.14 at 2 decimals).
+double RoundHalfEven(double value, int decimals);
 
 // Shortest decimal text of a single-precision value: at most 7 significant
 // digits, "." as separator, "0" before the point below 1, exponent form
@@ -27,6 +30,8 @@ QString DoubleText(double value);
 // A number as printed in a print list: the sign position (a blank when not
 // negative), the shortest text, then one blank.
 QString PrintedNumber(double value);
+// The same for a single-precision value (at most 7 significant digits).
+QString PrintedSingle(float value);
 
 // Formats a number with a picture of "0" (digit always shown), "#" (digit
 // shown when significant) and at most one "." : "0.00", "000", "###",

@@ -5,6 +5,7 @@
 #include "app/AnsiCodec.h"
 #include "app/TextNumber.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -131,7 +132,11 @@ void ReadCalibrationFile(AppState& state, Paper paper) {
     // A file that is not there, cannot be read or cannot be used all leave
     // the paper uncalibrated with its values as they were.
     calibrated = false;
-    const QString path = state.AppDir + CalibrationFileName(paper);
+    QString path = CalibrationFilePath(state, paper);
+    // An installed program reads the calibration shipped in its folder while
+    // the user has none of their own.
+    if (!state.FilesBesideProgram && !QFileInfo(path).isFile())
+        path = state.AppDir + CalibrationFileName(paper);
     if (!QFileInfo(path).isFile())
         return;
     QFile file(path);
@@ -186,7 +191,15 @@ QByteArray CalibrationFileBytes(const AppState& state, Paper paper, const QStrin
     return AnsiCodec::encode(text);
 }
 
+QString CalibrationFilePath(const AppState& state, Paper paper) {
+    return (state.FilesBesideProgram ? state.AppDir : state.UserDataDir) + CalibrationFileName(paper);
+}
+
 bool WriteCalibrationFile(const AppState& state, Paper paper, const QStringList& scoreTexts, QString* error) {
-    return WriteFileAtomically(state.AppDir + CalibrationFileName(paper), CalibrationFileBytes(state, paper, scoreTexts),
-                               error);
+    // The user's data folder is made on the first save; the application
+    // folder of a portable program is never made here.
+    if (!state.FilesBesideProgram)
+        QDir().mkpath(state.UserDataDir);
+    return WriteFileAtomically(CalibrationFilePath(state, paper), CalibrationFileBytes(state, paper, scoreTexts), error,
+                               NewFileAccess::ReadableByAll);
 }

@@ -8,8 +8,10 @@
 
 #include <array>
 
-// The calibration files "PerioCal.ini" and "SialoCal.ini" in the application
-// folder, and the score-to-volume lookup tables built from them.
+// The calibration files "PerioCal.ini" and "SialoCal.ini", and the
+// score-to-volume lookup tables built from them. The files live in the
+// application folder, or for an installed program in the user's data folder
+// (app/AppFolders.h).
 
 // "PerioCal.ini" or "SialoCal.ini".
 QString CalibrationFileName(Paper paper);
@@ -30,9 +32,14 @@ struct CalibrationValues {
 // cannot use: more than 15 lines, or a number beyond single precision.
 bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValues& values);
 
+// Where the paper's file is written and read: AppDir, or UserDataDir for an
+// installed program, followed by the file name.
+QString CalibrationFilePath(const AppState& state, Paper paper);
+
 // Reads the paper's file into its coefficients, calibration scores and flag.
-// A missing file (or one that cannot be read, or has more than 15 lines)
-// leaves the flag False.
+// An installed program whose user has no file of their own reads the one in
+// the application folder. A missing file (or one that cannot be read, or has
+// more than 15 lines) leaves the flag False.
 void ReadCalibrationFile(AppState& state, Paper paper);
 
 // Fills the paper's lookup table from its coefficients when its flag is True.
@@ -42,6 +49,7 @@ void BuildLookupTable(AppState& state, Paper paper);
 // entries as typed (5 texts for perio, 6 for sialo).
 QByteArray CalibrationFileBytes(const AppState& state, Paper paper, const QStringList& scoreTexts);
 
-// Writes the paper's file atomically. On failure the old file stays as it
+// Writes the paper's file atomically, readable by all, making the user's data
+// folder of an installed program first. On failure the old file stays as it
 // was, error receives the system's reason and the result is false.
 bool WriteCalibrationFile(const AppState& state, Paper paper, const QStringList& scoreTexts, QString* error);

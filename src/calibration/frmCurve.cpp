@@ -224,7 +224,7 @@ void frmCurve::Cmdone_Click() {
     if (!WriteCalibrationFile(s, p, texts, &error)) {
         // Nothing was saved: the flag and the dialog stay as they were and
         // the window stays open, so the user can try again or cancel.
-        const QString path = QDir::toNativeSeparators(s.AppDir + CalibrationFileName(p));
+        const QString path = QDir::toNativeSeparators(CalibrationFilePath(s, p));
         platform::tell(QStringLiteral("Cannot Save the Calibration File ") + path + QStringLiteral("!\r\n") +
                            error,
                        QStringLiteral("Quorvatex Professional Calibration!"), platform::Icon::Exclamation);

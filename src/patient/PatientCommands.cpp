@@ -1,5 +1,6 @@
 #include "patient/PatientCommands.h"
 
+#include "app/AppFolders.h"
 #include "patient/PatientFile.h"
 #include "platform/Services.h"
 
@@ -57,6 +58,7 @@ platform::FileDialog& Dialog() {
 bool Open(AppState& state) {
     platform::FileDialog& d = Dialog();
     d.title = QStringLiteral("Open Patient File");
+    PreparePatientDir(state);
     d.initialDir = state.PatientDir;
     d.filter = kFilter;
     d.fileMustExist = true;
@@ -104,6 +106,7 @@ SaveResult SaveAs(AppState& state) { return SaveAsIn(state, state.PatientDir); }
 SaveResult SaveAsIn(AppState& state, const QString& folder) {
     platform::FileDialog& d = Dialog();
     d.title = QStringLiteral("Quorvatex Professional Patient File Save As");
+    PreparePatientDir(state);
     d.initialDir = folder;
     d.defaultExt = QStringLiteral("pdf");
     d.filter = kFilter;

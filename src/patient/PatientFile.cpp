@@ -9,7 +9,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -111,6 +111,15 @@ public:
         return true;
     }
 
+    // A fixed-width text, decoded straight into the field's own storage.
+    template <int N> bool fixed(FixedText<N>& out) {
+        QByteArrayView v;
+        if (!next(v))
+            return false;
+        out.assign(v.size(), [&v](QChar* d, int n) { AnsiCodec::decodeInto(v.data(), n, d); });
+        return true;
+    }
+
     bool boolean(bool& out) {
         QByteArrayView v;
         if (!next(v))
@@ -149,6 +158,20 @@ public:
             !ParseOleDate(decode(v.sliced(1, v.size() - 2)), out))
             return fail(Shown(v) + QStringLiteral(" is not a date or time between # signs"));
         return true;
+    }
+
+    // Nothing but blanks and line breaks may follow the last item; a comma
+    // after it or anything further is one item too many.
+    bool finished() {
+        if (!afterComma_) {
+            while (p_ != end_ && (*p_ == ' ' || isLineBreak(*p_)))
+                ++p_;
+            if (p_ == end_)
+                return true;
+        }
+        error_ = QStringLiteral("The file holds more items than a patient file has (") + Num(PatientFileItems) +
+                 QStringLiteral(").");
+        return false;
     }
 
     const QString& error() const { return error_; }
@@ -196,7 +219,8 @@ private:
                 --stop;
             value = QByteArrayView(start, stop - start);
         }
-        if (p_ != end_ && *p_ == ',')
+        afterComma_ = p_ != end_ && *p_ == ',';
+        if (afterComma_)
             ++p_;
         return true;
     }
@@ -205,6 +229,7 @@ private:
     const char* end_;
     int item_ = 0;
     bool quoted_ = false;
+    bool afterComma_ = false;
     QString error_;
 };
 
@@ -346,56 +371,56 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
         error = QStringLiteral("The file is empty.");
         return false;
     }
-    // Everything is read into these first and taken into the record only when
-    // all 1317 items were read and converted.
-    QString number, first, last, address1, address2, town, state, zip, home, business, doctor, notes;
-    bool flag1 = false, flag2 = false;
-    std::uint8_t perioVisits = 1, sialoVisits = 1;
-    OleDate reserved;
-    constexpr int blockItems = MaxVisits * (1 + ToothCount) + MaxVisits * (1 + SialoSiteCount);
-    std::vector<QString> block(blockItems); // items 17..1316 in file order
+    // Everything is read into a working record first and taken into r only
+    // when all 1317 items were read and converted. The working record is
+    // kept from one file to the next: its fixed-width texts are written in
+    // place, and taking them over swaps them with r's, so reading a file
+    // allocates next to nothing.
+    static thread_local const std::unique_ptr<PatientRecord> working = std::make_unique<PatientRecord>();
+    PatientRecord& w = *working;
 
     ItemReader in(bytes);
-    bool ok = in.text(number) && in.boolean(flag1) && in.boolean(flag2) && in.text(first) && in.text(last) &&
-              in.text(address1) && in.text(address2) && in.text(town) && in.text(state) && in.text(zip) &&
-              in.text(home) && in.text(business) && in.text(doctor) && in.visitCount(perioVisits) &&
-              in.date(reserved) && in.visitCount(sialoVisits);
-    for (int k = 0; ok && k < blockItems; ++k)
-        ok = in.text(block[size_t(k)]);
-    ok = ok && in.text(notes);
+    bool ok = in.text(w.PatientNumber) && in.boolean(w.ReservedFlag1) && in.boolean(w.ReservedFlag2) &&
+              in.text(w.FirstName) && in.text(w.LastName) && in.text(w.Address1) && in.text(w.Address2) &&
+              in.text(w.Town) && in.text(w.State) && in.text(w.Zip) && in.text(w.HomePhone) &&
+              in.text(w.BusPhone) && in.text(w.DoctorName) && in.visitCount(w.PerioVisitCount) &&
+              in.date(w.ReservedDate) && in.visitCount(w.SialoVisitCount);
+    for (int v = 1; ok && v <= MaxVisits; ++v) {
+        ok = in.fixed(w.PerioDates[v]);
+        for (int t = 1; ok && t <= ToothCount; ++t)
+            ok = in.fixed(w.PerioData[t][v]);
+    }
+    for (int v = 1; ok && v <= MaxVisits; ++v) {
+        ok = in.fixed(w.SialoDates[v]);
+        for (int site = 1; ok && site <= SialoSiteCount; ++site)
+            ok = in.fixed(w.SialoData[site][v]);
+    }
+    ok = ok && in.text(w.PatientNotes) && in.finished();
     if (!ok) {
         error = in.error();
         return false;
     }
 
-    r.PatientNumber = std::move(number);
-    r.ReservedFlag1 = flag1;
-    r.ReservedFlag2 = flag2;
-    r.FirstName = std::move(first);
-    r.LastName = std::move(last);
-    r.Address1 = std::move(address1);
-    r.Address2 = std::move(address2);
-    r.Town = std::move(town);
-    r.State = std::move(state);
-    r.Zip = std::move(zip);
-    r.HomePhone = std::move(home);
-    r.BusPhone = std::move(business);
-    r.DoctorName = std::move(doctor);
-    r.PerioVisitCount = perioVisits;
-    r.ReservedDate = reserved;
-    r.SialoVisitCount = sialoVisits;
-    auto item = block.begin();
+    // Only the items of the file change hands; date slots 26..32 stay.
+    for (QString PatientRecord::*text :
+         {&PatientRecord::PatientNumber, &PatientRecord::FirstName, &PatientRecord::LastName,
+          &PatientRecord::Address1, &PatientRecord::Address2, &PatientRecord::Town, &PatientRecord::State,
+          &PatientRecord::Zip, &PatientRecord::HomePhone, &PatientRecord::BusPhone, &PatientRecord::DoctorName,
+          &PatientRecord::PatientNotes})
+        (r.*text).swap(w.*text);
+    r.ReservedFlag1 = w.ReservedFlag1;
+    r.ReservedFlag2 = w.ReservedFlag2;
+    r.PerioVisitCount = w.PerioVisitCount;
+    r.ReservedDate = w.ReservedDate;
+    r.SialoVisitCount = w.SialoVisitCount;
     for (int v = 1; v <= MaxVisits; ++v) {
-        r.PerioDates[v].set(std::move(*item++));
+        r.PerioDates[v].swap(w.PerioDates[v]);
         for (int t = 1; t <= ToothCount; ++t)
-            r.PerioData[t][v].set(std::move(*item++));
-    }
-    for (int v = 1; v <= MaxVisits; ++v) {
-        r.SialoDates[v].set(std::move(*item++));
+            r.PerioData[t][v].swap(w.PerioData[t][v]);
+        r.SialoDates[v].swap(w.SialoDates[v]);
         for (int site = 1; site <= SialoSiteCount; ++site)
-            r.SialoData[site][v].set(std::move(*item++));
+            r.SialoData[site][v].swap(w.SialoData[site][v]);
     }
-    r.PatientNotes = std::move(notes);
     return true;
 }
 

@@ -20,8 +20,9 @@ inline constexpr int PatientFileItems = 1317;
 QByteArray WritePatientBytes(const PatientRecord& record);
 
 // Reads the 1317 items of bytes into out. out is changed only when every item
-// was read and converted; otherwise returns false, out is untouched and error
-// says which item failed and why.
+// was read and converted and nothing but blanks and line breaks follows the
+// last one; otherwise returns false, out is untouched and error says which
+// item failed and why (or that the file holds more items than 1317).
 bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& error);
 
 // Reads a whole file into record. record is changed only when the file was

@@ -5,6 +5,7 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -16,6 +17,15 @@ Printer::~Printer() {
         device_->abort();
 }
 
+double FitScale(double width, double height, double pageWidth, double pageHeight) {
+    double scale = 1;
+    if (width > pageWidth && width > 0)
+        scale = std::min(scale, pageWidth / width);
+    if (height > pageHeight && height > 0)
+        scale = std::min(scale, pageHeight / height);
+    return scale;
+}
+
 void Printer::setOrientation(int orientation) { device_->setOrientation(orientation); }
 void Printer::setFontSize(double points) { device_->setFontSize(points); }
 double Printer::fontSize() const { return device_->fontSize(); }
@@ -24,27 +34,59 @@ bool Printer::fontBold() const { return device_->bold(); }
 
 int Printer::column() const { return int(std::lround(x_ / device_->averageCharWidth())) + 1; }
 
+double Printer::layoutWidth() const { return device_->pageWidth() / SmallestPrintScale; }
+double Printer::layoutHeight() const { return device_->pageHeight() / SmallestPrintScale; }
+
+void Printer::beginPage() {
+    device_->newPage();
+    x_ = y_ = 0;
+    line_ = 1;
+    pageHasOutput_ = false;
+}
+
 void Printer::startOutput() {
     if (pendingPage_) {
-        device_->newPage();
         pendingPage_ = false;
-        x_ = y_ = 0;
-        line_ = 1;
-        pageHasOutput_ = false;
+        beginPage();
     }
-    if (y_ > 0 && y_ + device_->lineHeight() > device_->pageHeight()) {
-        device_->newPage();
-        x_ = y_ = 0;
-        line_ = 1;
-        pageHasOutput_ = false;
+}
+
+void Printer::flushLine(double height) {
+    if (y_ > 0 && y_ + height > layoutHeight() + 1e-6) {
+        const double x = x_;
+        beginPage();
+        x_ = x;
     }
+    for (Run& run : runs_) {
+        run.text.line = line_;
+        run.text.y = y_ + (runsAscent_ - run.ascent);
+        device_->drawText(run.text);
+    }
+    runs_.clear();
+    runsHeight_ = runsAscent_ = 0;
 }
 
 void Printer::endLine() {
     startOutput();
-    y_ += device_->lineHeight();
+    const double height = runs_.empty() ? device_->lineHeight() : runsHeight_;
+    flushLine(height);
+    y_ += height;
     x_ = 0;
     ++line_;
+}
+
+QString Printer::cutToWidth(const QString& text, double room) const {
+    if (room <= 0)
+        return {};
+    if (device_->textWidth(text) <= room)
+        return text;
+    // Start from the average width's guess and correct it either way.
+    qsizetype n = std::min<qsizetype>(text.size(), qsizetype(room / device_->averageCharWidth()));
+    while (n > 0 && device_->textWidth(text.left(n)) > room)
+        --n;
+    while (n < text.size() && device_->textWidth(text.left(n + 1)) <= room)
+        ++n;
+    return text.left(n);
 }
 
 void Printer::printItem(const PrintItem& item) {
@@ -63,9 +105,17 @@ void Printer::printItem(const PrintItem& item) {
             item.kind == PrintItem::Kind::Text ? item.text : TextNumber::PrintedNumber(item.number);
         if (text.isEmpty())
             break;
-        device_->drawText(line_, x_, y_, text);
-        pageHasOutput_ = true;
-        x_ += device_->textWidth(text);
+        const double width = device_->textWidth(text);
+        // Only what would need shrinking below the smallest scale is cut.
+        const QString shown = x_ + width > layoutWidth() ? cutToWidth(text, layoutWidth() - x_) : text;
+        if (!shown.isEmpty()) {
+            runs_.push_back(Run{PlacedText{line_, x_, y_, device_->fontSize(), device_->bold(), shown},
+                                device_->ascent()});
+            runsHeight_ = std::max(runsHeight_, device_->lineHeight());
+            runsAscent_ = std::max(runsAscent_, runs_.back().ascent);
+            pageHasOutput_ = true;
+        }
+        x_ += width;
         break;
     }
     }
@@ -84,17 +134,22 @@ void Printer::print(const std::vector<PrintItem>& items, LineEnd end) {
 
 void Printer::printImage(const QImage& image) {
     startOutput();
+    flushLine(runsHeight_);
     device_->drawImage(image);
     pageHasOutput_ = true;
 }
 
 void Printer::printDocument(const QTextDocument& document) {
     startOutput();
+    flushLine(runsHeight_);
     device_->drawDocument(document);
     pageHasOutput_ = true;
 }
 
 void Printer::newPage() {
+    // Texts still on the line belong to the page that ends here.
+    if (!runs_.empty())
+        flushLine(runsHeight_);
     // The page is begun only when something is printed on it, so a document
     // ending right after newPage has no empty last page.
     if (pendingPage_)
@@ -103,11 +158,14 @@ void Printer::newPage() {
 }
 
 bool Printer::endDoc() {
+    if (!runs_.empty())
+        flushLine(runsHeight_);
     done_ = true;
     return device_->end();
 }
 
 void Printer::abort() {
+    runs_.clear();
     if (!done_)
         device_->abort();
     done_ = true;
@@ -136,13 +194,35 @@ const RecordedText* RecordedDocument::find(int page, const QString& text) const 
     return nullptr;
 }
 
-void RecordingDevice::drawText(int line, double x, double, const QString& text) {
-    const double cw = averageCharWidth();
-    const int room = int(std::floor((pageWidth() - x) / cw + 1e-9));
-    if (room <= 0)
-        return;
-    doc_.pages.back().push_back(
-        RecordedText{line, int(std::lround(x / cw)) + 1, size_, bold_, text.left(room)});
+void RecordingDevice::drawText(const PlacedText& t) {
+    started_ = true;
+    RecordedText r{t.line, int(std::lround(t.x / (0.6 * t.size))) + 1, t.size, t.bold, t.text, t.x, t.y};
+    doc_.pages.back().push_back(std::move(r));
+}
+
+double RecordedDocument::width(int page) const {
+    double w = 0;
+    if (page >= 1 && page <= int(pages.size()))
+        for (const RecordedText& t : pages[size_t(page - 1)])
+            w = std::max(w, t.x + t.width());
+    return w;
+}
+
+double RecordedDocument::height(int page) const {
+    double h = 0;
+    if (page >= 1 && page <= int(pages.size()))
+        for (const RecordedText& t : pages[size_t(page - 1)])
+            h = std::max(h, t.y + t.height());
+    return h;
+}
+
+double RecordedDocument::fitScale() const {
+    const double pw = orientation == 2 ? 720 : 540;
+    const double ph = orientation == 2 ? 540 : 720;
+    double scale = 1;
+    for (int p = 1; p <= int(pages.size()); ++p)
+        scale = std::min(scale, FitScale(width(p), height(p), pw, ph));
+    return scale;
 }
 
 void RecordingDevice::drawDocument(const QTextDocument& document) { doc_.documents.push_back(document.toPlainText()); }

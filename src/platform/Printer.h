@@ -11,8 +11,31 @@ class QTextDocument;
 
 namespace platform {
 
+// One text as the printer places it: the top-left corner of the text on the
+// page, the line it stands on (1-based) and its font.
+struct PlacedText {
+    int line = 1;
+    double x = 0;
+    double y = 0;
+    double size = 10;
+    bool bold = false;
+    QString text;
+};
+
+// Text is never set smaller than this share of its size: a page that would
+// need more shrinking is cut at the right and broken at the bottom there.
+inline constexpr double SmallestPrintScale = 0.4;
+
+// The scale at which a page whose texts reach width x height fits the
+// printable area: 1 when it fits already, never more.
+double FitScale(double width, double height, double pageWidth, double pageHeight);
+
 // What the printer needs of a page device. Lengths are in the device's own
-// units; fonts are the device's default face at the size asked for.
+// units; fonts are the device's report face at the size asked for.
+//
+// The printer lays a page out at the fonts' own sizes and may run past the
+// printable area (up to 1 / SmallestPrintScale of it); the device shrinks
+// the document evenly so that its widest line and its longest page fit.
 class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
@@ -24,12 +47,12 @@ public:
     virtual bool bold() const = 0;
     virtual double averageCharWidth() const = 0;
     virtual double lineHeight() const = 0;
+    virtual double ascent() const = 0;
     virtual double textWidth(const QString& text) const = 0;
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
-    // Draws text with its top-left corner at (x, y) on line `line` (1-based)
-    // of the current page, cut at the right edge of the printable area.
-    virtual void drawText(int line, double x, double y, const QString& text) = 0;
+    // Draws a text on the current page in the font it names.
+    virtual void drawText(const PlacedText& text) = 0;
     // Prints a picture scaled to the printable width, keeping its proportions.
     virtual void drawImage(const QImage& image) = 0;
     // Prints a formatted text document, which lays out its own pages.
@@ -84,8 +107,11 @@ enum class LineEnd { NewLine, Keep };
 //   line;
 // - a number prints as its sign position (blank when not negative), its
 //   shortest text and one blank; texts print as they are;
-// - text past the right edge is cut; a line that would pass the bottom edge
-//   starts a new page;
+// - a line is as high as its largest text (the current font's height when it
+//   holds none), and the texts of a line share one baseline;
+// - the device shrinks the pages to fit the paper; only text that would
+//   need shrinking below SmallestPrintScale is cut at the right, and only a
+//   line that would pass the bottom edge there starts a new page;
 // - endDoc after newPage adds no empty page.
 class Printer {
 public:
@@ -114,10 +140,24 @@ public:
     int column() const;
     int line() const { return line_; }
 
+    // The widest and longest a page may be laid out before cutting and
+    // breaking: the printable area at SmallestPrintScale.
+    double layoutWidth() const;
+    double layoutHeight() const;
+
 private:
+    struct Run {
+        PlacedText text;
+        double ascent;
+    };
     void printItem(const PrintItem& item);
     void endLine();
     void startOutput();
+    void beginPage();
+    // Draws the texts of the current line; a line that would pass the
+    // bottom first begins a new page.
+    void flushLine(double height);
+    QString cutToWidth(const QString& text, double room) const;
 
     std::unique_ptr<PrintDevice> device_;
     double x_ = 0;
@@ -126,23 +166,33 @@ private:
     bool pageHasOutput_ = false;
     bool pendingPage_ = false; // a newPage was asked for and not yet begun
     bool done_ = false;
+    std::vector<Run> runs_;       // texts of the current line, not drawn yet
+    double runsHeight_ = 0;       // the largest line height among them
+    double runsAscent_ = 0;       // the largest ascent among them
 };
 
 // Keeps every page as a list of texts with their line, column, font size and
-// weight, so report layouts can be checked without paper. A column here is
-// 0.6 of the font size in points, a line 1.2 of it; the printable area is
-// 7.5 x 10 inches (portrait).
+// weight, and where they stand, so report layouts can be checked without
+// paper. A column here is 0.6 of the font size in points, a line 1.2 of it
+// and the ascent 0.9 of it; the printable area is 7.5 x 10 inches (portrait).
 struct RecordedText {
     int line;
     int column;
     double fontSize;
     bool bold;
     QString text;
+    double x = 0; // left edge, points
+    double y = 0; // top, points
+
+    double width() const { return 0.6 * fontSize * double(text.size()); }
+    double height() const { return 1.2 * fontSize; }
 };
 
 struct RecordedDocument {
     QString name;
-    int orientation = 1;
+    int orientation = 1;      // of the printed pages: as set before the first text
+    int lastOrientation = 1;  // as last set, also after the end
+
     std::vector<std::vector<RecordedText>> pages{1};
     std::vector<QString> documents; // plain text of printed text documents
     int images = 0;
@@ -153,23 +203,33 @@ struct RecordedDocument {
     QString pageText(int page) const;
     // The first recorded text on a page equal to text, or nullptr.
     const RecordedText* find(int page, const QString& text) const;
+    // How far the texts of a page reach to the right and down.
+    double width(int page) const;
+    double height(int page) const;
+    // The one scale at which every page fits the printable area.
+    double fitScale() const;
 };
 
 class RecordingDevice : public PrintDevice {
 public:
     explicit RecordingDevice(RecordedDocument& document) : doc_(document) {}
-    void setOrientation(int orientation) override { doc_.orientation = orientation; }
-    int orientation() const override { return doc_.orientation; }
+    void setOrientation(int orientation) override {
+        doc_.lastOrientation = orientation;
+        if (!started_ && !doc_.ended)
+            doc_.orientation = orientation;
+    }
+    int orientation() const override { return doc_.lastOrientation; }
     void setFontSize(double points) override { size_ = points; }
     double fontSize() const override { return size_; }
     void setBold(bool bold) override { bold_ = bold; }
     bool bold() const override { return bold_; }
     double averageCharWidth() const override { return 0.6 * size_; }
     double lineHeight() const override { return 1.2 * size_; }
+    double ascent() const override { return 0.9 * size_; }
     double textWidth(const QString& text) const override { return averageCharWidth() * double(text.size()); }
     double pageWidth() const override { return doc_.orientation == 2 ? 720 : 540; }
     double pageHeight() const override { return doc_.orientation == 2 ? 540 : 720; }
-    void drawText(int line, double x, double y, const QString& text) override;
+    void drawText(const PlacedText& text) override;
     void drawImage(const QImage&) override { ++doc_.images; }
     void drawDocument(const QTextDocument& document) override;
     void newPage() override { doc_.pages.emplace_back(); }
@@ -183,6 +243,7 @@ private:
     RecordedDocument& doc_;
     double size_ = 10;
     bool bold_ = false;
+    bool started_ = false;
 };
 
 // Records every document printed, in order.

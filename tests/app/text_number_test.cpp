@@ -39,6 +39,22 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
         EXPECT_EQ(RoundHalfEven(c[0]), c[1]) << c[0];
 }
 
+TEST(RoundHalfEven, ToDecimalsTiesGoToTheEvenLastDecimal) {
+    const struct {
+        double value;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {0.125, 2, 0.12},        {0.135, 2, 0.14},       {double(0.35f), 2, 0.35}, {double(0.45f), 2, 0.45},
+        {-1, 2, -1},             {2.98f, 2, 2.98},       {1.005, 2, 1.0},          {0.3333333, 2, 0.33},
+        {2.5, 0, 2},             {-0.125, 2, -0.12},     {12.3456, 3, 12.346},     {0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(RoundHalfEven(c.value, c.decimals), c.rounded);
+    }
+}
+
 TEST(SingleText, ShortestFormWithSevenSignificantDigits) {
     const struct {
         float value;
@@ -56,6 +72,9 @@ TEST(PrintedNumber, HasSignPositionAndTrailingBlank) {
     EXPECT_EQ(PrintedNumber(3), QStringLiteral(" 3 "));
     EXPECT_EQ(PrintedNumber(-3), QStringLiteral("-3 "));
     EXPECT_EQ(PrintedNumber(0.25), QStringLiteral(" 0.25 "));
+    EXPECT_EQ(PrintedSingle(0.35f), QStringLiteral(" 0.35 "));
+    EXPECT_EQ(PrintedSingle(1.0f / 3.0f), QStringLiteral(" 0.3333333 "));
+    EXPECT_EQ(PrintedSingle(-1), QStringLiteral("-1 "));
 }
 
 TEST(Format, Pictures) {

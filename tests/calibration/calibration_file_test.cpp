@@ -1,3 +1,4 @@
+#include "app/AppFolders.h"
 #include "app/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationStartup.h"
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <functional>
@@ -288,4 +290,41 @@ TEST(LookupTable, UncalibratedPaperKeepsItsTableUntouched) {
     s.Calibration.SialoCoefficients = {5, 5, 5, 5, 5};
     BuildLookupTable(s, Paper::Sialo);
     EXPECT_TRUE(allZero(s.Calibration.SialoTable));
+}
+
+// An installed program writes its calibrations into the user's data folder,
+// made on the first save, and reads them back from there; while the user has
+// none it reads the calibration shipped in the application folder.
+TEST_F(CalibrationFileTest, AnInstalledProgramKeepsItsCalibrationsInTheUsersDataFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString data = home.filePath(QStringLiteral("share/Quorvatex Professional"));
+    SetFolders(state, appDir.path(), false, UserFolders{data, home.filePath(QStringLiteral("Documents"))});
+    writeFile("PerioCal.ini", PerioFixture); // shipped with the program
+    ASSERT_EQ(CalibrationFilePath(state, Paper::Perio), data + QStringLiteral("/PerioCal.ini"));
+
+    LoadCalibrations(state);
+    EXPECT_TRUE(cal.PerioCalibrated) << "the shipped calibration is used";
+    EXPECT_FALSE(cal.SialoCalibrated);
+    EXPECT_EQ(cal.PerioCoefficients[0], 12.5f);
+
+    cal.SialoCoefficients = {-0.6f, 108.5713f, 1.0f / 3.0f, -1.25e-7f, 7.0f};
+    cal.PerioCoefficients = {1, 2, 3, 4, 5};
+    QString error;
+    ASSERT_TRUE(WriteCalibrationFile(state, Paper::Sialo, SialoScoreTexts, &error)) << error.toStdString();
+    ASSERT_TRUE(WriteCalibrationFile(state, Paper::Perio, PerioScoreTexts, &error)) << error.toStdString();
+    QFile written(data + QStringLiteral("/SialoCal.ini"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), SialoFixture);
+    // Calibrations are no secret: readable by all.
+    EXPECT_TRUE(written.permissions().testFlag(QFileDevice::ReadOther));
+    EXPECT_EQ(fileBytes("PerioCal.ini"), PerioFixture) << "the shipped file is left alone";
+    EXPECT_FALSE(QFile::exists(appPath("SialoCal.ini")));
+
+    // The next start reads the user's own calibrations.
+    state.Calibration = CalibrationState{};
+    LoadCalibrations(state);
+    EXPECT_TRUE(cal.PerioCalibrated && cal.SialoCalibrated);
+    EXPECT_EQ(cal.PerioCoefficients, (std::array<float, 5>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(cal.SialoTable.score[1], -1.0f);
 }

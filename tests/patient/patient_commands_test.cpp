@@ -1,13 +1,18 @@
 #include "PatientFixtures.h"
 
+#include "app/AppFolders.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
 #include "support/Fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <random>
+
+#include <sys/stat.h>
 
 using namespace fixtures;
 using PatientCommands::SaveResult;
@@ -25,6 +30,12 @@ void Put(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(bytes);
+}
+
+// The permission bits of a file as the system keeps them.
+mode_t Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
 }
 
 // Everything a failed command must leave alone.
@@ -158,6 +169,8 @@ TEST_F(PatientCommandsTest, BrokenFileIsReportedAndLeavesNoTrace) {
         {"count 300", changed(",3,#", ",300,#"),
          "Item 14 (perio visit count): the number \"300\" is above 255"},
         {"random bytes", random, ""},
+        {"item too many", changed("\"12/01/26\",", "\"12/01/26\",\"12/01/26\","),
+         "The file holds more items than a patient file has (1317)."},
     };
     // Leftovers of an earlier patient that a failed open must not disturb.
     state.Patient.PatientNumber = QStringLiteral("kept");
@@ -278,4 +291,48 @@ TEST_F(PatientCommandsTest, FailedSaveKeepsTheOldFileAndTheFlags) {
     }
     EXPECT_EQ(Contents(longName), QByteArray("old contents"));
     EXPECT_EQ(QDir(state.PatientDir).entryList(QDir::Files).size(), 1);
+}
+
+// A patient file holds health records: a new one is its owner's alone, and a
+// file the user has shared on purpose keeps the mode it was given.
+TEST_F(PatientCommandsTest, ANewPatientFileIsTheOwnersAloneAndAReplacedOneKeepsItsMode) {
+    const mode_t oldMask = ::umask(022);
+    makeNewPatient();
+    const QString path = patientPath(QStringLiteral("Doe John.pdf"));
+    ui->pickFile(path);
+    ASSERT_EQ(PatientCommands::Save(state), SaveResult::WrittenNewPath);
+    EXPECT_EQ(Mode(path), mode_t(0600));
+
+    const QString shared = patientPath(QStringLiteral("Shared.pdf"));
+    Put(shared, "old contents");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    ui->pickFile(shared);
+    ASSERT_EQ(PatientCommands::SaveAs(state), SaveResult::WrittenNewPath);
+    EXPECT_EQ(Contents(shared), WritePatientBytes(state.Patient));
+    EXPECT_EQ(Mode(shared), mode_t(0640));
+    ::umask(oldMask);
+}
+
+// An installed program's file dialogs start in "Patient Files" in the
+// user's documents folder, which is made on first use.
+TEST_F(PatientCommandsTest, AnInstalledProgramStartsItsDialogsInTheUsersPatientFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    SetFolders(state, appDir.path(), false,
+               UserFolders{home.filePath(QStringLiteral("data")), home.filePath(QStringLiteral("Documents"))});
+    const QString folder = home.filePath(QStringLiteral("Documents/Patient Files"));
+    ASSERT_EQ(state.PatientDir, folder);
+
+    ui->cancelFile();
+    EXPECT_FALSE(PatientCommands::Open(state));
+    ASSERT_EQ(ui->openDialogs.size(), 1u);
+    EXPECT_EQ(ui->openDialogs[0].initialDir, folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    makeNewPatient();
+    ui->pickFile(folder + QStringLiteral("/Doe John.pdf"));
+    ASSERT_EQ(PatientCommands::Save(state), SaveResult::WrittenNewPath);
+    ASSERT_EQ(ui->saveDialogs.size(), 1u);
+    EXPECT_EQ(ui->saveDialogs[0].initialDir, folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Doe John.pdf")});
 }

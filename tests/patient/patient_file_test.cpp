@@ -93,6 +93,20 @@ TEST(PatientFile, ReaderSkipsBlanksAndLineBreaksAndFitsFixedWidths) {
     EXPECT_EQ(WritePatientBytes(r), FullPatientBytes("n").replace("\"12/01/26\"", "\"12/1/26 \""));
 }
 
+TEST(PatientFile, BlanksAndLineBreaksAfterTheLastItemAreNoItem) {
+    const QByteArray good = FullPatientBytes("n");
+    for (const QByteArray& tail : {QByteArray("\r\n"), QByteArray("  "), QByteArray("\n\n \r"),
+                                   QByteArray(" \r\n\r\n   \r\n")}) {
+        SCOPED_TRACE(tail.toHex().toStdString());
+        EXPECT_EQ(WritePatientBytes(Parsed(good + tail)), good);
+    }
+    // Text after the closing quote of the notes belongs to the notes item and
+    // is skipped with it, as inside the file.
+    QByteArray tail = good;
+    tail.insert(tail.size() - 2, "junk");
+    EXPECT_EQ(WritePatientBytes(Parsed(tail)), good);
+}
+
 TEST(PatientFile, DoubleQuoteNeverCutsATextItem) {
     EXPECT_EQ(StorableText(QStringLiteral("He said \"ouch\"")), QStringLiteral("He said 'ouch'"));
     EXPECT_EQ(StorableText(QStringLiteral("plain")), QStringLiteral("plain"));
@@ -143,6 +157,7 @@ TEST(PatientFile, ReservedDateForms) {
 }
 
 TEST(PatientFile, BrokenBytesAreRefusedWithTheFailingItem) {
+    static const char* const kTooMany = "The file holds more items than a patient file has (1317).";
     const QByteArray good = FullPatientBytes("notes");
     auto changed = [&](const QByteArray& from, const QByteArray& to) {
         QByteArray b = good;
@@ -178,6 +193,14 @@ TEST(PatientFile, BrokenBytesAreRefusedWithTheFailingItem) {
         {"quoted count", changed(",3,#", ",\"3\",#"), "is not a number"},
         {"bad date", changed("#2003-04-05 06:07:08#", "#2003-02-30#"), "Item 15 (reserved date)"},
         {"date without #", changed("#2003-04-05 06:07:08#", "2003-04-05"), "Item 15 (reserved date)"},
+        // One item too many, wherever it stands, leaves an item after the
+        // notes: every item after the extra one would land in the wrong field.
+        {"item after the notes", changed("\"notes\"\r\n", "\"notes\",\"more\"\r\n"), kTooMany},
+        {"comma after the notes", changed("\"notes\"\r\n", "\"notes\",\r\n"), kTooMany},
+        {"a second line", good + "\"more\"\r\n", kTooMany},
+        {"unquoted junk after the line end", good + "  x", kTooMany},
+        {"extra perio date", changed("\"12/01/26\",", "\"12/01/26\",\"12/01/26\","), kTooMany},
+        {"extra sialo record", changed("\"01/11/27\",", "\"01/11/27\",\"    \","), kTooMany},
     };
     for (const Case& c : cases) {
         PatientRecord r;

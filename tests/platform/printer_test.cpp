@@ -62,11 +62,19 @@ TEST_F(PrinterTest, BoldAndSizeAreRecordedPerText) {
     EXPECT_FALSE(doc.find(1, QStringLiteral("small"))->bold);
 }
 
-TEST_F(PrinterTest, TextPastTheRightEdgeIsCut) {
-    printer.setFontSize(10); // 90 columns on a portrait page
+TEST_F(PrinterTest, TextPastThePaperIsKeptAndCutOnlyPastTheSmallestScale) {
+    printer.setFontSize(10); // 6 points a column: 90 columns on a portrait page
     printer.print({Tab(88), "abcdef"});
+    // The layout may reach 1 / SmallestPrintScale of the paper's width
+    // (225 columns here); beyond that the text is cut.
+    printer.print({Tab(223), "ghijkl"});
+    printer.print({Tab(300), "gone"});
     printer.endDoc();
-    EXPECT_EQ(doc.pages[0][0].text, QStringLiteral("abc"));
+    ASSERT_EQ(doc.pages[0].size(), 2u);
+    EXPECT_EQ(doc.pages[0][0].text, QStringLiteral("abcdef"));
+    EXPECT_EQ(doc.pages[0][1].text, QStringLiteral("ghi"));
+    EXPECT_EQ(doc.width(1), 225 * 6.0);
+    EXPECT_DOUBLE_EQ(doc.fitScale(), SmallestPrintScale);
 }
 
 TEST_F(PrinterTest, NewPageBeforeEndDocAddsNoEmptyPage) {
@@ -79,13 +87,95 @@ TEST_F(PrinterTest, NewPageBeforeEndDocAddsNoEmptyPage) {
     EXPECT_TRUE(doc.ended);
 }
 
-TEST_F(PrinterTest, LongReportsBreakPages) {
-    printer.setFontSize(12); // 50 lines a page
+TEST_F(PrinterTest, OnlyPagesTooLongForTheSmallestScaleBreak) {
+    printer.setFontSize(12); // 14.4 points a line: 50 lines on the paper
     for (int i = 0; i < 120; ++i)
         printer.print({QString::number(i)});
+    // 120 lines stay on one page, shrunk to fit.
+    EXPECT_EQ(doc.pages.size(), 1u);
+    // The layout may run to 1 / SmallestPrintScale of the paper: 125 lines.
+    for (int i = 120; i < 300; ++i)
+        printer.print({QString::number(i)});
     printer.endDoc();
-    EXPECT_EQ(doc.pages.size(), 3u);
-    EXPECT_EQ(doc.pages[1].front().text, QStringLiteral("50"));
+    ASSERT_EQ(doc.pages.size(), 3u);
+    EXPECT_EQ(doc.pages[1].front().text, QStringLiteral("125"));
+    EXPECT_EQ(doc.pages[1].front().line, 1);
+    EXPECT_DOUBLE_EQ(doc.pages[1].front().y, 0);
+}
+
+TEST_F(PrinterTest, AMixedLineIsAsHighAsItsLargestTextOnOneBaseline) {
+    // A 10-point label followed by 7-point cells on the same line.
+    printer.setFontSize(10);
+    printer.setFontBold(true);
+    printer.print({"QI"}, LineEnd::Keep);
+    printer.setFontBold(false);
+    printer.setFontSize(7);
+    printer.print({Tab(9), "1", Tab(17), "  45"});
+    printer.print({Tab(9), "2"});
+    printer.setFontSize(14);
+    printer.print();
+    printer.print({"big"});
+    printer.endDoc();
+
+    const RecordedText* label = doc.find(1, QStringLiteral("QI"));
+    const RecordedText* one = doc.find(1, QStringLiteral("1"));
+    const RecordedText* two = doc.find(1, QStringLiteral("2"));
+    const RecordedText* big = doc.find(1, QStringLiteral("big"));
+    ASSERT_TRUE(label && one && two && big);
+    EXPECT_EQ(label->line, 1);
+    EXPECT_EQ(one->line, 1);
+    EXPECT_EQ(two->line, 2);
+    // The label's line is 12 points high (1.2 x 10), not 8.4.
+    EXPECT_DOUBLE_EQ(two->y, 12.0);
+    // Baselines meet: top + 0.9 x size is the same for both texts.
+    EXPECT_DOUBLE_EQ(label->y + 0.9 * 10, one->y + 0.9 * 7);
+    // An empty line takes the height of the font in effect: 16.8 at 14 pt.
+    EXPECT_DOUBLE_EQ(big->y, 12.0 + 8.4 + 16.8);
+    // No text reaches into the next line.
+    for (const RecordedText& a : doc.pages[0]) {
+        for (const RecordedText& b : doc.pages[0]) {
+            if (a.line < b.line) {
+                EXPECT_LE(a.y + a.height(), b.y + 1e-9) << a.text.toStdString() << " / " << b.text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PrinterTest, TabCountsInTheFontInEffectAfterASizeChange) {
+    printer.setFontSize(10);
+    printer.print({"abc"}, LineEnd::Keep); // ends at 18 points
+    printer.setFontSize(5);                // 3 points a column
+    printer.print({Tab(10), "x"}, LineEnd::Keep);
+    EXPECT_EQ(printer.column(), 11);
+    printer.setFontSize(20); // 12 points a column: column 2 lies behind
+    printer.print({Tab(2), "y"});
+    printer.endDoc();
+    const RecordedText* x = doc.find(1, QStringLiteral("x"));
+    const RecordedText* y = doc.find(1, QStringLiteral("y"));
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->line, 1);
+    EXPECT_DOUBLE_EQ(x->x, 27.0);
+    EXPECT_EQ(y->line, 2);
+    EXPECT_DOUBLE_EQ(y->x, 12.0);
+    // The first line holds 10- and 5-point texts: 12 points high.
+    EXPECT_DOUBLE_EQ(y->y, 12.0);
+}
+
+TEST_F(PrinterTest, TextsOfAnUnendedLineStayOnTheirPage) {
+    printer.print({"kept"}, LineEnd::Keep);
+    printer.newPage();
+    printer.print({"next"}, LineEnd::Keep);
+    printer.endDoc();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(doc.pageText(1), QStringLiteral("kept"));
+    EXPECT_EQ(doc.pageText(2), QStringLiteral("next"));
+}
+
+TEST(FitScale, ShrinksToTheTighterSideAndNeverEnlarges) {
+    EXPECT_DOUBLE_EQ(FitScale(100, 100, 720, 540), 1.0);
+    EXPECT_DOUBLE_EQ(FitScale(1440, 540, 720, 540), 0.5);
+    EXPECT_DOUBLE_EQ(FitScale(720, 1080, 720, 540), 0.5);
+    EXPECT_DOUBLE_EQ(FitScale(1440, 2160, 720, 540), 0.25);
 }
 
 TEST(PrinterLifetime, AnUnfinishedDocumentIsAborted) {

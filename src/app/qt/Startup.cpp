@@ -1,5 +1,6 @@
 #include "app/qt/Startup.h"
 
+#include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
@@ -28,7 +29,7 @@ std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
 
 void StartProgram(const QString& executableDir, const std::function<void()>& pump) {
     AppState& s = State();
-    SetFolders(s, executableDir);
+    SetFoldersForSystem(s, executableDir);
     ShowWindow(QStringLiteral("frmSplash"));
     pump();
     SetColors(s);
@@ -46,7 +47,10 @@ int RunApplication(int argc, char** argv) {
     platform::InstallQtServices();
 
     const QString exeDir = QCoreApplication::applicationDirPath();
-    const auto lock = AcquireInstanceLock(exeDir);
+    // One copy per installation and, for an installed program that keeps each
+    // user's files apart, per user: the lock guards the files the program writes.
+    SetFoldersForSystem(State(), exeDir);
+    const auto lock = AcquireInstanceLock(State().FilesBesideProgram ? exeDir : State().UserDataDir);
     if (!lock) {
         platform::tell(QStringLiteral("Only One Instance of Quorvatex Professional\r Can Be Running At One Time!"),
                        QStringLiteral("Quorvatex Professional Initialize Error"), platform::Icon::Critical);

@@ -7,8 +7,8 @@
 
 class QLockFile;
 
-// The running-instance lock of the installation in appDir; null when another
-// copy of the same installation holds it. A lock left behind by a run that
+// The running-instance lock of the installation in appDir (or of the files in
+// another folder); null when another copy holds it. A lock left behind by a run that
 // crashed is taken over.
 std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir);
 

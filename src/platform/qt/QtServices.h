@@ -4,6 +4,9 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
+#include <QFont>
+#include <QPageSize>
+
 // The real platform services: Qt's message boxes and dialogs, the system's
 // default printer (or a PDF file where there is none), QSettings and the
 // desktop's browser.
@@ -34,6 +37,14 @@ class DesktopShell : public Shell {
 public:
     void openUrl(const QString& url) override;
 };
+
+// The face the printed reports use, at a point size.
+QFont ReportFont(double points, bool bold);
+
+// A print device that writes a PDF file on the given paper instead of
+// printing (for reports saved where there is no printer, and for tests).
+std::unique_ptr<PrintDevice> OpenPdfDevice(const QString& path, const QString& documentName,
+                                           QPageSize::PageSizeId paper = QPageSize::Letter);
 
 // Installs all of the above.
 void InstallQtServices();

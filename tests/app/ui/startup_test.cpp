@@ -1,8 +1,12 @@
+#include "app/AppFolders.h"
 #include "app/qt/Startup.h"
 #include "patient/frmMain.h"
 #include "support/UiFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
+#include <QStandardPaths>
 
 TEST(InstanceLock, RefusesASecondCopyOfTheSameInstallation) {
     const QString dir = QStringLiteral("/tmp/quorvatex-lock-test-a");
@@ -22,7 +26,7 @@ TEST_F(StartupTest, ShowsTheMainWindowAfterTheSplashWithAnEmptyRecord) {
     clock->stepMs = 1000;
     state.Patient.PerioData[3][2].set(QStringLiteral("x"));
     bool splashSeen = false;
-    StartProgram(QStringLiteral("/opt/quorvatex"), [&] {
+    StartProgram(appDir.path(), [&] {
         splashSeen = splashSeen || WindowRegistry::instance().find(QStringLiteral("frmSplash")) != nullptr;
     });
     EXPECT_TRUE(splashSeen);
@@ -30,9 +34,43 @@ TEST_F(StartupTest, ShowsTheMainWindowAfterTheSplashWithAnEmptyRecord) {
     auto* main = WindowRegistry::instance().find<frmMain>();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(state.AppDir, QStringLiteral("/opt/quorvatex/"));
-    EXPECT_EQ(state.PatientDir, QStringLiteral("/opt/quorvatex/Patient Files"));
+    // A folder of its own keeps the program's files beside it.
+    EXPECT_EQ(state.AppDir, appDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(state.PatientDir, appDir.path() + QStringLiteral("/Patient Files"));
+    EXPECT_TRUE(state.FilesBesideProgram);
     EXPECT_EQ(state.Patient.PerioData[3][2].text(), QString(31, QLatin1Char(' ')));
     EXPECT_EQ(state.ColorOrange, QColor(255, 100, 0));
     EXPECT_FALSE(state.Calibration.PerioCalibrated);
+}
+
+// An installed program starts with the calibration its user saved in the
+// user's data folder, not with the one shipped beside it.
+TEST_F(StartupTest, AnInstalledProgramStartsWithTheUsersCalibration) {
+    QStandardPaths::setTestModeEnabled(true);
+    const UserFolders user = SystemUserFolders();
+    QDir(user.dataDir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(user.dataDir));
+    auto put = [](const QString& path, const QByteArray& a0) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write("[Coefficients]\r\na0 = " + a0 + " \r\n");
+    };
+    put(appPath(QLatin1String(InstalledMarkerName)), "x");
+    put(appPath(QStringLiteral("PerioCal.ini")), " 1");
+    put(user.dataDir + QStringLiteral("/PerioCal.ini"), " 7");
+    put(appPath(QStringLiteral("SialoCal.ini")), " 2");
+    clock->stepMs = 1000;
+
+    StartProgram(appDir.path(), [] {});
+    EXPECT_FALSE(state.FilesBesideProgram);
+    EXPECT_EQ(state.UserDataDir, user.dataDir + QLatin1Char('/'));
+    EXPECT_EQ(state.HelpDir, appDir.path() + QStringLiteral("/Help/"));
+    EXPECT_EQ(state.PatientDir, user.documentsDir + QStringLiteral("/Patient Files"));
+    EXPECT_TRUE(state.Calibration.PerioCalibrated);
+    EXPECT_EQ(state.Calibration.PerioCoefficients[0], 7.0f) << "the user's own calibration";
+    EXPECT_TRUE(state.Calibration.SialoCalibrated);
+    EXPECT_EQ(state.Calibration.SialoCoefficients[0], 2.0f) << "the shipped one while the user has none";
+
+    QDir(user.dataDir).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
 }

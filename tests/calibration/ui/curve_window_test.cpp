@@ -1,3 +1,4 @@
+#include "app/AppFolders.h"
 #include "app/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
@@ -20,6 +21,7 @@
 #include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QValueAxis>
 
 #include <cmath>
@@ -271,6 +273,25 @@ TEST_F(CurveWindow, SialoSaveWritesItsOwnFile) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("ss5 = 195\r\n"));
     EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("PerioCal.ini"))));
+}
+
+// An installed program saves the calibration in the user's data folder; the
+// application folder is not the user's to write in.
+TEST_F(CurveWindow, AnInstalledProgramSavesInTheUsersDataFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString data = home.filePath(QStringLiteral("Quorvatex Professional"));
+    SetFolders(state, appDir.path(), false, UserFolders{data, home.filePath(QStringLiteral("Documents"))});
+    frmCurve* curve = open(Paper::Sialo);
+    type(curve, {"20", "45", "75", "110", "150", "195"});
+    button(curve, "cmdcal")->click();
+    button(curve, "Cmdone")->click();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(state.Calibration.SialoCalibrated);
+    QFile file(data + QStringLiteral("/SialoCal.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("ss5 = 195\r\n"));
+    EXPECT_FALSE(QFile::exists(appPath(QStringLiteral("SialoCal.ini"))));
 }
 
 TEST_F(CurveWindow, ACalibrationThatCannotBeWrittenIsNotReportedAsSaved) {

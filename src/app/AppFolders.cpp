@@ -1,0 +1,68 @@
+#include "app/AppFolders.h"
+
+#include "app/AppInfo.h"
+#include "app/AppState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString withSeparator(QString dir) {
+    dir = QDir::fromNativeSeparators(dir);
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+} // namespace
+
+UserFolders SystemUserFolders() {
+    UserFolders user;
+    // The program's own data folder (what QStandardPaths::AppDataLocation
+    // gives the program), named after the title rather than after whatever
+    // name the running executable gave itself, so that the program and its
+    // tools share it.
+    user.dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                   AppInfo::Title;
+    user.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (user.documentsDir.isEmpty())
+        user.documentsDir = QDir::homePath();
+    return user;
+}
+
+bool IsInstalledAppFolder(const QString& dir) {
+    return QFileInfo(QDir(dir).filePath(QLatin1String(InstalledMarkerName))).isFile();
+}
+
+bool MayWriteIn(const QString& dir) {
+    const QFileInfo info(dir);
+    return info.isDir() && info.isWritable();
+}
+
+void SetFolders(AppState& s, const QString& executableDir, bool filesBesideProgram, const UserFolders& user) {
+    SetFolders(s, executableDir);
+    if (filesBesideProgram)
+        return;
+    s.FilesBesideProgram = false;
+    s.UserDataDir = withSeparator(user.dataDir);
+    const QString documents = withSeparator(user.documentsDir);
+    s.PatientDir = documents + QStringLiteral("Patient Files");
+    s.ExportDir = documents;
+}
+
+void SetFoldersForSystem(AppState& s, const QString& executableDir) {
+    const bool beside = !IsInstalledAppFolder(executableDir) && MayWriteIn(executableDir);
+    SetFolders(s, executableDir, beside, beside ? UserFolders{} : SystemUserFolders());
+}
+
+bool PreparePatientDir(const AppState& s) {
+    if (s.FilesBesideProgram || QFileInfo(s.PatientDir).isDir())
+        return true;
+    if (!QDir().mkpath(s.PatientDir))
+        return false;
+    return QFile::setPermissions(s.PatientDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+struct AppState;
+
+// Where the program keeps the files it writes.
+//
+// Run from a folder of its own that its user may write in (the portable
+// layout), the program keeps everything beside itself: the calibrations in
+// its folder and the patient files in "Patient Files" there. An installed
+// program's folder is shared by every user and not theirs to write in, so it
+// keeps the calibrations in the user's data folder, reading a calibration
+// shipped in its own folder while the user has none, and the patient files in
+// "Patient Files" under the user's documents folder.
+
+// The file that marks an installed application folder.
+inline constexpr const char* InstalledMarkerName = "Installed.txt";
+
+// The user's own folders.
+struct UserFolders {
+    QString dataDir;      // the program's data folder of this user
+    QString documentsDir; // the user's documents folder
+};
+
+// The user's folders on this system: the program's data folder
+// (~/.local/share/Quorvatex Professional) and the documents folder (~/Documents).
+UserFolders SystemUserFolders();
+
+// True when dir is an installed application folder: it holds the marker.
+bool IsInstalledAppFolder(const QString& dir);
+
+// True when this process may make and replace files in dir.
+bool MayWriteIn(const QString& dir);
+
+// Sets the application folders from the folder of the executable. With
+// filesBesideProgram the program keeps its files in its folder (as
+// SetFolders(state, dir)); without, in the user's folders.
+void SetFolders(AppState& state, const QString& executableDir, bool filesBesideProgram, const UserFolders& user);
+
+// Sets the application folders for the program in executableDir on this
+// system: beside the program when its folder is not an installed one and may
+// be written in, in the user's folders otherwise.
+void SetFoldersForSystem(AppState& state, const QString& executableDir);
+
+// Makes the patient folder of an installed program when it is not there yet,
+// open to its owner only (the file names are patients' names). A portable
+// folder is left as it is. False when the folder could not be made.
+bool PreparePatientDir(const AppState& state);

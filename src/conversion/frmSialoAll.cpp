@@ -1,0 +1,159 @@
+#include "conversion/frmSialoAll.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "conversion/ConversionCells.h"
+#include "conversion/qt/ConversionKit.h"
+#include "entry/SampleEntry.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+#include "platform/qt/SpinArrows.h"
+#include "reports/ReportCommands.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using WindowKit::twRect;
+
+namespace {
+constexpr int kHalf = 3660;  // width of one column group inside the frame
+constexpr int kRowTop = 420; // first site row inside the frame
+constexpr int kRowStep = 330;
+constexpr int kRowHeight = 285;
+} // namespace
+
+QVX_REGISTER_WINDOW(frmSialoAll);
+
+frmSialoAll::frmSialoAll() {
+    setObjectName(QStringLiteral("frmSialoAll"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
+    WindowKit::makeFixedWindow(this, 7800, 5280);
+
+    auto* title = EntryKit::makeLabel(this, QStringLiteral("lblTitle"),
+                                      QStringLiteral("Sialo Conversion Table"), 0, 120, 7800, 300);
+    title->setFont(EntryKit::pointFont(9.75, true));
+    title->setAlignment(Qt::AlignCenter);
+    lblVisit_ =
+        EntryKit::makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Visit"), 2400, 480, 3000, 300);
+    lblVisit_->setFont(EntryKit::pointFont(9.75, false));
+    lblVisit_->setAlignment(Qt::AlignCenter);
+    UpDown_ = new SpinArrows(this, Qt::Horizontal);
+    UpDown_->setObjectName(QStringLiteral("UpDown"));
+    UpDown_->setToolTip(QStringLiteral("Move to Next Visit"));
+    UpDown_->setGeometry(twRect(5460, 450, 600, 360));
+    connect(UpDown_, &SpinArrows::change, this, &frmSialoAll::UpDown_Change);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(twRect(240, 960, 2 * kHalf, 3480));
+    auto* divider = new QFrame(frame);
+    divider->setObjectName(QStringLiteral("Line1"));
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setGeometry(twRect(kHalf - 15, 0, 30, 3480));
+
+    for (int g = 0; g < 2; ++g) {
+        const int x0 = g * kHalf;
+        const struct {
+            const char* text;
+            int left, width;
+        } headings[4] = {{"Site", 120, 600}, {"Score", 840, 780}, {"ul", 1740, 780}, {"um", 2640, 780}};
+        for (int i = 0; i < 4; ++i)
+            ConversionKit::makeHeading(frame, QStringLiteral("lblHeading_%1_%2").arg(g + 1).arg(i + 1),
+                                       QString::fromLatin1(headings[i].text), x0 + headings[i].left, 120,
+                                       headings[i].width, 240, true);
+        for (int i = 0; i < 9; ++i) {
+            const int s = 9 * g + i + 1;
+            const int top = kRowTop + i * kRowStep;
+            auto* box = new CodeBox(QString::number(s), frame);
+            box->setObjectName(QStringLiteral("txtooth_%1").arg(s));
+            box->setToolTip(QStringLiteral("Click for Individual Tooth Scores"));
+            box->setCursor(Qt::ArrowCursor); // a click on a site does nothing
+            box->setGeometry(twRect(x0 + 180, top, 480, kRowHeight));
+            txtooth_[s] = box;
+            txtscore_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtscore_%1").arg(s), x0 + 840, top,
+                                                   780, kRowHeight);
+            txtul_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtul_%1").arg(s), x0 + 1740, top, 780,
+                                                kRowHeight);
+            txtum_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtum_%1").arg(s), x0 + 2640, top, 780,
+                                                kRowHeight);
+        }
+    }
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (frmSialoAll::*slot)();
+        int left;
+    };
+    const Button buttons[] = {
+        {"Cmdprint", "Print", "Print uL/um Conversions", &frmSialoAll::Cmdprint_Click, 1920},
+        {"CmdDone", "Done", "Return to Menu", &frmSialoAll::CmdDone_Click, 3360},
+        {"cmdHelp", "Help", "Click for Help", &frmSialoAll::cmdHelp_Click, 4800},
+    };
+    for (const Button& b : buttons) {
+        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                            QString::fromLatin1(b.tip), b.left, 4680, 1080, 400);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        if (b.slot == &frmSialoAll::CmdDone_Click)
+            button->setDefault(true);
+    }
+
+    // Load: the first visit, whatever visit the site view shows.
+    v_ = 1;
+    WindowKit::centre(this);
+    ReDraw();
+}
+
+void frmSialoAll::ReDraw() {
+    const AppState& s = State();
+    lblVisit_->setText(QStringLiteral("Visit %1 of %2").arg(v_).arg(int(s.Patient.SialoVisitCount)));
+    for (int site = 1; site <= SialoSiteCount; ++site) {
+        const SiteConversion c = SialoSiteConversion(s, site, v_);
+        EntryKit::PaintCodeBox(txtooth_[site], c.code);
+        ConversionKit::setCells(txtscore_[site], txtul_[site], txtum_[site], c.cells);
+    }
+}
+
+void frmSialoAll::UpDown_Change(int value) {
+    v_ = StepVisit(v_, State().Patient.SialoVisitCount, value);
+    ReDraw();
+}
+
+void frmSialoAll::Cmdprint_Click() {
+    reports::RunSialoConversionReport();
+}
+
+void frmSialoAll::CmdDone_Click() {
+    close();
+}
+
+void frmSialoAll::cmdHelp_Click() {
+    OpenHelp(QStringLiteral("026.htm"));
+}
+
+void frmSialoAll::Form_Click() {
+    close();
+}
+
+void frmSialoAll::mouseReleaseEvent(QMouseEvent* event) {
+    if (ConversionKit::backgroundClick(this, event)) {
+        Form_Click();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void frmSialoAll::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CmdDone_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,81 @@
+#include "conversion/frmSialoOne.h"
+
+#include "app/AppState.h"
+#include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
+#include "conversion/ConversionCells.h"
+#include "conversion/qt/ConversionKit.h"
+#include "entry/qt/EntryKit.h"
+#include "help/qt/HelpRule.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+QVX_REGISTER_WINDOW(frmSialoOne);
+
+frmSialoOne::frmSialoOne() {
+    setObjectName(QStringLiteral("frmSialoOne"));
+    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
+    WindowKit::makeFixedWindow(this, 6300, 2280);
+
+    lblSite_ = EntryKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
+    lblSite_->setAlignment(Qt::AlignCenter);
+    lblSite_->setFont(EntryKit::pointFont(9.75, true));
+    const char* const headings[3] = {"Score", "ul", "um"};
+    for (int i = 0; i < 3; ++i)
+        ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1),
+                                   QString::fromLatin1(headings[i]), 1050 + 1440 * i, 600, 1200, 240, true);
+    txtscore_ = ConversionKit::makeCell(this, QStringLiteral("txtscore"), 1050, 870, 1200, 330);
+    txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 2490, 870, 1200, 330);
+    txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 3930, 870, 1200, 330);
+
+    auto* done = EntryKit::makeButton(this, QStringLiteral("CmdDone"), QStringLiteral("Done"),
+                                      QStringLiteral("Click When Done"), 1860, 1620, 1080, 400);
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, &frmSialoOne::CmdDone_Click);
+    auto* help = EntryKit::makeButton(this, QStringLiteral("CmdHelp"), QStringLiteral("Help"),
+                                      QStringLiteral("Show Conversion Help"), 3360, 1620, 1080, 400);
+    connect(help, &QPushButton::clicked, this, &frmSialoOne::CmdHelp_Click);
+
+    WindowKit::centre(this);
+}
+
+void frmSialoOne::LoadSite(int site, int visit) {
+    if (site < 1 || site > SialoSiteCount || visit < 1 || visit > MaxVisits)
+        return;
+    const AppState& s = State();
+    lblSite_->setText(QStringLiteral("Site %1, Visit %2").arg(site).arg(visit));
+    const SiteConversion c = SialoSiteConversion(s, site, visit);
+    ConversionKit::paint(txtscore_, ColorForCode(s, c.code, WindowKit::buttonFace()));
+    ConversionKit::setCells(txtscore_, txtul_, txtum_, c.cells);
+}
+
+void frmSialoOne::CmdDone_Click() {
+    close();
+}
+
+void frmSialoOne::CmdHelp_Click() {
+    OpenHelp(QStringLiteral("025.htm"));
+}
+
+void frmSialoOne::Form_Click() {
+    close();
+}
+
+void frmSialoOne::mouseReleaseEvent(QMouseEvent* event) {
+    if (ConversionKit::backgroundClick(this, event)) {
+        Form_Click();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void frmSialoOne::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CmdDone_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

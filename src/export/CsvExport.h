@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// The bytes of CSV rows, grown without clearing the new room first.
+class CsvRows {
+public:
+    void clear() { size_ = 0; }
+    const char* data() const { return buffer_.get(); }
+    std::size_t size() const { return size_; }
+    std::string toString() const { return std::string(data(), size_); }
+
+    // Room for extra more bytes after the end; the rows written there count
+    // once added() is told how many they were.
+    char* room(std::size_t extra);
+    void added(std::size_t n) { size_ += n; }
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The readings of patient files as one CSV table (RFC 4180, UTF-8, CR LF
+// line ends, a header row): one row per stored reading, that is per site with
+// a non-zero score in a visit in use, perio before sialo, in visit, tooth and
+// site order. Columns:
+//   file, patient_number, first_name, last_name, kind ("perio" or "sialo"),
+//   visit, visit_date (the date text as stored, without its padding blanks),
+//   tooth, quadrant ("I".."IV"), position (1..8 in the quadrant) - perio only,
+//   site (1..6 perio, 1..18 sialo), site_name, score, score_band ("1-40",
+//   "41-80", "81-120", "121-200"; empty outside 1..200),
+//   volume_ul, thickness_um - empty without that paper's calibration or when
+//   the score lies beyond the standard curve,
+//   beyond_curve ("yes" or "no"; empty without that paper's calibration).
+class CsvExport {
+public:
+    // calibration: the lookup tables and flags of the calibration files found.
+    explicit CsvExport(const CalibrationState& calibration);
+
+    // The header row.
+    static std::string Header();
+    // The name of site 1..6 of a tooth or of sialo site 1..18.
+    static QString PerioSiteName(int site);
+    static QString SialoSiteName(int site);
+    // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
+    // CR or LF; UTF-8.
+    static std::string Field(const QString& text);
+
+    // Appends the rows of one patient.
+    void AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& record) const;
+
+    // A short piece of a row, kept in a block of fixed size so that it is
+    // copied in one go: a place (",32,III,8,6,Lingual Distal" is the longest)
+    // or a score tail (at most 46 bytes, for numbers of 13 characters).
+    template <std::size_t Room> struct Piece {
+        static constexpr std::size_t room = Room;
+        char bytes[Room] = {};
+        std::size_t size = 0;
+    };
+    using Place = Piece<32>;
+    using Tail = Piece<48>;
+    // Blocks in which the row's head is copied; also the slack every row
+    // leaves for the last copy.
+    static constexpr std::size_t PieceRoom = 64;
+
+private:
+    // ",score,score_band,volume_ul,thickness_um,beyond_curve" and the line end.
+    std::string scoreTail(Paper paper, int score) const;
+
+    AppState conversion_; // holds only the calibration, for ConvertScore
+    std::array<Tail, 256> perioTails_, sialoTails_;
+    std::array<Place, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
+    std::array<Place, SialoSiteCount> sialoPlaces_;
+};

@@ -1,0 +1,157 @@
+#include "export/ExportText.h"
+
+#include "app/AnsiCodec.h"
+#include "app/StoredText.h"
+#include "app/TextNumber.h"
+#include "calibration/Conversion.h"
+
+namespace {
+
+// The whole number of a score field. Fields as the entry windows write them
+// (digits, then blanks) are read directly; anything else goes through Val.
+int FieldScore(QStringView field) {
+    int value = 0;
+    qsizetype i = 0;
+    while (i < field.size() && field[i] >= QLatin1Char('0') && field[i] <= QLatin1Char('9'))
+        value = value * 10 + (field[i++].unicode() - '0');
+    qsizetype j = i;
+    while (j < field.size() && field[j] == QLatin1Char(' '))
+        ++j;
+    if (j == field.size())
+        return value;
+    const double v = TextNumber::RoundHalfEven(TextNumber::Val(field.toString()));
+    // Beyond any whole number a field of four characters can hold.
+    if (!(v > -1e9 && v < 1e9))
+        return 0;
+    return int(v);
+}
+
+QString KindText(Paper paper) {
+    return paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO");
+}
+
+// One line of the export in either layout.
+class Line {
+public:
+    explicit Line(bool comma) : comma_(comma) {}
+
+    void text(const QString& value) { field(comma_ ? StorableText(value) : value); }
+    void number(double value) {
+        field(comma_ ? TextNumber::DoubleText(value) : TextNumber::PrintedNumber(value));
+    }
+    void single(float value) { field(comma_ ? TextNumber::SingleText(value) : TextNumber::PrintedSingle(value)); }
+
+    // The information line: its last field takes no padding and no comma.
+    QString endInformation() {
+        if (comma_) {
+            line_.chop(1);
+        } else {
+            line_.chop(padding_);
+        }
+        return line_ + QStringLiteral("\r\n");
+    }
+    QString endVisit() { return line_ + (comma_ ? QStringLiteral("\"\r\"\r\n") : QStringLiteral("\r\r\n")); }
+
+private:
+    void field(const QString& value) {
+        if (comma_) {
+            line_ += QLatin1Char('"') + value + QStringLiteral("\",");
+            return;
+        }
+        line_ += value;
+        // On to the next zone start after the field, a full zone when the
+        // field ends exactly on one.
+        padding_ = ExportZoneWidth - int(line_.size() % ExportZoneWidth);
+        line_ += QString(padding_, QLatin1Char(' '));
+    }
+
+    bool comma_;
+    QString line_;
+    int padding_ = 0;
+};
+
+void Conversions(Line& line, const ExportedConversion& c, bool volume, bool thickness) {
+    if (volume)
+        line.single(c.volume);
+    if (thickness)
+        line.number(c.thickness);
+}
+
+} // namespace
+
+int PerioSiteScore(const ToothRecord& record, int site) {
+    if (site < 1 || site > 6)
+        return 0;
+    return FieldScore(QStringView(record.text()).sliced(7 + 4 * (site - 1), 4));
+}
+
+int SialoSiteScore(const SialoRecord& record) {
+    return FieldScore(QStringView(record.text()).first(3));
+}
+
+ExportedConversion ExportConversion(const AppState& state, Paper paper, int score, bool volumeToTwoDecimals) {
+    double volume = 0, thickness = 0;
+    ConvertScore(state, volume, thickness, double(score), KindText(paper));
+    ExportedConversion c;
+    if (volume < 0) {
+        c.volume = -1;
+        c.thickness = -1;
+        return c;
+    }
+    c.volume = float(volumeToTwoDecimals ? TextNumber::RoundHalfEven(volume, 2) : volume);
+    c.thickness = TextNumber::RoundHalfEven(thickness);
+    return c;
+}
+
+QByteArray ExportBytes(const AppState& state, const ExportOptions& o) {
+    const PatientRecord& r = state.Patient;
+    QString out;
+    if (o.patientInfo) {
+        Line info(o.comma);
+        for (const QString* field : {&r.FirstName, &r.LastName, &r.Address1, &r.Address2, &r.Town, &r.State, &r.Zip,
+                                     &r.DoctorName})
+            info.text(*field);
+        out += info.endInformation();
+    }
+    for (int v = 1; v <= MaxVisits; ++v) {
+        Line line(o.comma);
+        line.number(v);
+        if (o.paper == Paper::Perio) {
+            line.text(r.PerioDates[v]);
+            for (int t = 1; t <= ToothCount; ++t) {
+                if (o.average) {
+                    double average = 0;
+                    AverageToothScore(state, average, t, v);
+                    line.number(average);
+                    Conversions(line, ExportConversion(state, Paper::Perio, int(average), true), o.volume,
+                                o.thickness);
+                    continue;
+                }
+                int scores[6];
+                ExportedConversion conversions[6];
+                for (int site = 1; site <= 6; ++site) {
+                    scores[site - 1] = PerioSiteScore(r.PerioData[t][v], site);
+                    line.number(scores[site - 1]);
+                    if (o.volume || o.thickness)
+                        conversions[site - 1] = ExportConversion(state, Paper::Perio, scores[site - 1], false);
+                }
+                if (o.volume)
+                    for (const ExportedConversion& c : conversions)
+                        line.single(c.volume);
+                if (o.thickness)
+                    for (const ExportedConversion& c : conversions)
+                        line.number(c.thickness);
+            }
+        } else {
+            line.text(r.SialoDates[v]);
+            for (int s = 1; s <= SialoSiteCount; ++s) {
+                const int score = SialoSiteScore(r.SialoData[s][v]);
+                line.number(score);
+                if (o.volume || o.thickness)
+                    Conversions(line, ExportConversion(state, Paper::Sialo, score, true), o.volume, o.thickness);
+            }
+        }
+        out += line.endVisit();
+    }
+    return AnsiCodec::encode(out);
+}

@@ -1,0 +1,59 @@
+#include "reports/ReportCommands.h"
+
+#include "app/AppState.h"
+#include "reports/ConversionReports.h"
+#include "reports/ReportKit.h"
+#include "reports/ScoreReports.h"
+
+namespace reports {
+
+namespace {
+
+using Report = bool (*)(platform::Printer&, const AppState&);
+
+// Prints one report when the user says Yes; false for No.
+bool Run(const QString& question, const QString& documentName, Report report) {
+    if (!ConfirmPrint(question))
+        return false;
+    auto printer = platform::StartDocument(documentName);
+    if (printer)
+        report(*printer, State());
+    return true;
+}
+
+} // namespace
+
+QString ScoreReportQuestion(const QString& reportType) {
+    if (reportType == QStringLiteral("ACTUAL"))
+        return QStringLiteral("About to Print Actual Quorvatex\rScore Table - Continue?");
+    if (reportType == QStringLiteral("AVG"))
+        return QStringLiteral("About to Print Average Quorvatex\rScore Table - Continue?");
+    if (reportType == QStringLiteral("SIALO"))
+        return QStringLiteral("About to Print Sialo Score Table - Continue?");
+    return {};
+}
+
+void RunScoreReport(const QString& reportType) {
+    const QString question = ScoreReportQuestion(reportType);
+    if (reportType == QStringLiteral("ACTUAL"))
+        Run(question, QStringLiteral("Actual Quorvatex Scores"), PrintActualScores);
+    else if (reportType == QStringLiteral("AVG"))
+        Run(question, QStringLiteral("Average Quorvatex Scores"), PrintAverageScores);
+    else if (reportType == QStringLiteral("SIALO"))
+        Run(question, QStringLiteral("Sialo Scores"), PrintSialoScores);
+}
+
+bool RunActualConversionReport() {
+    return Run(ActualConversionQuestion, QStringLiteral("Converted Actual Quorvatex Scores"), PrintActualConversions);
+}
+
+bool RunAverageConversionReport() {
+    return Run(AverageConversionQuestion, QStringLiteral("Volume Conversions for Quorvatex Scores"),
+               PrintAverageConversions);
+}
+
+void RunSialoConversionReport() {
+    Run(SialoConversionQuestion, QStringLiteral("Volume Conversions for Sialo Scores"), PrintSialoConversions);
+}
+
+} // namespace reports

@@ -1,0 +1,152 @@
+#include "reports/ReportKit.h"
+
+#include "app/AppInfo.h"
+#include "app/TextNumber.h"
+#include "calibration/Conversion.h"
+#include "patient/WebAddress.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+#include <cmath>
+
+namespace reports {
+
+using platform::LineEnd;
+using platform::Tab;
+
+double ReportSetup(Printer& printer) {
+    printer.setOrientation(2);
+    printer.setFontSize(9);
+    return printer.fontSize();
+}
+
+bool ConfirmPrint(const QString& question) {
+    using namespace platform;
+    return ui().ask(Message{question, QStringLiteral("Print Table"), Icon::Question, Buttons::YesNo, Answer::Yes}) ==
+           Answer::Yes;
+}
+
+QString PatientName(const AppState& state) {
+    return state.Patient.FirstName.trimmed() + QLatin1Char(' ') + state.Patient.LastName.trimmed();
+}
+
+int CentredColumn(int width, int length, int shift) { return (width - (length - shift)) / 2; }
+
+void PrintHeading(Printer& printer, double base, const AppState& state, const QString& title, int blankLines) {
+    for (int i = 0; i < blankLines; ++i)
+        printer.print();
+    printer.setFontSize(14);
+    printer.setFontBold(true);
+    printer.print({Tab(CentredColumn(112, int(title.size()), 12)), title});
+    printer.print();
+    printer.setFontSize(12);
+    const QString name = PatientName(state);
+    printer.print({Tab(CentredColumn(146, int(name.size()))), name});
+    printer.setFontSize(base);
+    printer.print();
+    printer.setFontSize(12);
+    printer.print({Tab(CentredColumn(146, 6, 5)), QStringLiteral("Visits")});
+    printer.setFontBold(false);
+}
+
+QString ScoreCellText(double score) {
+    QString t = TextNumber::Format(score, QStringLiteral("###")).trimmed();
+    if (t.size() == 1)
+        return QStringLiteral("   ") + t;
+    if (t.size() == 2)
+        return QStringLiteral("  ") + t;
+    return t;
+}
+
+QString ScoreCellText(const QString& score) {
+    const QString trimmed = score.trimmed();
+    bool number = false;
+    const double value = trimmed.toDouble(&number);
+    if (!number) {
+        if (trimmed.size() == 1)
+            return QStringLiteral("   ") + trimmed;
+        if (trimmed.size() == 2)
+            return QStringLiteral("  ") + trimmed;
+        return trimmed;
+    }
+    return ScoreCellText(value);
+}
+
+void PrintCell(Printer& printer, int column, const QString& text, bool bold) {
+    printer.print({Tab(column)}, LineEnd::Keep);
+    if (bold)
+        printer.setFontBold(true);
+    printer.print({text}, LineEnd::Keep);
+    if (bold)
+        printer.setFontBold(false);
+}
+
+QString QuadrantNumeral(int quadrant) {
+    static const char* const numerals[] = {"I", "II", "III", "IV"};
+    return quadrant >= 1 && quadrant <= 4 ? QString::fromLatin1(numerals[quadrant - 1]) : QString();
+}
+
+QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumeral(quadrant); }
+
+QStringList FooterLines() {
+    QString address = WebAddress(platform::settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
+                                                            QString::fromLatin1(DefaultWebHost)));
+    if (address.isEmpty())
+        address = WebAddress(QString::fromLatin1(DefaultWebHost));
+    return {AppInfo::VendorNotice(), QString(9, QLatin1Char(' ')) + address};
+}
+
+void PrintFooter(Printer& printer, double base) {
+    printer.setFontSize(6);
+    for (const QString& line : FooterLines()) {
+        const double blanks = TextNumber::RoundHalfEven((373.0 - double(line.size())) / 2.0);
+        printer.print({QString(std::max(0, int(blanks)), QLatin1Char(' ')) + line});
+    }
+    printer.setFontSize(base);
+}
+
+void ConversionPageEnd(Printer& printer, double base, bool asterisks) {
+    printer.print();
+    if (asterisks) {
+        printer.setFontSize(6);
+        printer.print({Tab(28), AsteriskNote});
+        printer.setFontSize(base);
+    }
+    for (int i = 0; i < 6; ++i)
+        printer.print();
+    PrintFooter(printer, base);
+    printer.newPage();
+}
+
+bool ReportEnd(Printer& printer) {
+    const bool ok = printer.endDoc();
+    printer.setOrientation(1);
+    return ok;
+}
+
+ConversionCells ConversionCellTexts(double volume, double thickness) {
+    ConversionCells c;
+    c.volume = TextNumber::Format(volume, QStringLiteral("0.00"));
+    c.thickness = TextNumber::Format(std::floor(thickness), QStringLiteral("000"));
+    if (c.volume == QStringLiteral("-1.00")) {
+        c.volume = QStringLiteral("*** ");
+        c.thickness = QStringLiteral("***");
+        c.asterisks = true;
+    }
+    if (c.volume == QStringLiteral("0.00"))
+        c.volume = QString(4, QLatin1Char(' '));
+    if (c.thickness == QStringLiteral("000"))
+        c.thickness = QString(3, QLatin1Char(' '));
+    return c;
+}
+
+ConversionCells ConvertedCells(const AppState& state, double score, Paper paper) {
+    double volume = 0;
+    double thickness = 0;
+    ConvertScore(state, volume, thickness, score, paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO"));
+    return ConversionCellTexts(volume, thickness);
+}
+
+QString SiteField(const ToothRecord& record, int site) { return record.mid(4 + 4 * site, 4); }
+
+} // namespace reports

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/Printer.h"
+
+#include <QString>
+#include <QStringList>
+
+// The printed-page conventions every report shares: the setup, the
+// question before printing, the heading, the score and conversion cell
+// texts, the footer, the conversion page end and the report end.
+namespace reports {
+
+using platform::Printer;
+
+// Landscape, 9 points; returns the size the printer took (the base size B).
+double ReportSetup(Printer& printer);
+
+// The question before a report: Yes and No, the question icon, Yes the
+// default, titled "Print Table". True for Yes.
+bool ConfirmPrint(const QString& question);
+
+// FirstName and LastName, each trimmed, joined by one blank.
+QString PatientName(const AppState& state);
+
+// The report heading: blank lines, the title centred at 14 points bold, a
+// blank line, the patient's name at 12 points, a blank line at the base
+// size and "Visits" at column 72 in 12 points; bold is off afterwards and
+// the size stays 12.
+void PrintHeading(Printer& printer, double base, const AppState& state, const QString& title, int blankLines);
+
+// The column a heading text starts at: (width - (length - shift)) \ 2.
+int CentredColumn(int width, int length, int shift = 0);
+
+// A score as a cell: "###" (zero and blank give nothing; a text that is no
+// number is kept), trimmed, one or two characters padded on the left to four.
+QString ScoreCellText(const QString& score);
+QString ScoreCellText(double score);
+
+// Moves to column, then prints text (bold when asked, and bold off after
+// it), staying on the line.
+void PrintCell(Printer& printer, int column, const QString& text, bool bold = false);
+
+// "QI" .. "QIV".
+QString QuadrantLabel(int quadrant);
+// "I" .. "IV".
+QString QuadrantNumeral(int quadrant);
+
+// The two footer lines: the vendor notice and the vendor's web address
+// (nine blanks in front).
+QStringList FooterLines();
+// The footer at 6 points, each line centred by blanks over 373 columns,
+// then the base size again.
+void PrintFooter(Printer& printer, double base);
+
+inline const QString AsteriskNote =
+    QStringLiteral("Note: Volumes marked with asterisks (***) are in error and have exceeded limitations "
+                   "set by the standard curve.");
+
+// Closes a page of a conversion table: a blank line, the asterisk note when
+// the page printed asterisks, six blank lines, the footer, a new page.
+void ConversionPageEnd(Printer& printer, double base, bool asterisks);
+
+// Ends the document and sets portrait again; false when printing failed.
+bool ReportEnd(Printer& printer);
+
+// The printed texts of one conversion: the volume "0.00" and the thickness
+// "000", blanks for zero, asterisks when the score has no conversion.
+struct ConversionCells {
+    QString volume;
+    QString thickness;
+    bool asterisks = false;
+};
+ConversionCells ConversionCellTexts(double volume, double thickness);
+// Converts a score of the paper and gives its cell texts.
+ConversionCells ConvertedCells(const AppState& state, double score, Paper paper);
+
+// The score of site 1..6 of a perio record: its 4-character field.
+QString SiteField(const ToothRecord& record, int site);
+
+} // namespace reports

@@ -1,0 +1,130 @@
+#include "reports/ScoreReports.h"
+
+#include "app/TextNumber.h"
+#include "calibration/Conversion.h"
+#include "reports/ReportKit.h"
+
+namespace reports {
+
+using platform::LineEnd;
+using platform::Printer;
+using platform::Tab;
+
+namespace {
+
+// Visit numbers, dates and "Score" captions over visits 1..columns, then a
+// blank line.
+void PrintVisitRows(Printer& printer, const std::array<DateText, DateSlots + 1>& dates, int columns) {
+    for (int v = 1; v <= columns; ++v)
+        printer.print({Tab(18 + 10 * (v - 1)), v}, LineEnd::Keep);
+    printer.print();
+    for (int v = 1; v <= columns; ++v)
+        printer.print({Tab(15 + 10 * (v - 1)), dates[size_t(v)].text()}, LineEnd::Keep);
+    printer.print();
+    for (int v = 1; v <= columns; ++v)
+        printer.print({Tab(17 + 10 * (v - 1)), QStringLiteral("Score")}, LineEnd::Keep);
+    printer.print();
+    printer.print();
+}
+
+const QString kActualTitle = QStringLiteral("Table of Actual Quorvatex Scores");
+const QString kAverageTitle = QStringLiteral("Table of Average Quorvatex Scores");
+const QString kSialoTitle = QStringLiteral("Table of Sialo Scores");
+
+} // namespace
+
+double ActualDataFont(int visitCount) { return visitCount > 14 ? 7 : 8; }
+double OnePageDataFont(int visitCount) { return visitCount > 14 ? 7 : 10; }
+int OnePageVisitColumns(int visitCount) { return visitCount < 17 ? 17 : 25; }
+
+bool PrintActualScores(Printer& printer, const AppState& state) {
+    const double base = ReportSetup(printer);
+    const PatientRecord& p = state.Patient;
+    const double font = ActualDataFont(p.PerioVisitCount);
+    auto pageHeading = [&](int quadrant) {
+        PrintHeading(printer, base, state, kActualTitle, 3);
+        printer.setFontSize(font);
+        PrintVisitRows(printer, p.PerioDates, MaxVisits);
+        printer.setFontSize(10);
+        printer.setFontBold(true);
+        printer.print({QuadrantLabel(quadrant)}, LineEnd::Keep);
+        printer.setFontBold(false);
+        printer.setFontSize(font);
+    };
+    pageHeading(1);
+    for (int t = 1; t <= ToothCount; ++t) {
+        const int n = (t - 1) % 8 + 1;
+        for (int s = 1; s <= 6; ++s) {
+            if (s == 3) {
+                printer.setFontSize(10);
+                printer.setFontBold(true);
+                printer.print({Tab(2), n}, LineEnd::Keep);
+                printer.setFontBold(false);
+                printer.setFontSize(font);
+            }
+            printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
+            for (int v = 1; v <= MaxVisits; ++v) {
+                const QString field = SiteField(p.PerioData[size_t(t)][size_t(v)], s);
+                PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(field), TextNumber::Val(field) > 40);
+            }
+            printer.print();
+        }
+        printer.print({Tab(9), QString(308, QLatin1Char('-'))});
+        if (n == 8) {
+            printer.newPage();
+            if (t < ToothCount)
+                pageHeading(t / 8 + 1);
+        }
+    }
+    return ReportEnd(printer);
+}
+
+bool PrintAverageScores(Printer& printer, const AppState& state) {
+    const double base = ReportSetup(printer);
+    const PatientRecord& p = state.Patient;
+    PrintHeading(printer, base, state, kAverageTitle, 5);
+    const double font = OnePageDataFont(p.PerioVisitCount);
+    const int columns = OnePageVisitColumns(p.PerioVisitCount);
+    printer.setFontSize(font);
+    PrintVisitRows(printer, p.PerioDates, columns);
+    for (int t = 1; t <= ToothCount; ++t) {
+        const int n = (t - 1) % 8 + 1;
+        if (n == 4) {
+            printer.setFontSize(12);
+            printer.setFontBold(true);
+            printer.print({QuadrantLabel((t - 1) / 8 + 1)}, LineEnd::Keep);
+            printer.setFontBold(false);
+            printer.setFontSize(font);
+        }
+        printer.print({Tab(9), QString::number(n)}, LineEnd::Keep);
+        for (int v = 1; v <= columns; ++v) {
+            double a = 0;
+            AverageToothScore(state, a, t, v);
+            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(double(PadScore(a))), a > 40);
+        }
+        printer.print();
+        if (n == 8)
+            printer.print({Tab(15), QString(205, QLatin1Char('-'))});
+    }
+    return ReportEnd(printer);
+}
+
+bool PrintSialoScores(Printer& printer, const AppState& state) {
+    const double base = ReportSetup(printer);
+    const PatientRecord& p = state.Patient;
+    PrintHeading(printer, base, state, kSialoTitle, 5);
+    const double font = OnePageDataFont(p.SialoVisitCount);
+    const int columns = OnePageVisitColumns(p.SialoVisitCount);
+    printer.setFontSize(font);
+    PrintVisitRows(printer, p.SialoDates, columns);
+    for (int s = 1; s <= SialoSiteCount; ++s) {
+        printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
+        for (int v = 1; v <= columns; ++v)
+            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(p.SialoData[size_t(s)][size_t(v)].mid(1, 3)));
+        printer.print();
+        printer.print({Tab(17), QString(205, QLatin1Char('-'))});
+    }
+    return ReportEnd(printer);
+}
+
+} // namespace reports

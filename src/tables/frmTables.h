@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tables/ScoreGrids.h"
+
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QTableView;
+
+// The score tables window: the actual perio scores, the average perio scores
+// or the sialo scores of the open patient in one grid, with the conversion
+// windows a click on a cell opens and the two full conversion views.
+class frmTables : public QWidget {
+    Q_OBJECT
+public:
+    frmTables();
+
+    void CmdActual_Click();
+    void CmdAverage_Click();
+    void CmdSialo_Click();
+    void FlexGrid_Click();
+    void CmdPerio_Click();
+    void CmdSialoConv_Click();
+    void CmdPrint_Click();
+    void CmdDone_Click();
+    void CmdHelp_Click();
+
+    // The calibration message; its title ends in Message ("Perio", "Sialo").
+    void No_Calibrate(const QString& Message);
+
+    // Window fields: a cell click opens a conversion window; the grid shows
+    // a perio table; the table last filled ("ACTUAL", "AVG", "SIALO").
+    bool CellOkay() const { return CellOkay_; }
+    bool PerioFlag() const { return PerioFlag_; }
+    const QString& ReportType() const { return ReportType_; }
+
+    const ScoreGridModel& gridModel() const { return *model_; }
+    // Puts the grid's selected cells on the clipboard for a spreadsheet.
+    void CopySelection();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill(ScoreTable table);
+    void gridMenu(const QPoint& pos);
+
+    bool CellOkay_ = false;
+    bool PerioFlag_ = false;
+    QString ReportType_;
+
+    ScoreGridModel* model_ = nullptr;
+    QTableView* FlexGrid_ = nullptr;
+    QLabel* GridTitle_ = nullptr;
+    QWidget* PPicture_ = nullptr;
+    QWidget* SPicture_ = nullptr;
+    QAbstractButton* CmdPrint_ = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "platform/Printer.h"
+#include "support/Fixture.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// A patient with a name, dated visits and calibrated lookup tables, and a
+// recording printer for one report at a time.
+class ReportFixture : public AppFixture {
+protected:
+    void SetUp() override;
+
+    using Report = std::function<bool(platform::Printer&, const AppState&)>;
+    // Prints a report on a fresh recording device and returns its pages.
+    const platform::RecordedDocument& print(const Report& report);
+
+    // Sets the visit counts and dates every visit "MM/DD/YY"-like "v01/2026".
+    void visits(int perio, int sialo);
+    // Sets site s of tooth t at visit v.
+    void site(int tooth, int visit, int s, const QString& value);
+    void sialo(int site, int visit, int score);
+
+    // Texts on one line of a page, left to right.
+    std::vector<platform::RecordedText> line(int page, int line) const;
+    // The line of the first text equal to text on a page; 0 when none.
+    int lineOf(int page, const QString& text) const;
+    // Every text of a page equal to text.
+    std::vector<platform::RecordedText> all(int page, const QString& text) const;
+
+    // No text of a page reaches down into a later line.
+    void expectNoOverlap() const;
+
+    platform::RecordedDocument doc;
+};
