@@ -123,6 +123,13 @@ EntryFault CheckScoreText(const QString& stripped) {
     return EntryFault::None;
 }
 
+EntryFault CheckSialoScoreText(const QString& stripped) {
+    const EntryFault fault = CheckScoreText(stripped);
+    if (fault == EntryFault::TooLong && TextNumber::Val(stripped) > MaxScore)
+        return EntryFault::OutOfRange;
+    return fault;
+}
+
 namespace {
 platform::Message tooLongMessage() {
     return {QStringLiteral("Too Many Characters\r\nLength Cannot Exceed 3!"), AppInfo::Title,

@@ -58,6 +58,9 @@ QString AverageText(int average);          // two lines
 // an empty text is no score and is accepted.
 enum class EntryFault { None, InvalidCharacters, TooLong, OutOfRange };
 EntryFault CheckScoreText(const QString& stripped);
+// The sialo entry window checks the value before the length: a non-digit,
+// then a value above 200, then four or more characters (leading zeros).
+EntryFault CheckSialoScoreText(const QString& stripped);
 
 // The message for a refused score in the tooth window and in the sialo entry
 // window.

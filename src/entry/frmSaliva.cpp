@@ -127,7 +127,7 @@ bool frmSaliva::txtsaliva_LostFocus() {
     const QString text = txtsaliva_->text().trimmed();
     if (text != txtsaliva_->text())
         txtsaliva_->setText(text);
-    const EntryFault fault = CheckScoreText(text);
+    const EntryFault fault = CheckSialoScoreText(text);
     if (fault != EntryFault::None) {
         const auto held = leave_->hold();
         ui().ask(SialoEntryMessage(fault));

@@ -4,6 +4,8 @@
 #include "patient/PatientFile.h"
 #include "platform/Services.h"
 
+#include <QFileInfo>
+
 namespace PatientCommands {
 namespace {
 
@@ -89,6 +91,14 @@ bool Open(AppState& state) {
 
 SaveResult Save(AppState& state) {
     if (!state.PatientSaved) {
+        // After Open the dialog offers the opened file itself, in its own
+        // folder, so that Save updates it (the dialog asks before replacing
+        // it); a new patient's file is proposed in the patient folder.
+        if (!state.PatientFilePath.isEmpty()) {
+            const QFileInfo opened(state.PatientFilePath);
+            Dialog().fileName = opened.fileName();
+            return SaveAsIn(state, opened.absolutePath());
+        }
         Dialog().fileName = state.PatientFileTitle;
         return SaveAs(state);
     }
@@ -99,21 +109,27 @@ SaveResult Save(AppState& state) {
     return SaveResult::Written;
 }
 
-SaveResult SaveAs(AppState& state) {
+SaveResult SaveAs(AppState& state) { return SaveAsIn(state, state.PatientDir); }
+
+SaveResult SaveAsIn(AppState& state, const QString& folder) {
     platform::FileDialog& d = Dialog();
     d.title = QStringLiteral("Quorvatex Professional Patient File Save As");
     PreparePatientDir(state);
-    d.initialDir = state.PatientDir;
+    d.initialDir = folder;
     d.defaultExt = QStringLiteral("pdf");
     d.filter = kFilter;
     d.fileMustExist = false;
     d.overwritePrompt = true;
     d.hideReadOnly = true;
-    const std::optional<QString> chosen = platform::ui().saveFile(d);
+    std::optional<QString> chosen = platform::ui().saveFile(d);
     if (!chosen) {
         state.SaveCancelled = true;
         return SaveResult::Cancelled;
     }
+    // A name with a dot of its own ("St. Clair Mary") still gets ".pdf", so
+    // the Open dialog lists it and the title keeps the whole name.
+    chosen = platform::WithDefaultExtension(*chosen, d.defaultExt);
+    d.fileName = *chosen;
     if (!Write(state, *chosen))
         return SaveResult::Failed;
     state.PatientSaved = true;
@@ -133,6 +149,21 @@ SaveOffer OfferToSave(AppState& state) {
     const SaveResult result = Save(state);
     const bool written = result == SaveResult::Written || result == SaveResult::WrittenNewPath;
     return written && !state.SaveCancelled ? SaveOffer::Saved : SaveOffer::NotSaved;
+}
+
+void ClosePatient(AppState& state) {
+    ClearPatientRecord(state);
+    // No later Save may take the closed patient's file for the one it opened,
+    // and no window may show the closed patient's title.
+    state.PatientFilePath.clear();
+    state.PatientFileTitle.clear();
+}
+
+NoPatientState NoPatientSnapshot(const AppState& state) { return {state.Patient, state.PatientChanged}; }
+
+void RestoreNoPatient(AppState& state, const NoPatientState& before) {
+    state.Patient = before.record;
+    state.PatientChanged = before.changed;
 }
 
 QString PatientCaption(const AppState& state) {

@@ -22,6 +22,8 @@ platform::FileDialog& Dialog();
 bool Open(AppState& state);
 SaveResult Save(AppState& state);
 SaveResult SaveAs(AppState& state);
+// Save As with the dialog starting in folder.
+SaveResult SaveAsIn(AppState& state, const QString& folder);
 
 enum class SaveOffer { Declined, Saved, NotSaved };
 
@@ -30,6 +32,20 @@ enum class SaveOffer { Declined, Saved, NotSaved };
 // runs Save on Yes. NotSaved: the user wanted the changes saved, but the save
 // was cancelled or failed, so the caller must not go on to discard them.
 SaveOffer OfferToSave(AppState& state);
+
+// Close: the record and the flags back to the no-patient state; neither the
+// closed patient's file path nor its title is kept.
+void ClosePatient(AppState& state);
+
+// What Cancel of a new patient goes back to: the record and the changed flag
+// as New found them, so nothing typed for a patient who was never made (the
+// notes included) carries into the next one.
+struct NoPatientState {
+    PatientRecord record;
+    bool changed = false;
+};
+NoPatientState NoPatientSnapshot(const AppState& state);
+void RestoreNoPatient(AppState& state, const NoPatientState& before);
 
 // "Quorvatex Professional - " + PatientFileTitle
 QString PatientCaption(const AppState& state);

@@ -259,7 +259,7 @@ void frmMain::mnuClose_Click() {
         if (a == Answer::No)
             return;
     }
-    ClearPatientRecord(s);
+    PatientCommands::ClosePatient(s);
     if (auto* patient = Navigator::find<frmPatient>())
         patient->clearBoxes();
     ApplyEnabling(Enabling::NoPatient);

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,8 @@ frmPatient::frmPatient() {
     // Load: the main window steps aside while the patient is edited.
     Navigator::hideMain();
     WindowKit::centre(this);
+    if (!State().PatientOpen)
+        newPatientStart_ = PatientCommands::NoPatientSnapshot(State());
     const PatientRecord& p = State().Patient;
     txtnum->setText(p.PatientNumber);
     txtfirst->setText(p.FirstName);
@@ -307,7 +310,27 @@ void frmPatient::cmdHelp_Click() {
     OpenHelp(QStringLiteral("027.htm"));
 }
 
+void frmPatient::keyPressEvent(QKeyEvent* event) {
+    // Done is the default button: Enter works it from anywhere in the window
+    // (a box has already run it through returnPressed), and a focused button
+    // takes Enter itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focus = focusWidget();
+        if (auto* button = qobject_cast<QToolButton*>(focus))
+            button->click();
+        else if (!qobject_cast<QLineEdit*>(focus))
+            cmdok_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmPatient::closeEvent(QCloseEvent* event) {
     event->accept();
+    // Cancel (or the close button) before a new patient's Done: back to no
+    // patient, notes and changed flag included.
+    if (newPatientStart_ && !State().PatientOpen)
+        PatientCommands::RestoreNoPatient(State(), *newPatientStart_);
+    newPatientStart_.reset();
     Navigator::showMain();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "patient/PatientCommands.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class FocusLeave;
 class QLineEdit;
@@ -42,6 +46,7 @@ public:
     void cmdHelp_Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -61,6 +66,9 @@ private:
     void boxLeft(QWidget* box);
 
     FocusLeave* leave_ = nullptr;
+    // For a new patient: the record as New found it, put back unless Done
+    // made the patient.
+    std::optional<PatientCommands::NoPatientState> newPatientStart_;
     QLineEdit* txtnum = nullptr;
     QLineEdit* txtfirst = nullptr;
     QLineEdit* txtlast = nullptr;

@@ -75,4 +75,10 @@ Answer tell(const QString& text, const QString& title, Icon icon) {
     return ui().ask(Message{text, title, icon, Buttons::Ok, Answer::Ok});
 }
 
+QString WithDefaultExtension(const QString& name, const QString& ext) {
+    if (ext.isEmpty() || name.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive))
+        return name;
+    return name + QLatin1Char('.') + ext;
+}
+
 } // namespace platform

@@ -59,6 +59,12 @@ public:
     virtual std::optional<FontChoice> fontDialog(const FontChoice& initial) = 0;
 };
 
+// The chosen name of a save dialog with its default extension (without the
+// dot) added unless the name already ends in it, in any case: "St. Clair Mary"
+// becomes "St. Clair Mary.pdf", "Doe John.PDF" stays. Unchanged when ext is
+// empty.
+QString WithDefaultExtension(const QString& name, const QString& ext);
+
 // Shorthand for a message box with an OK button.
 Answer tell(const QString& text, const QString& title, Icon icon);
 

@@ -263,7 +263,8 @@ TEST_F(PatientCommandsTest, OpenThenSaveUnderAnotherNameGivesTheIdenticalFile) {
     ui->pickFile(from).pickFile(to);
     ASSERT_TRUE(PatientCommands::Open(state));
     EXPECT_EQ(PatientCommands::Save(state), SaveResult::WrittenNewPath);
-    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("Doe.John"));
+    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("Doe.John.pdf"));
+    EXPECT_EQ(ui->saveDialogs[0].initialDir, state.PatientDir);
     EXPECT_EQ(Contents(to), FullPatientBytes(HighByteNotes()));
     EXPECT_EQ(state.PatientFileTitle, QStringLiteral("copy"));
 }

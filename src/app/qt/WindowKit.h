@@ -37,11 +37,21 @@ template <class T> T* control(QWidget* window, const QString& name);
 // The button-face colour of the system palette.
 QColor buttonFace();
 
-// For a window's changeEvent: true when the window has become active anew.
-// Coming back from one of its own message boxes is no new activation (Qt
-// gives the activation back to the window when the box closes);
-// lostToMessage keeps that state from one event to the next.
+// For a window's changeEvent: true when the window has become active anew,
+// that is when the active window changed within the program. Coming back
+// from one of its own message boxes is no new activation (Qt gives the
+// activation back to the window when the box closes), and neither is the
+// program becoming active again on the window that was active when the user
+// went to another program. lostToMessage keeps the message state from one
+// event to the next.
 bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessage);
+
+// Starts following the program's active window (done by makeFixedWindow and
+// activatedAnew; calling it again does nothing).
+void trackActivation();
+// The active window of the program, or when the program is not active the
+// window that was active last; null when there is none.
+QWidget* lastActiveWindow();
 
 // One menu item: its command key (the action is named "mnu" + key; "-" makes
 // a separator), its caption and the window's handler.

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <algorithm>
@@ -184,9 +185,13 @@ void VisitView::changeEvent(QEvent* event) {
 }
 
 void VisitView::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Chart.
+    // Enter works the default button, Chart; a focused button takes it
+    // itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        chartClicked();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            chartClicked();
         return;
     }
     QWidget::keyPressEvent(event);

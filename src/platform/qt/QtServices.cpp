@@ -1,14 +1,17 @@
 #include "platform/qt/QtServices.h"
 
 #include "app/AppInfo.h"
+#include "app/qt/WindowKit.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
@@ -23,6 +26,25 @@ QString displayText(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
+
+// A message box belongs to the window that shows it: the active window of the
+// program. When the box closes, that window is made active again; a window
+// manager would otherwise pass the activation to a window of its own choice
+// (the main window, say), and typing would go nowhere.
+class BoxOwner {
+public:
+    BoxOwner() : window_(WindowKit::lastActiveWindow()) {}
+    ~BoxOwner() {
+        if (window_ && window_->isVisible())
+            window_->activateWindow();
+    }
+    BoxOwner(const BoxOwner&) = delete;
+    BoxOwner& operator=(const BoxOwner&) = delete;
+    QWidget* window() const { return window_; }
+
+private:
+    QPointer<QWidget> window_;
+};
 
 QMessageBox::StandardButton toButton(Answer a) {
     switch (a) {
@@ -40,7 +62,8 @@ QMessageBox::StandardButton toButton(Answer a) {
 } // namespace
 
 Answer QtUi::ask(const Message& m) {
-    QMessageBox box(QApplication::activeWindow());
+    const BoxOwner owner;
+    QMessageBox box(owner.window());
     box.setWindowTitle(m.title.isEmpty() ? AppInfo::Title : m.title);
     box.setText(displayText(m.text));
     switch (m.icon) {
@@ -110,10 +133,26 @@ std::optional<QString> runFileDialog(FileDialog& d, bool save) {
     dlg.setOptions(opts);
     if (!d.fileName.isEmpty())
         dlg.selectFile(d.fileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::nullopt;
-    d.fileName = dlg.selectedFiles().first();
-    return d.fileName;
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString selected = dlg.selectedFiles().first();
+        // Qt adds the default extension only to a name without any dot of its
+        // own; the extension goes onto every name that does not end in it,
+        // and the file so named is not replaced without asking.
+        const QString path = save ? WithDefaultExtension(selected, d.defaultExt) : selected;
+        if (path != selected && d.overwritePrompt && QFileInfo::exists(path)) {
+            const auto replace = QMessageBox::warning(
+                &dlg, d.title, QFileInfo(path).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (replace != QMessageBox::Yes) {
+                dlg.selectFile(path);
+                continue;
+            }
+        }
+        d.fileName = path;
+        return d.fileName;
+    }
 }
 } // namespace
 
@@ -122,7 +161,8 @@ std::optional<QString> QtUi::saveFile(FileDialog& d) { return runFileDialog(d, t
 
 std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& title, const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? AppInfo::Title : title,
+    const BoxOwner owner;
+    const QString text = QInputDialog::getText(owner.window(), title.isEmpty() ? AppInfo::Title : title,
                                                displayText(prompt), QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;

@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, CloseWhoseSaveIsCancelledKeepsThePatientOpen) {
 TEST_F(MainWindowTest, CloseOfASavedPatientWritesAndClosesWithoutASecondQuestion) {
     frmMain* main = loadMain();
     state.PatientOpen = state.PatientSaved = state.PatientChanged = true;
-    state.PatientFilePath = appPath(QStringLiteral("Patient Files/Smith John.pdf"));
+    const QString path = state.PatientFilePath = appPath(QStringLiteral("Patient Files/Smith John.pdf"));
     state.Patient.LastName = QStringLiteral("Smith");
     ui->answer(Answer::Yes);
     main->mnuClose_Click();
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, CloseOfASavedPatientWritesAndClosesWithoutASecondQuestion
     EXPECT_FALSE(state.PatientOpen);
     PatientRecord back;
     QString error;
-    ASSERT_TRUE(ReadPatientFile(state.PatientFilePath, back, error)) << error.toStdString();
+    ASSERT_TRUE(ReadPatientFile(path, back, error)) << error.toStdString();
     EXPECT_EQ(back.LastName, QStringLiteral("Smith"));
 }
 
