@@ -9,7 +9,7 @@
 #include "calibration/CalibrationCopies.h"
 #include "calibration/CurveFit.h"
 #include "calibration/CurveQuality.h"
-#include "charts/ChartSpec.h"
+#include "charts/ChartDescription.h"
 #include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -200,7 +200,7 @@ void frmCurve::cmdcal_Click() {
 }
 
 void frmCurve::DrawChart() {
-    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartSpec(paper(), entryTexts()), ChartLook{Qt::white, 11, true});
+    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(paper(), entryTexts()), ChartLook{Qt::white, 11, true});
 }
 
 void frmCurve::ShowFit(const std::array<float, 5>& c, const QStringList& scoreTexts) {

@@ -159,9 +159,9 @@ void frmChartTabs::Cmdprint_Click() {
     if (!printer)
         return;
     printer->setOrientation(ChartRenderer::PrintAcross(MSChart->size()) ? 2 : 1);
-    const ChartSpec spec = shown_;
-    printer->printPainting([spec](QPainter& painter, const QRectF& area) {
-        ChartRenderer::Paint(painter, area, spec, ChartLook{Qt::white, kPrintedTitleSize, false});
+    const ChartDescription desc = shown_;
+    printer->printPainting([desc](QPainter& painter, const QRectF& area) {
+        ChartRenderer::Paint(painter, area, desc, ChartLook{Qt::white, kPrintedTitleSize, false});
     });
     printer->endDoc();
 }

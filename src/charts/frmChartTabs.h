@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/ChartSpec.h"
+#include "charts/ChartDescription.h"
 
 #include <QWidget>
 
@@ -24,7 +24,7 @@ public:
     // Where each chart stands.
     const ChartPositions& positions() const { return positions_; }
     // The chart on screen, as data.
-    const ChartSpec& shownChart() const { return shown_; }
+    const ChartDescription& shownChart() const { return shown_; }
     QChart* chart() const;
 
     void CmdAverage_Click();
@@ -49,7 +49,7 @@ private:
 
     ChartType chartType_ = ChartType::None;
     ChartPositions positions_;
-    ChartSpec shown_;
+    ChartDescription shown_;
 
     QChartView* MSChart = nullptr;
     QGroupBox* Frame1 = nullptr;

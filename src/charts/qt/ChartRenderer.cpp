@@ -39,9 +39,9 @@ QFont pointFont(const QFont& base, double points, bool bold) {
     return f;
 }
 
-double topOfValues(const ChartSpec& spec) {
-    double top = spec.threshold > 0 ? spec.threshold + 10 : 0;
-    for (const ChartSeries& s : spec.series)
+double topOfValues(const ChartDescription& desc) {
+    double top = desc.threshold > 0 ? desc.threshold + 10 : 0;
+    for (const ChartSeries& s : desc.series)
         for (double v : s.values)
             top = std::max(top, v);
     return top > 0 ? top : 10;
@@ -64,17 +64,17 @@ void showHover(const QString& text, bool on) {
 
 } // namespace
 
-void Draw(QChart* chart, const ChartSpec& spec, const ChartLook& look) {
+void Draw(QChart* chart, const ChartDescription& desc, const ChartLook& look) {
     clear(chart);
     const QFont base = chart->font();
-    const int rows = int(spec.rows.size());
+    const int rows = int(desc.rows.size());
 
     chart->setBackgroundBrush(look.background);
     chart->setBackgroundRoundness(0);
-    chart->setTitle(spec.title);
+    chart->setTitle(desc.title);
     chart->setTitleFont(pointFont(base, look.titleSize, true));
     chart->setTitleBrush(kText);
-    chart->legend()->setVisible(spec.legend);
+    chart->legend()->setVisible(desc.legend);
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->legend()->setFont(pointFont(base, 10, false));
     chart->legend()->setLabelColor(kText);
@@ -86,7 +86,7 @@ void Draw(QChart* chart, const ChartSpec& spec, const ChartLook& look) {
     // label is made distinct with zero-width spaces, which do not show.
     QStringList labels;
     for (int r = 0; r < rows; ++r) {
-        QString label = spec.rows.at(r);
+        QString label = desc.rows.at(r);
         if (label.isEmpty())
             label = QChar(0x200B);
         while (labels.contains(label))
@@ -97,49 +97,49 @@ void Draw(QChart* chart, const ChartSpec& spec, const ChartLook& look) {
     categories->setLabelsFont(pointFont(base, 10, false));
     categories->setLabelsColor(kText);
     categories->setGridLineVisible(false);
-    categories->setTitleFont(pointFont(base, spec.categoryTitleSize, true));
+    categories->setTitleFont(pointFont(base, desc.categoryTitleSize, true));
     categories->setTitleBrush(kText);
-    if (spec.groups.isEmpty())
-        categories->setTitleText(spec.categoryTitle);
+    if (desc.groups.isEmpty())
+        categories->setTitleText(desc.categoryTitle);
     chart->addAxis(categories, Qt::AlignBottom);
 
     auto* values = new QValueAxis();
     values->setObjectName(QStringLiteral("Chart_Values"));
-    values->setTitleText(spec.valueTitle);
-    values->setTitleFont(pointFont(base, spec.valueTitleSize, true));
+    values->setTitleText(desc.valueTitle);
+    values->setTitleFont(pointFont(base, desc.valueTitleSize, true));
     values->setTitleBrush(kText);
     values->setLabelsFont(pointFont(base, 10, false));
     values->setLabelsColor(kText);
     values->setLabelFormat(QStringLiteral("%.0f"));
-    values->setRange(0, topOfValues(spec));
+    values->setRange(0, topOfValues(desc));
     values->applyNiceNumbers();
     values->setMin(0);
     chart->addAxis(values, Qt::AlignLeft);
 
-    if (!spec.groups.isEmpty() && spec.groupSize > 0) {
+    if (!desc.groups.isEmpty() && desc.groupSize > 0) {
         // The quadrant names stand centred under their groups of teeth, with
         // a line between the groups: the layout the spaced title line aims at.
         auto* groups = new QCategoryAxis();
         groups->setObjectName(QStringLiteral("Chart_Groups"));
         groups->setRange(-0.5, rows - 0.5);
         groups->setStartValue(-0.5);
-        for (int g = 0; g < spec.groups.size(); ++g)
-            groups->append(spec.groups.at(g), -0.5 + double((g + 1) * spec.groupSize));
+        for (int g = 0; g < desc.groups.size(); ++g)
+            groups->append(desc.groups.at(g), -0.5 + double((g + 1) * desc.groupSize));
         groups->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-        groups->setLabelsFont(pointFont(base, spec.categoryTitleSize, true));
+        groups->setLabelsFont(pointFont(base, desc.categoryTitleSize, true));
         groups->setLabelsColor(kText);
         groups->setLineVisible(false);
         groups->setGridLinePen(QPen(QColor(90, 90, 90), 1, Qt::DotLine));
         chart->addAxis(groups, Qt::AlignBottom);
     }
 
-    if (spec.kind == ChartKind::Bar) {
+    if (desc.kind == ChartKind::Bar) {
         auto* series = new QBarSeries();
         series->setObjectName(QStringLiteral("Chart_Series"));
-        series->setBarWidth(spec.series.size() > 1 ? 0.9 : 0.7);
-        for (std::size_t k = 0; k < spec.series.size(); ++k) {
-            auto* set = new QBarSet(spec.series[k].name);
-            for (double v : spec.series[k].values)
+        series->setBarWidth(desc.series.size() > 1 ? 0.9 : 0.7);
+        for (std::size_t k = 0; k < desc.series.size(); ++k) {
+            auto* set = new QBarSet(desc.series[k].name);
+            for (double v : desc.series[k].values)
                 set->append(v);
             set->setColor(seriesColour(k));
             set->setBorderColor(seriesColour(k).darker(130));
@@ -149,33 +149,33 @@ void Draw(QChart* chart, const ChartSpec& spec, const ChartLook& look) {
         series->attachAxis(categories);
         series->attachAxis(values);
         if (look.hoverValues)
-            QObject::connect(series, &QBarSeries::hovered, series, [spec, series](bool on, int row, QBarSet* set) {
-                showHover(HoverText(spec, row, int(series->barSets().indexOf(set))), on);
+            QObject::connect(series, &QBarSeries::hovered, series, [desc, series](bool on, int row, QBarSet* set) {
+                showHover(HoverText(desc, row, int(series->barSets().indexOf(set))), on);
             });
     } else {
-        for (std::size_t k = 0; k < spec.series.size(); ++k) {
+        for (std::size_t k = 0; k < desc.series.size(); ++k) {
             auto* line = new QLineSeries();
             line->setObjectName(QStringLiteral("Chart_Series"));
-            line->setName(spec.series[k].name);
-            for (std::size_t r = 0; r < spec.series[k].values.size(); ++r)
-                line->append(double(r), spec.series[k].values[r]);
+            line->setName(desc.series[k].name);
+            for (std::size_t r = 0; r < desc.series[k].values.size(); ++r)
+                line->append(double(r), desc.series[k].values[r]);
             line->setPen(QPen(seriesColour(k), 2));
             line->setPointsVisible(true);
             chart->addSeries(line);
             line->attachAxis(categories);
             line->attachAxis(values);
             if (look.hoverValues)
-                QObject::connect(line, &QLineSeries::hovered, line, [spec, k](const QPointF& point, bool on) {
-                    showHover(HoverText(spec, int(std::lround(point.x())), int(k)), on);
+                QObject::connect(line, &QLineSeries::hovered, line, [desc, k](const QPointF& point, bool on) {
+                    showHover(HoverText(desc, int(std::lround(point.x())), int(k)), on);
                 });
         }
     }
 
-    if (spec.threshold > 0) {
+    if (desc.threshold > 0) {
         auto* threshold = new QLineSeries();
         threshold->setObjectName(QStringLiteral("Chart_Threshold"));
-        threshold->append(-0.5, spec.threshold);
-        threshold->append(rows - 0.5, spec.threshold);
+        threshold->append(-0.5, desc.threshold);
+        threshold->append(rows - 0.5, desc.threshold);
         threshold->setPen(QPen(kThresholdColour, 1.5, Qt::DashLine));
         chart->addSeries(threshold);
         threshold->attachAxis(categories);
@@ -185,7 +185,7 @@ void Draw(QChart* chart, const ChartSpec& spec, const ChartLook& look) {
     }
 }
 
-void Paint(QPainter& painter, const QRectF& area, const ChartSpec& spec, const ChartLook& look) {
+void Paint(QPainter& painter, const QRectF& area, const ChartDescription& desc, const ChartLook& look) {
     if (area.isEmpty() || !painter.device())
         return;
     // The chart is laid out in screen units (fonts in points as the screen
@@ -201,7 +201,7 @@ void Paint(QPainter& painter, const QRectF& area, const ChartSpec& spec, const C
     scene.addItem(chart);
     ChartLook paper = look;
     paper.hoverValues = false;
-    Draw(chart, spec, paper);
+    Draw(chart, desc, paper);
     const QRectF sceneArea(QPointF(0, 0), area.size() / scale);
     chart->setGeometry(sceneArea);
     if (QGraphicsLayout* layout = chart->layout())

@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/frmCurve.h"
-#include "charts/ChartSpec.h"
+#include "charts/ChartDescription.h"
 #include "charts/frmChartTabs.h"
 #include "charts/qt/ChartRenderer.h"
 #include "entry/frmSialoView.h"

@@ -1,4 +1,4 @@
-#include "charts/ChartSpec.h"
+#include "charts/ChartDescription.h"
 
 #include "app/TextNumber.h"
 #include "calibration/CalibrationTexts.h"
@@ -24,22 +24,22 @@ int wholeScore(const QString& text) {
 QString number(int n) { return QString::number(n); }
 
 // The row labels 1..8 under each quadrant and the names of the 32 teeth.
-void toothRows(ChartSpec& spec) {
+void toothRows(ChartDescription& desc) {
     for (int t = 1; t <= ToothCount; ++t) {
-        spec.rows << number((t - 1) % kTeethPerQuadrant + 1);
-        spec.rowNames << QStringLiteral("Tooth ") + ChartToothName(t);
+        desc.rows << number((t - 1) % kTeethPerQuadrant + 1);
+        desc.rowNames << QStringLiteral("Tooth ") + ChartToothName(t);
     }
-    spec.categoryTitle = QuadrantLine();
-    spec.categoryTitleSize = 12;
-    spec.groups = quadrantNames();
-    spec.groupSize = kTeethPerQuadrant;
+    desc.categoryTitle = QuadrantLine();
+    desc.categoryTitleSize = 12;
+    desc.groups = quadrantNames();
+    desc.groupSize = kTeethPerQuadrant;
 }
 
 // Rows 1..count labelled with their number; names "Visit 4" or "Site 7".
-void numberedRows(ChartSpec& spec, int count, const QString& what) {
+void numberedRows(ChartDescription& desc, int count, const QString& what) {
     for (int r = 1; r <= count; ++r) {
-        spec.rows << number(r);
-        spec.rowNames << what + QLatin1Char(' ') + number(r);
+        desc.rows << number(r);
+        desc.rowNames << what + QLatin1Char(' ') + number(r);
     }
 }
 
@@ -101,54 +101,54 @@ QString ChartToothName(int tooth) {
            number((tooth - 1) % kTeethPerQuadrant + 1);
 }
 
-ChartSpec EmptyChart() {
-    ChartSpec spec;
-    spec.rows << QString();
-    spec.rowNames << QString();
-    spec.series.push_back({QString(), {0.0}});
-    return spec;
+ChartDescription EmptyChart() {
+    ChartDescription desc;
+    desc.rows << QString();
+    desc.rowNames << QString();
+    desc.series.push_back({QString(), {0.0}});
+    return desc;
 }
 
-ChartSpec AverageChart(const AppState& state, int visit) {
+ChartDescription AverageChart(const AppState& state, int visit) {
     visit = clampVisit(visit);
-    ChartSpec spec;
-    toothRows(spec);
+    ChartDescription desc;
+    toothRows(desc);
     ChartSeries averages;
     for (int t = 1; t <= ToothCount; ++t) {
         double average = 0; // stays 0 when the tooth has no reading
         AverageToothScore(state, average, t, visit);
         averages.values.push_back(average);
     }
-    spec.series.push_back(std::move(averages));
-    spec.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
-    spec.valueTitle = QStringLiteral("Perio Scores");
-    spec.threshold = PerioThreshold;
-    return spec;
+    desc.series.push_back(std::move(averages));
+    desc.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
+    desc.valueTitle = QStringLiteral("Perio Scores");
+    desc.threshold = PerioThreshold;
+    return desc;
 }
 
-ChartSpec ActualChart(const AppState& state, int visit) {
+ChartDescription ActualChart(const AppState& state, int visit) {
     visit = clampVisit(visit);
-    ChartSpec spec;
-    toothRows(spec);
+    ChartDescription desc;
+    toothRows(desc);
     for (int site = 1; site <= 6; ++site) {
         ChartSeries s{SiteNames().at(site - 1), {}};
         for (int t = 1; t <= ToothCount; ++t)
             s.values.push_back(PerioSiteScore(state, t, site, visit));
-        spec.series.push_back(std::move(s));
+        desc.series.push_back(std::move(s));
     }
-    spec.legend = true;
-    spec.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
-    spec.valueTitle = QStringLiteral("Perio Scores");
-    spec.threshold = PerioThreshold;
-    return spec;
+    desc.legend = true;
+    desc.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
+    desc.valueTitle = QStringLiteral("Perio Scores");
+    desc.threshold = PerioThreshold;
+    return desc;
 }
 
-ChartSpec PerioProgressChart(const AppState& state, int tooth) {
+ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     tooth = std::clamp(tooth, 1, ToothCount);
-    ChartSpec spec;
-    spec.kind = ChartKind::Line;
-    numberedRows(spec, MaxVisits, QStringLiteral("Visit"));
-    for (QString& name : spec.rowNames)
+    ChartDescription desc;
+    desc.kind = ChartKind::Line;
+    numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
+    for (QString& name : desc.rowNames)
         name = QStringLiteral("Tooth ") + ChartToothName(tooth) + QStringLiteral(", ") + name;
     // Every visit slot is drawn, in use or not; one without readings is 0.
     ChartSeries averages;
@@ -157,49 +157,49 @@ ChartSpec PerioProgressChart(const AppState& state, int tooth) {
         AverageToothScore(state, average, tooth, v);
         averages.values.push_back(average);
     }
-    spec.series.push_back(std::move(averages));
-    spec.title = QStringLiteral("Site ") + ChartToothName(tooth);
-    spec.categoryTitle = QStringLiteral("Visit(s)");
-    spec.categoryTitleSize = 14;
-    spec.valueTitle = QStringLiteral("Perio Scores");
-    spec.threshold = PerioThreshold;
-    return spec;
+    desc.series.push_back(std::move(averages));
+    desc.title = QStringLiteral("Site ") + ChartToothName(tooth);
+    desc.categoryTitle = QStringLiteral("Visit(s)");
+    desc.categoryTitleSize = 14;
+    desc.valueTitle = QStringLiteral("Perio Scores");
+    desc.threshold = PerioThreshold;
+    return desc;
 }
 
-ChartSpec SialoChart(const AppState& state, int visit) {
+ChartDescription SialoChart(const AppState& state, int visit) {
     visit = clampVisit(visit);
-    ChartSpec spec;
-    numberedRows(spec, SialoSiteCount, QStringLiteral("Site"));
+    ChartDescription desc;
+    numberedRows(desc, SialoSiteCount, QStringLiteral("Site"));
     ChartSeries scores;
     for (int site = 1; site <= SialoSiteCount; ++site)
         scores.values.push_back(SialoSiteScore(state, site, visit));
-    spec.series.push_back(std::move(scores));
-    spec.title = visitTitle(visit, state.Patient.SialoVisitCount, state.Patient.SialoDates[std::size_t(visit)]);
-    spec.categoryTitle = QStringLiteral("Sialo Site(s)");
-    spec.categoryTitleSize = 14;
-    spec.valueTitle = QStringLiteral("Sialo Scores");
-    return spec;
+    desc.series.push_back(std::move(scores));
+    desc.title = visitTitle(visit, state.Patient.SialoVisitCount, state.Patient.SialoDates[std::size_t(visit)]);
+    desc.categoryTitle = QStringLiteral("Sialo Site(s)");
+    desc.categoryTitleSize = 14;
+    desc.valueTitle = QStringLiteral("Sialo Scores");
+    return desc;
 }
 
-ChartSpec SialoProgressChart(const AppState& state, int site) {
+ChartDescription SialoProgressChart(const AppState& state, int site) {
     site = std::clamp(site, 1, SialoSiteCount);
-    ChartSpec spec;
-    spec.kind = ChartKind::Line;
-    numberedRows(spec, MaxVisits, QStringLiteral("Visit"));
-    for (QString& name : spec.rowNames)
+    ChartDescription desc;
+    desc.kind = ChartKind::Line;
+    numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
+    for (QString& name : desc.rowNames)
         name = QStringLiteral("Site ") + number(site) + QStringLiteral(", ") + name;
     ChartSeries scores;
     for (int v = 1; v <= MaxVisits; ++v)
         scores.values.push_back(SialoSiteScore(state, site, v));
-    spec.series.push_back(std::move(scores));
-    spec.title = QStringLiteral("Sialo Site ") + number(site);
-    spec.categoryTitle = QStringLiteral("Visit(s)");
-    spec.categoryTitleSize = 14;
-    spec.valueTitle = QStringLiteral("Sialo Scores");
-    return spec;
+    desc.series.push_back(std::move(scores));
+    desc.title = QStringLiteral("Sialo Site ") + number(site);
+    desc.categoryTitle = QStringLiteral("Visit(s)");
+    desc.categoryTitleSize = 14;
+    desc.valueTitle = QStringLiteral("Sialo Scores");
+    return desc;
 }
 
-ChartSpec BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
+ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
     switch (type) {
     case ChartType::Average:
         return AverageChart(state, p.Perio_Visit);
@@ -252,31 +252,31 @@ void StepChart(const AppState& state, ChartType type, ChartPositions& p, int arr
     }
 }
 
-QString HoverText(const ChartSpec& spec, int row, int series) {
-    if (series < 0 || series >= int(spec.series.size()))
+QString HoverText(const ChartDescription& desc, int row, int series) {
+    if (series < 0 || series >= int(desc.series.size()))
         return {};
-    const ChartSeries& s = spec.series[std::size_t(series)];
+    const ChartSeries& s = desc.series[std::size_t(series)];
     if (row < 0 || row >= int(s.values.size()))
         return {};
-    QString what = row < spec.rowNames.size() ? spec.rowNames.at(row) : QString();
-    if (spec.series.size() > 1 && !s.name.isEmpty())
+    QString what = row < desc.rowNames.size() ? desc.rowNames.at(row) : QString();
+    if (desc.series.size() > 1 && !s.name.isEmpty())
         what += (what.isEmpty() ? QString() : QStringLiteral(", ")) + s.name;
     const QString value = TextNumber::DoubleText(s.values[std::size_t(row)]);
     return what.isEmpty() ? value : what + QStringLiteral(": ") + value;
 }
 
-ChartSpec CurveChartSpec(Paper paper, const QStringList& entries) {
+ChartDescription CurveChartDescription(Paper paper, const QStringList& entries) {
     const CurveChartRows curve = CurveChart(paper, entries);
-    ChartSpec spec;
-    spec.kind = ChartKind::Line;
-    spec.rows = curve.labels;
+    ChartDescription desc;
+    desc.kind = ChartKind::Line;
+    desc.rows = curve.labels;
     for (const QString& label : curve.labels)
-        spec.rowNames << label + QStringLiteral(" microliters");
-    spec.series.push_back({QString(), curve.values});
-    spec.title = QStringLiteral("Standard Calibration Curve");
-    spec.categoryTitle = QStringLiteral("microliters");
-    spec.categoryTitleSize = 10;
-    spec.valueTitle = QStringLiteral("Quorvatex Score");
-    spec.valueTitleSize = 10;
-    return spec;
+        desc.rowNames << label + QStringLiteral(" microliters");
+    desc.series.push_back({QString(), curve.values});
+    desc.title = QStringLiteral("Standard Calibration Curve");
+    desc.categoryTitle = QStringLiteral("microliters");
+    desc.categoryTitleSize = 10;
+    desc.valueTitle = QStringLiteral("Quorvatex Score");
+    desc.valueTitleSize = 10;
+    return desc;
 }

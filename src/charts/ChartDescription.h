@@ -11,7 +11,7 @@
 
 // The charts of the chart window (and the standard curve window) as plain
 // data: what is drawn, with which labels and titles. One renderer turns a
-// ChartSpec into a chart on screen and on paper.
+// ChartDescription into a chart on screen and on paper.
 
 enum class ChartKind { Bar, Line };
 
@@ -20,7 +20,7 @@ struct ChartSeries {
     std::vector<double> values; // one value per row
 };
 
-struct ChartSpec {
+struct ChartDescription {
     ChartKind kind = ChartKind::Bar;
     QStringList rows; // row labels along the category axis
     std::vector<ChartSeries> series;
@@ -83,17 +83,17 @@ QString ChartToothName(int tooth);
 
 // The chart the window shows when it opens: one empty row, one series, no
 // legend, no titles.
-ChartSpec EmptyChart();
+ChartDescription EmptyChart();
 
 // The five charts, from the open patient.
-ChartSpec AverageChart(const AppState& state, int visit);
-ChartSpec ActualChart(const AppState& state, int visit);
-ChartSpec PerioProgressChart(const AppState& state, int tooth);
-ChartSpec SialoChart(const AppState& state, int visit);
-ChartSpec SialoProgressChart(const AppState& state, int site);
+ChartDescription AverageChart(const AppState& state, int visit);
+ChartDescription ActualChart(const AppState& state, int visit);
+ChartDescription PerioProgressChart(const AppState& state, int tooth);
+ChartDescription SialoChart(const AppState& state, int visit);
+ChartDescription SialoProgressChart(const AppState& state, int site);
 
 // The chart of a type at the positions given; the empty chart for None.
-ChartSpec BuildChart(const AppState& state, ChartType type, const ChartPositions& positions);
+ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& positions);
 
 // Steps the position field of the chart type by one arrow click (value 0
 // back, any other value forward), within 1..its range: the visit count for
@@ -101,8 +101,8 @@ ChartSpec BuildChart(const AppState& state, ChartType type, const ChartPositions
 void StepChart(const AppState& state, ChartType type, ChartPositions& positions, int arrowValue);
 
 // What the pointer rests on, in words: "Tooth QII 3, Lingual: 57".
-QString HoverText(const ChartSpec& spec, int row, int series);
+QString HoverText(const ChartDescription& desc, int row, int series);
 
 // The chart of the standard curve window: the measured scores of the paper
 // type joined by lines at the known volumes, from the origin.
-ChartSpec CurveChartSpec(Paper paper, const QStringList& entries);
+ChartDescription CurveChartDescription(Paper paper, const QStringList& entries);

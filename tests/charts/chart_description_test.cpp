@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "charts/ChartSpec.h"
+#include "charts/ChartDescription.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +34,19 @@ QString spaces(int n) { return QString(n, u' '); }
 TEST_F(ChartData, TheQuadrantLineAndTheToothRows) {
     EXPECT_EQ(QuadrantLine(),
               QStringLiteral("QI") + spaces(25) + "QII" + spaces(22) + "QIII" + spaces(23) + "QIV");
-    for (const ChartSpec& spec : {AverageChart(s, 1), ActualChart(s, 1)}) {
-        SCOPED_TRACE(spec.series.size());
-        ASSERT_EQ(spec.rows.size(), 32);
+    for (const ChartDescription& desc : {AverageChart(s, 1), ActualChart(s, 1)}) {
+        SCOPED_TRACE(desc.series.size());
+        ASSERT_EQ(desc.rows.size(), 32);
         for (int t = 1; t <= 32; ++t)
-            EXPECT_EQ(spec.rows.at(t - 1), QString::number((t - 1) % 8 + 1)) << "tooth " << t;
-        EXPECT_EQ(spec.kind, ChartKind::Bar);
-        EXPECT_EQ(spec.categoryTitle, QuadrantLine());
-        EXPECT_EQ(spec.categoryTitleSize, 12);
-        EXPECT_EQ(spec.valueTitle, QStringLiteral("Perio Scores"));
-        EXPECT_EQ(spec.valueTitleSize, 16);
-        EXPECT_EQ(spec.groups, (QStringList{"QI", "QII", "QIII", "QIV"}));
-        EXPECT_EQ(spec.groupSize, 8);
-        EXPECT_EQ(spec.threshold, 40);
+            EXPECT_EQ(desc.rows.at(t - 1), QString::number((t - 1) % 8 + 1)) << "tooth " << t;
+        EXPECT_EQ(desc.kind, ChartKind::Bar);
+        EXPECT_EQ(desc.categoryTitle, QuadrantLine());
+        EXPECT_EQ(desc.categoryTitleSize, 12);
+        EXPECT_EQ(desc.valueTitle, QStringLiteral("Perio Scores"));
+        EXPECT_EQ(desc.valueTitleSize, 16);
+        EXPECT_EQ(desc.groups, (QStringList{"QI", "QII", "QIII", "QIV"}));
+        EXPECT_EQ(desc.groupSize, 8);
+        EXPECT_EQ(desc.threshold, 40);
     }
 }
 
@@ -57,11 +57,11 @@ TEST_F(ChartData, AverageChartOfAVisit) {
     tooth(11, 2, {"10", "", "11"}); // 10.5 rounds half to even: 10
     tooth(32, 2, {"200"});
     tooth(1, 1, {"99"}); // another visit: not shown
-    const ChartSpec spec = AverageChart(s, 2);
-    EXPECT_EQ(spec.title, QStringLiteral("Visit 2 of 5 - 3/4/26  "));
-    EXPECT_FALSE(spec.legend);
-    ASSERT_EQ(spec.series.size(), 1u);
-    const auto& v = spec.series[0].values;
+    const ChartDescription desc = AverageChart(s, 2);
+    EXPECT_EQ(desc.title, QStringLiteral("Visit 2 of 5 - 3/4/26  "));
+    EXPECT_FALSE(desc.legend);
+    ASSERT_EQ(desc.series.size(), 1u);
+    const auto& v = desc.series[0].values;
     ASSERT_EQ(v.size(), 32u);
     EXPECT_EQ(v[0], 50);
     EXPECT_EQ(v[10], 10);
@@ -74,21 +74,21 @@ TEST_F(ChartData, AverageChartOfAVisit) {
 TEST_F(ChartData, ActualChartHasTheSixSitesAsSeriesWithALegend) {
     s.Patient.PerioVisitCount = 3;
     tooth(11, 3, {"57", "", "12", "57.5", "x", "201"});
-    const ChartSpec spec = ActualChart(s, 3);
-    EXPECT_TRUE(spec.legend);
-    EXPECT_EQ(spec.title, QStringLiteral("Visit 3 of 3 - ") + spaces(8));
-    ASSERT_EQ(spec.series.size(), 6u);
+    const ChartDescription desc = ActualChart(s, 3);
+    EXPECT_TRUE(desc.legend);
+    EXPECT_EQ(desc.title, QStringLiteral("Visit 3 of 3 - ") + spaces(8));
+    ASSERT_EQ(desc.series.size(), 6u);
     const QStringList names{"Facial", "Facial Mesial", "Lingual Mesial", "Lingual", "Lingual Distal", "Facial Distal"};
     const double expected[6] = {57, 0, 12, 58, 0, 201};
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k + 1);
-        EXPECT_EQ(spec.series[std::size_t(k)].name, names.at(k));
-        ASSERT_EQ(spec.series[std::size_t(k)].values.size(), 32u);
-        EXPECT_EQ(spec.series[std::size_t(k)].values[10], expected[k]);
-        EXPECT_EQ(spec.series[std::size_t(k)].values[0], 0);
+        EXPECT_EQ(desc.series[std::size_t(k)].name, names.at(k));
+        ASSERT_EQ(desc.series[std::size_t(k)].values.size(), 32u);
+        EXPECT_EQ(desc.series[std::size_t(k)].values[10], expected[k]);
+        EXPECT_EQ(desc.series[std::size_t(k)].values[0], 0);
     }
-    EXPECT_EQ(HoverText(spec, 10, 0), QStringLiteral("Tooth QII 3, Facial: 57"));
-    EXPECT_EQ(HoverText(spec, 10, 3), QStringLiteral("Tooth QII 3, Lingual: 58"));
+    EXPECT_EQ(HoverText(desc, 10, 0), QStringLiteral("Tooth QII 3, Facial: 57"));
+    EXPECT_EQ(HoverText(desc, 10, 3), QStringLiteral("Tooth QII 3, Lingual: 58"));
 }
 
 TEST_F(ChartData, PerioProgressTitlesAndTwentyFiveVisitSlots) {
@@ -106,24 +106,24 @@ TEST_F(ChartData, PerioProgressTitlesAndTwentyFiveVisitSlots) {
     tooth(25, 1, {"30", "50"});
     tooth(25, 2, {"70"});
     tooth(25, 7, {"90"}); // a slot beyond the visit count is drawn as stored
-    const ChartSpec spec = PerioProgressChart(s, 25);
-    EXPECT_EQ(spec.kind, ChartKind::Line);
-    EXPECT_EQ(spec.categoryTitle, QStringLiteral("Visit(s)"));
-    EXPECT_EQ(spec.categoryTitleSize, 14);
-    EXPECT_EQ(spec.valueTitle, QStringLiteral("Perio Scores"));
-    EXPECT_EQ(spec.valueTitleSize, 16);
-    EXPECT_FALSE(spec.legend);
-    EXPECT_EQ(spec.threshold, 40);
-    ASSERT_EQ(spec.rows.size(), 25);
-    EXPECT_EQ(spec.rows.first(), QStringLiteral("1"));
-    EXPECT_EQ(spec.rows.last(), QStringLiteral("25"));
-    const auto& v = spec.series.at(0).values;
+    const ChartDescription desc = PerioProgressChart(s, 25);
+    EXPECT_EQ(desc.kind, ChartKind::Line);
+    EXPECT_EQ(desc.categoryTitle, QStringLiteral("Visit(s)"));
+    EXPECT_EQ(desc.categoryTitleSize, 14);
+    EXPECT_EQ(desc.valueTitle, QStringLiteral("Perio Scores"));
+    EXPECT_EQ(desc.valueTitleSize, 16);
+    EXPECT_FALSE(desc.legend);
+    EXPECT_EQ(desc.threshold, 40);
+    ASSERT_EQ(desc.rows.size(), 25);
+    EXPECT_EQ(desc.rows.first(), QStringLiteral("1"));
+    EXPECT_EQ(desc.rows.last(), QStringLiteral("25"));
+    const auto& v = desc.series.at(0).values;
     ASSERT_EQ(v.size(), 25u);
     EXPECT_EQ(v[0], 40);
     EXPECT_EQ(v[1], 70);
     EXPECT_EQ(v[2], 0);
     EXPECT_EQ(v[6], 90);
-    EXPECT_EQ(HoverText(spec, 1, 0), QStringLiteral("Tooth QIV 1, Visit 2: 70"));
+    EXPECT_EQ(HoverText(desc, 1, 0), QStringLiteral("Tooth QIV 1, Visit 2: 70"));
 }
 
 TEST_F(ChartData, SialoChartOfAVisit) {
@@ -132,36 +132,36 @@ TEST_F(ChartData, SialoChartOfAVisit) {
     sialo(1, 2, QStringLiteral("7"));
     sialo(18, 2, QStringLiteral("150"));
     s.Patient.SialoData[5][2].set(QStringLiteral("   C")); // cleared site
-    const ChartSpec spec = SialoChart(s, 2);
-    EXPECT_EQ(spec.kind, ChartKind::Bar);
-    EXPECT_EQ(spec.title, QStringLiteral("Visit 2 of 2 - 12/15/26"));
-    EXPECT_EQ(spec.categoryTitle, QStringLiteral("Sialo Site(s)"));
-    EXPECT_EQ(spec.categoryTitleSize, 14);
-    EXPECT_EQ(spec.valueTitle, QStringLiteral("Sialo Scores"));
-    EXPECT_EQ(spec.valueTitleSize, 16);
-    EXPECT_EQ(spec.threshold, 0);
-    EXPECT_TRUE(spec.groups.isEmpty());
-    ASSERT_EQ(spec.rows.size(), 18);
-    EXPECT_EQ(spec.rows.at(17), QStringLiteral("18"));
-    const auto& v = spec.series.at(0).values;
+    const ChartDescription desc = SialoChart(s, 2);
+    EXPECT_EQ(desc.kind, ChartKind::Bar);
+    EXPECT_EQ(desc.title, QStringLiteral("Visit 2 of 2 - 12/15/26"));
+    EXPECT_EQ(desc.categoryTitle, QStringLiteral("Sialo Site(s)"));
+    EXPECT_EQ(desc.categoryTitleSize, 14);
+    EXPECT_EQ(desc.valueTitle, QStringLiteral("Sialo Scores"));
+    EXPECT_EQ(desc.valueTitleSize, 16);
+    EXPECT_EQ(desc.threshold, 0);
+    EXPECT_TRUE(desc.groups.isEmpty());
+    ASSERT_EQ(desc.rows.size(), 18);
+    EXPECT_EQ(desc.rows.at(17), QStringLiteral("18"));
+    const auto& v = desc.series.at(0).values;
     ASSERT_EQ(v.size(), 18u);
     EXPECT_EQ(v[0], 7);
     EXPECT_EQ(v[4], 0);
     EXPECT_EQ(v[17], 150);
-    EXPECT_EQ(HoverText(spec, 17, 0), QStringLiteral("Site 18: 150"));
+    EXPECT_EQ(HoverText(desc, 17, 0), QStringLiteral("Site 18: 150"));
 }
 
 TEST_F(ChartData, SialoProgressOfTwoVisitsHasTwentyFivePoints) {
     s.Patient.SialoVisitCount = 2;
     sialo(7, 1, QStringLiteral("20"));
     sialo(7, 2, QStringLiteral("35"));
-    const ChartSpec spec = SialoProgressChart(s, 7);
-    EXPECT_EQ(spec.kind, ChartKind::Line);
-    EXPECT_EQ(spec.title, QStringLiteral("Sialo Site 7"));
-    EXPECT_EQ(spec.categoryTitle, QStringLiteral("Visit(s)"));
-    EXPECT_EQ(spec.valueTitle, QStringLiteral("Sialo Scores"));
-    ASSERT_EQ(spec.rows.size(), 25);
-    const auto& v = spec.series.at(0).values;
+    const ChartDescription desc = SialoProgressChart(s, 7);
+    EXPECT_EQ(desc.kind, ChartKind::Line);
+    EXPECT_EQ(desc.title, QStringLiteral("Sialo Site 7"));
+    EXPECT_EQ(desc.categoryTitle, QStringLiteral("Visit(s)"));
+    EXPECT_EQ(desc.valueTitle, QStringLiteral("Sialo Scores"));
+    ASSERT_EQ(desc.rows.size(), 25);
+    const auto& v = desc.series.at(0).values;
     ASSERT_EQ(v.size(), 25u);
     EXPECT_EQ(v[0], 20);
     EXPECT_EQ(v[1], 35);
@@ -170,7 +170,7 @@ TEST_F(ChartData, SialoProgressOfTwoVisitsHasTwentyFivePoints) {
 }
 
 TEST_F(ChartData, EmptyChartAndChartTypes) {
-    const ChartSpec empty = EmptyChart();
+    const ChartDescription empty = EmptyChart();
     EXPECT_EQ(empty.rows, QStringList{QString()});
     ASSERT_EQ(empty.series.size(), 1u);
     EXPECT_EQ(empty.series[0].values.size(), 1u);
@@ -245,18 +245,18 @@ TEST_F(ChartData, APatientWithoutReadingsShowsZeros) {
     for (const ChartType t : {ChartType::Average, ChartType::Actual, ChartType::PerioProgress, ChartType::Sialo,
                               ChartType::SialoProgress}) {
         SCOPED_TRACE(ChartTypeCode(t).toStdString());
-        const ChartSpec spec = BuildChart(s, t, {});
-        for (const ChartSeries& series : spec.series) {
-            EXPECT_EQ(series.values.size(), std::size_t(spec.rows.size()));
+        const ChartDescription desc = BuildChart(s, t, {});
+        for (const ChartSeries& series : desc.series) {
+            EXPECT_EQ(series.values.size(), std::size_t(desc.rows.size()));
             for (double v : series.values)
                 EXPECT_EQ(v, 0);
         }
-        EXPECT_EQ(spec.rowNames.size(), spec.rows.size());
+        EXPECT_EQ(desc.rowNames.size(), desc.rows.size());
     }
 }
 
 TEST_F(ChartData, CurveChartOfThePaperTypes) {
-    const ChartSpec perio = CurveChartSpec(Paper::Perio, {"10", "20", "", "40", "57"});
+    const ChartDescription perio = CurveChartDescription(Paper::Perio, {"10", "20", "", "40", "57"});
     EXPECT_EQ(perio.kind, ChartKind::Line);
     EXPECT_EQ(perio.rows, (QStringList{"0", "0.25", "0.50", "0.75", "1.00", "1.25"}));
     EXPECT_EQ(perio.series.at(0).values, (std::vector<double>{0, 10, 20, 0, 40, 57}));
@@ -264,5 +264,5 @@ TEST_F(ChartData, CurveChartOfThePaperTypes) {
     EXPECT_EQ(perio.categoryTitle, QStringLiteral("microliters"));
     EXPECT_EQ(perio.valueTitle, QStringLiteral("Quorvatex Score"));
     EXPECT_EQ(HoverText(perio, 5, 0), QStringLiteral("1.25 microliters: 57"));
-    EXPECT_EQ(CurveChartSpec(Paper::Sialo, {}).rows.size(), 7);
+    EXPECT_EQ(CurveChartDescription(Paper::Sialo, {}).rows.size(), 7);
 }
