@@ -3,6 +3,7 @@
 // parsing and turning every reading into a CSV row is meant to cost at most
 // twice the reading and parsing. The rows go to memory, as the tool builds
 // them before each write, so that the disk's speed does not blur the ratio.
+#include "FullPatient.h"
 #include "app/AppState.h"
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
@@ -20,29 +21,7 @@ namespace {
 
 constexpr int kFiles = 1000;
 
-PatientRecord FullRecord(int n) {
-    AppState s;
-    ClearPatientRecord(s);
-    PatientRecord& r = s.Patient;
-    r.PatientNumber = QStringLiteral("P-%1").arg(n);
-    r.FirstName = QStringLiteral("John");
-    r.LastName = QStringLiteral("Doe");
-    r.Address1 = QStringLiteral("12 Main St");
-    r.Town = QStringLiteral("Springfield");
-    r.PerioVisitCount = 25;
-    r.SialoVisitCount = 25;
-    for (int v = 1; v <= MaxVisits; ++v) {
-        r.PerioDates[v] = QStringLiteral("12/15/26");
-        r.SialoDates[v] = QStringLiteral("01/02/27");
-        for (int t = 1; t <= ToothCount; ++t)
-            r.PerioData[t][v] = QStringLiteral("1111113120 45  87  200 12  9   ");
-        for (int site = 1; site <= SialoSiteCount; ++site)
-            r.SialoData[site][v] = QStringLiteral("1872");
-    }
-    for (int line = 0; line < 40; ++line)
-        r.PatientNotes += QStringLiteral("Notes line with some words in it, and a comma.\r\n");
-    return r;
-}
+PatientRecord FullRecord(int n) { return FullPatientRecord(QStringLiteral("P-%1").arg(n)); }
 
 struct Folder {
     QTemporaryDir dir;

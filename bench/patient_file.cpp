@@ -1,6 +1,7 @@
 // Reading and parsing a full patient file against reading the same bytes raw,
 // and writing one against writing the same bytes raw. Parsing is meant to
 // stay within three times the raw read.
+#include "FullPatient.h"
 #include "app/AppState.h"
 #include "patient/PatientFile.h"
 
@@ -12,29 +13,7 @@
 
 namespace {
 
-// A patient with every visit slot filled and a page of notes.
-PatientRecord FullRecord() {
-    AppState s;
-    ClearPatientRecord(s);
-    PatientRecord& r = s.Patient;
-    r.FirstName = QStringLiteral("John");
-    r.LastName = QStringLiteral("Doe");
-    r.Address1 = QStringLiteral("12 Main St");
-    r.Town = QStringLiteral("Springfield");
-    r.PerioVisitCount = 25;
-    r.SialoVisitCount = 25;
-    for (int v = 1; v <= MaxVisits; ++v) {
-        r.PerioDates[v] = QStringLiteral("12/15/26");
-        r.SialoDates[v] = QStringLiteral("01/02/27");
-        for (int t = 1; t <= ToothCount; ++t)
-            r.PerioData[t][v] = QStringLiteral("1111113120 45  87  200 12  9   ");
-        for (int site = 1; site <= SialoSiteCount; ++site)
-            r.SialoData[site][v] = QStringLiteral("1872");
-    }
-    for (int line = 0; line < 40; ++line)
-        r.PatientNotes += QStringLiteral("Notes line with some words in it, and a comma.\r\n");
-    return r;
-}
+PatientRecord FullRecord() { return FullPatientRecord(); }
 
 struct Files {
     QTemporaryDir dir;

@@ -74,13 +74,8 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
         for (int t = 1; t <= ToothCount; ++t) {
             const int n = (t - 1) % 8 + 1;
             for (int s = 1; s <= 6; ++s) {
-                if (s == 3) {
-                    printer.setFontSize(10);
-                    printer.setFontBold(true);
-                    printer.print({Tab(2), n}, LineEnd::Keep);
-                    printer.setFontBold(false);
-                    printer.setFontSize(8);
-                }
+                if (s == 3)
+                    PrintToothNumber(printer, n, 8);
                 printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
                 for (int v = first; v <= last; ++v) {
                     const QString field = SiteField(p.PerioData[size_t(t)][size_t(v)], s);

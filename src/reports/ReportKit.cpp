@@ -86,6 +86,14 @@ QString QuadrantNumeral(int quadrant) {
     return quadrant >= 1 && quadrant <= 4 ? QString::fromLatin1(numerals[quadrant - 1]) : QString();
 }
 
+void PrintToothNumber(Printer& printer, int n, double size) {
+    printer.setFontSize(10);
+    printer.setFontBold(true);
+    printer.print({Tab(2), n}, LineEnd::Keep);
+    printer.setFontBold(false);
+    printer.setFontSize(size);
+}
+
 QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumeral(quadrant); }
 
 QStringList FooterLines() {

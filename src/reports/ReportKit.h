@@ -41,6 +41,10 @@ QString ScoreCellText(double score);
 // it), staying on the line.
 void PrintCell(Printer& printer, int column, const QString& text, bool bold = false);
 
+// The tooth's number n within its quadrant at column 2 in 10 points bold, on
+// the third site row of a tooth block; the font goes back to size, not bold.
+void PrintToothNumber(Printer& printer, int n, double size);
+
 // "QI" .. "QIV".
 QString QuadrantLabel(int quadrant);
 // "I" .. "IV".
