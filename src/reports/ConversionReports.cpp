@@ -64,11 +64,7 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
                               LineEnd::Keep);
             printer.print();
             printer.print();
-            printer.setFontSize(10);
-            printer.setFontBold(true);
-            printer.print({QuadrantLabel(quadrant)}, LineEnd::Keep);
-            printer.setFontBold(false);
-            printer.setFontSize(8);
+            PrintBoldKept(printer, 10, {QuadrantLabel(quadrant)}, 8);
         };
         pageHeading(1);
         for (int t = 1; t <= ToothCount; ++t) {
@@ -124,11 +120,7 @@ bool PrintAverageConversions(Printer& printer, const AppState& state) {
         for (int t = 1; t <= ToothCount; ++t) {
             const int n = (t - 1) % 8 + 1;
             if (n == 4) {
-                printer.setFontSize(12);
-                printer.setFontBold(true);
-                printer.print({Tab(8), QStringLiteral("Q") + QuadrantNumeral((t - 1) / 8 + 1)}, LineEnd::Keep);
-                printer.setFontBold(false);
-                printer.setFontSize(base);
+                PrintBoldKept(printer, 12, {Tab(8), QuadrantLabel((t - 1) / 8 + 1)}, base);
             }
             if (n == 1 && t > 1)
                 printer.print({Tab(21), QString(205, QLatin1Char('-'))});

@@ -86,13 +86,15 @@ QString QuadrantNumeral(int quadrant) {
     return quadrant >= 1 && quadrant <= 4 ? QString::fromLatin1(numerals[quadrant - 1]) : QString();
 }
 
-void PrintToothNumber(Printer& printer, int n, double size) {
-    printer.setFontSize(10);
-    printer.setFontBold(true);
-    printer.print({Tab(2), n}, LineEnd::Keep);
-    printer.setFontBold(false);
+void PrintBoldKept(Printer& printer, double size, const std::vector<platform::PrintItem>& items, double back) {
     printer.setFontSize(size);
+    printer.setFontBold(true);
+    printer.print(items, LineEnd::Keep);
+    printer.setFontBold(false);
+    printer.setFontSize(back);
 }
+
+void PrintToothNumber(Printer& printer, int n, double size) { PrintBoldKept(printer, 10, {Tab(2), n}, size); }
 
 QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumeral(quadrant); }
 

@@ -41,8 +41,11 @@ QString ScoreCellText(double score);
 // it), staying on the line.
 void PrintCell(Printer& printer, int column, const QString& text, bool bold = false);
 
+// Prints items in size points bold, staying on the line, then goes back to
+// the font size back, not bold: the quadrant labels and tooth numbers.
+void PrintBoldKept(Printer& printer, double size, const std::vector<platform::PrintItem>& items, double back);
 // The tooth's number n within its quadrant at column 2 in 10 points bold, on
-// the third site row of a tooth block; the font goes back to size, not bold.
+// the third site row of a tooth block; the font goes back to size.
 void PrintToothNumber(Printer& printer, int n, double size);
 
 // "QI" .. "QIV".

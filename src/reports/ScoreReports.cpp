@@ -45,11 +45,7 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
         PrintHeading(printer, base, state, kActualTitle, 3);
         printer.setFontSize(font);
         PrintVisitRows(printer, p.PerioDates, MaxVisits);
-        printer.setFontSize(10);
-        printer.setFontBold(true);
-        printer.print({QuadrantLabel(quadrant)}, LineEnd::Keep);
-        printer.setFontBold(false);
-        printer.setFontSize(font);
+        PrintBoldKept(printer, 10, {QuadrantLabel(quadrant)}, font);
     };
     pageHeading(1);
     for (int t = 1; t <= ToothCount; ++t) {
@@ -85,11 +81,7 @@ bool PrintAverageScores(Printer& printer, const AppState& state) {
     for (int t = 1; t <= ToothCount; ++t) {
         const int n = (t - 1) % 8 + 1;
         if (n == 4) {
-            printer.setFontSize(12);
-            printer.setFontBold(true);
-            printer.print({QuadrantLabel((t - 1) / 8 + 1)}, LineEnd::Keep);
-            printer.setFontBold(false);
-            printer.setFontSize(font);
+            PrintBoldKept(printer, 12, {QuadrantLabel((t - 1) / 8 + 1)}, font);
         }
         printer.print({Tab(9), QString::number(n)}, LineEnd::Keep);
         for (int v = 1; v <= columns; ++v) {

@@ -1,5 +1,6 @@
 #include "calibration/CalibrationCopies.h"
 #include "calibration/CalibrationFile.h"
+#include "calibration/CalibrationFixtures.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -8,22 +9,6 @@
 namespace {
 
 const QDateTime kWhen(QDate(2026, 12, 15), QTime(9, 30, 41));
-
-// The bytes the perio file has always been written with for these values.
-const QByteArray PerioFixture = "[Coefficients]\r\n"
-                                "a0 =  12.5 \r\n"
-                                "a1 = -3.25 \r\n"
-                                "a2 =  0 \r\n"
-                                "a3 =  1.5E+08 \r\n"
-                                "a4 =  1E-05 \r\n"
-                                "\r\r\n"
-                                "[Scores]\r\n"
-                                "ps0 = 57\r\n"
-                                "ps1 = 057\r\n"
-                                "ps2 = 0\r\n"
-                                "ps3 = 200\r\n"
-                                "ps4 = 9\r\n";
-const QStringList PerioScoreTexts = {"57", "057", "0", "200", "9"};
 
 class CalibrationCopiesTest : public AppFixture {
 protected:
@@ -99,7 +84,7 @@ TEST_F(CalibrationCopiesTest, ReplacingTwiceKeepsTheFirstAndWritesTheSecondByteF
     const QByteArray first = bytesOf(appPath("PerioCal.ini"));
     EXPECT_FALSE(QFileInfo::exists(folder()));
 
-    state.Calibration.PerioCoefficients = {12.5f, -3.25f, 0.0f, 1.5e8f, 1e-5f};
+    state.Calibration.PerioCoefficients = PerioFixtureCoefficients;
     ASSERT_EQ(ReplaceCalibrationFile(state, Paper::Perio, PerioScoreTexts, kWhen.addSecs(60), &path, &error),
               CalibrationSave::Saved)
         << error.toStdString();
@@ -132,7 +117,7 @@ TEST_F(CalibrationCopiesTest, ACopyThatCannotBeKeptStopsTheNewCalibration) {
                 *error = QStringLiteral("No space left on device");
                 return false;
             };
-        state.Calibration.PerioCoefficients = {12.5f, -3.25f, 0.0f, 1.5e8f, 1e-5f};
+        state.Calibration.PerioCoefficients = PerioFixtureCoefficients;
         QString path, error;
         EXPECT_EQ(ReplaceCalibrationFile(state, Paper::Perio, PerioScoreTexts, kWhen, &path, &error, writer),
                   CalibrationSave::NotKept);

@@ -1,6 +1,7 @@
 #include "app/AppFolders.h"
 #include "app/TextNumber.h"
 #include "calibration/CalibrationFile.h"
+#include "calibration/CalibrationFixtures.h"
 #include "calibration/CalibrationStartup.h"
 #include "support/Fixture.h"
 
@@ -13,21 +14,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// A perio file put together by hand, byte for byte.
-const QByteArray PerioFixture = "[Coefficients]\r\n"
-                                "a0 =  12.5 \r\n"
-                                "a1 = -3.25 \r\n"
-                                "a2 =  0 \r\n"
-                                "a3 =  1.5E+08 \r\n"
-                                "a4 =  1E-05 \r\n"
-                                "\r\r\n"
-                                "[Scores]\r\n"
-                                "ps0 = 57\r\n"
-                                "ps1 = 057\r\n"
-                                "ps2 = 0\r\n"
-                                "ps3 = 200\r\n"
-                                "ps4 = 9\r\n";
 
 const QByteArray SialoFixture = "[Coefficients]\r\n"
                                 "b0 = -0.6 \r\n"
@@ -44,7 +30,6 @@ const QByteArray SialoFixture = "[Coefficients]\r\n"
                                 "ss4 = 90\r\n"
                                 "ss5 = 123\r\n";
 
-const QStringList PerioScoreTexts = {"57", "057", "0", "200", "9"};
 const QStringList SialoScoreTexts = {"12", "34", "56", "78", "90", "123"};
 
 class CalibrationFileTest : public AppFixture {
@@ -71,7 +56,7 @@ template <int Rows> bool allZero(const LookupTable<Rows>& t) {
 } // namespace
 
 TEST_F(CalibrationFileTest, WritesBothFilesByteForByte) {
-    cal.PerioCoefficients = {12.5f, -3.25f, 0.0f, 1.5e8f, 1e-5f};
+    cal.PerioCoefficients = PerioFixtureCoefficients;
     cal.SialoCoefficients = {-0.6f, 108.5713f, 1.0f / 3.0f, -1.25e-7f, 7.0f};
     EXPECT_EQ(CalibrationFileBytes(state, Paper::Perio, PerioScoreTexts), PerioFixture);
     EXPECT_EQ(CalibrationFileBytes(state, Paper::Sialo, SialoScoreTexts), SialoFixture);
@@ -90,7 +75,7 @@ TEST_F(CalibrationFileTest, ReadsTheFixturesIncludingExponentFormAndLeadingZeros
     ReadCalibrationFile(state, Paper::Sialo);
     EXPECT_TRUE(cal.PerioCalibrated);
     EXPECT_TRUE(cal.SialoCalibrated);
-    EXPECT_EQ(cal.PerioCoefficients, (std::array<float, 5>{12.5f, -3.25f, 0.0f, 1.5e8f, 1e-5f}));
+    EXPECT_EQ(cal.PerioCoefficients, PerioFixtureCoefficients);
     EXPECT_EQ(cal.PerioCalScores, (std::array<float, 5>{57, 57, 0, 200, 9}));
     EXPECT_EQ(cal.SialoCoefficients, (std::array<float, 5>{-0.6f, 108.5713f, 0.3333333f, -1.25e-7f, 7.0f}));
     EXPECT_EQ(cal.SialoCalScores, (std::array<float, 6>{12, 34, 56, 78, 90, 123}));

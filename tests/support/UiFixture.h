@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/qt/WindowRegistry.h"
+#include "patient/frmMain.h"
 #include "support/Fixture.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,16 @@ protected:
         WindowRegistry::instance().unloadAll();
         QApplication::processEvents();
         AppFixture::TearDown();
+    }
+
+    // The main window loaded and shown with the patient "Doe John" open, as the
+    // user has it before any patient command.
+    frmMain* showMainWithPatient() {
+        state.PatientOpen = true;
+        state.PatientFileTitle = QStringLiteral("Doe John");
+        frmMain* main = WindowRegistry::instance().load<frmMain>();
+        main->show();
+        return main;
     }
 
     // Lets Qt delete the windows that were closed.

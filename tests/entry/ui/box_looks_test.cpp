@@ -18,10 +18,7 @@ class BoxLooks : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        main = WindowRegistry::instance().load<frmMain>();
-        main->show();
+        main = showMainWithPatient();
     }
 
     // The box's inside (its border and number left out): the share of

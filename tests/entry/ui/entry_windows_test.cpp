@@ -36,10 +36,7 @@ class EntryWindows : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        main = WindowRegistry::instance().load<frmMain>();
-        main->show();
+        main = showMainWithPatient();
     }
 
     static QColor colour(QWidget* w, int box) {

@@ -28,11 +28,9 @@ class FocusHandover : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
         state.Patient.PerioDates[1] = QStringLiteral("1/11/02");
         state.Patient.SialoDates[1] = QStringLiteral("1/11/02");
-        main = WindowRegistry::instance().load<frmMain>();
+        main = showMainWithPatient();
         ASSERT_TRUE(activate(main));
     }
 

@@ -25,9 +25,7 @@ class KeyboardVisit : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        main = WindowRegistry::instance().load<frmMain>();
+        main = showMainWithPatient();
         ASSERT_TRUE(activate(main));
     }
 

@@ -26,10 +26,7 @@ class ToolbarKeys : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        main = WindowRegistry::instance().load<frmMain>();
-        main->show();
+        main = showMainWithPatient();
     }
 
     static QList<QAction*> keys(QWidget* window) {

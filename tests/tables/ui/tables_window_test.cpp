@@ -35,12 +35,9 @@ class TablesWindow : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
         state.Patient.PerioVisitCount = 2;
         state.Patient.PerioDates[1] = QStringLiteral("1/11/02");
-        main = WindowRegistry::instance().load<frmMain>();
-        main->show();
+        main = showMainWithPatient();
     }
 
     frmTables* open() {
