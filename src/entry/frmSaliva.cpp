@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/TextNumber.h"
 #include "app/qt/FocusLeave.h"
+#include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
@@ -39,17 +40,9 @@ protected:
         const double w = width();
         const double h = height();
         p.fillRect(rect(), QColor(225, 240, 255));
-        QPainterPath tooth;
-        tooth.moveTo(w * 0.22, h * 0.35);
-        tooth.cubicTo(w * 0.22, h * 0.12, w * 0.45, h * 0.22, w * 0.5, h * 0.22);
-        tooth.cubicTo(w * 0.55, h * 0.22, w * 0.78, h * 0.12, w * 0.78, h * 0.35);
-        tooth.cubicTo(w * 0.78, h * 0.55, w * 0.7, h * 0.6, w * 0.68, h * 0.9);
-        tooth.cubicTo(w * 0.62, h * 0.92, w * 0.58, h * 0.6, w * 0.5, h * 0.6);
-        tooth.cubicTo(w * 0.42, h * 0.6, w * 0.38, h * 0.92, w * 0.32, h * 0.9);
-        tooth.cubicTo(w * 0.3, h * 0.6, w * 0.22, h * 0.55, w * 0.22, h * 0.35);
         p.setPen(QPen(Qt::darkGray, 1.5));
         p.setBrush(Qt::white);
-        p.drawPath(tooth);
+        p.drawPath(Pictures::ToothOutline(w, h));
         // The collection strip held at the gum line.
         p.setPen(QPen(QColor(120, 90, 30), 1));
         p.setBrush(QColor(250, 220, 140));

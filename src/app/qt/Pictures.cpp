@@ -12,14 +12,7 @@ namespace {
 void draw(QPainter& p, const QString& name, double s) {
     p.setRenderHint(QPainter::Antialiasing);
     if (name == QLatin1String("qvx-tooth")) {
-        QPainterPath tooth;
-        tooth.moveTo(s * 0.18, s * 0.32);
-        tooth.cubicTo(s * 0.18, s * 0.06, s * 0.42, s * 0.14, s * 0.5, s * 0.16);
-        tooth.cubicTo(s * 0.58, s * 0.14, s * 0.82, s * 0.06, s * 0.82, s * 0.32);
-        tooth.cubicTo(s * 0.82, s * 0.52, s * 0.74, s * 0.6, s * 0.7, s * 0.92);
-        tooth.cubicTo(s * 0.62, s * 0.95, s * 0.58, s * 0.6, s * 0.5, s * 0.6);
-        tooth.cubicTo(s * 0.42, s * 0.6, s * 0.38, s * 0.95, s * 0.3, s * 0.92);
-        tooth.cubicTo(s * 0.26, s * 0.6, s * 0.18, s * 0.52, s * 0.18, s * 0.32);
+        const QPainterPath tooth = Pictures::ToothOutline(s, s);
         p.setPen(QPen(QColor(70, 70, 90), qMax(1.0, s / 16)));
         p.setBrush(QColor(250, 250, 240));
         p.drawPath(tooth);
@@ -113,6 +106,18 @@ QIcon icon(const QString& name) {
     if (name.startsWith(QLatin1String("qvx-")))
         return QIcon(new DrawnEngine(name));
     return QIcon::fromTheme(name);
+}
+
+QPainterPath ToothOutline(double w, double h) {
+    QPainterPath tooth;
+    tooth.moveTo(w * 0.18, h * 0.32);
+    tooth.cubicTo(w * 0.18, h * 0.06, w * 0.42, h * 0.14, w * 0.5, h * 0.16);
+    tooth.cubicTo(w * 0.58, h * 0.14, w * 0.82, h * 0.06, w * 0.82, h * 0.32);
+    tooth.cubicTo(w * 0.82, h * 0.52, w * 0.74, h * 0.6, w * 0.7, h * 0.92);
+    tooth.cubicTo(w * 0.62, h * 0.95, w * 0.58, h * 0.6, w * 0.5, h * 0.6);
+    tooth.cubicTo(w * 0.42, h * 0.6, w * 0.38, h * 0.95, w * 0.3, h * 0.92);
+    tooth.cubicTo(w * 0.26, h * 0.6, w * 0.18, h * 0.52, w * 0.18, h * 0.32);
+    return tooth;
 }
 
 } // namespace Pictures

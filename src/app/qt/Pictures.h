@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPainterPath>
 #include <QString>
 
 // The pictures of the toolbar keys: the freedesktop icon theme "Tango" (the
@@ -20,5 +21,9 @@ void useTheme();
 // any other name is a freedesktop icon name looked up in the theme. Null
 // when the theme has no such picture.
 QIcon icon(const QString& name);
+
+// The outline of a tooth (crown up, two roots) filling a w by h box: the
+// program's one drawing of a tooth, for the toolbar and the entry windows.
+QPainterPath ToothOutline(double w, double h);
 
 } // namespace Pictures
