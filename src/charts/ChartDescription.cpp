@@ -3,6 +3,7 @@
 #include "app/TextNumber.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
+#include "entry/SampleEntry.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void numberedRows(ChartDescription& desc, int count, const QString& what) {
 }
 
 QString visitTitle(int visit, int count, const DateText& date) {
-    return QStringLiteral("Visit ") + number(visit) + QStringLiteral(" of ") + number(count) + QStringLiteral(" - ") +
-           date.text();
+    return VisitOfText(visit, count) + QStringLiteral(" - ") + date.text();
 }
 
 int clampVisit(int visit) { return std::clamp(visit, 1, MaxVisits); }

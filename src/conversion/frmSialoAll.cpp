@@ -113,7 +113,7 @@ frmSialoAll::frmSialoAll() {
 
 void frmSialoAll::ReDraw() {
     const AppState& s = State();
-    lblVisit_->setText(QStringLiteral("Visit %1 of %2").arg(v_).arg(int(s.Patient.SialoVisitCount)));
+    lblVisit_->setText(VisitOfText(v_, s.Patient.SialoVisitCount));
     for (int site = 1; site <= SialoSiteCount; ++site) {
         const SiteConversion c = SialoSiteConversion(s, site, v_);
         EntryKit::PaintCodeBox(txtooth_[site], c.code);

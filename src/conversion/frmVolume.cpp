@@ -120,7 +120,7 @@ frmVolume::frmVolume() {
 
 void frmVolume::DrawVisit() {
     const AppState& s = State();
-    lbl_visit_->setText(QStringLiteral("Visit %1 of %2").arg(v_).arg(int(s.Patient.PerioVisitCount)));
+    lbl_visit_->setText(VisitOfText(v_, s.Patient.PerioVisitCount));
     for (int t = 1; t <= ToothCount; ++t) {
         EntryKit::PaintCodeBox(txtooth_[t], s.Patient.PerioData[t][v_].at(7));
         const ToothConversion c = ToothAverageConversion(s, t, v_);

@@ -96,6 +96,8 @@ QString VisitText(int visit) { return QStringLiteral("Visit ") + QString::number
 
 QString VisitCountText(int count) { return QStringLiteral("of ") + QString::number(count); }
 
+QString VisitOfText(int visit, int count) { return VisitText(visit) + QLatin1Char(' ') + VisitCountText(count); }
+
 QString SampleCountText(int count) {
     return QStringLiteral("Number of Samples:  ") + QString::number(count);
 }

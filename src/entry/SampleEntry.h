@@ -48,6 +48,8 @@ SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values,
 // "Visit " and the visit number; "of " and the visit count.
 QString VisitText(int visit);
 QString VisitCountText(int count);
+// Both on one line: "Visit 2 of 5".
+QString VisitOfText(int visit, int count);
 
 QString SampleCountText(int count);        // after a site change
 QString SampleCountLoadingText();          // when the window loads
