@@ -4,6 +4,7 @@
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
+#include "entry/ScoreBands.h"
 
 namespace {
 
@@ -199,7 +200,9 @@ ChartDescription SialoProgressChart(const AppState& state, int site) {
     return desc;
 }
 
-ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
+namespace {
+
+ChartDescription chartAt(const AppState& state, ChartType type, const ChartPositions& p) {
     switch (type) {
     case ChartType::Average:
         return AverageChart(state, p.Perio_Visit);
@@ -215,6 +218,54 @@ ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPo
         break;
     }
     return EmptyChart();
+}
+
+double highestValue(const ChartDescription& desc) {
+    double top = 0;
+    for (const ChartSeries& s : desc.series)
+        for (const double v : s.values)
+            top = std::max(top, v);
+    return top;
+}
+
+} // namespace
+
+double ChartValueTop(const AppState& state, ChartType type) {
+    if (type == ChartType::None)
+        return 0;
+    // Every position the arrows can reach: the visits of the visit charts,
+    // the 32 teeth, the 18 sites.
+    int count = 0;
+    switch (type) {
+    case ChartType::Average:
+    case ChartType::Actual:
+        count = state.Patient.PerioVisitCount;
+        break;
+    case ChartType::Sialo:
+        count = state.Patient.SialoVisitCount;
+        break;
+    case ChartType::PerioProgress:
+        count = ToothCount;
+        break;
+    case ChartType::SialoProgress:
+        count = SialoSiteCount;
+        break;
+    case ChartType::None:
+        break;
+    }
+    double top = MaxScore;
+    for (int i = 1; i <= std::clamp(count, 1, 255); ++i) {
+        const auto at = std::uint8_t(i);
+        const ChartPositions p{at, at, at, at, at};
+        top = std::max(top, highestValue(chartAt(state, type, p)));
+    }
+    return top;
+}
+
+ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
+    ChartDescription desc = chartAt(state, type, p);
+    desc.valueTop = ChartValueTop(state, type);
+    return desc;
 }
 
 void StepChart(const AppState& state, ChartType type, ChartPositions& p, int arrowValue) {

@@ -7,6 +7,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/NotesText.h"
+#include "patient/PatientSummary.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -239,6 +241,18 @@ void frmNotes::mnuPrint_Click() {
         QTextCursor(doc.get()).insertFragment(cursor.selection());
     } else {
         doc.reset(RichTextBox->document()->clone());
+    }
+    // The page names the patient first, in bold, above the notes.
+    const QString patient = PatientSummary::PrintedLine(State());
+    if (!patient.isEmpty()) {
+        QTextCursor top(doc.get());
+        top.movePosition(QTextCursor::Start);
+        top.insertBlock();
+        top.movePosition(QTextCursor::Start);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        top.insertText(patient, bold);
+        top.insertBlock();
     }
     auto printer = StartDocument(QStringLiteral("Quorvatex Professional Patient Notes"));
     if (!printer)
