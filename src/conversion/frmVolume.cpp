@@ -72,7 +72,7 @@ frmVolume::frmVolume() {
             line->setGeometry(twRect(x0 - 75, 900, 30, 8 * kRowStep + 600));
         }
         for (int n = 1; n <= 8; ++n) {
-            const int t = 8 * (q - 1) + n;
+            const int t = ToothAt(q, n);
             const int top = kFirstRowTop + (n - 1) * kRowStep;
             auto* box = new CodeBox(QString::number(n), this);
             box->setObjectName(QStringLiteral("txtooth_%1").arg(t));

@@ -2,7 +2,6 @@
 
 #include "app/AppInfo.h"
 #include "app/TextNumber.h"
-#include "entry/ScoreBands.h"
 
 namespace {
 
@@ -10,21 +9,6 @@ bool isActiveCode(QChar code) {
     return code >= u'1' && code <= u'5';
 }
 } // namespace
-
-QString QuadrantNumeral(int quadrant) {
-    static const char* const numerals[] = {"I", "II", "III", "IV"};
-    if (quadrant < 1 || quadrant > 4)
-        return {};
-    return QString::fromLatin1(numerals[quadrant - 1]);
-}
-
-int ToothQuadrant(int tooth) {
-    return (tooth - 1) / 8 + 1;
-}
-
-int ToothPosition(int tooth) {
-    return tooth - 8 * (ToothQuadrant(tooth) - 1);
-}
 
 QString ToothName(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
@@ -80,9 +64,9 @@ SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values,
     for (const QString& text : values) {
         if (text.isEmpty())
             continue;
-        const double value = TextNumber::Val(text);
-        sum += value;
-        if (value > ThresholdScore)
+        const Reading value = ReadField(text);
+        sum += value.number;
+        if (AboveThreshold(value.whole))
             ++out.aboveThreshold;
     }
     // With at most six sites the quotient never lies within a rounding step
@@ -179,7 +163,7 @@ void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>
                       const std::array<QString, SitesPerTooth>& values, QChar code) {
     for (int k = 1; k <= SitesPerTooth; ++k) {
         record.replace(k, selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
-        record.replace(4 * k + 4, values[k - 1].leftJustified(4, QLatin1Char(' '), true));
+        record.replace(PerioSiteStart(k), values[k - 1].leftJustified(4, QLatin1Char(' '), true));
     }
     record.replace(7, QString(code));
 }
