@@ -32,7 +32,7 @@ bool AddPerioVisit(AppState& state, bool autoFill) {
     if (autoFill) {
         for (int t = 1; t <= ToothCount; ++t) {
             const ToothRecord& before = p.PerioData[t][v - 1];
-            if (!isActiveCode(before.at(7)))
+            if (!isActiveCode(StoredCode(before)))
                 continue;
             ToothRecord& now = p.PerioData[t][v];
             now.replace(7, QStringLiteral("5"));
@@ -51,7 +51,7 @@ bool AddSialoVisit(AppState& state, bool autoFill) {
     const int v = p.SialoVisitCount;
     if (autoFill) {
         for (int site = 1; site <= SialoSiteCount; ++site)
-            if (isActiveCode(p.SialoData[site][v - 1].at(4)))
+            if (isActiveCode(StoredCode(p.SialoData[site][v - 1])))
                 p.SialoData[site][v].replace(4, QStringLiteral("5"));
     }
     state.PatientChanged = true;
@@ -198,9 +198,7 @@ void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text
 }
 
 VisitRecords VisitRecordsOf(Paper paper) {
-    // A tooth record ends its six site flags with the code (position 7); a
-    // site record keeps it after its three score characters (position 4).
-    return paper == Paper::Perio ? VisitRecords{ToothCount, 7} : VisitRecords{SialoSiteCount, 4};
+    return paper == Paper::Perio ? VisitRecords{ToothCount} : VisitRecords{SialoSiteCount};
 }
 
 std::uint8_t& CurrentVisit(AppState& state, Paper paper) {
@@ -216,9 +214,8 @@ const DateText& VisitDate(const AppState& state, Paper paper, int visit) {
 }
 
 QChar VisitCode(const AppState& state, Paper paper, int box, int visit) {
-    const int column = VisitRecordsOf(paper).codeColumn;
-    return paper == Paper::Perio ? state.Patient.PerioData[box][visit].at(column)
-                                 : state.Patient.SialoData[box][visit].at(column);
+    return paper == Paper::Perio ? StoredCode(state.Patient.PerioData[box][visit])
+                                 : StoredCode(state.Patient.SialoData[box][visit]);
 }
 
 bool AddVisit(AppState& state, Paper paper, bool autoFill) {

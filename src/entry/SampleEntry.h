@@ -85,11 +85,9 @@ QString VisitDateText(const QDate& date, const QLocale& locale);
 void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text);
 
 // The visits of one paper type, as the two sample views step through them.
-// The boxes of a visit (32 teeth or 18 sites) and where each box's record
-// keeps its colour code.
+// The boxes of a visit: 32 teeth or 18 sites.
 struct VisitRecords {
     int boxes;
-    int codeColumn;
 };
 VisitRecords VisitRecordsOf(Paper paper);
 // The visit on show in the paper's view (CurrentPerioVisit or CurrentSialoVisit).

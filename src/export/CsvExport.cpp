@@ -169,7 +169,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientR
         char* at = start;
         for (int t = 1; t <= ToothCount; ++t) {
             const ToothRecord& tooth = r.PerioData[t][v];
-                for (int site = 1; site <= 6; ++site) {
+            for (int site = 1; site <= 6; ++site) {
                 const double score = WholeScore(PerioSiteField(tooth, site));
                 if (score != 0)
                     at = row(at, head, perioPlaces_[size_t((t - 1) * 6 + site - 1)], Paper::Perio, score);
