@@ -7,6 +7,7 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtServices.h"
 #include "reports/ConversionReports.h"
+#include "support/RecordingPrinter.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

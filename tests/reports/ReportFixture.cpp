@@ -15,6 +15,7 @@ const RecordedDocument& ReportFixture::print(const Report& report) {
     doc = RecordedDocument{};
     Printer printer(std::make_unique<RecordingDevice>(doc));
     EXPECT_TRUE(report(printer, state));
+    EXPECT_EQ(printer.cutTexts(), 0) << "texts cut at the right edge of the paper";
     return doc;
 }
 

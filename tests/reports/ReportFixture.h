@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/Printer.h"
 #include "support/Fixture.h"
+#include "support/RecordingPrinter.h"
 
 #include <QString>
 
@@ -16,7 +16,8 @@ protected:
     void SetUp() override;
 
     using Report = std::function<bool(platform::Printer&, const AppState&)>;
-    // Prints a report on a fresh recording device and returns its pages.
+    // Prints a report on a fresh recording device and returns its pages. No
+    // report may need a text cut at the right edge to fit the paper.
     const platform::RecordedDocument& print(const Report& report);
 
     // Sets the visit counts and dates every visit "MM/DD/YY"-like "v01/2026".

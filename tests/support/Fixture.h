@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 #include "support/ScriptedUi.h"
 
 #include <QTemporaryDir>
