@@ -1,6 +1,6 @@
 #include "calibration/CalibrationTexts.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 
 using platform::Icon;
 using platform::Message;

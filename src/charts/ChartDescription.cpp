@@ -1,6 +1,6 @@
 #include "charts/ChartDescription.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"

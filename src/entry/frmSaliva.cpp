@@ -1,11 +1,11 @@
 #include "entry/frmSaliva.h"
 
 #include "app/AppState.h"
-#include "app/TextNumber.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "base/TextNumber.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
 #include "entry/qt/EntryKit.h"

@@ -1,6 +1,6 @@
 #include "platform/Printer.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "platform/Services.h"
 
 #include <QPainter>

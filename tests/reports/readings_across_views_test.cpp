@@ -7,7 +7,7 @@
 #include "ReportFixture.h"
 #include "ReportPatient.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/Conversion.h"
 #include "calibration/CurveFit.h"

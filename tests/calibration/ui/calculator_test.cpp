@@ -1,6 +1,6 @@
-#include "app/TextNumber.h"
-#include "calibration/frmCalculator.h"
 #include "app/qt/WindowKit.h"
+#include "base/TextNumber.h"
+#include "calibration/frmCalculator.h"
 #include "support/UiFixture.h"
 
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "app/AppFolders.h"
-#include "app/TextNumber.h"
+#include "app/qt/WindowKit.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
 #include "calibration/CurveFit.h"
 #include "calibration/frmCalibrate.h"
 #include "calibration/frmCurve.h"
-#include "app/qt/WindowKit.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>
