@@ -148,7 +148,7 @@ void frmVolume::txtooth_Click(int tooth) {
 }
 
 void frmVolume::Cmdprint_Click() {
-    // The print choice of the conversion reports, once the program has it.
+    // The print choice of the conversion reports.
     Navigator::open(QStringLiteral("frmVolPrint"));
 }
 

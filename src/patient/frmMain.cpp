@@ -179,8 +179,6 @@ void frmMain::SetPatientCaption() {
     refreshSummary();
 }
 
-void frmMain::ShowAndFocus() { Navigator::focus(this); }
-
 int frmMain::Time_Expired(const QString& interval, const QDateTime& first, const QDateTime& second) {
     const qint64 secs = first.secsTo(second);
     if (interval == QLatin1String("s"))
@@ -327,8 +325,6 @@ void frmMain::Terminate() {
     exitConfirmed_ = true;
     close();
 }
-
-void UnloadProgram() { Navigator::endProgram(); }
 
 // --- Window commands -------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #include "entry/qt/EntryKit.h"
 
 #include "app/AppState.h"
-#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 
@@ -28,10 +27,6 @@ void PaintCodeBox(QLabel* box, QChar code) {
     box->setProperty("noReading", !(code >= u'1' && code <= u'5'));
     box->update();
 }
-
-void HideMainWindow() { Navigator::hideMain(); }
-
-void ShowMainWindow() { Navigator::showMain(); }
 
 QFont pointFont(double points, bool bold) {
     QFont f = QApplication::font();

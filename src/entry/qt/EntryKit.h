@@ -16,12 +16,6 @@ namespace EntryKit {
 // anything else the button face).
 void PaintCodeBox(QLabel* box, QChar code);
 
-// The main window: hidden while the user works in the sample windows, shown
-// and focused again when they close. Nothing happens when there is none.
-// (Navigator::hideMain and Navigator::showMain.)
-void HideMainWindow();
-void ShowMainWindow();
-
 // Builders for controls placed in twips.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
                   int height);

@@ -63,7 +63,6 @@ void VisitView::stepFocus(int box, int delta) {
 void VisitView::prepare() {
     AppState& s = State();
     CurrentVisit(s, kind_.paper) = 1;
-    s.CalendarPaper = kind_.paper;
     ShowVisit();
     setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
     if (!order_.empty())
@@ -158,7 +157,6 @@ void VisitView::calendarClicked() {
 
 void VisitView::openCalendar() {
     AppState& s = State();
-    s.CalendarPaper = kind_.paper;
     // A calendar already open serves another visit or view: start afresh.
     auto* calendar = Navigator::loadAfresh<frmCalendar>();
     calendar->OpenFor(kind_.paper, CurrentVisit(s, kind_.paper));
@@ -173,7 +171,6 @@ void VisitView::helpClicked() { OpenHelp(kind_.helpPage); }
 void VisitView::closeEvent(QCloseEvent* event) {
     AppState& s = State();
     s.HelpFromSubWindow = false;
-    s.CalendarPaper = Paper::Perio;
     Navigator::showMain();
     event->accept();
 }

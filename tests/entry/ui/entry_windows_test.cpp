@@ -650,7 +650,6 @@ TEST_F(EntryWindows, SialoViewOpensOnVisitOneAndAsksForADateWithNoAsDefault) {
 
     view->close();
     QApplication::processEvents();
-    EXPECT_EQ(state.CalendarPaper, Paper::Perio);
     EXPECT_TRUE(main->isVisible());
 }
 
