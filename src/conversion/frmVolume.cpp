@@ -11,6 +11,7 @@
 #include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/qt/SpinArrows.h"
+#include "reports/frmVolPrint.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -149,7 +150,7 @@ void frmVolume::txtooth_Click(int tooth) {
 
 void frmVolume::Cmdprint_Click() {
     // The print choice of the conversion reports.
-    Navigator::open(QStringLiteral("frmVolPrint"));
+    Navigator::open<frmVolPrint>();
 }
 
 void frmVolume::Cmdok_Click() {
@@ -162,7 +163,7 @@ void frmVolume::cmdHelp_Click() {
 
 void frmVolume::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    Navigator::focus(Navigator::find(QStringLiteral("frmTables")));
+    Navigator::windowClosed(this);
     event->accept();
 }
 

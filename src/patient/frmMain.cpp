@@ -2,17 +2,26 @@
 
 #include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
+#include "calibration/frmCalculator.h"
+#include "calibration/frmCalibrate.h"
+#include "charts/frmChartTabs.h"
 #include "entry/frmDataView.h"
 #include "entry/frmSialoView.h"
+#include "export/frmexport.h"
+#include "help/frmAbout.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientSummary.h"
 #include "patient/WebAddress.h"
+#include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
+#include "patient/frmSelect.h"
+#include "tables/frmTables.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -204,7 +213,7 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
     const QDateTime start = wholeSecond();
     while (Time_Expired(QStringLiteral("s"), start, wholeSecond()) <= 2)
         pump();
-    if (QWidget* splash = WindowRegistry::instance().find(QStringLiteral("frmSplash")))
+    if (QWidget* splash = Navigator::find<frmSplash>())
         splash->close();
 }
 
@@ -258,8 +267,7 @@ void frmMain::mnuClose_Click() {
             return;
     }
     PatientCommands::ClosePatient(s);
-    if (auto* patient = Navigator::find<frmPatient>())
-        patient->clearBoxes();
+    emit Navigator::notices().patientClosed();
     ApplyEnabling(Enabling::NoPatient);
     setWindowTitle(AppInfo::Title);
     show();
@@ -328,9 +336,9 @@ void frmMain::Terminate() {
 
 // --- Window commands -------------------------------------------------------
 
-void frmMain::mnuExport_Click() { Navigator::open(QStringLiteral("frmexport")); }
+void frmMain::mnuExport_Click() { Navigator::open<frmexport>(); }
 
-void frmMain::mnuPrint_Click() { Navigator::open(QStringLiteral("frmSelect")); }
+void frmMain::mnuPrint_Click() { Navigator::open<frmSelect>(); }
 
 void frmMain::mnuInfo_Click() {
     AppState& s = State();
@@ -345,7 +353,7 @@ void frmMain::mnuInfo_Click() {
     SetPatientCaption();
 }
 
-void frmMain::mnuNotes_Click() { Navigator::openFor(QStringLiteral("frmNotes"), Navigator::Main); }
+void frmMain::mnuNotes_Click() { Navigator::openFor<frmNotes>(Navigator::Main); }
 
 // Perio and Sialo Samples open their view on visit 1: the view paints each
 // tooth or site from its colour code and sets its visit, count and date
@@ -362,9 +370,9 @@ void frmMain::mnuSialo_Click() {
     Navigator::focus(view);
 }
 
-void frmMain::mnuCharts_Click() { Navigator::openFor(QStringLiteral("frmChartTabs"), Navigator::Main); }
+void frmMain::mnuCharts_Click() { Navigator::openFor<frmChartTabs>(Navigator::Main); }
 
-void frmMain::mnuTables_Click() { Navigator::open(QStringLiteral("frmTables")); }
+void frmMain::mnuTables_Click() { Navigator::open<frmTables>(); }
 
 void frmMain::mnuWeb_Click() {
     const QString url = WebAddress(settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
@@ -373,15 +381,13 @@ void frmMain::mnuWeb_Click() {
         shell().openUrl(url);
 }
 
-void frmMain::mnuCalc_Click() { Navigator::open(QStringLiteral("frmCalculator")); }
+void frmMain::mnuCalc_Click() { Navigator::open<frmCalculator>(); }
 
 void frmMain::mnuCalibrate_Click() {
-    if (!WindowRegistry::instance().hasFactory(QStringLiteral("frmCalibrate")))
-        return;
     hide();
-    Navigator::open(QStringLiteral("frmCalibrate"));
+    Navigator::open<frmCalibrate>();
 }
 
 void frmMain::mnuContents_Click() { OpenHelp(QStringLiteral("000.htm")); }
 
-void frmMain::mnuAbout_Click() { Navigator::open(QStringLiteral("frmAbout")); }
+void frmMain::mnuAbout_Click() { Navigator::open<frmAbout>(); }

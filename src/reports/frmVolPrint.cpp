@@ -3,6 +3,7 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "conversion/frmVolume.h"
 #include "reports/ReportCommands.h"
 
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ void frmVolPrint::CmdCancel_Click() { close(); }
 void frmVolPrint::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_ && pinned_.isNull()) {
-        WindowKit::centre(this, Navigator::find(QStringLiteral("frmVolume")));
+        WindowKit::centre(this, Navigator::find<frmVolume>());
         // Pinned once the window system has placed it.
         QTimer::singleShot(0, this, [this] {
             pinned_ = pos();
@@ -130,5 +131,5 @@ void frmVolPrint::moveEvent(QMoveEvent* event) {
 void frmVolPrint::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted())
-        Navigator::focus(Navigator::find(QStringLiteral("frmVolume")));
+        Navigator::windowClosed(this);
 }

@@ -4,8 +4,10 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
+#include "conversion/frmVolume.h"
 #include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -315,14 +317,14 @@ void frmTables::FlexGrid_Click() {
 
 void frmTables::CmdPerio_Click() {
     if (State().Calibration.PerioCalibrated)
-        Navigator::open(QStringLiteral("frmVolume"));
+        Navigator::open<frmVolume>();
     else
         No_Calibrate(QStringLiteral("Perio"));
 }
 
 void frmTables::CmdSialoConv_Click() {
     if (State().Calibration.SialoCalibrated)
-        Navigator::open(QStringLiteral("frmSialoAll"));
+        Navigator::open<frmSialoAll>();
     else
         No_Calibrate(QStringLiteral("Sialo"));
 }
@@ -410,14 +412,6 @@ void frmTables::resizeEvent(QResizeEvent* event) {
 
 void frmTables::closeEvent(QCloseEvent* event) {
     WindowKit::saveSize(this, kSizeKey);
-    const AppState& s = State();
-    QWidget* charts = s.TablesFromCharts ? Navigator::find(QStringLiteral("frmChartTabs")) : nullptr;
-    if (charts) {
-        Navigator::focus(charts);
-    } else {
-        // From the chart window with the chart window gone meanwhile, the
-        // main window comes back rather than leaving no window on screen.
-        Navigator::showMain();
-    }
+    Navigator::windowClosed(this);
     event->accept();
 }

@@ -5,24 +5,85 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMetaObject>
 #include <QTimer>
 
 namespace Navigator {
 
-QString windowForMarker(const QString& marker) {
-    static const QHash<QString, QString> windows{
-        {Main, QStringLiteral("frmMain")},          {Print, QStringLiteral("frmSelect")},
-        {DataView, QStringLiteral("frmDataView")},  {SialoView, QStringLiteral("frmSialoView")},
-        {Patient, QStringLiteral("frmPatient")},    {Charts, QStringLiteral("frmChartTabs")},
-        {Tables, QStringLiteral("frmTables")},      {Volume, QStringLiteral("frmVolume")},
-        {SialoAll, QStringLiteral("frmSialoAll")},
-    };
-    return windows.value(marker);
+namespace {
+// The loaded window of the class named name, or null.
+QWidget* loadedWindow(const char* name) {
+    for (QWidget* w : WindowRegistry::instance().loaded())
+        if (qstrcmp(w->metaObject()->className(), name) == 0)
+            return w;
+    return nullptr;
 }
 
-QWidget* find(const QString& name) { return WindowRegistry::instance().find(name); }
+bool is(const QWidget* window, const char* name) { return qstrcmp(window->metaObject()->className(), name) == 0; }
 
-QWidget* mainWindow() { return find(QStringLiteral("frmMain")); }
+// Where the chart and notes windows send the focus when they close, by the
+// caller marker that was set when they were opened.
+struct CallerRow {
+    QString marker;
+    std::initializer_list<const char*> opened; // the windows it is set for
+    const char* caller;                         // the window that gets the focus back
+};
+
+QWidget* caller(const QWidget* closing, const QString& marker) {
+    static const CallerRow rows[] = {
+        {Main, {"frmChartTabs", "frmNotes"}, "frmMain"},
+        {Print, {"frmChartTabs"}, "frmMain"},
+        {DataView, {"frmChartTabs"}, "frmDataView"},
+        {SialoView, {"frmChartTabs"}, "frmSialoView"},
+        {Patient, {"frmNotes"}, "frmPatient"},
+    };
+    for (const CallerRow& row : rows)
+        if (row.marker == marker)
+            for (const char* opened : row.opened)
+                if (is(closing, opened))
+                    return loadedWindow(row.caller);
+    return nullptr;
+}
+} // namespace
+
+QWidget* mainWindow() {
+    for (QWidget* w : WindowRegistry::instance().loaded())
+        if (dynamic_cast<MainCommands*>(w))
+            return w;
+    return nullptr;
+}
+
+bool isLoaded(const QWidget* window) { return window && WindowRegistry::instance().loaded().contains(window); }
+
+void setCallerMarker(const QString& marker) { State().CallerMarker = marker; }
+
+void windowClosed(QWidget* window) {
+    if (!window)
+        return;
+    AppState& s = State();
+    if (is(window, "frmChartTabs") || is(window, "frmNotes")) {
+        QWidget* back = caller(window, s.CallerMarker);
+        s.CallerMarker.clear();
+        focus(back);
+    } else if (is(window, "frmTables")) {
+        // From the chart window with the chart window gone meanwhile, the
+        // main window comes back rather than leaving no window on screen.
+        QWidget* charts = s.TablesFromCharts ? loadedWindow("frmChartTabs") : nullptr;
+        if (charts)
+            focus(charts);
+        else
+            showMain();
+    } else if (is(window, "frmVolume")) {
+        focus(loadedWindow("frmTables"));
+    } else if (is(window, "frmVolPrint")) {
+        focus(loadedWindow("frmVolume"));
+    }
+}
+
+Notices& notices() {
+    static Notices n;
+    return n;
+}
 
 void focus(QWidget* window) {
     if (!window)
@@ -62,37 +123,6 @@ void showMainBehind(QWidget* front) {
 void hideMain() {
     if (QWidget* main = mainWindow())
         main->hide();
-}
-
-QWidget* open(const QString& name) {
-    QWidget* w = WindowRegistry::instance().load(name);
-    focus(w);
-    return w;
-}
-
-QWidget* openFor(const QString& name, const QString& callerMarker) {
-    State().CallerMarker = callerMarker;
-    return open(name);
-}
-
-QWidget* reopen(const QString& name) {
-    if (QWidget* old = find(name)) {
-        old->close();
-        if (find(name) == old)
-            delete old;
-    }
-    return open(name);
-}
-
-QWidget* returnToCaller() {
-    AppState& s = State();
-    const QString name = windowForMarker(s.CallerMarker);
-    s.CallerMarker.clear();
-    if (name.isEmpty())
-        return nullptr;
-    QWidget* w = find(name);
-    focus(w);
-    return w;
 }
 
 static MainCommands* mainCommands() { return dynamic_cast<MainCommands*>(mainWindow()); }

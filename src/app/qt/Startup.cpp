@@ -3,6 +3,8 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/frmSplash.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
 #include "platform/Services.h"
@@ -30,7 +32,7 @@ std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
 void StartProgram(const QString& executableDir, const std::function<void()>& pump) {
     AppState& s = State();
     SetFoldersForSystem(s, executableDir);
-    ShowWindow(QStringLiteral("frmSplash"));
+    Navigator::open<frmSplash>();
     pump();
     SetColors(s);
     ClearPatientRecord(s);

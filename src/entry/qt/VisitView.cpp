@@ -1,6 +1,7 @@
 #include "entry/qt/VisitView.h"
 
 #include "app/qt/Navigator.h"
+#include "charts/frmChartTabs.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
 #include "entry/qt/EntryKit.h"
@@ -132,7 +133,7 @@ void VisitView::entryCoded(int box, int visit, QChar code) {
 
 void VisitView::entryClosed(bool mainBehind) {
     // A view closed meanwhile is no longer there to come back to.
-    if (Navigator::find(objectName()) != this)
+    if (!Navigator::isLoaded(this))
         return;
     Form_Activate();
     focusBox(lastBox_);
@@ -164,7 +165,7 @@ void VisitView::openCalendar() {
     Navigator::focus(calendar);
 }
 
-void VisitView::chartClicked() { Navigator::openFor(QStringLiteral("frmChartTabs"), kind_.callerMarker); }
+void VisitView::chartClicked() { Navigator::openFor<frmChartTabs>(kind_.callerMarker); }
 
 void VisitView::helpClicked() { OpenHelp(kind_.helpPage); }
 

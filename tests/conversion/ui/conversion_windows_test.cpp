@@ -296,14 +296,15 @@ TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget* w = Navigator::open(QString::fromLatin1(c.window));
+        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(c.window));
+        Navigator::focus(w);
         ASSERT_NE(w, nullptr);
         if (c.background)
             clickBackground(w, QPoint(5, w->height() - 5));
         else
             click(w, c.done);
         flush();
-        EXPECT_EQ(Navigator::find(QString::fromLatin1(c.window)), nullptr);
+        EXPECT_EQ(WindowRegistry::instance().find(QString::fromLatin1(c.window)), nullptr);
     }
     click(Navigator::open<frmSialoAll>(), "cmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("026.htm"));
@@ -342,7 +343,7 @@ TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
     // The perio view's Print opens the print choice.
     auto* v = Navigator::open<frmVolume>();
     click(v, "Cmdprint");
-    QWidget* choice = Navigator::find(QStringLiteral("frmVolPrint"));
+    QWidget* choice = WindowRegistry::instance().find(QStringLiteral("frmVolPrint"));
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(choice->isVisible());
 }

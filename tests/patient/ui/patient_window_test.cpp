@@ -1,3 +1,4 @@
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
@@ -27,7 +28,7 @@ protected:
         if (auto* main = WindowRegistry::instance().find<frmMain>())
             main->mnuNew_Click();
         else
-            ShowWindow(QStringLiteral("frmPatient"));
+            Navigator::open<frmPatient>();
         return WindowRegistry::instance().find<frmPatient>();
     }
     static QLineEdit* box(QWidget* w, const char* name) {

@@ -275,7 +275,7 @@ TEST_F(TablesWindow, ConversionsWithoutCalibrationAreRefused) {
     expectMessages({calibrationMessage("Perio"), calibrationMessage("Perio"), calibrationMessage("Sialo"),
                     calibrationMessage("Sialo")});
     for (const char* name : {"frmVolume", "frmSialoAll", "frmToothView", "frmSialoOne"})
-        EXPECT_EQ(Navigator::find(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_EQ(WindowRegistry::instance().find(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w->ReportType(), QStringLiteral("SIALO"));
 }
 
@@ -284,11 +284,11 @@ TEST_F(TablesWindow, CalibratedConversionsOpenTheirViews) {
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdPerio");
-    QWidget* volume = Navigator::find(QStringLiteral("frmVolume"));
+    QWidget* volume = WindowRegistry::instance().find(QStringLiteral("frmVolume"));
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->isVisible());
     click(w, "CmdSialoConv");
-    QWidget* sialo = Navigator::find(QStringLiteral("frmSialoAll"));
+    QWidget* sialo = WindowRegistry::instance().find(QStringLiteral("frmSialoAll"));
     ASSERT_NE(sialo, nullptr);
     EXPECT_TRUE(sialo->isVisible());
     EXPECT_TRUE(ui->messages.empty());
@@ -338,7 +338,7 @@ TEST_F(TablesWindow, HelpOpensTheScoreTablesPage) {
     click(w, "CmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("030.htm"));
     EXPECT_TRUE(state.HelpFromSubWindow);
-    EXPECT_NE(Navigator::find(QStringLiteral("frmBrowser")), nullptr);
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmBrowser")), nullptr);
 }
 
 TEST_F(TablesWindow, SelectedCellsCopyAsSpreadsheetRows) {
