@@ -1,6 +1,5 @@
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
-#include "calibration/frmCurve.h"
 #include "charts/ChartDescription.h"
 #include "patient/Readings.h"
 #include "charts/frmChartTabs.h"
@@ -576,29 +575,4 @@ TEST_F(ChartWindow, WithoutAPrinterTheChartIsOfferedAsAPdfFile) {
         QFile::remove(keep);
         QFile::copy(path, keep);
     }
-}
-
-// Not run by the tests: shows the five charts of a patient of several visits
-// for five seconds each, for looking at them on a desktop
-// (--gtest_also_run_disabled_tests with DISPLAY set).
-TEST_F(ChartWindow, DISABLED_ShowEachChartForLooking) {
-    fillPatient(4, 3);
-    frmChartTabs* w = openPlain();
-    QTest::qWait(3000);
-    for (const char* b : {"CmdAverage", "CmdActual", "CmdPProgress", "CmdSialo", "CmdSProgress"}) {
-        click(w, b);
-        if (QLatin1String(b) == QLatin1String("CmdPProgress"))
-            arrows(w, true, 10);
-        QTest::qWait(5000);
-    }
-}
-
-// Not run by the tests: the standard curve window's chart, drawn by the same
-// renderer, for looking at it on a desktop.
-TEST_F(ChartWindow, DISABLED_ShowTheStandardCurveForLooking) {
-    state.Calibration.SialoCalScores = {20, 45, 70, 100, 130, 160};
-    auto* curve = WindowRegistry::instance().load<frmCurve>();
-    curve->prepare(Paper::Sialo);
-    ASSERT_TRUE(activate(curve));
-    QTest::qWait(6000);
 }
