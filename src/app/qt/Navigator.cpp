@@ -4,7 +4,6 @@
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -25,22 +24,22 @@ bool is(const QWidget* window, const char* name) { return qstrcmp(window->metaOb
 // caller marker that was set when they were opened.
 struct CallerRow {
     QString marker;
-    std::initializer_list<const char*> opened; // the windows it is set for
-    const char* caller;                         // the window that gets the focus back
+    const char* opened[2]; // the windows it is set for (null: none more)
+    const char* caller;    // the window that gets the focus back
 };
 
 QWidget* caller(const QWidget* closing, const QString& marker) {
     static const CallerRow rows[] = {
         {Main, {"frmChartTabs", "frmNotes"}, "frmMain"},
-        {Print, {"frmChartTabs"}, "frmMain"},
-        {DataView, {"frmChartTabs"}, "frmDataView"},
-        {SialoView, {"frmChartTabs"}, "frmSialoView"},
-        {Patient, {"frmNotes"}, "frmPatient"},
+        {Print, {"frmChartTabs", nullptr}, "frmMain"},
+        {DataView, {"frmChartTabs", nullptr}, "frmDataView"},
+        {SialoView, {"frmChartTabs", nullptr}, "frmSialoView"},
+        {Patient, {"frmNotes", nullptr}, "frmPatient"},
     };
     for (const CallerRow& row : rows)
         if (row.marker == marker)
             for (const char* opened : row.opened)
-                if (is(closing, opened))
+                if (opened && is(closing, opened))
                     return loadedWindow(row.caller);
     return nullptr;
 }
