@@ -4,21 +4,16 @@
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QTimer>
 
 namespace Navigator {
 
 namespace {
-// The loaded window of the class named name, or null.
-QWidget* loadedWindow(const char* name) {
-    for (QWidget* w : WindowRegistry::instance().loaded())
-        if (qstrcmp(w->metaObject()->className(), name) == 0)
-            return w;
-    return nullptr;
-}
+// Windows are named (objectName) after their class.
+// The loaded window named name, or null.
+QWidget* loadedWindow(const char* name) { return WindowRegistry::instance().find(QLatin1String(name)); }
 
-bool is(const QWidget* window, const char* name) { return qstrcmp(window->metaObject()->className(), name) == 0; }
+bool is(const QWidget* window, const char* name) { return window->objectName() == QLatin1String(name); }
 
 // Where the chart and notes windows send the focus when they close, by the
 // caller marker that was set when they were opened.
