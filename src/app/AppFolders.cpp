@@ -51,6 +51,7 @@ void SetFolders(AppState& s, const QString& executableDir, bool filesBesideProgr
     const QString documents = withSeparator(user.documentsDir);
     s.PatientDir = documents + QStringLiteral("Patient Files");
     s.ExportDir = documents;
+    s.ReportDir = documents + QStringLiteral("Quorvatex Reports");
 }
 
 void SetFoldersForSystem(AppState& s, const QString& executableDir) {
@@ -58,11 +59,20 @@ void SetFoldersForSystem(AppState& s, const QString& executableDir) {
     SetFolders(s, executableDir, beside, beside ? UserFolders{} : SystemUserFolders());
 }
 
-bool PreparePatientDir(const AppState& s) {
-    if (s.FilesBesideProgram || QFileInfo(s.PatientDir).isDir())
+namespace {
+
+// Makes dir when it is not there yet, open to its owner only; a folder that
+// is there is left as it is.
+bool MakeOwnersFolder(const QString& dir) {
+    if (QFileInfo(dir).isDir())
         return true;
-    if (!QDir().mkpath(s.PatientDir))
+    if (!QDir().mkpath(dir))
         return false;
-    return QFile::setPermissions(s.PatientDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+    return QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+} // namespace
+
+bool PreparePatientDir(const AppState& s) { return s.FilesBesideProgram || MakeOwnersFolder(s.PatientDir); }
+
+bool PrepareReportDir(const AppState& s) { return MakeOwnersFolder(s.ReportDir); }

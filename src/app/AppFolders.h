@@ -11,8 +11,9 @@ struct AppState;
 // its folder and the patient files in "Patient Files" there. An installed
 // program's folder is shared by every user and not theirs to write in, so it
 // keeps the calibrations in the user's data folder, reading a calibration
-// shipped in its own folder while the user has none, and the patient files in
-// "Patient Files" under the user's documents folder.
+// shipped in its own folder while the user has none, the patient files in
+// "Patient Files" and reports saved as PDF files in "Quorvatex Reports"
+// under the user's documents folder.
 
 // The file that marks an installed application folder.
 inline constexpr const char* InstalledMarkerName = "Installed.txt";
@@ -47,3 +48,8 @@ void SetFoldersForSystem(AppState& state, const QString& executableDir);
 // open to its owner only (the file names are patients' names). A portable
 // folder is left as it is. False when the folder could not be made.
 bool PreparePatientDir(const AppState& state);
+
+// Makes the folder of reports saved as PDF files when it is not there yet
+// (beside a portable program as for an installed one), open to its owner
+// only: the reports are health records. False when it could not be made.
+bool PrepareReportDir(const AppState& state);

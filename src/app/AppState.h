@@ -108,6 +108,11 @@ struct AppState {
     // The starting folder of the export's save dialog: AppDir, or the user's
     // documents folder for an installed program.
     QString ExportDir;
+    // Where reports and charts saved as PDF files start: "Reports" beside
+    // the program, or "Quorvatex Reports" in the user's documents folder for
+    // an installed program. Never the patient folder, whose files end in
+    // ".pdf" too.
+    QString ReportDir;
 
     QColor ColorRed;
     QColor ColorOrange;

@@ -70,6 +70,24 @@ QString ChartTypeCode(ChartType type) {
     return {};
 }
 
+QString ChartFileTitle(ChartType type) {
+    switch (type) {
+    case ChartType::Average:
+        return QStringLiteral("Average Chart");
+    case ChartType::Actual:
+        return QStringLiteral("Actual Chart");
+    case ChartType::PerioProgress:
+        return QStringLiteral("Perio Progress Chart");
+    case ChartType::Sialo:
+        return QStringLiteral("Sialo Chart");
+    case ChartType::SialoProgress:
+        return QStringLiteral("Sialo Progress Chart");
+    case ChartType::None:
+        break;
+    }
+    return QStringLiteral("Chart");
+}
+
 const QStringList& SiteNames() {
     static const QStringList names{QStringLiteral("Facial"),        QStringLiteral("Facial Mesial"),
                                    QStringLiteral("Lingual Mesial"), QStringLiteral("Lingual"),

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
+#include "reports/PrintRequests.h"
 
 #include <QBoxLayout>
 #include <QChart>
@@ -151,11 +152,19 @@ void frmChartTabs::UpDown_Change(int value) {
 }
 
 void frmChartTabs::Cmdprint_Click() {
-    if (!platform::ui().printerDialog())
-        return;
+    // The printer chosen in the dialog takes this print, without becoming
+    // the system's default. With no printer at all there is nothing to
+    // choose: the chart goes straight to the offer of a PDF file.
+    std::optional<platform::PrinterChoice> choice;
+    if (platform::printers().anyPrinter()) {
+        choice = platform::ui().printerDialog();
+        if (!choice)
+            return;
+    }
     // The chart alone goes on the page, drawn afresh for paper: white, with a
     // 12-point title. The window itself is left as it is.
-    std::unique_ptr<platform::Printer> printer = platform::StartDocument(QStringLiteral("Chart"));
+    std::unique_ptr<platform::Printer> printer = platform::StartDocument(reports::PatientDocument(
+        QStringLiteral("Chart"), ChartFileTitle(chartType_), QStringLiteral("chart"), std::move(choice)));
     if (!printer)
         return;
     printer->setOrientation(ChartRenderer::PrintAcross(MSChart->size()) ? 2 : 1);

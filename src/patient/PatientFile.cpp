@@ -381,6 +381,19 @@ QByteArray WritePatientBytes(const PatientRecord& r) {
     return w.finish();
 }
 
+bool LooksLikePatientFile(const QByteArray& head) {
+    ItemReader in(head);
+    QString number;
+    bool flag = false;
+    return in.text(number) && in.boolean(flag) && in.boolean(flag);
+}
+
+bool IsPatientFile(const QString& path) {
+    QFile file(path);
+    // The patient number comes first; a few kilobytes hold it and the flags.
+    return file.open(QIODevice::ReadOnly) && LooksLikePatientFile(file.read(64 * 1024));
+}
+
 bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error) {
     if (bytes.isEmpty()) {
         error = QStringLiteral("The file is empty.");

@@ -25,6 +25,13 @@ QByteArray WritePatientBytes(const PatientRecord& record);
 // item failed and why (or that the file holds more items than 1317).
 bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& error);
 
+// True when bytes, the start of a file, read as the start of a patient file:
+// the patient number, then the two flags as #TRUE# or #FALSE#.
+bool LooksLikePatientFile(const QByteArray& head);
+
+// True when the file at path starts as a patient file does (see above).
+bool IsPatientFile(const QString& path);
+
 // Reads a whole file into record. record is changed only when the file was
 // read completely; otherwise error holds the reason and record is untouched.
 // damaged, when given, tells a file that was read but is not a patient file

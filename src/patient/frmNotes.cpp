@@ -10,6 +10,7 @@
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "reports/PrintRequests.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,7 +241,8 @@ void frmNotes::mnuPrint_Click() {
     } else {
         doc.reset(RichTextBox->document()->clone());
     }
-    auto printer = StartDocument(QStringLiteral("Quorvatex Professional Patient Notes"));
+    auto printer = StartDocument(reports::PatientDocument(QStringLiteral("Quorvatex Professional Patient Notes"),
+                                                          QStringLiteral("Notes"), QStringLiteral("notes")));
     if (!printer)
         return;
     printer->printDocument(*doc);

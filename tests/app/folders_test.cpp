@@ -42,6 +42,7 @@ TEST(AppFolders, APortableProgramKeepsEverythingBesideItself) {
     EXPECT_EQ(s.HelpDir, QStringLiteral("/opt/q/Help/"));
     EXPECT_EQ(s.PatientDir, QStringLiteral("/opt/q/Patient Files"));
     EXPECT_EQ(s.ExportDir, QStringLiteral("/opt/q/"));
+    EXPECT_EQ(s.ReportDir, QStringLiteral("/opt/q/Reports"));
     EXPECT_TRUE(s.UserDataDir.isEmpty());
 }
 
@@ -57,12 +58,14 @@ TEST(AppFolders, AnInstalledProgramKeepsTheUsersFilesInTheUsersFolders) {
     EXPECT_EQ(s.UserDataDir, QStringLiteral("/home/u/.local/share/Quorvatex Professional/"));
     EXPECT_EQ(s.PatientDir, QStringLiteral("/home/u/Documents/Patient Files"));
     EXPECT_EQ(s.ExportDir, QStringLiteral("/home/u/Documents/"));
+    EXPECT_EQ(s.ReportDir, QStringLiteral("/home/u/Documents/Quorvatex Reports"));
 
     // Back to a portable folder: nothing of the installed choice is left.
     SetFolders(s, QStringLiteral("/media/stick/q"));
     EXPECT_TRUE(s.FilesBesideProgram);
     EXPECT_TRUE(s.UserDataDir.isEmpty());
     EXPECT_EQ(s.PatientDir, QStringLiteral("/media/stick/q/Patient Files"));
+    EXPECT_EQ(s.ReportDir, QStringLiteral("/media/stick/q/Reports"));
 }
 
 TEST(AppFolders, TheSystemChoiceFollowsTheMarkerAndWhetherTheFolderMayBeWritten) {

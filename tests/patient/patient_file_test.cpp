@@ -232,3 +232,26 @@ TEST(PatientFile, RandomBytesNeverPassOrCrash) {
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+// A PDF report is never written over a patient file: the first bytes tell one.
+TEST(PatientFile, TheFirstBytesTellAPatientFile) {
+    const QByteArray full = FullPatientBytes(HighByteNotes());
+    struct Case {
+        const char* name;
+        QByteArray head;
+        bool patient;
+    } cases[] = {
+        {"a whole patient file", full, true},
+        {"its first 40 bytes", full.left(40), true},
+        {"a new patient's file", NewPatientBytes(), true},
+        {"leading blanks and line breaks", " \r\n\"\",#TRUE#,#FALSE#,", true},
+        {"a PDF", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", false},
+        {"an empty file", "", false},
+        {"a text export", "\"Tooth\",\"Site\",\"Score\"\r\n", false},
+        {"the flags cut off", "\"P-1\",#TRUE#", false},
+        {"a quote never closed", "\"P-1,#TRUE#,#FALSE#,", false},
+        {"a flag that is no Boolean", "\"P-1\",#YES#,#FALSE#,", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LooksLikePatientFile(c.head), c.patient) << c.name;
+}

@@ -169,12 +169,15 @@ std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& titl
     return text;
 }
 
-bool QtUi::printerDialog() {
+std::optional<PrinterChoice> QtUi::printerDialog() {
     QPrinter printer;
     QPrintDialog dlg(&printer, QApplication::activeWindow());
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return dlg.exec() == QDialog::Accepted;
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // Handed to this one print; the system's default printer stays as it was.
+    return PrinterChoice{printer.printerName(), printer.copyCount(), printer.pageLayout().pageSize()};
 }
 
 std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {

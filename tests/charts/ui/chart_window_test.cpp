@@ -532,17 +532,45 @@ TEST_F(ChartWindow, PrintingPutsTheChartAloneOnAWhitePageAndLeavesTheWindowAsItW
     EXPECT_EQ(w->chart()->titleFont().pointSizeF(), 14);
 }
 
-TEST_F(ChartWindow, WithoutAPrinterTheChartIsOfferedAsAPdfFile) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a printer is set up on this machine";
+TEST_F(ChartWindow, ThePrinterChosenInTheDialogTakesThePrint) {
+    fillPatient(2, 1);
+    state.Patient.FirstName = QStringLiteral("Lee");
+    state.Patient.LastName = QStringLiteral("Ann");
+    frmChartTabs* w = openPlain();
+    click(w, "CmdSialo");
+    ui->choosePrinter(QStringLiteral("Front Desk"));
+    click(w, "Cmdprint");
+    ASSERT_EQ(printers->requests.size(), 1u);
+    const platform::DocumentRequest& r = printers->requests[0];
+    ASSERT_TRUE(r.printer.has_value());
+    EXPECT_EQ(r.printer->printerName, QStringLiteral("Front Desk"));
+    EXPECT_EQ(r.noun, QStringLiteral("chart"));
+    ASSERT_NE(r.pdf, nullptr);
+    EXPECT_EQ(r.pdf->proposedName(), QStringLiteral("Lee Ann - Sialo Chart 2026-12-15.pdf"));
+    ASSERT_EQ(printers->documents.size(), 1u);
+    EXPECT_EQ(printers->documents[0]->printerName, QStringLiteral("Front Desk"));
+}
+
+TEST_F(ChartWindow, WithoutAPrinterTheChartGoesStraightToThePdfOffer) {
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the tests are to see no printer";
     platform::install(std::unique_ptr<platform::PrinterService>(new platform::QtPrinterService));
     fillPatient(3, 2);
+    state.Patient.FirstName = QStringLiteral("Lee");
+    state.Patient.LastName = QStringLiteral("Ann");
     frmChartTabs* w = openPlain();
     click(w, "CmdActual");
     const QString path = appPath(QStringLiteral("chart.pdf"));
-    ui->printer(true).answer(Answer::Yes).pickFile(path);
+    // No printer dialog: there is nothing to choose in it.
+    ui->answer(Answer::Yes).pickFile(path);
     click(w, "Cmdprint");
+    EXPECT_EQ(ui->printerDialogs, 0);
     ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("No printer is set up on this computer.\r\n"
+                                                   "Do you want to save the chart as a PDF file instead?"));
+    ASSERT_EQ(ui->saveDialogs.size(), 1u);
+    EXPECT_EQ(ui->saveDialogs[0].title, QStringLiteral("Save Chart As PDF"));
+    EXPECT_EQ(ui->saveDialogs[0].initialDir, state.ReportDir);
+    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("Lee Ann - Actual Chart 2026-12-15.pdf"));
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
