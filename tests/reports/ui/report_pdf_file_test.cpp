@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -162,4 +163,26 @@ TEST_F(ReportPdfFile, TheProposedNameSaysWhoseWhatAndWhen) {
     state.Patient.LastName = QStringLiteral("Ann");
     EXPECT_EQ(reports::PatientPdf(QStringLiteral("Average Scores"))->proposedName(),
               QStringLiteral("Lee Ann - Average Scores 2027-01-02.pdf"));
+}
+
+// Not run by the tests: the real save dialog of a report's PDF file, for
+// twenty seconds, for looking at it on a desktop
+// (--gtest_also_run_disabled_tests with DISPLAY set).
+TEST_F(ReportPdfFile, DISABLED_ShowTheSaveDialogForLooking) {
+    class RealSaveDialog : public ScriptedUi {
+    public:
+        std::optional<QString> saveFile(FileDialog& dialog) override {
+            QTimer::singleShot(20000, [] {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            return QtUi().saveFile(dialog);
+        }
+    };
+    auto real = std::make_unique<RealSaveDialog>();
+    ui = real.get();
+    platform::install(std::unique_ptr<Ui>(std::move(real)));
+    ASSERT_TRUE(PrepareReportDir(state));
+    QFile(state.ReportDir + QStringLiteral("/Lee Ann - Average Scores 2026-12-01.pdf")).open(QIODevice::WriteOnly);
+    printActualScores();
 }
