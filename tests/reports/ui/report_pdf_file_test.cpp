@@ -165,16 +165,18 @@ TEST_F(ReportPdfFile, TheProposedNameSaysWhoseWhatAndWhen) {
               QStringLiteral("Lee Ann - Average Scores 2027-01-02.pdf"));
 }
 
-// Not run by the tests: the real save dialog of a report's PDF file, for
-// twenty seconds, for looking at it on a desktop
-// (--gtest_also_run_disabled_tests with DISPLAY set).
-TEST_F(ReportPdfFile, DISABLED_ShowTheSaveDialogForLooking) {
+// Not run by the tests: the real save dialog of a report's PDF file, saved
+// as a picture to QVX_LOOK_PNG for looking at it, then closed
+// (--gtest_also_run_disabled_tests).
+TEST_F(ReportPdfFile, DISABLED_TakeAPictureOfTheSaveDialog) {
     class RealSaveDialog : public ScriptedUi {
     public:
         std::optional<QString> saveFile(FileDialog& dialog) override {
-            QTimer::singleShot(20000, [] {
-                if (QWidget* w = QApplication::activeModalWidget())
+            QTimer::singleShot(2000, [] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    w->grab().save(qEnvironmentVariable("QVX_LOOK_PNG", QStringLiteral("save-dialog.png")));
                     w->close();
+                }
             });
             return QtUi().saveFile(dialog);
         }
