@@ -7,52 +7,64 @@
 
 namespace TextNumber {
 
-double Val(const QString& text) {
+double Val(QStringView text) {
     return Val(text, nullptr);
 }
 
-double Val(const QString& text, bool* overflow) {
+double Val(QStringView text, bool* overflow, bool* whole) {
     if (overflow)
         *overflow = false;
-    // Drop the characters Val looks through, then scan the longest number.
-    std::string s;
-    s.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
-            continue;
-        s.push_back(c.unicode() < 128 ? char(c.unicode()) : '\x01');
-    }
-    size_t i = 0;
+    // The characters Val looks through are skipped as the number is scanned.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skip = [&] {
+        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n'))
+            ++i;
+    };
+    auto at = [&](char16_t c) { return i < n && text[i] == c; };
+    auto digit = [&] { return i < n && text[i] >= u'0' && text[i] <= u'9'; };
     std::string num;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        num.push_back(s[i++]);
-    bool digits = false, point = false;
-    while (i < s.size()) {
-        if (s[i] >= '0' && s[i] <= '9') {
-            num.push_back(s[i++]);
-            digits = true;
-        } else if (s[i] == '.' && !point) {
-            num.push_back(s[i++]);
-            point = true;
-        } else {
-            break;
-        }
+    skip();
+    if (at(u'+') || at(u'-')) {
+        num.push_back(char(text[i].unicode()));
+        ++i;
     }
-    if (!digits)
+    bool digits = false, point = false;
+    for (skip(); digit() || (at(u'.') && !point); skip()) {
+        point = point || text[i] == u'.';
+        digits = digits || text[i] != u'.';
+        num.push_back(char(text[i++].unicode()));
+    }
+    if (!digits) {
+        if (whole) {
+            i = 0;
+            skip();
+            *whole = i == n;
+        }
         return 0.0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        size_t j = i + 1;
+    }
+    if (at(u'E') || at(u'e') || at(u'D') || at(u'd')) {
+        const qsizetype mark = i;
+        ++i;
         std::string exp = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            exp.push_back(s[j++]);
+        skip();
+        if (at(u'+') || at(u'-')) {
+            exp.push_back(char(text[i].unicode()));
+            ++i;
+        }
         bool expDigits = false;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            exp.push_back(s[j++]);
+        for (skip(); digit(); skip()) {
+            exp.push_back(char(text[i++].unicode()));
             expDigits = true;
         }
         if (expDigits)
             num += exp;
+        else
+            i = mark;
     }
+    skip();
+    if (whole)
+        *whole = i == n;
     const double v = std::strtod(num.c_str(), nullptr);
     if (std::isfinite(v))
         return v;
@@ -70,20 +82,32 @@ double RoundHalfEven(double value) {
     return r;
 }
 
+namespace {
+
+// printf of one value into a text as long as it needs to be.
+std::string printed(const char* format, int precision, double value) {
+    const int n = std::snprintf(nullptr, 0, format, precision, value);
+    if (n <= 0)
+        return {};
+    std::string s(std::size_t(n), '\0');
+    std::snprintf(s.data(), s.size() + 1, format, precision, value);
+    return s;
+}
+
+// A value as its shortest decimal text of 15 significant digits, read back:
+// 0.125 is then the tie it reads as, and not 0.12499999... of its binary form.
+double decimalValue(double value) { return std::strtod(printed("%.*g", 15, value).c_str(), nullptr); }
+
+} // namespace
+
 double RoundHalfEven(double value, int decimals) {
     if (!std::isfinite(value) || decimals <= 0)
         return RoundHalfEven(value);
-    // The value as its shortest decimal text first, so that 0.125 is the tie
-    // it reads as, and not 0.12499999... of its binary form.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    const double exact = std::strtod(buf, nullptr);
     const double scale = std::pow(10.0, decimals);
-    const double scaled = exact * scale;
+    const double scaled = decimalValue(value) * scale;
     if (!std::isfinite(scaled))
         return value;
-    std::snprintf(buf, sizeof buf, "%.15g", scaled);
-    return RoundHalfEven(std::strtod(buf, nullptr)) / scale;
+    return RoundHalfEven(decimalValue(scaled)) / scale;
 }
 
 namespace {
@@ -92,9 +116,7 @@ namespace {
 QString generalText(double value, int precision) {
     if (value == 0.0)
         return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    QString t = QString::fromLatin1(buf);
+    QString t = QString::fromStdString(printed("%.*g", precision, value));
     const int e = t.indexOf(QLatin1Char('e'));
     if (e >= 0) {
         QString mantissa = t.left(e);
@@ -106,6 +128,43 @@ QString generalText(double value, int precision) {
         t = mantissa + QLatin1Char('E') + sign + digits;
     }
     return t;
+}
+
+// The digits of |value| x 10^decimals rounded to a whole number, worked on
+// the value's 15 significant decimal digits so that any magnitude prints
+// whole: 9E99 gives a 9 and 99 zeros. Ties go away from zero, or to the even
+// neighbour when halfEven is set.
+std::string scaledDigits(double value, int decimals, bool halfEven) {
+    // "d.dddddddddddddde+X": 15 significant digits and the exponent.
+    const std::string e = printed("%.*e", 14, std::fabs(value));
+    const std::size_t mark = e.find('e');
+    std::string digits = e.substr(0, 1) + e.substr(2, mark - 2);
+    const long exponent = std::strtol(e.c_str() + mark + 1, nullptr, 10);
+    // Digits kept: those before the point of the scaled value.
+    const long keep = exponent + 1 + decimals;
+    if (keep >= long(digits.size()))
+        return digits + std::string(std::size_t(keep) - digits.size(), '0');
+    if (keep < 0)
+        return "0";
+    const char next = digits[std::size_t(keep)];
+    std::string kept = digits.substr(0, std::size_t(keep));
+    bool up = next > '5' || (next == '5' && !halfEven);
+    if (next == '5' && halfEven) {
+        const bool tie = digits.find_first_not_of('0', std::size_t(keep) + 1) == std::string::npos;
+        up = !tie || (!kept.empty() && (kept.back() - '0') % 2 == 1);
+    }
+    if (kept.empty())
+        return up ? "1" : "0";
+    if (up) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
+    }
+    return kept;
 }
 
 } // namespace
@@ -125,21 +184,16 @@ QString PrintedSingle(float value) {
 }
 
 QString Format(double value, const QString& picture) {
+    if (!std::isfinite(value))
+        return {};
     const int dot = picture.indexOf(QLatin1Char('.'));
     const QString intPart = dot < 0 ? picture : picture.left(dot);
     const QString fracPart = dot < 0 ? QString() : picture.mid(dot + 1);
     const int minIntDigits = int(intPart.count(QLatin1Char('0')));
     const int decimals = int(fracPart.size());
 
-    // Round half away from zero on the decimal value (15 significant digits
-    // first, so 0.125 stays 0.125 and is not 0.12499999...).
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", std::fabs(value));
-    const double exact = std::strtod(buf, nullptr);
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = std::floor(exact * scale + 0.5 + 1e-9);
-    std::snprintf(buf, sizeof buf, "%.0f", scaled);
-    QString digits = QString::fromLatin1(buf);
+    QString digits = QString::fromLatin1(scaledDigits(value, decimals, decimals == 0));
+    const bool isZero = digits.count(QLatin1Char('0')) == digits.size();
     while (digits.size() < decimals + 1)
         digits.prepend(QLatin1Char('0'));
     QString whole = digits.left(digits.size() - decimals);
@@ -154,7 +208,6 @@ QString Format(double value, const QString& picture) {
     QString out = whole;
     if (dot >= 0)
         out += QLatin1Char('.') + frac;
-    const bool isZero = scaled == 0.0;
     if (value < 0 && !isZero)
         out.prepend(QLatin1Char('-'));
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Number <-> text conversions shared by every part of the program. Nothing
 // else formats or parses numbers by hand.
@@ -9,10 +10,12 @@ namespace TextNumber {
 // The longest leading decimal number of a text: optional sign, digits with at
 // most one ".", optional exponent introduced by E or D. Blanks, tabs and line
 // feeds anywhere are ignored. 0 when the text holds no number.
-double Val(const QString& text);
+double Val(QStringView text);
 // The same; a number too large for double precision (such as 1E400) gives 0
-// and sets *overflow, which is cleared otherwise.
-double Val(const QString& text, bool* overflow);
+// and sets *overflow, which is cleared otherwise. *whole (when given) tells
+// whether the number takes up the whole text, blanks aside; a text of blanks
+// counts as whole.
+double Val(QStringView text, bool* overflow, bool* whole = nullptr);
 
 // Nearest whole number, ties to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
@@ -35,7 +38,9 @@ QString PrintedSingle(float value);
 
 // Formats a number with a picture of "0" (digit always shown), "#" (digit
 // shown when significant) and at most one "." : "0.00", "000", "###",
-// "#####.00". Rounds half away from zero at the last decimal shown.
+// "#####.00". Rounds half away from zero at the last decimal shown, and half
+// to even for a picture without decimals. Any finite value prints whole,
+// however many digits it has.
 QString Format(double value, const QString& picture);
 
 // Writes a whole number, given as its decimal digits, into a picture of "#"

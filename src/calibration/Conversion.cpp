@@ -1,6 +1,7 @@
 #include "calibration/Conversion.h"
 
 #include "app/TextNumber.h"
+#include "patient/Readings.h"
 
 #include <cmath>
 
@@ -50,16 +51,19 @@ void ConvertScore(const AppState& state, double& volume, double& thickness, cons
     ConvertScore(state, volume, thickness, TextNumber::Val(score), kind);
 }
 
-QString ConversionKind(Paper paper) {
-    return paper == Paper::Sialo ? QStringLiteral("SIALO") : QStringLiteral("PERIO");
+void ConvertScore(const AppState& state, double& volume, double& thickness, double score, Paper paper) {
+    if (paper == Paper::Perio)
+        convert(state.Calibration.PerioTable, volume, thickness, score);
+    else
+        convert(state.Calibration.SialoTable, volume, thickness, score);
 }
 
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score,
                   const QString& kind) {
     if (kind == QLatin1String("PERIO"))
-        convert(state.Calibration.PerioTable, volume, thickness, score);
+        ConvertScore(state, volume, thickness, score, Paper::Perio);
     else if (kind == QLatin1String("SIALO"))
-        convert(state.Calibration.SialoTable, volume, thickness, score);
+        ConvertScore(state, volume, thickness, score, Paper::Sialo);
 }
 
 void AverageToothScore(const AppState& state, double& result, int tooth, int visit) {
@@ -68,10 +72,10 @@ void AverageToothScore(const AppState& state, double& result, int tooth, int vis
     const ToothRecord& record = state.Patient.PerioData[size_t(tooth)][size_t(visit)];
     int sum = 0;
     int count = 0;
-    for (int site = 0; site < 6; ++site) {
-        int value = 0;
+    for (int site = 1; site <= SitesPerTooth; ++site) {
         // A site that does not hold a score of 0..255 counts as no reading.
-        if (wholeScore(TextNumber::Val(record.mid(8 + 4 * site, 4)), value) && value != 0) {
+        const int value = ByteScore(WholeScore(PerioSiteField(record, site)));
+        if (value != 0) {
             sum += value;
             ++count;
         }

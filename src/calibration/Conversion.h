@@ -16,11 +16,12 @@
 void ConvertScore(const AppState& state, double& volume, double& thickness, const QString& score,
                   const QString& kind);
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score, const QString& kind);
-// The kind text ConvertScore takes for a paper type: "PERIO" or "SIALO".
-QString ConversionKind(Paper paper);
+// The same for a paper type: the kind "PERIO" or "SIALO".
+void ConvertScore(const AppState& state, double& volume, double& thickness, double score, Paper paper);
 
-// The average of a tooth's non-zero site scores at a visit, rounded half to
-// even; result is left unchanged when the tooth has no reading.
+// The average of a tooth's site readings at a visit (their whole scores as
+// ByteScore counts them, patient/Readings.h), rounded half to even; result
+// is left unchanged when the tooth has no reading.
 void AverageToothScore(const AppState& state, double& result, int tooth, int visit);
 
 // A score held as text or number as a whole number 0..255: texts of 1 to 3

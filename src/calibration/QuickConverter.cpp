@@ -42,7 +42,7 @@ ResultTexts ResultsFor(double volume, double thickness) {
 ResultTexts Convert(const AppState& state, const QString& display, Paper paper) {
     double volume = 0;
     double thickness = 0;
-    ConvertScore(state, volume, thickness, display, ConversionKind(paper));
+    ConvertScore(state, volume, thickness, TextNumber::Val(display), paper);
     return ResultsFor(volume, thickness);
 }
 

@@ -4,22 +4,15 @@
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
+#include "patient/Readings.h"
 
 namespace {
 
-constexpr int kTeethPerQuadrant = 8;
-
-const QStringList& quadrantNames() {
-    static const QStringList names{QStringLiteral("QI"), QStringLiteral("QII"), QStringLiteral("QIII"),
-                                   QStringLiteral("QIV")};
-    return names;
-}
-
-// A whole number 0..255 from a score text; blank, unreadable or out of range
-// counts as 0, no reading.
-int wholeScore(const QString& text) {
-    const double r = TextNumber::RoundHalfEven(TextNumber::Val(text));
-    return r >= 0 && r <= 255 ? int(r) : 0;
+QStringList quadrantLabels() {
+    QStringList labels;
+    for (int q = 1; q <= 4; ++q)
+        labels << QuadrantLabel(q);
+    return labels;
 }
 
 QString number(int n) { return QString::number(n); }
@@ -27,13 +20,13 @@ QString number(int n) { return QString::number(n); }
 // The row labels 1..8 under each quadrant and the names of the 32 teeth.
 void toothRows(ChartDescription& desc) {
     for (int t = 1; t <= ToothCount; ++t) {
-        desc.rows << number((t - 1) % kTeethPerQuadrant + 1);
+        desc.rows << number(ToothPosition(t));
         desc.rowNames << QStringLiteral("Tooth ") + ChartToothName(t);
     }
     desc.categoryTitle = QuadrantLine();
     desc.categoryTitleSize = 12;
-    desc.groups = quadrantNames();
-    desc.groupSize = kTeethPerQuadrant;
+    desc.groups = quadrantLabels();
+    desc.groupSize = TeethPerQuadrant;
 }
 
 // Rows 1..count labelled with their number; names "Visit 4" or "Site 7".
@@ -88,35 +81,27 @@ QString ChartFileTitle(ChartType type) {
     return QStringLiteral("Chart");
 }
 
-const QStringList& SiteNames() {
-    static const QStringList names{QStringLiteral("Facial"),        QStringLiteral("Facial Mesial"),
-                                   QStringLiteral("Lingual Mesial"), QStringLiteral("Lingual"),
-                                   QStringLiteral("Lingual Distal"), QStringLiteral("Facial Distal")};
-    return names;
-}
-
 QString QuadrantLine() {
     return QStringLiteral("QI") + QString(25, u' ') + QStringLiteral("QII") + QString(22, u' ') +
            QStringLiteral("QIII") + QString(23, u' ') + QStringLiteral("QIV");
 }
 
-int PerioSiteScore(const AppState& state, int tooth, int site, int visit) {
-    if (tooth < 1 || tooth > ToothCount || site < 1 || site > 6 || visit < 1 || visit > MaxVisits)
+double PerioChartScore(const AppState& state, int tooth, int site, int visit) {
+    if (tooth < 1 || tooth > ToothCount || site < 1 || site > SitesPerTooth || visit < 1 || visit > MaxVisits)
         return 0;
-    return wholeScore(state.Patient.PerioData[std::size_t(tooth)][std::size_t(visit)].mid(8 + 4 * (site - 1), 4));
+    return ByteScore(PerioReading(state.Patient.PerioData[std::size_t(tooth)][std::size_t(visit)], site).whole);
 }
 
-int SialoSiteScore(const AppState& state, int site, int visit) {
+double SialoChartScore(const AppState& state, int site, int visit) {
     if (site < 1 || site > SialoSiteCount || visit < 1 || visit > MaxVisits)
         return 0;
-    return wholeScore(state.Patient.SialoData[std::size_t(site)][std::size_t(visit)].mid(1, 3));
+    return SialoReading(state.Patient.SialoData[std::size_t(site)][std::size_t(visit)]).whole;
 }
 
 QString ChartToothName(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
         return {};
-    return quadrantNames().at((tooth - 1) / kTeethPerQuadrant) + QLatin1Char(' ') +
-           number((tooth - 1) % kTeethPerQuadrant + 1);
+    return QuadrantLabel(ToothQuadrant(tooth)) + QLatin1Char(' ') + number(ToothPosition(tooth));
 }
 
 ChartDescription EmptyChart() {
@@ -140,7 +125,7 @@ ChartDescription AverageChart(const AppState& state, int visit) {
     desc.series.push_back(std::move(averages));
     desc.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
     desc.valueTitle = QStringLiteral("Perio Scores");
-    desc.threshold = PerioThreshold;
+    desc.threshold = ThresholdScore;
     return desc;
 }
 
@@ -148,16 +133,16 @@ ChartDescription ActualChart(const AppState& state, int visit) {
     visit = clampVisit(visit);
     ChartDescription desc;
     toothRows(desc);
-    for (int site = 1; site <= 6; ++site) {
-        ChartSeries s{SiteNames().at(site - 1), {}};
+    for (int site = 1; site <= SitesPerTooth; ++site) {
+        ChartSeries s{PerioSiteName(site), {}};
         for (int t = 1; t <= ToothCount; ++t)
-            s.values.push_back(PerioSiteScore(state, t, site, visit));
+            s.values.push_back(PerioChartScore(state, t, site, visit));
         desc.series.push_back(std::move(s));
     }
     desc.legend = true;
     desc.title = visitTitle(visit, state.Patient.PerioVisitCount, state.Patient.PerioDates[std::size_t(visit)]);
     desc.valueTitle = QStringLiteral("Perio Scores");
-    desc.threshold = PerioThreshold;
+    desc.threshold = ThresholdScore;
     return desc;
 }
 
@@ -180,7 +165,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     desc.categoryTitle = QStringLiteral("Visit(s)");
     desc.categoryTitleSize = 14;
     desc.valueTitle = QStringLiteral("Perio Scores");
-    desc.threshold = PerioThreshold;
+    desc.threshold = ThresholdScore;
     return desc;
 }
 
@@ -190,7 +175,7 @@ ChartDescription SialoChart(const AppState& state, int visit) {
     numberedRows(desc, SialoSiteCount, QStringLiteral("Site"));
     ChartSeries scores;
     for (int site = 1; site <= SialoSiteCount; ++site)
-        scores.values.push_back(SialoSiteScore(state, site, visit));
+        scores.values.push_back(SialoChartScore(state, site, visit));
     desc.series.push_back(std::move(scores));
     desc.title = visitTitle(visit, state.Patient.SialoVisitCount, state.Patient.SialoDates[std::size_t(visit)]);
     desc.categoryTitle = QStringLiteral("Sialo Site(s)");
@@ -208,7 +193,7 @@ ChartDescription SialoProgressChart(const AppState& state, int site) {
         name = QStringLiteral("Site ") + number(site) + QStringLiteral(", ") + name;
     ChartSeries scores;
     for (int v = 1; v <= MaxVisits; ++v)
-        scores.values.push_back(SialoSiteScore(state, site, v));
+        scores.values.push_back(SialoChartScore(state, site, v));
     desc.series.push_back(std::move(scores));
     desc.title = QStringLiteral("Sialo Site ") + number(site);
     desc.categoryTitle = QStringLiteral("Visit(s)");

@@ -67,21 +67,17 @@ struct ChartPositions {
     std::uint8_t Sialo_Site = 1;   // site 1..18 of the sialo progress chart
 };
 
-// The threshold a perio site counts against: a score above it stands out.
-inline constexpr double PerioThreshold = 40;
-
-// The six site names of a tooth, in site order.
-const QStringList& SiteNames();
-
 // The category axis title of the tooth charts: the four quadrant names spaced
 // to stand under the four groups of eight teeth.
 QString QuadrantLine();
 
-// The score of site 1..6 of a tooth at a visit as a whole number 0..255;
-// blank (or unreadable) gives 0.
-int PerioSiteScore(const AppState& state, int tooth, int site, int visit);
-// The score of sialo site 1..18 at a visit as a whole number; blank gives 0.
-int SialoSiteScore(const AppState& state, int site, int visit);
+// The value the charts plot for site 1..6 of a tooth at a visit: its whole
+// score counted 0..255 (ByteScore, as the tooth average counts it); 0 for
+// no reading.
+double PerioChartScore(const AppState& state, int tooth, int site, int visit);
+// The value plotted for sialo site 1..18 at a visit: its whole score, with no
+// bound; 0 for no reading.
+double SialoChartScore(const AppState& state, int site, int visit);
 
 // "QII 3": the quadrant numeral and the tooth's number within the quadrant.
 QString ChartToothName(int tooth);

@@ -2,58 +2,42 @@
 
 #include "app/TextNumber.h"
 #include "calibration/Conversion.h"
-#include "entry/ScoreBands.h"
-
-QString PaperKind(Paper paper) {
-    return paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO");
-}
+#include "patient/Readings.h"
 
 namespace {
-ConversionCells convert(const AppState& state, Paper paper, double score, const QString& scoreText) {
+ConversionCells convert(const AppState& state, Paper paper, double whole, QStringView scoreText) {
     ConversionCells c;
-    if (score == 0)
+    const ReadingConversion r = ConvertReading(state, paper, whole);
+    if (!r.reading)
         return c;
-    double volume = 0;
-    double thickness = 0;
-    ConvertScore(state, volume, thickness, score, PaperKind(paper));
-    c.score = scoreText;
-    if (volume < 0) {
+    c.score = scoreText.toString();
+    if (r.beyondCurve) {
         c.volume = c.thickness = QStringLiteral("***");
         c.exceedsCurve = true;
     } else {
-        c.volume = TextNumber::Format(volume, QStringLiteral("0.00"));
-        c.thickness = TextNumber::FloorText(thickness);
+        c.volume = TextNumber::Format(r.volume, QStringLiteral("0.00"));
+        c.thickness = TextNumber::FloorText(r.thickness);
     }
     return c;
 }
 } // namespace
 
-ConversionCells FormatConversion(const AppState& state, Paper paper, double score) {
-    return convert(state, paper, score, TextNumber::DoubleText(score));
+ConversionCells FormatConversion(const AppState& state, Paper paper, double whole) {
+    return convert(state, paper, whole, TextNumber::DoubleText(whole));
 }
 
-ConversionCells FormatStoredConversion(const AppState& state, Paper paper, const QString& stored) {
-    return convert(state, paper, TextNumber::Val(stored), stored);
-}
-
-QChar ScoreBandCode(Paper paper, double score) {
-    // Whole scores only reach the bands; a stored field such as "9E99" must
-    // not be forced into an int.
-    if (!(score >= 1 && score <= MaxScore))
-        return QLatin1Char('0');
-    const int s = static_cast<int>(score);
-    return paper == Paper::Perio ? PerioBandCode(s) : SialoBandCode(s);
+ConversionCells FormatStoredConversion(const AppState& state, Paper paper, QStringView stored) {
+    return convert(state, paper, WholeScore(stored), stored);
 }
 
 SiteConversion ToothSiteConversion(const AppState& state, int tooth, int visit, int site) {
-    const QString field = state.Patient.PerioData[tooth][visit].mid(4 * site + 4, 4);
-    const double x = TextNumber::Val(field);
-    return {FormatStoredConversion(state, Paper::Perio, field), ScoreBandCode(Paper::Perio, x)};
+    const QStringView field = PerioSiteField(state.Patient.PerioData[tooth][visit], site);
+    return {FormatStoredConversion(state, Paper::Perio, field), BandCode(Paper::Perio, WholeScore(field))};
 }
 
 SiteConversion SialoSiteConversion(const AppState& state, int site, int visit) {
     const SialoRecord& r = state.Patient.SialoData[site][visit];
-    return {FormatConversion(state, Paper::Sialo, TextNumber::Val(r.mid(1, 3))), r.at(4)};
+    return {FormatConversion(state, Paper::Sialo, WholeScore(SialoSiteField(r))), StoredCode(r)};
 }
 
 ToothConversion ToothAverageConversion(const AppState& state, int tooth, int visit) {

@@ -18,22 +18,15 @@ struct ConversionCells {
     friend bool operator==(const ConversionCells&, const ConversionCells&) = default;
 };
 
-// Converts score through the paper's lookup table. A score of 0 (no reading)
-// gives three empty texts; a score the table cannot convert gives the score and
-// "***" twice; otherwise the score in decimal, the volume with two decimals and
-// the thickness rounded down.
-ConversionCells FormatConversion(const AppState& state, Paper paper, double score);
+// Converts a whole score through the paper's lookup table. A score of 0 (no
+// reading) gives three empty texts; a score the table cannot convert gives the
+// score and "***" twice; otherwise the score in decimal, the volume with two
+// decimals and the thickness rounded down.
+ConversionCells FormatConversion(const AppState& state, Paper paper, double whole);
 // The same for a score as stored (a site field of a tooth record, "45  "): the
-// score cell shows the stored text itself, the conversion uses its number.
-ConversionCells FormatStoredConversion(const AppState& state, Paper paper, const QString& stored);
-
-// The text ConvertScore takes for a paper: "PERIO" or "SIALO".
-QString PaperKind(Paper paper);
-
-// The colour code of a score's band: perio 1..40 "1" .. 121..200 "4", sialo
-// the other way round; "0" for 0, anything outside 1..200 and fractions that
-// round outside it.
-QChar ScoreBandCode(Paper paper, double score);
+// score cell shows the stored text itself, the conversion uses its whole score
+// (patient/Readings.h).
+ConversionCells FormatStoredConversion(const AppState& state, Paper paper, QStringView stored);
 
 // Score, µL and µm cells of the six sites of a tooth at a visit, with the
 // colour code of each site's band: what the single-tooth window shows.
@@ -43,8 +36,8 @@ struct SiteConversion {
 };
 SiteConversion ToothSiteConversion(const AppState& state, int tooth, int visit, int site);
 
-// Cells of a sialo site at a visit: its score (positions 1..3) converted, and
-// its stored colour code (position 4).
+// Cells of a sialo site at a visit: its whole score converted, and its stored
+// colour code.
 SiteConversion SialoSiteConversion(const AppState& state, int site, int visit);
 
 // The average score of a tooth at a visit converted; the score cell shows the
@@ -52,6 +45,6 @@ SiteConversion SialoSiteConversion(const AppState& state, int site, int visit);
 struct ToothConversion {
     int average = 0;
     ConversionCells cells;
-    bool bold = false; // an average of 40 or more
+    bool bold = false; // an average of 40 (the threshold) or more
 };
 ToothConversion ToothAverageConversion(const AppState& state, int tooth, int visit);

@@ -23,19 +23,18 @@ constexpr int kBoxWidth = 1860;
 constexpr int kBoxHeight = 840;
 
 struct SiteBox {
-    const char* caption;
     int left, top;                      // the site's box
     int numberLeft, numberTop;          // the site's number inside the crown
     int lineX1, lineY1, lineX2, lineY2; // grey line from the box towards the crown
 };
 // Sites in record order, placed around the crown like the sites of a tooth.
 constexpr SiteBox kSites[6] = {
-    {"Facial", 120, 1500, 2400, 1800, 1980, 1920, 2280, 1920},
-    {"Facial Mesial", 120, 300, 2880, 1380, 1980, 720, 2700, 1320},
-    {"Lingual Mesial", 4620, 300, 3540, 1380, 4620, 720, 3900, 1320},
-    {"Lingual", 4620, 1500, 4020, 1800, 4620, 1920, 4320, 1920},
-    {"Lingual Distal", 4620, 2700, 3540, 2220, 4620, 3120, 3900, 2520},
-    {"Facial Distal", 120, 2700, 2880, 2220, 1980, 3120, 2700, 2520},
+    {120, 1500, 2400, 1800, 1980, 1920, 2280, 1920}, // Facial: left middle
+    {120, 300, 2880, 1380, 1980, 720, 2700, 1320}, // Facial Mesial: upper left
+    {4620, 300, 3540, 1380, 4620, 720, 3900, 1320}, // Lingual Mesial: upper right
+    {4620, 1500, 4020, 1800, 4620, 1920, 4320, 1920}, // Lingual: right middle
+    {4620, 2700, 3540, 2220, 4620, 3120, 3900, 2520}, // Lingual Distal: lower right
+    {120, 2700, 2880, 2220, 1980, 3120, 2700, 2520}, // Facial Distal: lower left
 };
 
 // A thin grey straight line between two points (twips), ignoring the mouse.
@@ -95,7 +94,7 @@ frmToothView::frmToothView() {
         number->setAlignment(Qt::AlignCenter);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-        auto* box = new QGroupBox(QString::fromLatin1(b.caption), this);
+        auto* box = new QGroupBox(PerioSiteName(k), this);
         box->setObjectName(QStringLiteral("Frame_%1").arg(k));
         box->setGeometry(twRect(b.left, b.top, kBoxWidth, kBoxHeight));
         box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid gray; margin-top: 0.6em; }"

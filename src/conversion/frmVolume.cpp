@@ -72,7 +72,7 @@ frmVolume::frmVolume() {
             line->setGeometry(twRect(x0 - 75, 900, 30, 8 * kRowStep + 600));
         }
         for (int n = 1; n <= 8; ++n) {
-            const int t = 8 * (q - 1) + n;
+            const int t = ToothAt(q, n);
             const int top = kFirstRowTop + (n - 1) * kRowStep;
             auto* box = new CodeBox(QString::number(n), this);
             box->setObjectName(QStringLiteral("txtooth_%1").arg(t));
@@ -122,7 +122,7 @@ void frmVolume::DrawVisit() {
     const AppState& s = State();
     lbl_visit_->setText(VisitOfText(v_, s.Patient.PerioVisitCount));
     for (int t = 1; t <= ToothCount; ++t) {
-        EntryKit::PaintCodeBox(txtooth_[t], s.Patient.PerioData[t][v_].at(7));
+        EntryKit::PaintCodeBox(txtooth_[t], StoredCode(s.Patient.PerioData[t][v_]));
         const ToothConversion c = ToothAverageConversion(s, t, v_);
         ConversionKit::setCells(txtscore_[t], txtul_[t], txtum_[t], c.cells);
         ConversionKit::setBold(txtscore_[t], txtul_[t], txtum_[t], c.bold);
@@ -142,7 +142,7 @@ void frmVolume::txtooth_Click(int tooth) {
     view->LoadTooth(tooth, v_);
     // A tooth without a reading at this visit (button face) shows nothing.
     const QColor face = WindowKit::buttonFace();
-    if (ColorForCode(s, s.Patient.PerioData[tooth][v_].at(7), face) != face)
+    if (ColorForCode(s, StoredCode(s.Patient.PerioData[tooth][v_]), face) != face)
         Navigator::focus(view);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/AppInfo.h"
 #include "app/TextNumber.h"
-#include "entry/ScoreBands.h"
 
 namespace {
 
@@ -10,21 +9,6 @@ bool isActiveCode(QChar code) {
     return code >= u'1' && code <= u'5';
 }
 } // namespace
-
-QString QuadrantNumeral(int quadrant) {
-    static const char* const numerals[] = {"I", "II", "III", "IV"};
-    if (quadrant < 1 || quadrant > 4)
-        return {};
-    return QString::fromLatin1(numerals[quadrant - 1]);
-}
-
-int ToothQuadrant(int tooth) {
-    return (tooth - 1) / 8 + 1;
-}
-
-int ToothPosition(int tooth) {
-    return tooth - 8 * (ToothQuadrant(tooth) - 1);
-}
 
 QString ToothName(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
@@ -48,7 +32,7 @@ bool AddPerioVisit(AppState& state, bool autoFill) {
     if (autoFill) {
         for (int t = 1; t <= ToothCount; ++t) {
             const ToothRecord& before = p.PerioData[t][v - 1];
-            if (!isActiveCode(before.at(7)))
+            if (!isActiveCode(StoredCode(before)))
                 continue;
             ToothRecord& now = p.PerioData[t][v];
             now.replace(7, QStringLiteral("5"));
@@ -67,7 +51,7 @@ bool AddSialoVisit(AppState& state, bool autoFill) {
     const int v = p.SialoVisitCount;
     if (autoFill) {
         for (int site = 1; site <= SialoSiteCount; ++site)
-            if (isActiveCode(p.SialoData[site][v - 1].at(4)))
+            if (isActiveCode(StoredCode(p.SialoData[site][v - 1])))
                 p.SialoData[site][v].replace(4, QStringLiteral("5"));
     }
     state.PatientChanged = true;
@@ -80,9 +64,9 @@ SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values,
     for (const QString& text : values) {
         if (text.isEmpty())
             continue;
-        const double value = TextNumber::Val(text);
-        sum += value;
-        if (value > ThresholdScore)
+        const Reading value = ReadField(text);
+        sum += value.number;
+        if (AboveThreshold(value.whole))
             ++out.aboveThreshold;
     }
     // With at most six sites the quotient never lies within a rounding step
@@ -179,7 +163,7 @@ void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>
                       const std::array<QString, SitesPerTooth>& values, QChar code) {
     for (int k = 1; k <= SitesPerTooth; ++k) {
         record.replace(k, selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
-        record.replace(4 * k + 4, values[k - 1].leftJustified(4, QLatin1Char(' '), true));
+        record.replace(PerioSiteStart(k), values[k - 1].leftJustified(4, QLatin1Char(' '), true));
     }
     record.replace(7, QString(code));
 }
@@ -214,9 +198,7 @@ void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text
 }
 
 VisitRecords VisitRecordsOf(Paper paper) {
-    // A tooth record ends its six site flags with the code (position 7); a
-    // site record keeps it after its three score characters (position 4).
-    return paper == Paper::Perio ? VisitRecords{ToothCount, 7} : VisitRecords{SialoSiteCount, 4};
+    return paper == Paper::Perio ? VisitRecords{ToothCount} : VisitRecords{SialoSiteCount};
 }
 
 std::uint8_t& CurrentVisit(AppState& state, Paper paper) {
@@ -232,9 +214,8 @@ const DateText& VisitDate(const AppState& state, Paper paper, int visit) {
 }
 
 QChar VisitCode(const AppState& state, Paper paper, int box, int visit) {
-    const int column = VisitRecordsOf(paper).codeColumn;
-    return paper == Paper::Perio ? state.Patient.PerioData[box][visit].at(column)
-                                 : state.Patient.SialoData[box][visit].at(column);
+    return paper == Paper::Perio ? StoredCode(state.Patient.PerioData[box][visit])
+                                 : StoredCode(state.Patient.SialoData[box][visit]);
 }
 
 bool AddVisit(AppState& state, Paper paper, bool autoFill) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "patient/Readings.h"
 #include "platform/Ui.h"
 
 #include <QDate>
@@ -13,13 +14,6 @@
 // and adding, the tooth sample summary, the checks of typed scores and the
 // visit date text.
 
-inline constexpr int SitesPerTooth = 6;
-
-// "I".."IV" for quadrant 1..4.
-QString QuadrantNumeral(int quadrant);
-// Quadrant 1..4 of tooth 1..32, and the tooth's position 1..8 in it.
-int ToothQuadrant(int tooth);
-int ToothPosition(int tooth);
 // "III - 8" for tooth 24.
 QString ToothName(int tooth);
 
@@ -36,8 +30,9 @@ bool AddPerioVisit(AppState& state, bool autoFill);
 bool AddSialoVisit(AppState& state, bool autoFill);
 
 // Number of samples, sites above threshold and the average of a tooth's six
-// score boxes. Blank or empty boxes count 0; the average divides by the number
-// of selected sites and rounds half to even (0 with no site selected).
+// score boxes, each read as a stored field is (patient/Readings.h). Blank or
+// empty boxes count 0; the average divides by the number of selected sites,
+// an empty one too, and rounds half to even (0 with no site selected).
 struct SampleSummary {
     int aboveThreshold = 0;
     int average = 0;
@@ -90,11 +85,9 @@ QString VisitDateText(const QDate& date, const QLocale& locale);
 void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text);
 
 // The visits of one paper type, as the two sample views step through them.
-// The boxes of a visit (32 teeth or 18 sites) and where each box's record
-// keeps its colour code.
+// The boxes of a visit: 32 teeth or 18 sites.
 struct VisitRecords {
     int boxes;
-    int codeColumn;
 };
 VisitRecords VisitRecordsOf(Paper paper);
 // The visit on show in the paper's view (CurrentPerioVisit or CurrentSialoVisit).

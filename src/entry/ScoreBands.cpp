@@ -1,22 +1,9 @@
 #include "entry/ScoreBands.h"
 
-namespace {
-// Band 1..4 of a score, 0 outside 1..200.
-int band(int score) {
-    if (score < 1 || score > MaxScore)
-        return 0;
-    if (score <= ThresholdScore)
-        return 1;
-    if (score <= 80)
-        return 2;
-    if (score <= 120)
-        return 3;
-    return 4;
-}
-} // namespace
+#include "patient/Readings.h"
 
-QChar PerioBandCode(int score) {
-    return QChar(u'0' + band(score));
+QChar PerioBandCode(double score) {
+    return BandCode(Paper::Perio, score);
 }
 
 QChar PerioToothCode(int average, bool anySiteSelected) {
@@ -25,12 +12,11 @@ QChar PerioToothCode(int average, bool anySiteSelected) {
     return PerioBandCode(average);
 }
 
-QChar SialoBandCode(int score) {
-    const int b = band(score);
-    return b == 0 ? QChar(u'0') : QChar(u'0' + (5 - b));
+QChar SialoBandCode(double score) {
+    return BandCode(Paper::Sialo, score);
 }
 
-QChar SialoSiteCode(int score, QChar currentCode) {
+QChar SialoSiteCode(double score, QChar currentCode) {
     if (score == 0)
         return currentCode == u'C' ? QChar(u'0') : QChar(u'5');
     return SialoBandCode(score);

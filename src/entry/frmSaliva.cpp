@@ -107,7 +107,7 @@ frmSaliva::frmSaliva() {
 void frmSaliva::LoadSite(int site, int visit) {
     site_ = site;
     visit_ = visit;
-    txtsaliva_->setText(State().Patient.SialoData[site][visit].mid(1, 3));
+    txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
     LblSaliva_->setText(QStringLiteral("Site ") + QString::number(site));
 }
 
@@ -144,7 +144,7 @@ void frmSaliva::cmdok_Click() {
     AppState& s = State();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
-    const QChar code = SialoSiteCode(int(TextNumber::Val(record.mid(1, 3))), record.at(4));
+    const QChar code = SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(record));
     // The view shows the new colour only when it still shows this visit.
     Q_EMIT siteCoded(site_, visit_, code);
     record.replace(4, QString(code));

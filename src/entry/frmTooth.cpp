@@ -31,18 +31,17 @@ namespace {
 const QString kBlankScore = QStringLiteral("    ");
 
 struct SitePlace {
-    const char* caption;
     int checkLeft, checkTop, checkWidth; // the value box sits below its check box
     int numberLeft, numberTop;           // the site number inside the crown outline
 };
 // Sites in record order, placed around the crown outline.
 constexpr SitePlace kSites[6] = {
-    {"Facial", 120, 1440, 1500, 1830, 1620},          // left, middle
-    {"Facial Mesial", 120, 240, 1740, 2160, 1200},    // upper left
-    {"Lingual Mesial", 3420, 240, 1740, 2940, 1200},  // upper right
-    {"Lingual", 3660, 1440, 1500, 3270, 1620},        // right, middle
-    {"Lingual Distal", 3420, 2580, 1740, 2940, 2040}, // lower right
-    {"Facial Distal", 120, 2580, 1740, 2160, 2040},   // lower left
+    {120, 1440, 1500, 1830, 1620},  // Facial: left, middle
+    {120, 240, 1740, 2160, 1200},   // Facial Mesial: upper left
+    {3420, 240, 1740, 2940, 1200},  // Lingual Mesial: upper right
+    {3660, 1440, 1500, 3270, 1620}, // Lingual: right, middle
+    {3420, 2580, 1740, 2940, 2040}, // Lingual Distal: lower right
+    {120, 2580, 1740, 2160, 2040},  // Facial Distal: lower left
 };
 } // namespace
 
@@ -75,7 +74,7 @@ frmTooth::frmTooth() {
                                            p.numberLeft, p.numberTop, 180, 240);
         number->setAlignment(Qt::AlignCenter);
         Check_[k] = EntryKit::makeCheck(
-            sites, QStringLiteral("Check_%1").arg(k), QString::fromLatin1(p.caption),
+            sites, QStringLiteral("Check_%1").arg(k), PerioSiteName(k),
             QStringLiteral("Click to Select/Deselect"), p.checkLeft, p.checkTop, p.checkWidth, 300);
         auto* box = new QLineEdit(sites);
         box->setObjectName(QStringLiteral("vals_%1").arg(k));
@@ -150,7 +149,7 @@ void frmTooth::LoadTooth(int tooth, int visit) {
     const ToothRecord record = State().Patient.PerioData[tooth][visit];
     for (int k = 1; k <= SitesPerTooth; ++k) {
         Check_[k]->setChecked(TextNumber::Val(record.mid(k, 1)) != 0);
-        vals_[k]->setText(record.mid(4 * k + 4, 4));
+        vals_[k]->setText(PerioSiteField(record, k).toString());
         vals_[k]->setVisible(Check_[k]->isChecked());
         vals_[k]->setEnabled(Check_[k]->isChecked());
     }

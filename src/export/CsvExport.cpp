@@ -2,8 +2,7 @@
 
 #include "app/TextNumber.h"
 #include "calibration/Conversion.h"
-#include "entry/SampleEntry.h"
-#include "export/ExportText.h"
+#include "patient/Readings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,20 +55,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// The score of a perio site field as PerioSiteScore reads it, with the
-// usual "digits, then blanks" form read here directly.
-inline int SiteScore(const ToothRecord& tooth, const QChar* field, int site) {
-    int value = 0;
-    int i = 0;
-    while (i < 4 && field[i].unicode() >= '0' && field[i].unicode() <= '9')
-        value = value * 10 + (field[i++].unicode() - '0');
-    while (i < 4 && field[i].unicode() == ' ')
-        ++i;
-    return i == 4 ? value : PerioSiteScore(tooth, site);
-}
-
-const char* const kPerioSites[6] = {"Facial",         "Facial Mesial",  "Lingual Mesial",
-                                    "Lingual",        "Lingual Distal", "Facial Distal"};
 // Left and right as the sites stand in the sialo site view.
 const char* const kSialoSites[18] = {
     "Above Palate Left",   "Above Palate Right",  "Upper Mouth Left",   "Upper Mouth Right",
@@ -81,18 +66,6 @@ const char* const kSialoSites[18] = {
 std::string Number(int n) { return std::to_string(n); }
 
 std::string Text(const QString& s) { return s.toStdString(); }
-
-const char* Band(int score) {
-    if (score >= 1 && score <= 40)
-        return "1-40";
-    if (score >= 41 && score <= 80)
-        return "41-80";
-    if (score >= 81 && score <= 120)
-        return "81-120";
-    if (score >= 121 && score <= 200)
-        return "121-200";
-    return "";
-}
 
 QString TrimTrailingBlanks(const QString& s) {
     qsizetype n = s.size();
@@ -136,7 +109,7 @@ std::string CsvExport::Header() {
 }
 
 QString CsvExport::PerioSiteName(int site) {
-    return site >= 1 && site <= 6 ? QString::fromLatin1(kPerioSites[site - 1]) : QString();
+    return ::PerioSiteName(site);
 }
 
 QString CsvExport::SialoSiteName(int site) {
@@ -156,15 +129,14 @@ std::string CsvExport::Field(const QString& text) {
     return quoted + '"';
 }
 
-std::string CsvExport::scoreTail(Paper paper, int score) const {
-    std::string t = ',' + Number(score) + ',' + Band(score) + ',';
+std::string CsvExport::scoreTail(Paper paper, double score) const {
+    std::string t = ',' + Text(TextNumber::DoubleText(score)) + ',' + Text(BandText(ScoreBand(score))) + ',';
     const bool calibrated = paper == Paper::Perio ? conversion_.Calibration.PerioCalibrated
                                                   : conversion_.Calibration.SialoCalibrated;
     if (!calibrated)
         return t + ",,\r\n";
     double volume = 0, thickness = 0;
-    ConvertScore(conversion_, volume, thickness, double(score),
-                 paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO"));
+    ConvertScore(conversion_, volume, thickness, score, paper);
     if (volume < 0)
         return t + ",,yes\r\n";
     return t + Text(TextNumber::SingleText(float(volume))) + ',' + Text(TextNumber::SingleText(float(thickness))) +
@@ -176,7 +148,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientR
         Field(fileName) + ',' + Field(r.PatientNumber) + ',' + Field(r.FirstName) + ',' + Field(r.LastName);
     // Each row is the visit's head, the site's place and the score's tail;
     // scores outside 0..255 get a tail of their own.
-    auto row = [this](char* at, const Head& head, const Place& place, Paper paper, int score) {
+    auto row = [this](char* at, const Head& head, const Place& place, Paper paper, double score) {
         at = head.put(at);
         at = Put(at, place);
         if (score >= 0 && score < 256)
@@ -197,9 +169,8 @@ void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientR
         char* at = start;
         for (int t = 1; t <= ToothCount; ++t) {
             const ToothRecord& tooth = r.PerioData[t][v];
-            const QChar* fields = tooth.text().constData() + 7;
             for (int site = 1; site <= 6; ++site) {
-                const int score = SiteScore(tooth, fields + 4 * (site - 1), site);
+                const double score = WholeScore(PerioSiteField(tooth, site));
                 if (score != 0)
                     at = row(at, head, perioPlaces_[size_t((t - 1) * 6 + site - 1)], Paper::Perio, score);
             }
@@ -211,7 +182,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientR
         char* const start = room(head, SialoSiteCount);
         char* at = start;
         for (int site = 1; site <= SialoSiteCount; ++site) {
-            const int score = SialoSiteScore(r.SialoData[site][v]);
+            const double score = WholeScore(SialoSiteField(r.SialoData[site][v]));
             if (score != 0)
                 at = row(at, head, sialoPlaces_[size_t(site - 1)], Paper::Sialo, score);
         }

@@ -73,7 +73,7 @@ public:
 
 private:
     // ",score,score_band,volume_ul,thickness_um,beyond_curve" and the line end.
-    std::string scoreTail(Paper paper, int score) const;
+    std::string scoreTail(Paper paper, double score) const;
 
     AppState conversion_; // holds only the calibration, for ConvertScore
     std::array<Tail, 256> perioTails_, sialoTails_;

@@ -4,31 +4,9 @@
 #include "app/StoredText.h"
 #include "app/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "patient/Readings.h"
 
 namespace {
-
-// The whole number of a score field. Fields as the entry windows write them
-// (digits, then blanks) are read directly; anything else goes through Val.
-int FieldScore(QStringView field) {
-    int value = 0;
-    qsizetype i = 0;
-    while (i < field.size() && field[i] >= QLatin1Char('0') && field[i] <= QLatin1Char('9'))
-        value = value * 10 + (field[i++].unicode() - '0');
-    qsizetype j = i;
-    while (j < field.size() && field[j] == QLatin1Char(' '))
-        ++j;
-    if (j == field.size())
-        return value;
-    const double v = TextNumber::RoundHalfEven(TextNumber::Val(field.toString()));
-    // Beyond any whole number a field of four characters can hold.
-    if (!(v > -1e9 && v < 1e9))
-        return 0;
-    return int(v);
-}
-
-QString KindText(Paper paper) {
-    return paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO");
-}
 
 // One line of the export in either layout.
 class Line {
@@ -79,27 +57,18 @@ void Conversions(Line& line, const ExportedConversion& c, bool volume, bool thic
 
 } // namespace
 
-int PerioSiteScore(const ToothRecord& record, int site) {
-    if (site < 1 || site > 6)
-        return 0;
-    return FieldScore(QStringView(record.text()).sliced(7 + 4 * (site - 1), 4));
-}
-
-int SialoSiteScore(const SialoRecord& record) {
-    return FieldScore(QStringView(record.text()).first(3));
-}
-
-ExportedConversion ExportConversion(const AppState& state, Paper paper, int score, bool volumeToTwoDecimals) {
-    double volume = 0, thickness = 0;
-    ConvertScore(state, volume, thickness, double(score), KindText(paper));
+ExportedConversion ExportConversion(const AppState& state, Paper paper, double whole, bool volumeToTwoDecimals) {
+    const ReadingConversion r = ConvertReading(state, paper, whole);
     ExportedConversion c;
-    if (volume < 0) {
+    if (!r.reading)
+        return c;
+    if (r.beyondCurve) {
         c.volume = -1;
         c.thickness = -1;
         return c;
     }
-    c.volume = float(volumeToTwoDecimals ? TextNumber::RoundHalfEven(volume, 2) : volume);
-    c.thickness = TextNumber::RoundHalfEven(thickness);
+    c.volume = float(volumeToTwoDecimals ? TextNumber::RoundHalfEven(r.volume, 2) : r.volume);
+    c.thickness = TextNumber::RoundHalfEven(r.thickness);
     return c;
 }
 
@@ -123,17 +92,16 @@ QByteArray ExportBytes(const AppState& state, const ExportOptions& o) {
                     double average = 0;
                     AverageToothScore(state, average, t, v);
                     line.number(average);
-                    Conversions(line, ExportConversion(state, Paper::Perio, int(average), true), o.volume,
+                    Conversions(line, ExportConversion(state, Paper::Perio, average, true), o.volume,
                                 o.thickness);
                     continue;
                 }
-                int scores[6];
-                ExportedConversion conversions[6];
-                for (int site = 1; site <= 6; ++site) {
-                    scores[site - 1] = PerioSiteScore(r.PerioData[t][v], site);
-                    line.number(scores[site - 1]);
+                ExportedConversion conversions[SitesPerTooth];
+                for (int site = 1; site <= SitesPerTooth; ++site) {
+                    const double score = PerioReading(r.PerioData[t][v], site).whole;
+                    line.number(score);
                     if (o.volume || o.thickness)
-                        conversions[site - 1] = ExportConversion(state, Paper::Perio, scores[site - 1], false);
+                        conversions[site - 1] = ExportConversion(state, Paper::Perio, score, false);
                 }
                 if (o.volume)
                     for (const ExportedConversion& c : conversions)
@@ -145,7 +113,7 @@ QByteArray ExportBytes(const AppState& state, const ExportOptions& o) {
         } else {
             line.text(r.SialoDates[v]);
             for (int s = 1; s <= SialoSiteCount; ++s) {
-                const int score = SialoSiteScore(r.SialoData[s][v]);
+                const double score = SialoReading(r.SialoData[s][v]).whole;
                 line.number(score);
                 if (o.volume || o.thickness)
                     Conversions(line, ExportConversion(state, Paper::Sialo, score, true), o.volume, o.thickness);

@@ -30,20 +30,17 @@ struct ExportOptions {
 
 inline constexpr int ExportZoneWidth = 14;
 
-// The score of site 1..6 of a perio record (its 4-character field) and of a
-// sialo record (positions 1..3): the number in the field rounded half to
-// even; a blank field gives 0.
-int PerioSiteScore(const ToothRecord& record, int site);
-int SialoSiteScore(const SialoRecord& record);
-
-// A score's volume and thickness as exported: the volume of ConvertScore as a
-// single-precision number, the thickness rounded half to even to whole µm;
-// -1 for both when the paper's lookup table does not hold the score.
+// Site scores are the whole scores of patient/Readings.h.
+//
+// A whole score's volume and thickness as exported: the volume of
+// ConvertScore as a single-precision number, the thickness rounded half to
+// even to whole µm; -1 for both when the paper's lookup table does not hold
+// the score; 0 for both for a score of 0, which is no reading.
 struct ExportedConversion {
     float volume = 0;
     double thickness = 0;
 };
-ExportedConversion ExportConversion(const AppState& state, Paper paper, int score, bool volumeToTwoDecimals);
+ExportedConversion ExportConversion(const AppState& state, Paper paper, double whole, bool volumeToTwoDecimals);
 
 // The whole export file, in Windows ANSI text.
 QByteArray ExportBytes(const AppState& state, const ExportOptions& options);

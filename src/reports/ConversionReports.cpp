@@ -1,7 +1,7 @@
 #include "reports/ConversionReports.h"
 
-#include "app/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "patient/Readings.h"
 #include "reports/ReportKit.h"
 
 #include <algorithm>
@@ -68,18 +68,18 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
         };
         pageHeading(1);
         for (int t = 1; t <= ToothCount; ++t) {
-            const int n = (t - 1) % 8 + 1;
+            const int n = ToothPosition(t);
             for (int s = 1; s <= 6; ++s) {
                 if (s == 3)
                     PrintToothNumber(printer, n, 8);
                 printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
                 for (int v = first; v <= last; ++v) {
-                    const QString field = SiteField(p.PerioData[size_t(t)][size_t(v)], s);
-                    const double x = TextNumber::Val(field);
-                    ConversionCells cells;
+                    const QStringView field = PerioSiteField(p.PerioData[size_t(t)][size_t(v)], s);
+                    const double x = WholeScore(field);
+                    ConversionCells cells; // a site without a reading prints nothing
                     if (x != 0)
                         cells = ConvertedCells(state, x, Paper::Perio);
-                    const bool bold = x > 40;
+                    const bool bold = AboveThreshold(x);
                     PrintCell(printer, 15 + g(v), ScoreCellText(field), bold);
                     PrintCell(printer, 21 + g(v), cells.volume, bold);
                     PrintCell(printer, 26 + g(v), cells.thickness, bold);
@@ -90,7 +90,7 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
             if (n == 8) {
                 printer.newPage();
                 if (t < ToothCount)
-                    pageHeading(t / 8 + 1);
+                    pageHeading(ToothQuadrant(t + 1));
             }
         }
         if (p.PerioVisitCount >= 14 && secondTime) {
@@ -118,9 +118,9 @@ bool PrintAverageConversions(Printer& printer, const AppState& state) {
                            7);
         bool asterisks = false;
         for (int t = 1; t <= ToothCount; ++t) {
-            const int n = (t - 1) % 8 + 1;
+            const int n = ToothPosition(t);
             if (n == 4) {
-                PrintBoldKept(printer, 12, {Tab(8), QuadrantLabel((t - 1) / 8 + 1)}, base);
+                PrintBoldKept(printer, 12, {Tab(8), QuadrantLabel(ToothQuadrant(t))}, base);
             }
             if (n == 1 && t > 1)
                 printer.print({Tab(21), QString(205, QLatin1Char('-'))});
@@ -131,7 +131,7 @@ bool PrintAverageConversions(Printer& printer, const AppState& state) {
                 const ConversionCells cells = ConvertedCells(state, a, Paper::Perio);
                 asterisks = asterisks || cells.asterisks;
                 const QString score = ScoreCellText(double(PadScore(a)));
-                if (a > 40) {
+                if (AboveThreshold(a)) {
                     PrintCell(printer, 26 + g(v), score, true);
                     PrintCell(printer, 30 + g(v), cells.volume, true);
                     PrintCell(printer, 36 + g(v), cells.thickness, true);
@@ -164,7 +164,7 @@ bool PrintSialoConversions(Printer& printer, const AppState& state) {
                 printer.print({Tab(21), QString(205, QLatin1Char('-'))});
             printer.print({Tab(21), QString::number(s)}, LineEnd::Keep);
             for (int v = first; v <= last; ++v) {
-                const double x = TextNumber::Val(p.SialoData[size_t(s)][size_t(v)].mid(1, 3));
+                const double x = WholeScore(SialoSiteField(p.SialoData[size_t(s)][size_t(v)]));
                 const ConversionCells cells = ConvertedCells(state, x, Paper::Sialo);
                 asterisks = asterisks || cells.asterisks;
                 const int c = 26 + 19 * (v - first);

@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "patient/Readings.h"
 #include "patient/WebAddress.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -49,27 +50,18 @@ void PrintHeading(Printer& printer, double base, const AppState& state, const QS
     printer.setFontBold(false);
 }
 
-QString ScoreCellText(double score) {
-    QString t = TextNumber::Format(score, QStringLiteral("###")).trimmed();
-    if (t.size() == 1)
-        return QStringLiteral("   ") + t;
-    if (t.size() == 2)
-        return QStringLiteral("  ") + t;
-    return t;
+namespace {
+// One or two characters padded on the left to four.
+QString padCell(const QString& t) {
+    return t.size() == 1 || t.size() == 2 ? QString(4 - t.size(), QLatin1Char(' ')) + t : t;
 }
+} // namespace
 
-QString ScoreCellText(const QString& score) {
-    const QString trimmed = score.trimmed();
-    bool number = false;
-    const double value = trimmed.toDouble(&number);
-    if (!number) {
-        if (trimmed.size() == 1)
-            return QStringLiteral("   ") + trimmed;
-        if (trimmed.size() == 2)
-            return QStringLiteral("  ") + trimmed;
-        return trimmed;
-    }
-    return ScoreCellText(value);
+QString ScoreCellText(double whole) { return padCell(TextNumber::Format(whole, QStringLiteral("###")).trimmed()); }
+
+QString ScoreCellText(QStringView field) {
+    const Reading r = ReadField(field);
+    return r.numeric ? ScoreCellText(r.whole) : padCell(field.trimmed().toString());
 }
 
 void PrintCell(Printer& printer, int column, const QString& text, bool bold) {
@@ -81,11 +73,6 @@ void PrintCell(Printer& printer, int column, const QString& text, bool bold) {
         printer.setFontBold(false);
 }
 
-QString QuadrantNumeral(int quadrant) {
-    static const char* const numerals[] = {"I", "II", "III", "IV"};
-    return quadrant >= 1 && quadrant <= 4 ? QString::fromLatin1(numerals[quadrant - 1]) : QString();
-}
-
 void PrintBoldKept(Printer& printer, double size, const std::vector<platform::PrintItem>& items, double back) {
     printer.setFontSize(size);
     printer.setFontBold(true);
@@ -95,8 +82,6 @@ void PrintBoldKept(Printer& printer, double size, const std::vector<platform::Pr
 }
 
 void PrintToothNumber(Printer& printer, int n, double size) { PrintBoldKept(printer, 10, {Tab(2), n}, size); }
-
-QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumeral(quadrant); }
 
 QStringList FooterLines() {
     QString address = WebAddress(platform::settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
@@ -150,13 +135,11 @@ ConversionCells ConversionCellTexts(double volume, double thickness) {
     return c;
 }
 
-ConversionCells ConvertedCells(const AppState& state, double score, Paper paper) {
-    double volume = 0;
-    double thickness = 0;
-    ConvertScore(state, volume, thickness, score, paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO"));
-    return ConversionCellTexts(volume, thickness);
+ConversionCells ConvertedCells(const AppState& state, double whole, Paper paper) {
+    const ReadingConversion r = ConvertReading(state, paper, whole);
+    if (!r.reading)
+        return {QString(4, QLatin1Char(' ')), QString(3, QLatin1Char(' ')), false};
+    return ConversionCellTexts(r.volume, r.thickness);
 }
-
-QString SiteField(const ToothRecord& record, int site) { return record.mid(4 + 4 * site, 4); }
 
 } // namespace reports

@@ -32,10 +32,12 @@ void PrintHeading(Printer& printer, double base, const AppState& state, const QS
 // The column a heading text starts at: (width - (length - shift)) \ 2.
 int CentredColumn(int width, int length, int shift = 0);
 
-// A score as a cell: "###" (zero and blank give nothing; a text that is no
-// number is kept), trimmed, one or two characters padded on the left to four.
-QString ScoreCellText(const QString& score);
-QString ScoreCellText(double score);
+// A whole score as a cell: "###" (zero gives nothing), one or two characters
+// padded on the left to four.
+QString ScoreCellText(double whole);
+// A stored field as a cell: its whole score as above (blank gives nothing); a
+// text that is no number is printed trimmed, padded the same way.
+QString ScoreCellText(QStringView field);
 
 // Moves to column, then prints text (bold when asked, and bold off after
 // it), staying on the line.
@@ -48,10 +50,6 @@ void PrintBoldKept(Printer& printer, double size, const std::vector<platform::Pr
 // the third site row of a tooth block; the font goes back to size.
 void PrintToothNumber(Printer& printer, int n, double size);
 
-// "QI" .. "QIV".
-QString QuadrantLabel(int quadrant);
-// "I" .. "IV".
-QString QuadrantNumeral(int quadrant);
 
 // The two footer lines: the vendor notice and the vendor's web address
 // (nine blanks in front).
@@ -79,10 +77,8 @@ struct ConversionCells {
     bool asterisks = false;
 };
 ConversionCells ConversionCellTexts(double volume, double thickness);
-// Converts a score of the paper and gives its cell texts.
-ConversionCells ConvertedCells(const AppState& state, double score, Paper paper);
-
-// The score of site 1..6 of a perio record: its 4-character field.
-QString SiteField(const ToothRecord& record, int site);
+// Converts a whole score of the paper and gives its cell texts; a score of 0
+// is no reading and prints blanks.
+ConversionCells ConvertedCells(const AppState& state, double whole, Paper paper);
 
 } // namespace reports

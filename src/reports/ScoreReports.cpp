@@ -1,7 +1,7 @@
 #include "reports/ScoreReports.h"
 
-#include "app/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "patient/Readings.h"
 #include "reports/ReportKit.h"
 
 namespace reports {
@@ -49,14 +49,14 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
     };
     pageHeading(1);
     for (int t = 1; t <= ToothCount; ++t) {
-        const int n = (t - 1) % 8 + 1;
+        const int n = ToothPosition(t);
         for (int s = 1; s <= 6; ++s) {
             if (s == 3)
                 PrintToothNumber(printer, n, font);
             printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
             for (int v = 1; v <= MaxVisits; ++v) {
-                const QString field = SiteField(p.PerioData[size_t(t)][size_t(v)], s);
-                PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(field), TextNumber::Val(field) > 40);
+                const QStringView field = PerioSiteField(p.PerioData[size_t(t)][size_t(v)], s);
+                PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(field), AboveThreshold(WholeScore(field)));
             }
             printer.print();
         }
@@ -64,7 +64,7 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
         if (n == 8) {
             printer.newPage();
             if (t < ToothCount)
-                pageHeading(t / 8 + 1);
+                pageHeading(ToothQuadrant(t + 1));
         }
     }
     return ReportEnd(printer);
@@ -79,15 +79,15 @@ bool PrintAverageScores(Printer& printer, const AppState& state) {
     printer.setFontSize(font);
     PrintVisitRows(printer, p.PerioDates, columns);
     for (int t = 1; t <= ToothCount; ++t) {
-        const int n = (t - 1) % 8 + 1;
+        const int n = ToothPosition(t);
         if (n == 4) {
-            PrintBoldKept(printer, 12, {QuadrantLabel((t - 1) / 8 + 1)}, font);
+            PrintBoldKept(printer, 12, {QuadrantLabel(ToothQuadrant(t))}, font);
         }
         printer.print({Tab(9), QString::number(n)}, LineEnd::Keep);
         for (int v = 1; v <= columns; ++v) {
             double a = 0;
             AverageToothScore(state, a, t, v);
-            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(double(PadScore(a))), a > 40);
+            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(double(PadScore(a))), AboveThreshold(a));
         }
         printer.print();
         if (n == 8)
@@ -107,7 +107,7 @@ bool PrintSialoScores(Printer& printer, const AppState& state) {
     for (int s = 1; s <= SialoSiteCount; ++s) {
         printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
         for (int v = 1; v <= columns; ++v)
-            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(p.SialoData[size_t(s)][size_t(v)].mid(1, 3)));
+            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(SialoSiteField(p.SialoData[size_t(s)][size_t(v)])));
         printer.print();
         printer.print({Tab(17), QString(205, QLatin1Char('-'))});
     }

@@ -2,7 +2,7 @@
 
 #include "app/TextNumber.h"
 #include "calibration/Conversion.h"
-#include "conversion/ConversionCells.h"
+#include "patient/Readings.h"
 
 #include <QSet>
 
@@ -35,26 +35,6 @@ QColor pale(const QColor& c) {
     return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
-// The number a score field holds. Fields of blanks and digits, as the entry
-// windows store them, are read directly; anything else by the general rule.
-double fieldScore(const QString& field) {
-    int value = 0;
-    int digits = 0;
-    bool trailing = false;
-    for (QChar ch : field) {
-        const char16_t c = ch.unicode();
-        if (c == u' ') {
-            trailing = digits > 0;
-            continue;
-        }
-        if (c < u'0' || c > u'9' || trailing || digits == 4)
-            return TextNumber::Val(field);
-        value = value * 10 + (c - u'0');
-        ++digits;
-    }
-    return value;
-}
-
 // The tints of one paper's bands, worked out once for a whole grid.
 class Tints {
 public:
@@ -62,8 +42,9 @@ public:
         for (int code = 1; code <= 4; ++code)
             tints_[size_t(code)] = pale(ColorForCode(state, QChar(u'0' + code), QColor()));
     }
-    QColor operator()(double score) const {
-        const QChar code = ScoreBandCode(paper_, score);
+    // The tint of a whole score.
+    QColor operator()(double whole) const {
+        const QChar code = BandCode(paper_, whole);
         const int i = code.unicode() - u'0';
         return i >= 1 && i <= 4 ? tints_[size_t(i)] : QColor();
     }
@@ -76,10 +57,10 @@ private:
 
 GridCell ToothLabel(int row) {
     static const char* const kFirst[4] = {"QI   ", "QII  ", "QIII ", "QIV "};
-    const int quadrant = (row - 1) / 8;
-    const int n = (row - 1) % 8 + 1;
-    if (n == 1 && quadrant >= 0 && quadrant < 4)
-        return {QString::fromLatin1(kFirst[quadrant]) + QStringLiteral("1"), CellAlign::LeftCenter, true, {}};
+    const int quadrant = ToothQuadrant(row);
+    const int n = ToothPosition(row);
+    if (n == 1 && quadrant >= 1 && quadrant <= 4)
+        return {QString::fromLatin1(kFirst[quadrant - 1]) + QStringLiteral("1"), CellAlign::LeftCenter, true, {}};
     return {QString::number(n), CellAlign::CenterCenter, true, {}};
 }
 
@@ -109,9 +90,10 @@ ScoreGrid BuildActualGrid(const AppState& state) {
             const ToothRecord& r = state.Patient.PerioData[t][v];
             for (int k = 1; k <= 6; ++k) {
                 GridCell& c = g.cell(t, 6 * (v - 1) + k);
-                c.text = r.mid(4 * k + 4, 4);
+                const QStringView field = PerioSiteField(r, k);
+                c.text = field.toString();
                 c.align = CellAlign::RightBottom;
-                c.tint = tint(fieldScore(c.text));
+                c.tint = tint(WholeScore(field));
             }
         }
     }
@@ -147,9 +129,10 @@ ScoreGrid BuildSialoGrid(const AppState& state) {
     for (int s = 1; s <= SialoSiteCount; ++s) {
         for (int v = 1; v <= MaxVisits; ++v) {
             GridCell& c = g.cell(s, v);
-            c.text = state.Patient.SialoData[s][v].mid(1, 3);
+            const QStringView field = SialoSiteField(state.Patient.SialoData[s][v]);
+            c.text = field.toString();
             c.align = CellAlign::RightBottom;
-            c.tint = tint(fieldScore(c.text));
+            c.tint = tint(WholeScore(field));
         }
     }
     return g;

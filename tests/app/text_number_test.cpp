@@ -94,6 +94,22 @@ TEST(Format, Pictures) {
             << c.value << " " << c.picture;
 }
 
+TEST(Format, WholePicturesRoundHalfToEvenAndPrintEveryDigit) {
+    const struct {
+        double value;
+        const char* picture;
+        QString text;
+    } cases[] = {
+        {8.5, "###", QStringLiteral("8")},    {9.5, "###", QStringLiteral("10")}, {0.5, "###", QString()},
+        {2.5, "000", QStringLiteral("002")},  {-2.5, "###", QStringLiteral("-2")}, {99.5, "###", QStringLiteral("100")},
+        {9e99, "###", QStringLiteral("9") + QString(99, QLatin1Char('0'))},
+        {-1e300, "0.00", QStringLiteral("-1") + QString(300, QLatin1Char('0')) + QStringLiteral(".00")},
+        {123456789012345678.0, "###", QStringLiteral("123456789012346000")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Format(c.value, QString::fromLatin1(c.picture)), c.text) << c.value << " " << c.picture;
+}
+
 TEST(FloorText, RoundsDown) {
     EXPECT_EQ(FloorText(8.75), QStringLiteral("8"));
     EXPECT_EQ(FloorText(9.25), QStringLiteral("9"));

@@ -192,7 +192,25 @@ TEST(PadScore, ConvertsShortTextsAndNumbers) {
         EXPECT_EQ(PadScore(number), expected) << number;
 }
 
-TEST(ConversionKindTest, EachPaperConvertsWithItsOwnTable) {
-    EXPECT_EQ(ConversionKind(Paper::Perio), QStringLiteral("PERIO"));
-    EXPECT_EQ(ConversionKind(Paper::Sialo), QStringLiteral("SIALO"));
+TEST(ConvertScorePaper, EachPaperConvertsWithItsOwnTableAsItsKindText) {
+    AppState s;
+    for (int r = 1; r <= 5; ++r) {
+        s.Calibration.PerioTable.score[size_t(r)] = float(r);
+        s.Calibration.PerioTable.volume[size_t(r)] = float(r) / 10;
+        s.Calibration.SialoTable.score[size_t(r)] = float(r);
+        s.Calibration.SialoTable.volume[size_t(r)] = float(r) / 4;
+    }
+    for (Paper paper : {Paper::Perio, Paper::Sialo}) {
+        const QString kind = paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO");
+        double v1 = 0, t1 = 0, v2 = 0, t2 = 0;
+        ConvertScore(s, v1, t1, 3.0, paper);
+        ConvertScore(s, v2, t2, 3.0, kind);
+        EXPECT_EQ(v1, v2);
+        EXPECT_EQ(t1, t2);
+    }
+    double perio = 0, sialo = 0, t = 0;
+    ConvertScore(s, perio, t, 3.0, Paper::Perio);
+    ConvertScore(s, sialo, t, 3.0, Paper::Sialo);
+    EXPECT_FLOAT_EQ(float(perio), 0.3f);
+    EXPECT_FLOAT_EQ(float(sialo), 0.75f);
 }

@@ -1,5 +1,6 @@
 #include "conversion/ConversionCells.h"
 #include "conversion/SampleCalibration.h"
+#include "patient/Readings.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,8 @@ TEST_F(ConversionCellsTest, ScoreBands) {
                           {200, '4', '1'}, {201, '0', '0'}, {-5, '0', '0'},  {1e300, '0', '0'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
-        EXPECT_EQ(ScoreBandCode(Paper::Perio, c.score), QLatin1Char(c.perio));
-        EXPECT_EQ(ScoreBandCode(Paper::Sialo, c.score), QLatin1Char(c.sialo));
+        EXPECT_EQ(BandCode(Paper::Perio, c.score), QLatin1Char(c.perio));
+        EXPECT_EQ(BandCode(Paper::Sialo, c.score), QLatin1Char(c.sialo));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/TextNumber.h"
 #include "export/ExportText.h"
+#include "patient/Readings.h"
 
 #include <QStringList>
 
@@ -206,11 +207,11 @@ TEST_F(ExportText, SiteScoresRoundHalfToEvenAndBlankIsZero) {
         SCOPED_TRACE(c.field);
         const ToothRecord t(QStringLiteral("1000001") + QString::fromLatin1(c.field).repeated(6));
         for (int site = 1; site <= 6; ++site)
-            EXPECT_EQ(PerioSiteScore(t, site), c.score);
+            EXPECT_EQ(PerioReading(t, site).whole, c.score);
         const SialoRecord sialo(QString::fromLatin1(c.field).left(3) + QLatin1Char('2'));
-        EXPECT_EQ(SialoSiteScore(sialo), c.score);
+        EXPECT_EQ(SialoReading(sialo).whole, c.score);
     }
-    EXPECT_EQ(SialoSiteScore(SialoRecord(QStringLiteral(" 45C"))), 45);
+    EXPECT_EQ(SialoReading(SialoRecord(QStringLiteral(" 45C"))).whole, 45);
 }
 
 TEST_F(ExportText, TextsAreWindowsAnsiAndQuotesCannotCutACommaField) {

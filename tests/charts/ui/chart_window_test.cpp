@@ -2,6 +2,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "calibration/frmCurve.h"
 #include "charts/ChartDescription.h"
+#include "patient/Readings.h"
 #include "charts/frmChartTabs.h"
 #include "charts/qt/ChartRenderer.h"
 #include "entry/frmSialoView.h"
@@ -236,7 +237,7 @@ TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
     QStringList names;
     for (QBarSet* set : qobject_cast<QBarSeries*>(series(w))->barSets())
         names << set->label();
-    EXPECT_EQ(names, SiteNames());
+    EXPECT_EQ(names, PerioSiteNames());
 }
 
 TEST_F(ChartWindow, TheToothChartsShowTheQuadrantsUnderTheirEightTeeth) {

@@ -1,0 +1,168 @@
+#include "patient/Readings.h"
+
+#include "app/TextNumber.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The one rule, spelled out: the field's number rounded half to even, and
+// whether the number takes up the whole field.
+Reading GeneralRule(const QString& field) {
+    Reading r;
+    r.number = TextNumber::Val(field, nullptr, &r.numeric);
+    r.whole = TextNumber::RoundHalfEven(r.number);
+    return r;
+}
+
+void ExpectSameReading(const QString& field) {
+    SCOPED_TRACE("\"" + field.toStdString() + "\"");
+    const Reading general = GeneralRule(field);
+    const Reading read = ReadField(field);
+    EXPECT_EQ(read.number, general.number);
+    EXPECT_EQ(read.whole, general.whole);
+    EXPECT_EQ(read.numeric, general.numeric);
+    EXPECT_EQ(WholeScore(field), general.whole);
+}
+
+} // namespace
+
+TEST(Readings, WholeScoreOfStoredFields) {
+    struct Case {
+        const char* field;
+        double whole;
+        bool numeric;
+    };
+    const Case cases[] = {
+        {"    ", 0, true},  {"0   ", 0, true},    {"87  ", 87, true},   {" 87", 87, true},    {"   ", 0, true},
+        {" 9.5", 10, true}, {"8.5 ", 8, true},    {".5  ", 0, true},    {"40.5", 40, true},   {"40.6", 41, true},
+        {"9E99", 9e99, true}, {"***", 0, false},  {"1d2 ", 100, true},  {"256 ", 256, true},  {"-5  ", -5, true},
+        {"4 5 ", 45, true}, {"12a ", 12, false},  {"007 ", 7, true},    {"+4  ", 4, true},    {"3E  ", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Reading r = ReadField(QString::fromLatin1(c.field));
+        EXPECT_EQ(r.whole, c.whole);
+        EXPECT_EQ(r.numeric, c.numeric);
+        EXPECT_EQ(r.held(), c.whole != 0);
+    }
+}
+
+// The quick path for the stored forms must give exactly what the general
+// rule gives, for every field and not only for the forms it reads itself.
+TEST(Readings, QuickPathIsTheGeneralRule) {
+    const QString alphabet = QStringLiteral(" 0123456789.-+Ed*\t");
+    // Every field of up to three characters from a smaller alphabet, and
+    // four-character fields at random from the whole one.
+    const QString small = QStringLiteral(" 059.-E");
+    QStringList fields{QString()};
+    for (int length = 1; length <= 3; ++length) {
+        QStringList longer;
+        for (const QString& f : fields)
+            if (f.size() == length - 1)
+                for (QChar c : small)
+                    longer << f + c;
+        fields << longer;
+    }
+    QRandomGenerator random(20);
+    for (int i = 0; i < 20000; ++i) {
+        QString f;
+        for (int k = 0; k < 4; ++k)
+            f += alphabet.at(int(random.bounded(int(alphabet.size()))));
+        fields << f;
+    }
+    fields << QStringLiteral("9999") << QStringLiteral("   9") << QStringLiteral("0000") << QStringLiteral("123456789")
+           << QStringLiteral("1234567890") << QStringLiteral("99999999999999999999");
+    for (const QString& f : fields)
+        ExpectSameReading(f);
+}
+
+TEST(Readings, FieldsOfRecords) {
+    const ToothRecord tooth(QStringLiteral("1101005") + QStringLiteral("1   22  333 4444 55 6 6"));
+    const char* const sites[6] = {"1   ", "22  ", "333 ", "4444", " 55 ", "6 6"};
+    for (int site = 1; site <= 6; ++site)
+        EXPECT_EQ(PerioSiteField(tooth, site).toString(), QString::fromLatin1(sites[site - 1]).leftJustified(4));
+    EXPECT_TRUE(PerioSiteField(tooth, 0).isEmpty());
+    EXPECT_TRUE(PerioSiteField(tooth, 7).isEmpty());
+    EXPECT_EQ(PerioReading(tooth, 6).whole, 66);
+    EXPECT_EQ(StoredCode(tooth), QLatin1Char('5'));
+
+    const SialoRecord sialo(QStringLiteral(" 87C"));
+    EXPECT_EQ(SialoSiteField(sialo).toString(), QStringLiteral(" 87"));
+    EXPECT_EQ(SialoReading(sialo).whole, 87);
+    EXPECT_EQ(StoredCode(sialo), QLatin1Char('C'));
+}
+
+TEST(Readings, BandsThresholdAndByteScores) {
+    struct Case {
+        double whole;
+        int band;
+        const char* text;
+        char perio, sialo;
+    };
+    const Case cases[] = {
+        {0, 0, "", '0', '0'},          {1, 1, "1-40", '1', '4'},     {40, 1, "1-40", '1', '4'},
+        {41, 2, "41-80", '2', '3'},    {80, 2, "41-80", '2', '3'},   {81, 3, "81-120", '3', '2'},
+        {120, 3, "81-120", '3', '2'},  {121, 4, "121-200", '4', '1'}, {200, 4, "121-200", '4', '1'},
+        {201, 0, "", '0', '0'},        {-5, 0, "", '0', '0'},        {1e300, 0, "", '0', '0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whole);
+        EXPECT_EQ(ScoreBand(c.whole), c.band);
+        EXPECT_EQ(BandText(c.band), QString::fromLatin1(c.text));
+        EXPECT_EQ(BandCode(Paper::Perio, c.whole), QLatin1Char(c.perio));
+        EXPECT_EQ(BandCode(Paper::Sialo, c.whole), QLatin1Char(c.sialo));
+    }
+    EXPECT_FALSE(AboveThreshold(40));
+    EXPECT_TRUE(AboveThreshold(41));
+    EXPECT_EQ(ByteScore(255), 255);
+    EXPECT_EQ(ByteScore(256), 0);
+    EXPECT_EQ(ByteScore(-5), 0);
+    EXPECT_EQ(ByteScore(9e99), 0);
+}
+
+TEST(Readings, TeethAndSites) {
+    const struct {
+        int tooth, quadrant, position;
+        const char* numeral;
+    } cases[] = {{1, 1, 1, "I"}, {8, 1, 8, "I"}, {11, 2, 3, "II"}, {24, 3, 8, "III"}, {25, 4, 1, "IV"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooth);
+        EXPECT_EQ(ToothQuadrant(c.tooth), c.quadrant);
+        EXPECT_EQ(ToothPosition(c.tooth), c.position);
+        EXPECT_EQ(ToothAt(c.quadrant, c.position), c.tooth);
+        EXPECT_EQ(QuadrantNumeral(c.quadrant), QString::fromLatin1(c.numeral));
+        EXPECT_EQ(QuadrantLabel(c.quadrant), QStringLiteral("Q") + QString::fromLatin1(c.numeral));
+    }
+    EXPECT_EQ(QuadrantNumeral(5), QString());
+    EXPECT_EQ(PerioSiteNames(), (QStringList{QStringLiteral("Facial"), QStringLiteral("Facial Mesial"),
+                                             QStringLiteral("Lingual Mesial"), QStringLiteral("Lingual"),
+                                             QStringLiteral("Lingual Distal"), QStringLiteral("Facial Distal")}));
+    EXPECT_EQ(PerioSiteName(0), QString());
+    EXPECT_EQ(PerioSiteName(7), QString());
+}
+
+TEST(Readings, NoReadingHasNoVolume) {
+    AppState s;
+    // A table whose first row gives score 0 a volume.
+    s.Calibration.PerioTable.score[1] = 0;
+    s.Calibration.PerioTable.volume[1] = 0.01f;
+    s.Calibration.PerioTable.score[2] = 5;
+    s.Calibration.PerioTable.volume[2] = 0.05f;
+    for (int r = 3; r <= PerioTableRows; ++r)
+        s.Calibration.PerioTable.score[size_t(r)] = 1000;
+    const ReadingConversion none = ConvertReading(s, Paper::Perio, 0);
+    EXPECT_FALSE(none.reading);
+    EXPECT_EQ(none.volume, 0);
+    const ReadingConversion five = ConvertReading(s, Paper::Perio, 5);
+    EXPECT_TRUE(five.reading);
+    EXPECT_FALSE(five.beyondCurve);
+    EXPECT_FLOAT_EQ(float(five.volume), 0.05f);
+    EXPECT_FLOAT_EQ(float(five.thickness), 1.25f);
+    const ReadingConversion beyond = ConvertReading(s, Paper::Perio, 256);
+    EXPECT_TRUE(beyond.reading);
+    EXPECT_TRUE(beyond.beyondCurve);
+}
