@@ -76,7 +76,7 @@ void BM_ExportFiles(benchmark::State& st) {
             if (!ReadPatientFile(path, r, error))
                 st.SkipWithError("cannot read");
             rows.clear();
-            csv.AppendRows(rows, QStringLiteral("patient.pdf"), r);
+            csv.AppendRows(rows, QStringLiteral("patient.pdf"), 1, r);
             bytes += rows.size();
             benchmark::DoNotOptimize(rows.data());
             benchmark::ClobberMemory();

@@ -68,6 +68,32 @@ inline int SiteScore(const ToothRecord& tooth, const QChar* field, int site) {
     return i == 4 ? value : PerioSiteScore(tooth, site);
 }
 
+// Calls visit(paper, v) before the readings of each visit in use and
+// reading(paper, v, place, score) for each stored reading, in the order of the
+// rows: the one walk through a record that every export takes.
+template <class Visit, class Reading> void WalkReadings(const PatientRecord& r, Visit&& visit, Reading&& reading) {
+    for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
+        visit(Paper::Perio, v);
+        for (int t = 1; t <= ToothCount; ++t) {
+            const ToothRecord& tooth = r.PerioData[t][v];
+            const QChar* fields = tooth.text().constData() + 7;
+            for (int site = 1; site <= 6; ++site) {
+                const int score = SiteScore(tooth, fields + 4 * (site - 1), site);
+                if (score != 0)
+                    reading(Paper::Perio, v, (t - 1) * 6 + site - 1, score);
+            }
+        }
+    }
+    for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v) {
+        visit(Paper::Sialo, v);
+        for (int site = 1; site <= SialoSiteCount; ++site) {
+            const int score = SialoSiteScore(r.SialoData[site][v]);
+            if (score != 0)
+                reading(Paper::Sialo, v, site - 1, score);
+        }
+    }
+}
+
 const char* const kPerioSites[6] = {"Facial",         "Facial Mesial",  "Lingual Mesial",
                                     "Lingual",        "Lingual Distal", "Facial Distal"};
 // Left and right as the sites stand in the sialo site view.
@@ -115,7 +141,7 @@ char* CsvRows::room(std::size_t extra) {
     return buffer_.get() + size_;
 }
 
-CsvExport::CsvExport(const CalibrationState& calibration) {
+CsvExport::CsvExport(const CalibrationState& calibration, Options options) : options_(options) {
     conversion_.Calibration = calibration;
     for (int score = 0; score < 256; ++score) {
         perioTails_[size_t(score)] = MakePiece<Tail>(scoreTail(Paper::Perio, score));
@@ -130,9 +156,15 @@ CsvExport::CsvExport(const CalibrationState& calibration) {
         sialoPlaces_[size_t(site - 1)] = MakePiece<Place>(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
 }
 
-std::string CsvExport::Header() {
-    return "file,patient_number,first_name,last_name,kind,visit,visit_date,tooth,quadrant,position,site,site_name,"
+std::string CsvExport::Header(bool names) {
+    return std::string(names ? "file,patient_number,first_name,last_name" : "patient") +
+           ",kind,visit,visit_date,visit_date_iso,tooth,quadrant,position,site,site_name,"
            "score,score_band,volume_ul,thickness_um,beyond_curve\r\n";
+}
+
+QString CsvExport::IsoDate(QStringView stored, DateOrder order) {
+    const QDate day = ReadVisitDate(stored, order);
+    return day.isValid() ? day.toString(Qt::ISODate) : QString();
 }
 
 QString CsvExport::PerioSiteName(int site) {
@@ -156,65 +188,70 @@ std::string CsvExport::Field(const QString& text) {
     return quoted + '"';
 }
 
-std::string CsvExport::scoreTail(Paper paper, int score) const {
-    std::string t = ',' + Number(score) + ',' + Band(score) + ',';
+CsvExport::ScoreTexts CsvExport::scoreTexts(Paper paper, int score) const {
+    ScoreTexts t;
+    t.band = Band(score);
     const bool calibrated = paper == Paper::Perio ? conversion_.Calibration.PerioCalibrated
                                                   : conversion_.Calibration.SialoCalibrated;
     if (!calibrated)
-        return t + ",,\r\n";
+        return t;
     double volume = 0, thickness = 0;
     ConvertScore(conversion_, volume, thickness, double(score),
                  paper == Paper::Perio ? QStringLiteral("PERIO") : QStringLiteral("SIALO"));
-    if (volume < 0)
-        return t + ",,yes\r\n";
-    return t + Text(TextNumber::SingleText(float(volume))) + ',' + Text(TextNumber::SingleText(float(thickness))) +
-           ",no\r\n";
+    if (volume < 0) {
+        t.beyond = "yes";
+        return t;
+    }
+    t.volume = Text(TextNumber::SingleText(float(volume)));
+    t.thickness = Text(TextNumber::SingleText(float(thickness)));
+    t.beyond = "no";
+    return t;
 }
 
-void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& r) const {
-    const std::string person =
-        Field(fileName) + ',' + Field(r.PatientNumber) + ',' + Field(r.FirstName) + ',' + Field(r.LastName);
+std::string CsvExport::scoreTail(Paper paper, int score) const {
+    const ScoreTexts t = scoreTexts(paper, score);
+    return ',' + Number(score) + ',' + t.band + ',' + t.volume + ',' + t.thickness + ',' + t.beyond + "\r\n";
+}
+
+void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
+    out.clear();
+    WalkReadings(
+        r, [](Paper, int) {},
+        [&out](Paper paper, int v, int place, int score) { out.push_back({paper, v, place, score}); });
+}
+
+void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
+    const std::string person = options_.names ? Field(file) + ',' + Field(r.PatientNumber) + ',' +
+                                                    Field(r.FirstName) + ',' + Field(r.LastName)
+                                              : Number(key);
+    // Room for every row the record can hold: each fits in its head (the
+    // person, the kind, the visit and two dates, each date at most 8
+    // characters of up to 3 bytes, quoted) and two piece blocks; one block of
+    // slack for the last copy. A tail of its own is longer only for scores a
+    // field of four characters cannot hold.
+    const std::size_t visits = std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
+                               std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
+    const std::size_t headRoom = person.size() + 64 + Head::Block;
+    char* const start = out.room(visits * (headRoom + 3 * PieceRoom) + PieceRoom);
+    char* at = start;
+
     // Each row is the visit's head, the site's place and the score's tail;
     // scores outside 0..255 get a tail of their own.
-    auto row = [this](char* at, const Head& head, const Place& place, Paper paper, int score) {
-        at = head.put(at);
-        at = Put(at, place);
-        if (score >= 0 && score < 256)
-            return Put(at, paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)]);
-        return Put(at, scoreTail(paper, score));
-    };
-    auto room = [&out](const Head& head, std::size_t rows) {
-        // Every row fits in its head and two piece blocks; one block of slack
-        // for the last copy. A tail of its own is longer only for scores a
-        // field of four characters cannot hold.
-        return out.room(rows * (head.size() + 3 * PieceRoom) + PieceRoom);
-    };
-
     Head head;
-    for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
-        head.set(person + ",perio," + Number(v) + ',' + Field(TrimTrailingBlanks(r.PerioDates[v])));
-        char* const start = room(head, ToothCount * 6);
-        char* at = start;
-        for (int t = 1; t <= ToothCount; ++t) {
-            const ToothRecord& tooth = r.PerioData[t][v];
-            const QChar* fields = tooth.text().constData() + 7;
-            for (int site = 1; site <= 6; ++site) {
-                const int score = SiteScore(tooth, fields + 4 * (site - 1), site);
-                if (score != 0)
-                    at = row(at, head, perioPlaces_[size_t((t - 1) * 6 + site - 1)], Paper::Perio, score);
-            }
-        }
-        out.added(std::size_t(at - start));
-    }
-    for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v) {
-        head.set(person + ",sialo," + Number(v) + ',' + Field(TrimTrailingBlanks(r.SialoDates[v])));
-        char* const start = room(head, SialoSiteCount);
-        char* at = start;
-        for (int site = 1; site <= SialoSiteCount; ++site) {
-            const int score = SialoSiteScore(r.SialoData[site][v]);
-            if (score != 0)
-                at = row(at, head, sialoPlaces_[size_t(site - 1)], Paper::Sialo, score);
-        }
-        out.added(std::size_t(at - start));
-    }
+    WalkReadings(
+        r,
+        [&](Paper paper, int v) {
+            const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
+            head.set(person + (paper == Paper::Perio ? ",perio," : ",sialo,") + Number(v) + ',' +
+                     Field(TrimTrailingBlanks(date.text())) + ',' + Text(IsoDate(date.text(), options_.dateOrder)));
+        },
+        [&](Paper paper, int, int place, int score) {
+            at = head.put(at);
+            at = Put(at, paper == Paper::Perio ? perioPlaces_[size_t(place)] : sialoPlaces_[size_t(place)]);
+            if (score >= 0 && score < 256)
+                at = Put(at, paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)]);
+            else
+                at = Put(at, scoreTail(paper, score));
+        });
+    out.added(std::size_t(at - start));
 }
