@@ -62,8 +62,14 @@ inline PatientRecord VariedPatientRecord(unsigned seed) {
         }
     };
     for (int v = 1; v <= MaxVisits; ++v) {
-        r.PerioDates[v] = QStringLiteral("%1/%2/%3").arg(pick(1, 12)).arg(pick(1, 28)).arg(pick(20, 27), 2, 10, QLatin1Char('0'));
-        r.SialoDates[v] = QStringLiteral("%1/%2/%3").arg(pick(1, 12)).arg(pick(1, 28)).arg(pick(20, 27), 2, 10, QLatin1Char('0'));
+        r.PerioDates[v] = QStringLiteral("%1/%2/%3")
+                              .arg(pick(1, 12))
+                              .arg(pick(1, 28))
+                              .arg(pick(20, 27), 2, 10, QLatin1Char('0'));
+        r.SialoDates[v] = QStringLiteral("%1/%2/%3")
+                              .arg(pick(1, 12))
+                              .arg(pick(1, 28))
+                              .arg(pick(20, 27), 2, 10, QLatin1Char('0'));
         for (int t = 1; t <= ToothCount; ++t) {
             QString tooth = QStringLiteral("111111") + QChar(u'0' + pick(1, 4));
             for (int site = 0; site < 6; ++site)
@@ -72,7 +78,9 @@ inline PatientRecord VariedPatientRecord(unsigned seed) {
         }
         for (int site = 1; site <= SialoSiteCount; ++site) {
             const int score = pick(1, 200);
-            const QString field = pick(0, 39) == 0 ? QStringLiteral("   ") : QString::number(score).rightJustified(3, QLatin1Char(' '));
+            const QString field = pick(0, 39) == 0
+                                      ? QStringLiteral("   ")
+                                      : QString::number(score).rightJustified(3, QLatin1Char(' '));
             r.SialoData[site][v] = field + QChar(u'0' + pick(1, 4));
         }
     }

@@ -168,7 +168,8 @@ bool ReadRegularFile(const QByteArray& nativePath, qint64 limit, QByteArray& byt
         const QString size = limit % (1 << 20) == 0 ? QStringLiteral("%1 MiB").arg(limit >> 20)
                                                     : QStringLiteral("%1 bytes").arg(limit);
         return Refuse(error, refusal, ReadRefusal::TooLarge,
-                      QStringLiteral("is larger than ") + size + QStringLiteral(", more than such a file can hold"));
+                      QStringLiteral("is larger than ") + size +
+                          QStringLiteral(", more than such a file can hold"));
     };
     if (st.st_size > limit)
         return tooLarge();

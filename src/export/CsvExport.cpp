@@ -6,6 +6,7 @@
 #include "export/ExportText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -71,7 +72,8 @@ inline int SiteScore(const ToothRecord& tooth, const QChar* field, int site) {
 // Calls visit(paper, v) before the readings of each visit in use and
 // reading(paper, v, place, score) for each stored reading, in the order of the
 // rows: the one walk through a record that every export takes.
-template <class Visit, class Reading> void WalkReadings(const PatientRecord& r, Visit&& visit, Reading&& reading) {
+template <class Visit, class Reading>
+void WalkReadings(const PatientRecord& r, Visit&& visit, Reading&& reading) {
     for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
         visit(Paper::Perio, v);
         for (int t = 1; t <= ToothCount; ++t) {
@@ -94,19 +96,22 @@ template <class Visit, class Reading> void WalkReadings(const PatientRecord& r, 
     }
 }
 
-const char* const kPerioSites[6] = {"Facial",         "Facial Mesial",  "Lingual Mesial",
-                                    "Lingual",        "Lingual Distal", "Facial Distal"};
+const char* const kPerioSites[6] = {"Facial",  "Facial Mesial",  "Lingual Mesial",
+                                    "Lingual", "Lingual Distal", "Facial Distal"};
 // Left and right as the sites stand in the sialo site view.
 const char* const kSialoSites[18] = {
-    "Above Palate Left",   "Above Palate Right",  "Upper Mouth Left",   "Upper Mouth Right",
-    "Middle Mouth Left",   "Middle Mouth Right",  "Lower Mouth Left",   "Lower Mouth Right",
-    "Cheek Left",          "Cheek Right",         "Upper Lip Left",     "Upper Lip Right",
-    "Lower Lip Left",      "Lower Lip Right",     "Tongue Upper Left",  "Tongue Upper Right",
-    "Tongue Lower Left",   "Tongue Lower Right"};
+    "Above Palate Left",  "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right", "Middle Mouth Left",
+    "Middle Mouth Right", "Lower Mouth Left",   "Lower Mouth Right", "Cheek Left",        "Cheek Right",
+    "Upper Lip Left",     "Upper Lip Right",    "Lower Lip Left",    "Lower Lip Right",   "Tongue Upper Left",
+    "Tongue Upper Right", "Tongue Lower Left",  "Tongue Lower Right"};
 
-std::string Number(int n) { return std::to_string(n); }
+std::string Number(int n) {
+    return std::to_string(n);
+}
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string Text(const QString& s) {
+    return s.toStdString();
+}
 
 const char* Band(int score) {
     if (score >= 1 && score <= 40)
@@ -150,10 +155,11 @@ CsvExport::CsvExport(const CalibrationState& calibration, Options options) : opt
     for (int t = 1; t <= ToothCount; ++t)
         for (int site = 1; site <= 6; ++site)
             perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece<Place>(
-                ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' + Number(ToothPosition(t)) +
-                ',' + Number(site) + ',' + Field(PerioSiteName(site)));
+                ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' +
+                Number(ToothPosition(t)) + ',' + Number(site) + ',' + Field(PerioSiteName(site)));
     for (int site = 1; site <= SialoSiteCount; ++site)
-        sialoPlaces_[size_t(site - 1)] = MakePiece<Place>(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
+        sialoPlaces_[size_t(site - 1)] =
+            MakePiece<Place>(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
 }
 
 std::string CsvExport::Header(bool names) {
@@ -162,9 +168,14 @@ std::string CsvExport::Header(bool names) {
            "score,score_band,volume_ul,thickness_um,beyond_curve\r\n";
 }
 
-QString CsvExport::IsoDate(QStringView stored, DateOrder order) {
+std::string CsvExport::IsoDate(QStringView stored, DateOrder order) {
     const QDate day = ReadVisitDate(stored, order);
-    return day.isValid() ? day.toString(Qt::ISODate) : QString();
+    if (!day.isValid())
+        return {};
+    // YYYY-MM-DD; the year of a visit date has four digits.
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
+    return std::string(text, size_t(std::max(n, 0)));
 }
 
 QString CsvExport::PerioSiteName(int site) {
@@ -217,7 +228,9 @@ void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
     out.clear();
     WalkReadings(
         r, [](Paper, int) {},
-        [&out](Paper paper, int v, int place, int score) { out.push_back({paper, v, place, score}); });
+        [&out](Paper paper, int v, int place, int score) {
+            out.push_back({paper, v, place, score});
+        });
 }
 
 void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
@@ -229,8 +242,9 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
     // characters of up to 3 bytes, quoted) and two piece blocks; one block of
     // slack for the last copy. A tail of its own is longer only for scores a
     // field of four characters cannot hold.
-    const std::size_t visits = std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
-                               std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
+    const std::size_t visits =
+        std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
+        std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
     const std::size_t headRoom = person.size() + 64 + Head::Block;
     char* const start = out.room(visits * (headRoom + 3 * PieceRoom) + PieceRoom);
     char* at = start;
@@ -243,7 +257,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
         [&](Paper paper, int v) {
             const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
             head.set(person + (paper == Paper::Perio ? ",perio," : ",sialo,") + Number(v) + ',' +
-                     Field(TrimTrailingBlanks(date.text())) + ',' + Text(IsoDate(date.text(), options_.dateOrder)));
+                     Field(TrimTrailingBlanks(date.text())) + ',' + IsoDate(date.text(), options_.dateOrder));
         },
         [&](Paper paper, int, int place, int score) {
             at = head.put(at);

@@ -72,7 +72,7 @@ public:
     static std::string Field(const QString& text);
     // A stored visit date as YYYY-MM-DD, or empty when it does not read as a
     // date in order.
-    static QString IsoDate(QStringView stored, DateOrder order);
+    static std::string IsoDate(QStringView stored, DateOrder order);
 
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.

@@ -72,11 +72,14 @@ const std::vector<PlaceTexts>& Places(Paper paper) {
     return paper == Paper::Perio ? perio : sialo;
 }
 
-const char* Kind(Paper paper) { return paper == Paper::Perio ? "perio" : "sialo"; }
+const char* Kind(Paper paper) {
+    return paper == Paper::Perio ? "perio" : "sialo";
+}
 
 // Binds a text that outlives the statement's step; an empty one as NULL.
 int BindText(sqlite3_stmt* s, int at, const std::string& text) {
-    return text.empty() ? sqlite3_bind_null(s, at) : sqlite3_bind_text(s, at, text.data(), int(text.size()), SQLITE_STATIC);
+    return text.empty() ? sqlite3_bind_null(s, at)
+                        : sqlite3_bind_text(s, at, text.data(), int(text.size()), SQLITE_STATIC);
 }
 
 // Binds a text, or NULL when it is not present.
@@ -105,7 +108,9 @@ SqliteExport::~SqliteExport() {
     sqlite3_close(db_);
 }
 
-const char* SqliteExport::Schema() { return kSchema; }
+const char* SqliteExport::Schema() {
+    return kSchema;
+}
 
 bool SqliteExport::fail() {
     if (!failed_)
@@ -125,22 +130,30 @@ bool SqliteExport::step(sqlite3_stmt* statement) {
 }
 
 bool SqliteExport::open(const QString& path) {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    // No statistics of the library's memory use: they cost a lock on every
+    // allocation. Only possible before the library's first use; later calls
+    // change nothing.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         return fail();
     // The file is a private temporary one until it is complete: no journal,
     // no waiting for the disk; a failure throws the whole file away.
-    const bool ok = exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
+    const bool ok = exec("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+                         "PRAGMA locking_mode = EXCLUSIVE;"
                          "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; BEGIN;") &&
                     exec(kSchema);
     if (!ok)
         return false;
     const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
-        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK || fail();
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK ||
+               fail();
     };
     return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", &patient_) &&
            prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
-           prepare("INSERT INTO readings(patient, kind, visit, tooth, quadrant, position, site, site_name, score, "
+           prepare("INSERT INTO readings(patient, kind, visit, tooth, quadrant, position, site, site_name, "
+                   "score, "
                    "score_band, volume_ul, thickness_um, beyond_curve) "
                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
                    &reading_);
@@ -183,12 +196,12 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
         const int count = paper == Paper::Perio ? r.PerioVisitCount : r.SialoVisitCount;
         for (int v = 1; v <= count && v <= MaxVisits; ++v) {
             const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
-            const QString iso = CsvExport::IsoDate(date.text(), rows_.options().dateOrder);
+            const std::string iso = CsvExport::IsoDate(date.text(), rows_.options().dateOrder);
             sqlite3_bind_int(visit_, 1, key);
             sqlite3_bind_text(visit_, 2, Kind(paper), -1, SQLITE_STATIC);
             sqlite3_bind_int(visit_, 3, v);
             BindText(visit_, 4, Trimmed(date.text()));
-            BindText(visit_, 5, iso, !iso.isEmpty());
+            BindText(visit_, 5, iso); // NULL when it does not read as a date
             if (!step(visit_))
                 return false;
         }

@@ -69,5 +69,5 @@ private:
     bool failed_ = false;
     std::vector<CsvExport::Reading> readings_;
     std::vector<ScoreValues> perioValues_, sialoValues_; // by score 0..255
-    ScoreValues other_;                                 // a score beyond 255
+    ScoreValues other_;                                  // a score beyond 255
 };

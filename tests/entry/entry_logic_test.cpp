@@ -221,12 +221,14 @@ TEST(VisitDates, StoredTextsReadBackInTheOrderOfTheirForm) {
     EXPECT_EQ(DateOrderOf(QStringLiteral("d MMM")), DateOrder::MDY);
     // Every date the calendar can store in the forms of a few locales comes
     // back as the same day.
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden),
-                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden),
+          QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
         SCOPED_TRACE(locale.name().toStdString());
         const DateOrder order = DateOrderOf(ShortDateFormat(locale));
-        for (const QDate day : {QDate(1999, 12, 31), QDate(2002, 1, 11), QDate(2026, 9, 8), QDate(2049, 2, 28)}) {
+        for (const QDate day :
+             {QDate(1999, 12, 31), QDate(2002, 1, 11), QDate(2026, 9, 8), QDate(2049, 2, 28)}) {
             const QString stored = VisitDateText(day, locale);
             const QDate back = ReadVisitDate(stored, order);
             // A form with a four-digit year and long day and month is cut.

@@ -155,15 +155,16 @@ protected:
     // The rows of the fixture; the file column is the path as given.
     Rows expected() const {
         const QString doe = files[0], roe = files[2];
-        const auto row = [](const QString& file, const char* rest) {
-            return QStringList{file} + Row(rest);
-        };
+        const auto row = [](const QString& file, const char* rest) { return QStringList{file} + Row(rest); };
         return {
-            Row("file|patient_number|first_name|last_name|kind|visit|visit_date|visit_date_iso|tooth|quadrant|"
+            Row("file|patient_number|first_name|last_name|kind|visit|visit_date|visit_date_iso|tooth|"
+                "quadrant|"
                 "position|site|site_name|score|score_band|volume_ul|thickness_um|beyond_curve"),
             row(doe, "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|1|I|1|1|Facial|12|1-40|0.12|3|no"),
-            row(doe, "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|1|I|1|2|Facial Mesial|120|81-120|1.2|30|no"),
-            row(doe, "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|9|II|1|6|Facial Distal|45|41-80|0.45|11.25|no"),
+            row(doe,
+                "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|1|I|1|2|Facial Mesial|120|81-120|1.2|30|no"),
+            row(doe, "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|9|II|1|6|Facial "
+                     "Distal|45|41-80|0.45|11.25|no"),
             row(doe, "P-1|John|Doe, Jr.|perio|2|12/15/26|2026-12-15|32|IV|8|1|Facial|200|121-200|||yes"),
             row(doe, "P-1|John|Doe, Jr.|sialo|1|1/11/27|2027-01-11||||1|Above Palate Left|45|41-80|||"),
             row(doe, "P-1|John|Doe, Jr.|sialo|1|1/11/27|2027-01-11||||18|Tongue Lower Right|160|121-200|||"),
@@ -184,17 +185,17 @@ protected:
 
 TEST_F(ExportTool, AFolderWithADamagedFileGivesTheGoodRowsAndNamesTheDamagedOne) {
     const QString out = dir.filePath(QStringLiteral("readings.csv"));
-    const ToolRun r = RunTool(QStringList{QStringLiteral("--calibration-dir"), dir.filePath(QStringLiteral("cal")),
-                                      QStringLiteral("-o"), out} +
-                          files);
+    const ToolRun r = RunTool(QStringList{QStringLiteral("--calibration-dir"),
+                                          dir.filePath(QStringLiteral("cal")), QStringLiteral("-o"), out} +
+                              files);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.isEmpty());
     const QString err = QString::fromLocal8Bit(r.err);
     EXPECT_TRUE(err.contains(files[1] + QStringLiteral(": Item "))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Doe John.pdf")));
     // The calibration folder lacks the sialo file: said once, not per file.
-    EXPECT_EQ(err.count(QStringLiteral("quorvatex-export: no SialoCal.ini in ") + dir.filePath(QStringLiteral("cal")) +
-                        QStringLiteral(": sialo volumes left empty\n")),
+    EXPECT_EQ(err.count(QStringLiteral("quorvatex-export: no SialoCal.ini in ") +
+                        dir.filePath(QStringLiteral("cal")) + QStringLiteral(": sialo volumes left empty\n")),
               1);
     EXPECT_EQ(err.count(QLatin1Char('\n')), 2);
 
@@ -239,7 +240,8 @@ TEST_F(ExportTool, HelpAndWrongArguments) {
     EXPECT_TRUE(help.out.contains("\" 9.5\" gives 10"));
 
     for (const QStringList& args :
-         {QStringList{}, QStringList{QStringLiteral("-x"), files[0]}, QStringList{files[0], QStringLiteral("-o")},
+         {QStringList{}, QStringList{QStringLiteral("-x"), files[0]},
+          QStringList{files[0], QStringLiteral("-o")},
           QStringList{QStringLiteral("--format"), QStringLiteral("xml"), files[0]},
           QStringList{QStringLiteral("--format=sqlite"), files[0]},
           QStringList{QStringLiteral("--date-order"), QStringLiteral("DYM"), files[0]},
@@ -255,7 +257,8 @@ TEST_F(ExportTool, AnOutputThatCannotBeWrittenIsReportedAndLeftAsItWas) {
     const QString earlier = dir.filePath(QStringLiteral("readings.csv"));
     Put(earlier, "earlier");
     // A folder in place of the file, and a missing folder.
-    for (const QString& out : {dir.filePath(QStringLiteral("cal")), dir.filePath(QStringLiteral("none/x.csv"))}) {
+    for (const QString& out :
+         {dir.filePath(QStringLiteral("cal")), dir.filePath(QStringLiteral("none/x.csv"))}) {
         const ToolRun r = RunTool({QStringLiteral("-o"), out, files[0]});
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(QString::fromLocal8Bit(r.err).contains(out + QStringLiteral(" could not be written: ")))
@@ -315,8 +318,8 @@ TEST_F(ExportTool, AnOutputThatIsNotARegularFileIsWrittenInPlace) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     // Process substitution names the pipe /dev/fd/N.
-    const ToolRun sub = RunInShell(QStringLiteral("\"$TOOL\" -o >(cat > piped.csv) 'Doe John.pdf'; s=$?; wait $!; exit $s"),
-                                   dir.path());
+    const ToolRun sub = RunInShell(
+        QStringLiteral("\"$TOOL\" -o >(cat > piped.csv) 'Doe John.pdf'; s=$?; wait $!; exit $s"), dir.path());
     EXPECT_EQ(sub.status, 0) << sub.err.toStdString();
     EXPECT_EQ(PythonCsv(Contents(path("piped.csv"))).size(), 7);
 
@@ -382,9 +385,10 @@ TEST_F(ExportTool, EveryFileOnceUnderItsPathAsGivenWhateverItsNameEncodes) {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), raw);
         std::fclose(raw);
     }
-    const ToolRun r = RunInShell(QStringLiteral("\"$TOOL\" --calibration-dir cal 'Doe John.pdf' ./clinicA/'Doe John.pdf' "
-                                                "\"$PWD/Doe John.pdf\" \"$(printf 'caf\\351.pdf')\""),
-                                 dir.path());
+    const ToolRun r =
+        RunInShell(QStringLiteral("\"$TOOL\" --calibration-dir cal 'Doe John.pdf' ./clinicA/'Doe John.pdf' "
+                                  "\"$PWD/Doe John.pdf\" \"$(printf 'caf\\351.pdf')\""),
+                   dir.path());
     ::unlink(cafe.constData()); // a name Qt cannot spell, so the folder's clean-up cannot remove it
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const Rows rows = PythonCsv(r.out);
@@ -396,7 +400,8 @@ TEST_F(ExportTool, EveryFileOnceUnderItsPathAsGivenWhateverItsNameEncodes) {
                                  QStringLiteral("caf\u00e9.pdf")}));
     EXPECT_EQ(rows.size(), 1 + 6 + 1 + 6);
     const QString err = QString::fromLocal8Bit(r.err);
-    EXPECT_TRUE(err.contains(dir.path() + QStringLiteral("/Doe John.pdf: the same file as Doe John.pdf, exported once")))
+    EXPECT_TRUE(err.contains(dir.path() +
+                             QStringLiteral("/Doe John.pdf: the same file as Doe John.pdf, exported once")))
         << err.toStdString();
 }
 
@@ -421,7 +426,8 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
-        const ToolRun run = RunTool({QStringLiteral("--date-order"), QLatin1String(c.order), path("dates.pdf")});
+        const ToolRun run =
+            RunTool({QStringLiteral("--date-order"), QLatin1String(c.order), path("dates.pdf")});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         const Rows rows = PythonCsv(run.out);
         ASSERT_EQ(rows.size(), 5);
@@ -437,7 +443,8 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
 Rows Query(const QString& path, const char* sql) {
     Rows rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         ADD_FAILURE() << "cannot open " << path.toStdString();
         sqlite3_close(db);
         return rows;
@@ -460,8 +467,8 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     const QString db = path("study.sqlite");
     Put(db, "an earlier study");
     ASSERT_TRUE(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    const ToolRun r = RunTool(calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"), QStringLiteral("-o"),
-                                          db, files[0], files[1], files[2]}));
+    const ToolRun r = RunTool(calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"),
+                                          QStringLiteral("-o"), db, files[0], files[1], files[2]}));
     EXPECT_EQ(r.status, 1) << r.err.toStdString(); // the damaged file
     EXPECT_TRUE(r.out.isEmpty());
     // A replaced database keeps the file's permissions; no temporary file
@@ -473,15 +480,16 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
 
     // The same readings, in the same order, as the CSV of the same files.
     Rows csv = expected();
-    Rows fromDb = Query(db, "SELECT p.path, p.patient_number, p.first_name, p.last_name, r.kind, r.visit, "
-                            "v.visit_date, v.visit_date_iso, r.tooth, r.quadrant, r.position, r.site, r.site_name, "
-                            "r.score, r.score_band, "
-                            // Whole numbers without ".0", as the CSV writes them.
-                            "iif(r.volume_ul = cast(r.volume_ul AS INTEGER), cast(r.volume_ul AS INTEGER), r.volume_ul), "
-                            "iif(r.thickness_um = cast(r.thickness_um AS INTEGER), cast(r.thickness_um AS INTEGER), "
-                            "r.thickness_um), r.beyond_curve "
-                            "FROM readings r JOIN visits v USING (patient, kind, visit) "
-                            "JOIN patients p ON p.id = r.patient ORDER BY r.id");
+    Rows fromDb = Query(
+        db, "SELECT p.path, p.patient_number, p.first_name, p.last_name, r.kind, r.visit, "
+            "v.visit_date, v.visit_date_iso, r.tooth, r.quadrant, r.position, r.site, r.site_name, "
+            "r.score, r.score_band, "
+            // Whole numbers without ".0", as the CSV writes them.
+            "iif(r.volume_ul = cast(r.volume_ul AS INTEGER), cast(r.volume_ul AS INTEGER), r.volume_ul), "
+            "iif(r.thickness_um = cast(r.thickness_um AS INTEGER), cast(r.thickness_um AS INTEGER), "
+            "r.thickness_um), r.beyond_curve "
+            "FROM readings r JOIN visits v USING (patient, kind, visit) "
+            "JOIN patients p ON p.id = r.patient ORDER BY r.id");
     csv.removeFirst();
     EXPECT_EQ(fromDb, csv);
     EXPECT_EQ(Query(db, "SELECT id, path, perio_visits, sialo_visits FROM patients"),
@@ -490,8 +498,9 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     EXPECT_EQ(Query(db, "SELECT count(*) FROM visits"), (Rows{{QStringLiteral("6")}}));
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
     EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
-    EXPECT_EQ(Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
-              (Rows{{QStringLiteral("1")}}));
+    EXPECT_EQ(
+        Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
+        (Rows{{QStringLiteral("1")}}));
 }
 
 TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {
@@ -515,10 +524,10 @@ TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(Query(db, "SELECT id, quote(path), quote(patient_number), quote(first_name), quote(last_name) "
                         "FROM patients"),
-              (Rows{{QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
-                     QStringLiteral("NULL")},
-                    {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
-                     QStringLiteral("NULL")}}));
+              (Rows{{QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                     QStringLiteral("NULL"), QStringLiteral("NULL")},
+                    {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                     QStringLiteral("NULL"), QStringLiteral("NULL")}}));
     EXPECT_EQ(Query(db, "SELECT count(*) FROM readings"), (Rows{{QString::number(rows.size() - 1)}}));
 }
 

@@ -100,8 +100,8 @@ TEST(PatientFile, ReaderSkipsBlanksAndLineBreaksAndFitsFixedWidths) {
 
 TEST(PatientFile, BlanksAndLineBreaksAfterTheLastItemAreNoItem) {
     const QByteArray good = FullPatientBytes("n");
-    for (const QByteArray& tail : {QByteArray("\r\n"), QByteArray("  "), QByteArray("\n\n \r"),
-                                   QByteArray(" \r\n\r\n   \r\n")}) {
+    for (const QByteArray& tail :
+         {QByteArray("\r\n"), QByteArray("  "), QByteArray("\n\n \r"), QByteArray(" \r\n\r\n   \r\n")}) {
         SCOPED_TRACE(tail.toHex().toStdString());
         EXPECT_EQ(WritePatientBytes(Parsed(good + tail)), good);
     }
@@ -247,7 +247,8 @@ TEST(PatientFile, OnlyARegularFileWithinTheLimitIsRead) {
     // Files of the limit and one byte more; sparse, so nothing is written.
     const QString atLimit = dir.filePath(QStringLiteral("at limit.pdf"));
     const QString above = dir.filePath(QStringLiteral("above.pdf"));
-    for (const auto& [path, size] : {std::pair{atLimit, MaxPatientFileBytes}, std::pair{above, MaxPatientFileBytes + 1}}) {
+    for (const auto& [path, size] :
+         {std::pair{atLimit, MaxPatientFileBytes}, std::pair{above, MaxPatientFileBytes + 1}}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(size));

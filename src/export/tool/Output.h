@@ -34,8 +34,8 @@ public:
 private:
     bool writeAll(int fd, const char* bytes, qint64 size);
 
-    int fd_ = -1;     // standard output or the file written in place
+    int fd_ = -1; // standard output or the file written in place
     bool ownFd_ = false;
-    int errno_ = 0;   // the first failure of a write in place
+    int errno_ = 0; // the first failure of a write in place
     std::unique_ptr<AtomicFileWriter> file_;
 };

@@ -160,7 +160,8 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
             return 0;
         } else if (arg == "--no-names") {
             a.names = false;
-        } else if (name == "--calibration-dir" || name == "-o" || name == "--format" || name == "--date-order") {
+        } else if (name == "--calibration-dir" || name == "-o" || name == "--format" ||
+                   name == "--date-order") {
             if (!value(v))
                 return UsageError(Shown(name) + QStringLiteral(" needs a value"));
             if (name == "-o") {
@@ -211,7 +212,8 @@ std::optional<int> CheckIdentities(Arguments& a) {
             if (in.identity && e.identity == in.identity)
                 earlier = &e;
         if (earlier) {
-            Error(in.shown + QStringLiteral(": the same file as ") + earlier->shown + QStringLiteral(", exported once"));
+            Error(in.shown + QStringLiteral(": the same file as ") + earlier->shown +
+                  QStringLiteral(", exported once"));
             continue;
         }
         once.push_back(std::move(in));
