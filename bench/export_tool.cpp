@@ -69,25 +69,33 @@ void BM_ParseFiles(benchmark::State& st) {
 }
 BENCHMARK(BM_ParseFiles)->Unit(benchmark::kMillisecond);
 
-void BM_ExportFiles(benchmark::State& st) {
-    Folder& f = Shared();
-    const CsvExport csv(f.calibration.Calibration);
+// Reads every file and hands its rows to take(rows), as the tool does.
+template <class Take>
+void ExportAll(benchmark::State& st, const Folder& f, const CsvExport& csv, Take&& take) {
     PatientRecord r;
     QString error;
     CsvRows rows;
+    int key = 0;
+    for (const QString& path : f.paths) {
+        if (!ReadPatientFile(path, r, error))
+            st.SkipWithError("cannot read");
+        rows.clear();
+        csv.AppendRows(rows, path, ++key, r);
+        take(rows);
+    }
+}
+
+void BM_ExportFiles(benchmark::State& st) {
+    Folder& f = Shared();
+    const CsvExport csv(f.calibration.Calibration);
     size_t bytes = 0;
     for (auto _ : st) {
         bytes = csv.header().size();
-        int key = 0;
-        for (const QString& path : f.paths) {
-            if (!ReadPatientFile(path, r, error))
-                st.SkipWithError("cannot read");
-            rows.clear();
-            csv.AppendRows(rows, path, ++key, r);
+        ExportAll(st, f, csv, [&bytes](const CsvRows& rows) {
             bytes += rows.size();
             benchmark::DoNotOptimize(rows.data());
             benchmark::ClobberMemory();
-        }
+        });
     }
     st.counters["csv_MB"] = double(bytes) / 1e6;
 }
@@ -96,23 +104,13 @@ BENCHMARK(BM_ExportFiles)->Unit(benchmark::kMillisecond);
 void BM_WriteCsv(benchmark::State& st) {
     Folder& f = Shared();
     const CsvExport csv(f.calibration.Calibration);
-    PatientRecord r;
-    QString error;
-    CsvRows rows;
     const QString out = f.dir.filePath(QStringLiteral("study.csv"));
     for (auto _ : st) {
         AtomicFileWriter file(out);
         file.open();
         const std::string header = csv.header();
         file.write(header.data(), qint64(header.size()));
-        int key = 0;
-        for (const QString& path : f.paths) {
-            if (!ReadPatientFile(path, r, error))
-                st.SkipWithError("cannot read");
-            rows.clear();
-            csv.AppendRows(rows, path, ++key, r);
-            file.write(rows.data(), qint64(rows.size()));
-        }
+        ExportAll(st, f, csv, [&file](const CsvRows& rows) { file.write(rows.data(), qint64(rows.size())); });
         if (!file.commit())
             st.SkipWithError("cannot write");
     }

@@ -125,13 +125,6 @@ const char* Band(int score) {
     return "";
 }
 
-QString TrimTrailingBlanks(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 } // namespace
 
 char* CsvRows::room(std::size_t extra) {
@@ -166,6 +159,13 @@ std::string CsvExport::Header(bool names) {
     return std::string(names ? "file,patient_number,first_name,last_name" : "patient") +
            ",kind,visit,visit_date,visit_date_iso,tooth,quadrant,position,site,site_name,"
            "score,score_band,volume_ul,thickness_um,beyond_curve\r\n";
+}
+
+QString CsvExport::StoredDate(const QString& stored) {
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return stored.left(n);
 }
 
 std::string CsvExport::IsoDate(QStringView stored, DateOrder order) {
@@ -257,7 +257,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
         [&](Paper paper, int v) {
             const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
             head.set(person + (paper == Paper::Perio ? ",perio," : ",sialo,") + Number(v) + ',' +
-                     Field(TrimTrailingBlanks(date.text())) + ',' + IsoDate(date.text(), options_.dateOrder));
+                     Field(StoredDate(date.text())) + ',' + IsoDate(date.text(), options_.dateOrder));
         },
         [&](Paper paper, int, int place, int score) {
             at = head.put(at);

@@ -70,6 +70,8 @@ public:
     // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
     // CR or LF; UTF-8.
     static std::string Field(const QString& text);
+    // A stored visit date without its padding blanks.
+    static QString StoredDate(const QString& stored);
     // A stored visit date as YYYY-MM-DD, or empty when it does not read as a
     // date in order.
     static std::string IsoDate(QStringView stored, DateOrder order);

@@ -90,13 +90,6 @@ int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) 
     return sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-QString Trimmed(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 } // namespace
 
 SqliteExport::SqliteExport(const CsvExport& rows) : rows_(rows) {}
@@ -200,7 +193,7 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
             sqlite3_bind_int(visit_, 1, key);
             sqlite3_bind_text(visit_, 2, Kind(paper), -1, SQLITE_STATIC);
             sqlite3_bind_int(visit_, 3, v);
-            BindText(visit_, 4, Trimmed(date.text()));
+            BindText(visit_, 4, CsvExport::StoredDate(date.text()));
             BindText(visit_, 5, iso); // NULL when it does not read as a date
             if (!step(visit_))
                 return false;

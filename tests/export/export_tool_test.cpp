@@ -36,11 +36,8 @@ struct ToolRun {
     QByteArray out, err;
 };
 
-ToolRun RunTool(const QStringList& args, const QString& workingDir = QString()) {
-    QProcess p;
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(QVX_EXPORT_TOOL), args);
+// How a started process ended, with what it wrote.
+ToolRun Finished(QProcess& p) {
     ToolRun r;
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -48,6 +45,14 @@ ToolRun RunTool(const QStringList& args, const QString& workingDir = QString()) 
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+ToolRun RunTool(const QStringList& args, const QString& workingDir = QString()) {
+    QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(QStringLiteral(QVX_EXPORT_TOOL), args);
+    return Finished(p);
 }
 
 // The tool started by bash with script, in which "$TOOL" is the tool: for
@@ -59,13 +64,7 @@ ToolRun RunInShell(const QString& script, const QString& workingDir) {
     env.insert(QStringLiteral("TOOL"), QStringLiteral(QVX_EXPORT_TOOL));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-    ToolRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return Finished(p);
 }
 
 // The rows of a CSV text as Python's csv module reads them.
