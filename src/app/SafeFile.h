@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Who may read a file that a write creates. A file that is replaced keeps the
 // permissions it had.
 enum class NewFileAccess {
@@ -50,3 +52,31 @@ private:
     QString error_;
     bool failed_ = false;
 };
+
+// What a file is on its device: two names of the same file (another spelling,
+// a link) have the same identity.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file that nativePath names, following links; nullopt
+// when there is none (no such file, no access).
+std::optional<FileIdentity> IdentityOf(const QByteArray& nativePath);
+
+// Why ReadRegularFile refused a file.
+enum class ReadRefusal {
+    None,
+    Unreadable, // missing, no access, a read error
+    NotRegular, // a folder, a pipe, a device, ...
+    TooLarge,   // more than the limit
+};
+
+// Reads the whole file at nativePath (the file name's own bytes) into bytes,
+// but only a regular file of at most limit bytes: anything else is refused
+// before a byte of it is read, and opening it never waits (on a pipe without
+// a writer, say). On refusal returns false with error saying why and refusal,
+// when given, the kind.
+bool ReadRegularFile(const QByteArray& nativePath, qint64 limit, QByteArray& bytes, QString& error,
+                     ReadRefusal* refusal = nullptr);

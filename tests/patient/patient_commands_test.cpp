@@ -345,3 +345,19 @@ TEST_F(PatientCommandsTest, AnInstalledProgramStartsItsDialogsInTheUsersPatientF
     EXPECT_EQ(ui->saveDialogs[0].initialDir, folder);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Doe John.pdf")});
 }
+
+TEST_F(PatientCommandsTest, AFileLargerThanAnyPatientFileIsReportedDamagedUnread) {
+    const QString path = patientPath(QStringLiteral("huge.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(200 << 20)); // sparse
+    }
+    ui->pickFile(path);
+    const Snapshot before(state);
+    EXPECT_FALSE(PatientCommands::Open(state));
+    expectComplaint(QStringLiteral("The file \"") + path +
+                    QStringLiteral("\" is not a patient file that Quorvatex Professional can read, or it is "
+                                   "damaged.\r\n\r\nDetail: The file is larger than 16 MiB"));
+    EXPECT_TRUE(Snapshot(state) == before);
+}
