@@ -464,6 +464,28 @@ TEST_F(ChartWindow, PointingAtABarOrAPointShowsWhatItIs) {
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Site 1, Visit 2: ") + QString::number(sialoValue(1, 2)));
 }
 
+TEST_F(ChartWindow, TheValueAxisStaysPutWhileSteppingThroughTheVisits) {
+    fillPatient(2, 1);
+    // Visit 1 reaches 150, visit 2 no more than 124: the bars of both are
+    // drawn against the same axis.
+    setTooth(3, 1, {"150"});
+    frmChartTabs* w = openPlain();
+    click(w, "CmdActual");
+    auto axisTop = [w] {
+        for (QAbstractAxis* axis : w->chart()->axes(Qt::Vertical))
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                return values->max();
+        return -1.0;
+    };
+    const double first = axisTop();
+    EXPECT_GE(first, 200);
+    arrows(w, true, 1);
+    EXPECT_EQ(axisTop(), first);
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS"))
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
+}
+
 TEST_F(ChartWindow, ThePerioChartsDrawTheThresholdAtForty) {
     fillPatient(1, 1);
     frmChartTabs* w = openPlain();
