@@ -69,6 +69,11 @@ struct CalibrationState {
     std::array<float, 5> SialoCoefficients{}; // b0..b4
     std::array<float, 5> PerioCalScores{};    // 0.25 .. 1.25 µL
     std::array<float, 6> SialoCalScores{};    // 0.50 .. 3.00 µL
+    // The coefficients as last read from or written to each calibration
+    // file. A fit that was not saved changes only the coefficients above, so
+    // the standard curve window can still show the curve the file holds.
+    std::array<float, 5> PerioSavedCoefficients{};
+    std::array<float, 5> SialoSavedCoefficients{};
     LookupTable<PerioTableRows> PerioTable;
     LookupTable<SialoTableRows> SialoTable;
 };

@@ -115,8 +115,10 @@ CalibrationSave ReplaceCalibrationFile(const AppState& state, Paper paper, const
 }
 
 platform::Message CalibrationNotKeptMessage(const QString& folder, const QString& reason) {
+    // The folder is named without its trailing separator, which would read
+    // as part of the sentence ("Calibrations/!").
     return platform::Message{QStringLiteral("Cannot Keep the Previous Calibration in ") +
-                                 QDir::toNativeSeparators(folder) + QStringLiteral("!\r\n") + reason +
+                                 QDir::toNativeSeparators(QDir::cleanPath(folder)) + QStringLiteral("!\r\n") + reason +
                                  QStringLiteral("\r\nThe New Calibration Was Not Saved."),
                              QStringLiteral("Quorvatex Professional Calibration!"), platform::Icon::Exclamation};
 }

@@ -149,9 +149,11 @@ void ReadCalibrationFile(AppState& state, Paper paper) {
         return;
     if (paper == Paper::Perio) {
         c.PerioCoefficients = values.coefficients;
+        c.PerioSavedCoefficients = values.coefficients;
         std::copy_n(values.scores.begin(), c.PerioCalScores.size(), c.PerioCalScores.begin());
     } else {
         c.SialoCoefficients = values.coefficients;
+        c.SialoSavedCoefficients = values.coefficients;
         c.SialoCalScores = values.scores;
     }
     calibrated = true;

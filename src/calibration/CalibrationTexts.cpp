@@ -82,6 +82,10 @@ const std::array<float, 5>& StoredCoefficients(const CalibrationState& calibrati
     return paper == Paper::Perio ? calibration.PerioCoefficients : calibration.SialoCoefficients;
 }
 
+std::array<float, 5>& SavedCoefficients(CalibrationState& calibration, Paper paper) {
+    return paper == Paper::Perio ? calibration.PerioSavedCoefficients : calibration.SialoSavedCoefficients;
+}
+
 QString StoredCoefficientLine(const std::array<float, 5>& c) {
     auto rounded = [](float value) {
         return TextNumber::DoubleText(

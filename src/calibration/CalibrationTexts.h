@@ -37,6 +37,9 @@ platform::Message MissingScoresMessage();
 QStringList StoredScoreTexts(const CalibrationState& calibration, Paper paper);
 // The stored coefficients of a paper type.
 const std::array<float, 5>& StoredCoefficients(const CalibrationState& calibration, Paper paper);
+// The coefficients the paper's calibration file holds (those of the stored
+// coefficients that were saved).
+std::array<float, 5>& SavedCoefficients(CalibrationState& calibration, Paper paper);
 
 // The coefficient line for a stored calibration: each coefficient rounded to
 // two decimals and shown in its shortest form ("a0=   12.35   a1= 0.5 ...").

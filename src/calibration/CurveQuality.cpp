@@ -1,6 +1,7 @@
 #include "calibration/CurveQuality.h"
 
 #include "app/TextNumber.h"
+#include "calibration/CurveFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,65 @@ std::vector<QPointF> StandardCurvePoints(Paper paper, const std::array<float, 5>
     return points;
 }
 
+namespace {
+
+// How conversion sees a curve: the scores of its lookup table, rounded as
+// the table rounds them, walked from the origin. The curve turns back when a
+// score above 0 is followed by a lower one: the scores in between then map
+// to more than one volume, and a rising score can give a falling volume.
+// Flat steps are the table's own rounding, and a dip below 0 before the
+// first score above 0 touches no conversion (a score of 0 is no reading).
+struct TableWalk {
+    bool turnsBack = false;
+    double turnBackVolume = 0;
+    double turnBackScore = 0;
+    double dipVolume = -1; // the last volume that rounds below 0 before the curve rises
+};
+
+TableWalk WalkTable(Paper paper, const std::array<float, 5>& c) {
+    TableWalk walk;
+    const std::vector<double> steps = LookupTableVolumes(paper);
+    // The top reached so far, and the first and last volume the table gives
+    // that score at (rounding makes a top flat over several steps).
+    double peak = 0, peakFrom = 0, peakTo = 0;
+    bool first = true;
+    const auto turn = [&walk, &peak, &peakFrom, &peakTo] {
+        walk.turnsBack = true;
+        walk.turnBackVolume = double(float((peakFrom + peakTo) / 2));
+        walk.turnBackScore = std::max(0.0, peak);
+    };
+    for (const double x : steps) {
+        const double y = StandardCurveScore(c, x);
+        // NaN from absurd coefficients converts nothing.
+        if (std::isnan(y)) {
+            turn();
+            return walk;
+        }
+        const double score = TextNumber::RoundHalfEven(y);
+        if (first || score > peak) {
+            peak = score;
+            peakFrom = peakTo = x;
+            first = false;
+        } else if (score == peak) {
+            peakTo = x;
+        } else if (peak >= 1) {
+            turn();
+            return walk;
+        }
+        if (score < 0 && peak <= 0)
+            walk.dipVolume = double(float(x));
+    }
+    // A curve that never reaches a score of 1 converts no reading.
+    if (peak < 1) {
+        walk.turnsBack = true;
+        walk.turnBackVolume = 0;
+        walk.turnBackScore = 0;
+    }
+    return walk;
+}
+
+} // namespace
+
 CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, const std::vector<double>& volumes,
                                  const std::vector<double>& scores) {
     CurveQuality q;
@@ -62,13 +122,15 @@ CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, con
     mean /= double(s.size());
     double total = 0, residual = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const double d = s[i] - StandardCurveScore(c, v[i]);
+        const double d = std::fabs(s[i] - StandardCurveScore(c, v[i]));
         total += (s[i] - mean) * (s[i] - mean);
         residual += d * d;
         // Deviations that differ by less than the fit's own rounding are a
-        // tie, which the first point wins.
-        if (i == 0 || std::fabs(d) > q.largestDeviation + TieTolerance) {
-            q.largestDeviation = std::fabs(d);
+        // tie, which the lower volume wins.
+        const bool larger = d > q.largestDeviation + TieTolerance;
+        const bool tied = !larger && d >= q.largestDeviation - TieTolerance;
+        if (i == 0 || larger || (tied && v[i] < q.deviationVolume)) {
+            q.largestDeviation = d;
             q.deviationVolume = v[i];
         }
     }
@@ -77,20 +139,40 @@ CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, con
     else
         q.rSquared = residual > 0 ? 0 : 1;
 
-    const std::vector<double> steps = CalibratedRangeVolumes(paper);
-    double previous = StandardCurveScore(c, steps.front());
-    for (std::size_t r = 1; r < steps.size(); ++r) {
-        const double y = StandardCurveScore(c, steps[r]);
-        // NaN from absurd coefficients counts as not rising too.
-        if (!(y > previous)) {
-            q.risesSteadily = false;
-            q.turnBackVolume = double(float(steps[r - 1]));
-            q.turnBackScore = TextNumber::RoundHalfEven(previous);
-            break;
-        }
-        previous = y;
-    }
+    const TableWalk walk = WalkTable(paper, c);
+    q.risesSteadily = !walk.turnsBack;
+    q.turnBackVolume = walk.turnBackVolume;
+    q.turnBackScore = walk.turnBackScore;
+    q.dipVolume = walk.turnsBack ? -1 : walk.dipVolume;
+    if (walk.turnsBack)
+        q.suspectVolume = LikelyMistypedVolume(paper, volumes, scores);
     return q;
+}
+
+double LikelyMistypedVolume(Paper paper, const std::vector<double>& volumes, const std::vector<double>& scores) {
+    // A point typed wrong pulls the curve off the others. Fitted without it,
+    // the other points give a curve that converts cleanly and that passes far
+    // from the point left out; of those, the point furthest from its curve is
+    // the likely one. Every point of a curve that turns back by nature (one
+    // that tops inside the range) leaves it turning back: none is named.
+    double suspect = -1, furthest = -1;
+    for (std::size_t i = 0; i < volumes.size() && i < scores.size(); ++i) {
+        std::vector<double> v, s;
+        for (std::size_t k = 0; k < volumes.size() && k < scores.size(); ++k)
+            if (k != i) {
+                v.push_back(volumes[k]);
+                s.push_back(scores[k]);
+            }
+        const std::array<float, 5> others = FitStandardCurve(v, s);
+        if (WalkTable(paper, others).turnsBack)
+            continue;
+        const double distance = std::fabs(scores[i] - StandardCurveScore(others, volumes[i]));
+        if (distance > furthest) {
+            furthest = distance;
+            suspect = volumes[i];
+        }
+    }
+    return suspect;
 }
 
 QString CurveFitLine(const CurveQuality& quality) {
@@ -104,12 +186,25 @@ QString CurveWarningLine(const CurveQuality& quality) {
     // Scores are never below 0: a curve that turns back below zero leaves no
     // score that converts reliably above 0.
     const double score = std::max(0.0, quality.turnBackScore);
+    const QString check = quality.suspectVolume >= 0
+                              ? QStringLiteral(" Check the score typed for ") +
+                                    TextNumber::Format(quality.suspectVolume, QStringLiteral("0.00")) +
+                                    QStringLiteral(" \u00B5L.")
+                              : QStringLiteral(" Check the scores typed.");
     return QStringLiteral("The curve turns back at ") +
            TextNumber::Format(quality.turnBackVolume, QStringLiteral("0.00")) +
            QStringLiteral(" \u00B5L: scores above ") + TextNumber::Format(score, QStringLiteral("0")) +
-           QStringLiteral(" cannot be converted reliably. Check the scores typed.");
+           QStringLiteral(" cannot be converted reliably.") + check;
+}
+
+QString CurveDipLine(const CurveQuality& quality) {
+    return QStringLiteral("The curve dips below 0 up to ") +
+           TextNumber::Format(quality.dipVolume, QStringLiteral("0.00")) +
+           QStringLiteral(" \u00B5L; every score from 1 up converts to one volume.");
 }
 
 QString CurveQualityLine(const CurveQuality& quality) {
-    return quality.risesSteadily ? CurveFitLine(quality) : CurveWarningLine(quality);
+    if (!quality.risesSteadily)
+        return CurveWarningLine(quality);
+    return quality.dipVolume >= 0 ? CurveDipLine(quality) : CurveFitLine(quality);
 }

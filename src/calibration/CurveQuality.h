@@ -37,18 +37,26 @@ struct CurveQuality {
     // curve passes through them.
     double rSquared = 1;
     // The largest distance, in score units, between a point of the fit and
-    // the curve, and the volume of that point (the first one on a tie, deviations
-    // within 0.001 counting as tied).
+    // the curve, and the volume of that point (the lower volume on a tie,
+    // deviations within 0.001 counting as tied).
     double largestDeviation = 0;
     double deviationVolume = 0;
-    // Whether each step of the lookup table over the calibrated range (0 to
-    // 1.25 µL perio, 0 to 3.00 µL sialo) gives a higher score than the one
-    // before. If not, the volume where the curve stops rising and its score
-    // there, rounded as the table rounds it: scores above that one map to no
-    // volume or to more than one.
+    // Whether conversion through the lookup table is clean: no score above 0
+    // is followed by a lower one over the table's volumes, so every score up
+    // to the table's highest maps to one volume, and higher scores give
+    // higher volumes. If not, the volume where the table's scores stop
+    // rising and the score there; a curve that never reaches a score of 1
+    // turns back at the origin with score 0.
     bool risesSteadily = true;
     double turnBackVolume = 0;
     double turnBackScore = 0;
+    // For a curve that turns back, the volume of the measured point that was
+    // likely typed wrong, or -1 when no single point explains it.
+    double suspectVolume = -1;
+    // For a curve that does not turn back, the last volume whose table score
+    // is below 0 before the scores rise, or -1 when it never dips: a dip
+    // changes no conversion of a reading.
+    double dipVolume = -1;
 };
 
 // The quality of the curve c fitted to the measured points (volumes, scores)
@@ -56,10 +64,17 @@ struct CurveQuality {
 CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, const std::vector<double>& volumes,
                                  const std::vector<double>& scores);
 
+// The volume of the measured point whose score most likely was typed wrong:
+// of the points without which the others fit a curve that converts cleanly,
+// the one furthest from that curve; -1 when there is none.
+double LikelyMistypedVolume(Paper paper, const std::vector<double>& volumes, const std::vector<double>& scores);
+
 // The line shown under the standard curve: "Fit: R² 0.9987, largest deviation
-// 3.1 at 0.75 µL", or when the curve turns back the warning "The curve turns
+// 3.1 at 0.75 µL"; when the curve turns back the warning "The curve turns
 // back at 1.10 µL: scores above 152 cannot be converted reliably. Check the
-// scores typed."
+// score typed for 0.75 µL." (or "Check the scores typed." when no one point
+// explains it); when it only dips below 0 at the start, a milder note.
 QString CurveFitLine(const CurveQuality& quality);
 QString CurveWarningLine(const CurveQuality& quality);
+QString CurveDipLine(const CurveQuality& quality);
 QString CurveQualityLine(const CurveQuality& quality);

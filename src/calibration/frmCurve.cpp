@@ -155,8 +155,10 @@ void frmCurve::Form_Activate() {
         persial_val[std::size_t(i)]->setText(scores.at(i - 1));
     lbl_poly->setText(StoredCoefficientLine(StoredCoefficients(s.Calibration, p)));
     DrawChart();
+    // The curve and its quality are those of the saved calibration: a fit
+    // cancelled before Done is not what conversions will use.
     if (p == Paper::Perio ? s.Calibration.PerioCalibrated : s.Calibration.SialoCalibrated)
-        ShowFit(StoredCoefficients(s.Calibration, p), scores);
+        ShowFit(SavedCoefficients(State().Calibration, p), scores);
     else
         ClearFit();
     Cmdone->setEnabled(false);
@@ -303,6 +305,7 @@ void frmCurve::Cmdone_Click() {
         return;
     }
     CalibrationState& cal = s.Calibration;
+    SavedCoefficients(cal, p) = StoredCoefficients(cal, p);
     if (p == Paper::Sialo) {
         for (int i = 0; i < 6; ++i)
             cal.SialoCalScores[std::size_t(i)] = float(TextNumber::Val(texts.at(i)));

@@ -21,7 +21,7 @@ QString number(int n) { return QString::number(n); }
 void toothRows(ChartDescription& desc) {
     for (int t = 1; t <= ToothCount; ++t) {
         desc.rows << number(ToothPosition(t));
-        desc.rowNames << QStringLiteral("Tooth ") + ChartToothName(t);
+        desc.rowNames << QStringLiteral("Tooth ") + QuadrantToothName(t);
     }
     desc.categoryTitle = QuadrantLine();
     desc.categoryTitleSize = 12;
@@ -98,12 +98,6 @@ double SialoChartScore(const AppState& state, int site, int visit) {
     return SialoReading(state.Patient.SialoData[std::size_t(site)][std::size_t(visit)]).whole;
 }
 
-QString ChartToothName(int tooth) {
-    if (tooth < 1 || tooth > ToothCount)
-        return {};
-    return QuadrantLabel(ToothQuadrant(tooth)) + QLatin1Char(' ') + number(ToothPosition(tooth));
-}
-
 ChartDescription EmptyChart() {
     ChartDescription desc;
     desc.rows << QString();
@@ -152,7 +146,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     desc.kind = ChartKind::Line;
     numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
     for (QString& name : desc.rowNames)
-        name = QStringLiteral("Tooth ") + ChartToothName(tooth) + QStringLiteral(", ") + name;
+        name = QStringLiteral("Tooth ") + QuadrantToothName(tooth) + QStringLiteral(", ") + name;
     // Every visit slot is drawn, in use or not; one without readings is 0.
     ChartSeries averages;
     for (int v = 1; v <= MaxVisits; ++v) {
@@ -161,7 +155,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
         averages.values.push_back(average);
     }
     desc.series.push_back(std::move(averages));
-    desc.title = QStringLiteral("Site ") + ChartToothName(tooth);
+    desc.title = QStringLiteral("Site ") + QuadrantToothName(tooth);
     desc.categoryTitle = QStringLiteral("Visit(s)");
     desc.categoryTitleSize = 14;
     desc.valueTitle = QStringLiteral("Perio Scores");
@@ -202,7 +196,9 @@ ChartDescription SialoProgressChart(const AppState& state, int site) {
     return desc;
 }
 
-ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
+namespace {
+
+ChartDescription chartAt(const AppState& state, ChartType type, const ChartPositions& p) {
     switch (type) {
     case ChartType::Average:
         return AverageChart(state, p.Perio_Visit);
@@ -218,6 +214,54 @@ ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPo
         break;
     }
     return EmptyChart();
+}
+
+double highestValue(const ChartDescription& desc) {
+    double top = 0;
+    for (const ChartSeries& s : desc.series)
+        for (const double v : s.values)
+            top = std::max(top, v);
+    return top;
+}
+
+} // namespace
+
+double ChartValueTop(const AppState& state, ChartType type) {
+    if (type == ChartType::None)
+        return 0;
+    // Every position the arrows can reach: the visits of the visit charts,
+    // the 32 teeth, the 18 sites.
+    int count = 0;
+    switch (type) {
+    case ChartType::Average:
+    case ChartType::Actual:
+        count = state.Patient.PerioVisitCount;
+        break;
+    case ChartType::Sialo:
+        count = state.Patient.SialoVisitCount;
+        break;
+    case ChartType::PerioProgress:
+        count = ToothCount;
+        break;
+    case ChartType::SialoProgress:
+        count = SialoSiteCount;
+        break;
+    case ChartType::None:
+        break;
+    }
+    double top = MaxScore;
+    for (int i = 1; i <= std::clamp(count, 1, 255); ++i) {
+        const auto at = std::uint8_t(i);
+        const ChartPositions p{at, at, at, at, at};
+        top = std::max(top, highestValue(chartAt(state, type, p)));
+    }
+    return top;
+}
+
+ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& p) {
+    ChartDescription desc = chartAt(state, type, p);
+    desc.valueTop = ChartValueTop(state, type);
+    return desc;
 }
 
 void StepChart(const AppState& state, ChartType type, ChartPositions& p, int arrowValue) {

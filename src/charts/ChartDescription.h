@@ -43,6 +43,11 @@ struct ChartDescription {
 
     // A value drawn as a thin dashed line across the chart; 0 for none.
     double threshold = 0;
+
+    // The value axis reaches at least this high, so that stepping through
+    // the visits, teeth or sites of one chart keeps the bars comparable; 0
+    // lets the values decide.
+    double valueTop = 0;
 };
 
 // The chart the window shows: "S1" average, "S2" actual, "S3" perio
@@ -79,9 +84,6 @@ double PerioChartScore(const AppState& state, int tooth, int site, int visit);
 // bound; 0 for no reading.
 double SialoChartScore(const AppState& state, int site, int visit);
 
-// "QII 3": the quadrant numeral and the tooth's number within the quadrant.
-QString ChartToothName(int tooth);
-
 // The chart the window shows when it opens: one empty row, one series, no
 // legend, no titles.
 ChartDescription EmptyChart();
@@ -93,7 +95,13 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth);
 ChartDescription SialoChart(const AppState& state, int visit);
 ChartDescription SialoProgressChart(const AppState& state, int site);
 
-// The chart of a type at the positions given; the empty chart for None.
+// The top of the value axis for every position of a chart type: the larger
+// of the highest score (200) and the patient's highest value in any of the
+// type's charts; 0 for None.
+double ChartValueTop(const AppState& state, ChartType type);
+
+// The chart of a type at the positions given, its value axis reaching
+// ChartValueTop; the empty chart for None.
 ChartDescription BuildChart(const AppState& state, ChartType type, const ChartPositions& positions);
 
 // Steps the position field of the chart type by one arrow click (value 0

@@ -6,6 +6,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
+#include "patient/PatientSummary.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -151,6 +152,12 @@ void frmChartTabs::UpDown_Change(int value) {
     ShowChart(chartType_);
 }
 
+ChartDescription frmChartTabs::printedChart() const {
+    ChartDescription desc = shown_;
+    desc.title = PatientSummary::PrintedTitle(State(), desc.title);
+    return desc;
+}
+
 void frmChartTabs::Cmdprint_Click() {
     // The printer chosen in the dialog takes this print, without becoming
     // the system's default. With no printer at all there is nothing to
@@ -168,7 +175,7 @@ void frmChartTabs::Cmdprint_Click() {
     if (!printer)
         return;
     printer->setOrientation(ChartRenderer::PrintAcross(MSChart->size()) ? 2 : 1);
-    const ChartDescription desc = shown_;
+    const ChartDescription desc = printedChart();
     printer->printPainting([desc](QPainter& painter, const QRectF& area) {
         ChartRenderer::Paint(painter, area, desc, ChartLook{Qt::white, kPrintedTitleSize, false});
     });

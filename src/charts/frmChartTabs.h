@@ -25,6 +25,9 @@ public:
     const ChartPositions& positions() const { return positions_; }
     // The chart on screen, as data.
     const ChartDescription& shownChart() const { return shown_; }
+    // The chart as Print puts it on paper: the one shown, its title line
+    // naming the patient.
+    ChartDescription printedChart() const;
     QChart* chart() const;
 
     void CmdAverage_Click();

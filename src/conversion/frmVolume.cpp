@@ -67,7 +67,8 @@ frmVolume::frmVolume() {
                                        QString::fromUtf8(headings[i].text), x0 + headings[i].left, 1200,
                                        headings[i].width, 255, false);
         if (q > 1) {
-            auto* line = new LineShape(this);
+            // The quadrants are set apart by plain grey lines.
+            auto* line = new LineShape(this, QPen(QColor(128, 128, 128), 1, Qt::SolidLine));
             line->setObjectName(QStringLiteral("Line_%1").arg(q - 1));
             line->setGeometry(twRect(x0 - 75, 900, 30, 8 * kRowStep + 600));
         }

@@ -12,6 +12,12 @@ QString QuadrantNumeral(int quadrant) {
 
 QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumeral(quadrant); }
 
+QString QuadrantToothName(int tooth) {
+    if (tooth < 1 || tooth > ToothCount)
+        return {};
+    return QuadrantLabel(ToothQuadrant(tooth)) + QLatin1Char(' ') + QString::number(ToothPosition(tooth));
+}
+
 int ToothQuadrant(int tooth) { return (tooth - 1) / TeethPerQuadrant + 1; }
 
 int ToothPosition(int tooth) { return tooth - TeethPerQuadrant * (ToothQuadrant(tooth) - 1); }

@@ -8,6 +8,7 @@
 #include "help/qt/HelpRule.h"
 #include "patient/NotesText.h"
 #include "patient/PatientFile.h"
+#include "patient/PatientSummary.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -258,6 +260,18 @@ void frmNotes::mnuPrint_Click() {
         QTextCursor(doc.get()).insertFragment(cursor.selection());
     } else {
         doc.reset(RichTextBox->document()->clone());
+    }
+    // The page names the patient first, in bold, above the notes.
+    const QString patient = PatientSummary::PrintedLine(State());
+    if (!patient.isEmpty()) {
+        QTextCursor top(doc.get());
+        top.movePosition(QTextCursor::Start);
+        top.insertBlock();
+        top.movePosition(QTextCursor::Start);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        top.insertText(patient, bold);
+        top.insertBlock();
     }
     auto printer = StartDocument(reports::PatientDocument(QStringLiteral("Quorvatex Professional Patient Notes"),
                                                           QStringLiteral("Notes"), QStringLiteral("notes")));

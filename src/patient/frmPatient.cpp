@@ -273,17 +273,29 @@ void frmPatient::cmdok_Click() {
         return;
     AppState& s = State();
     PatientRecord& p = s.Patient;
-    p.PatientNumber = StorableText(txtnum->text());
-    p.FirstName = StorableText(txtfirst->text());
-    p.LastName = StorableText(txtlast->text());
-    p.Address1 = StorableText(txtaddr->text());
-    p.Address2 = StorableText(txt2addr->text());
-    p.Town = StorableText(txtown->text());
-    p.State = StorableText(txtstate->text());
-    p.Zip = StorableText(txtzip->text());
-    p.HomePhone = StorableText(txthome->text());
-    p.BusPhone = StorableText(txtbus->text());
-    p.DoctorName = StorableText(txtdoc->text());
+    // An edit of an open patient marks the record changed, so Close and Exit
+    // ask before it is lost; Done without an edit leaves the flag as it was.
+    bool edited = false;
+    const auto store = [&edited](QString& field, const QLineEdit* box) {
+        const QString text = StorableText(box->text());
+        if (text != field) {
+            field = text;
+            edited = true;
+        }
+    };
+    store(p.PatientNumber, txtnum);
+    store(p.FirstName, txtfirst);
+    store(p.LastName, txtlast);
+    store(p.Address1, txtaddr);
+    store(p.Address2, txt2addr);
+    store(p.Town, txtown);
+    store(p.State, txtstate);
+    store(p.Zip, txtzip);
+    store(p.HomePhone, txthome);
+    store(p.BusPhone, txtbus);
+    store(p.DoctorName, txtdoc);
+    if (s.PatientOpen && edited)
+        s.PatientChanged = true;
     if (!s.PatientOpen) {
         // A new patient becomes open only now.
         s.PatientOpen = true;

@@ -17,8 +17,16 @@ GridCell headerCell(const QString& text) {
 }
 
 void toothLabels(ScoreGrid& g) {
-    for (int row = 1; row <= ToothCount; ++row)
+    for (int row = 1; row <= ToothCount; ++row) {
         g.cell(row, 0) = ToothLabel(row);
+        g.setRowName(row, QuadrantToothName(row));
+    }
+}
+
+// "Visit 2 9/8/26", or "Visit 2" for a visit without a date.
+QString visitName(const DateText& date, int visit) {
+    const QString day = date.text().trimmed();
+    return QStringLiteral("Visit ") + QString::number(visit) + (day.isEmpty() ? QString() : QLatin1Char(' ') + day);
 }
 
 QString visitHeader(const DateText& date, int visit, const QString& hash) {
@@ -82,8 +90,11 @@ ScoreGrid BuildActualGrid(const AppState& state) {
     const Tints tint(state, Paper::Perio);
     for (int v = 1; v <= visits; ++v) {
         const QString date = state.Patient.PerioDates[v].text() + kCR + QStringLiteral("Site ");
-        for (int k = 1; k <= 6; ++k)
+        for (int k = 1; k <= 6; ++k) {
             g.cell(0, 6 * (v - 1) + k) = headerCell(date + QString::number(k));
+            g.setColumnName(6 * (v - 1) + k, visitName(state.Patient.PerioDates[v], v) + QStringLiteral(" Site ") +
+                                                 QString::number(k));
+        }
     }
     for (int t = 1; t <= ToothCount; ++t) {
         for (int v = 1; v <= visits; ++v) {
@@ -104,8 +115,10 @@ ScoreGrid BuildAverageGrid(const AppState& state) {
     ScoreGrid g(ToothCount + 1, MaxVisits + 1);
     toothLabels(g);
     const Tints tint(state, Paper::Perio);
-    for (int v = 1; v <= MaxVisits; ++v)
+    for (int v = 1; v <= MaxVisits; ++v) {
         g.cell(0, v) = headerCell(AverageVisitHeader(state.Patient.PerioDates[v], v));
+        g.setColumnName(v, visitName(state.Patient.PerioDates[v], v));
+    }
     for (int t = 1; t <= ToothCount; ++t) {
         for (int v = 1; v <= MaxVisits; ++v) {
             double a = 0;
@@ -121,11 +134,15 @@ ScoreGrid BuildAverageGrid(const AppState& state) {
 
 ScoreGrid BuildSialoGrid(const AppState& state) {
     ScoreGrid g(SialoSiteCount + 1, MaxVisits + 1);
-    for (int s = 1; s <= SialoSiteCount; ++s)
+    for (int s = 1; s <= SialoSiteCount; ++s) {
         g.cell(s, 0) = headerCell(QString::number(s));
+        g.setRowName(s, QStringLiteral("Site ") + QString::number(s));
+    }
     const Tints tint(state, Paper::Sialo);
-    for (int v = 1; v <= MaxVisits; ++v)
+    for (int v = 1; v <= MaxVisits; ++v) {
         g.cell(0, v) = headerCell(SialoVisitHeader(state.Patient.SialoDates[v], v));
+        g.setColumnName(v, visitName(state.Patient.SialoDates[v], v));
+    }
     for (int s = 1; s <= SialoSiteCount; ++s) {
         for (int v = 1; v <= MaxVisits; ++v) {
             GridCell& c = g.cell(s, v);
@@ -205,10 +222,10 @@ QString GridCopyText(const ScoreGrid& grid, const QList<QPoint>& cells) {
 
     QString out;
     for (int c : cols)
-        out += QLatin1Char('\t') + clean(grid.cell(0, c).text);
+        out += QLatin1Char('\t') + grid.columnName(c);
     out += QLatin1Char('\n');
     for (int r : rows) {
-        out += clean(grid.cell(r, 0).text);
+        out += grid.rowName(r);
         for (int c : cols) {
             out += QLatin1Char('\t');
             if (chosen.contains(quint64(r) << 32 | quint64(c)))

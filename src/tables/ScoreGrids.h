@@ -32,13 +32,23 @@ struct GridCell {
 class ScoreGrid {
 public:
     ScoreGrid() = default;
-    ScoreGrid(int rows, int cols) : rows_(rows), cols_(cols), cells_(size_t(rows) * size_t(cols)) {}
+    ScoreGrid(int rows, int cols)
+        : rows_(rows), cols_(cols), cells_(size_t(rows) * size_t(cols)), rowNames_(size_t(rows)),
+          columnNames_(size_t(cols)) {}
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     // Row 0 and column 0 are the fixed header row and column.
     const GridCell& cell(int row, int col) const { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
     GridCell& cell(int row, int col) { return cells_[size_t(row) * size_t(cols_) + size_t(col)]; }
+
+    // What a row or column is called outside the grid, where the
+    // neighbouring labels are not there to explain it ("QI 3", "Visit 2
+    // 9/8/26 Site 1"): the labels of copied cells. Row and column 0 have none.
+    const QString& rowName(int row) const { return rowNames_[size_t(row)]; }
+    const QString& columnName(int col) const { return columnNames_[size_t(col)]; }
+    void setRowName(int row, const QString& name) { rowNames_[size_t(row)] = name; }
+    void setColumnName(int col, const QString& name) { columnNames_[size_t(col)] = name; }
 
     // Width of every data column and height of the header row, in twips.
     static constexpr int DataColumnTwips = 1200;
@@ -48,6 +58,8 @@ private:
     int rows_ = 0;
     int cols_ = 0;
     std::vector<GridCell> cells_;
+    std::vector<QString> rowNames_;
+    std::vector<QString> columnNames_;
 };
 
 // The label of tooth row 1..32 in column 0: "QI   1", "QII  1", "QIII 1",
@@ -76,10 +88,13 @@ QString LoadingText(ScoreTable table);    // "Loading Actual Perio Score Table",
 QString WaitMessage(ScoreTable table);    // "Please Wait..." + CR + the loading text
 
 // The selected cells (grid row, column; both from 1) as tab-separated lines
-// for a spreadsheet: a header line with the column headers, then one line per
-// selected row starting with its row label. The rows and columns are those
-// that hold a selected cell; cells not selected stay empty. Header texts lose
-// their line break and cells their padding. Empty for no cells.
+// for a spreadsheet: a header line with the columns' names, then one line per
+// selected row starting with the row's name. A copied cell is read apart
+// from the grid, so every row names its whole tooth ("QI 3") or site ("Site
+// 3") and every column its visit, date and site ("Visit 2 9/8/26 Site 1",
+// "Visit 2 Site 1" without a date). The rows and columns are those that hold
+// a selected cell; cells not selected stay empty, and cells lose their
+// padding. Empty for no cells.
 QString GridCopyText(const ScoreGrid& grid, const QList<QPoint>& cells);
 
 // A read-only view of a ScoreGrid for a table view: the grid's row 0 becomes

@@ -29,11 +29,20 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace platform;
 using WindowKit::tw;
 using WindowKit::twRect;
 
 namespace {
+
+// The laid-out size of the window, in twips: the least it may be.
+constexpr int kWidthTwips = 9900;
+constexpr int kHeightTwips = 7440;
+// Where its size is kept in the settings store.
+const QString kSizeKey = QStringLiteral("Tables");
 
 // The grid's row height and the width of its row labels, in twips.
 constexpr int kRowTwips = 300;
@@ -121,7 +130,7 @@ QVX_REGISTER_WINDOW(frmTables);
 frmTables::frmTables() {
     setObjectName(QStringLiteral("frmTables"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Data View"));
-    WindowKit::makeFixedWindow(this, 9900, 7440);
+    WindowKit::makeSizableWindow(this, kWidthTwips, kHeightTwips, kSizeKey);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
     setPalette(pal);
@@ -177,6 +186,10 @@ frmTables::frmTables() {
         void (frmTables::*slot)();
         int left;
     };
+    // Only the frames' titles are bold; a font set as it is would be taken
+    // for no font of the button's own and the frame's bold passed on.
+    QFont plain = font();
+    plain.setBold(false);
     auto* tables =
         makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Available Tables"), 480, 5880, 3600, 1200);
     const Button tableButtons[] = {
@@ -188,7 +201,7 @@ frmTables::frmTables() {
         auto* button =
             EntryKit::makeButton(tables, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                                  QString(), b.left, 420, 1020, 495);
-        button->setFont(font());
+        button->setFont(plain);
         connect(button, &QPushButton::clicked, this, b.slot);
     }
     auto* conversions =
@@ -200,7 +213,7 @@ frmTables::frmTables() {
     for (const Button& b : conversionButtons) {
         auto* button = EntryKit::makeButton(conversions, QString::fromLatin1(b.name),
                                             QString::fromLatin1(b.caption), QString(), b.left, 420, 960, 495);
-        button->setFont(font());
+        button->setFont(plain);
         connect(button, &QPushButton::clicked, this, b.slot);
     }
 
@@ -224,7 +237,7 @@ frmTables::frmTables() {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.caption));
         button->setToolTip(QString::fromLatin1(b.tip));
-        button->setFont(font());
+        button->setFont(plain);
         button->setIcon(drawnIcon(b.picture));
         button->setIconSize(QSize(tw(360), tw(360)));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -379,7 +392,24 @@ void frmTables::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void frmTables::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The grid takes what the window grows by; its captions follow it and
+    // the frames of buttons stay under it, centred.
+    const int dw = std::max(0, width() - tw(kWidthTwips));
+    const int dh = std::max(0, height() - tw(kHeightTwips));
+    GridTitle_->setGeometry(twRect(480, 60, 8895, 600).adjusted(0, 0, dw, 0));
+    for (QWidget* caption : {PPicture_, SPicture_})
+        caption->setGeometry(twRect(480, 720, 600, 4935).adjusted(0, 0, 0, dh));
+    FlexGrid_->setGeometry(twRect(1200, 720, 8175, 4935).adjusted(0, 0, dw, dh));
+    for (const auto& [name, left, wide] : {std::tuple{"Frame2", 480, 3600}, std::tuple{"Frame3", 4200, 2400},
+                                           std::tuple{"Frame1", 6720, 2655}})
+        if (auto* frame = findChild<QGroupBox*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            frame->setGeometry(twRect(left, 5880, wide, 1200).translated(dw / 2, dh));
+}
+
 void frmTables::closeEvent(QCloseEvent* event) {
+    WindowKit::saveSize(this, kSizeKey);
     const AppState& s = State();
     QWidget* charts = s.TablesFromCharts ? Navigator::find(QStringLiteral("frmChartTabs")) : nullptr;
     if (charts) {

@@ -172,7 +172,7 @@ TEST_F(CalibrationCopiesTest, InstalledProgramKeepsCopiesInTheUsersDataFolder) {
 TEST_F(CalibrationCopiesTest, MessageNamesTheFolderAndTheReason) {
     const platform::Message m = CalibrationNotKeptMessage(QStringLiteral("/app/Calibrations/"),
                                                           QStringLiteral("No space left on device"));
-    EXPECT_EQ(m.text, QStringLiteral("Cannot Keep the Previous Calibration in /app/Calibrations/!\r\n"
+    EXPECT_EQ(m.text, QStringLiteral("Cannot Keep the Previous Calibration in /app/Calibrations!\r\n"
                                      "No space left on device\r\nThe New Calibration Was Not Saved."));
     EXPECT_EQ(m.title, QStringLiteral("Quorvatex Professional Calibration!"));
     EXPECT_EQ(m.icon, platform::Icon::Exclamation);

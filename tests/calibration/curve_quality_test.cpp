@@ -78,17 +78,18 @@ TEST(CurveQuality, KnownSets) {
         {"perio good", Paper::Perio, {30, 62, 95, 130, 160}, 0.99997837, 1e-6, 0.3968254, 1e-3, 0.50, true, 0,
          0},
         // 95 typed as 195: the curve a0 = 3.929, a1 = -401.6, ... misses the
-        // scores by 39.29 at 0.50 and 0.75 µL, by 19.64 or less elsewhere; R² is
-        // 1 - 3889.3 / 29780.8 = 0.8694. It starts at 3.93 and falls at
-        // once, so it turns back at the origin.
+        // scores by 39.29 at 0.50 and 0.75 µL (a tie the lower volume wins),
+        // by 19.64 or less elsewhere; R² is 1 - 3889.3 / 29780.8 = 0.8694.
+        // Its table starts at 4 and falls at once, so scores 1 to 4 map to
+        // more than one volume: it turns back at the origin.
         {"perio mistyped", Paper::Perio, {30, 62, 195, 130, 160}, 0.86940306, 1e-5, 39.285714, 2e-3, 0.50, false,
          0.0, 4},
         {"perio top", Paper::Perio, perioTop, 1, 1e-9, 0, 2e-3, -1, false, 1.00, 120},
         {"sialo top", Paper::Sialo, sialoTop, 1, 1e-9, 0, 2e-3, -1, false, 2.50, 125},
         // Nothing varies and the flat curve fits every point, but it never
-        // rises: no score above 0 converts.
-        {"perio zeros", Paper::Perio, {0, 0, 0, 0, 0}, 1, 0, 0, 0, 0.25, false, 0.0, 0},
-        {"sialo zeros", Paper::Sialo, {0, 0, 0, 0, 0, 0}, 1, 0, 0, 0, 0.50, false, 0.0, 0},
+        // reaches a score of 1: no reading converts.
+        {"perio zeros", Paper::Perio, {0, 0, 0, 0, 0}, 1, 0, 0, 0, 0.0, false, 0.0, 0},
+        {"sialo zeros", Paper::Sialo, {0, 0, 0, 0, 0, 0}, 1, 0, 0, 0, 0.0, false, 0.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,18 +109,67 @@ TEST(CurveQuality, KnownSets) {
     }
 }
 
-TEST(CurveQuality, TurnsBackOnlyWithinTheCalibratedRange) {
+TEST(CurveQuality, JudgedByWhatConversionDoes) {
     // score = 200 v - 80 v^2 tops exactly at 1.25 µL, the last perio step:
-    // over the range it rises all the way.
+    // over the table it rises all the way.
     const std::array<float, 5> rising{0, 200, -80, 0, 0};
     EXPECT_TRUE(AssessStandardCurve(Paper::Perio, rising, kPerioVolumes, {}).risesSteadily);
-    // score = 100 v - 16.75 v^2 tops at 2.985 µL: 149.2533 at the last
-    // sialo table step (2.98), 149.25 at the end of the range (3.00).
+    // score = 100 v - 16.75 v^2 tops at 2.985 µL, just past the last sialo
+    // table step (2.98 µL): its table's top scores are flat (149, 149), and
+    // every score maps to one volume.
     const std::array<float, 5> late{0, 100, -16.75f, 0, 0};
-    const CurveQuality q = AssessStandardCurve(Paper::Sialo, late, kSialoVolumes, {});
+    EXPECT_TRUE(AssessStandardCurve(Paper::Sialo, late, kSialoVolumes, {}).risesSteadily);
+    // score = 100 v - 25 v^2 tops at 2.00 µL: the table holds 100 from 1.86 to
+    // 2.14 µL and falls after it.
+    const std::array<float, 5> early{0, 100, -25, 0, 0};
+    const CurveQuality q = AssessStandardCurve(Paper::Sialo, early, kSialoVolumes, {});
     EXPECT_FALSE(q.risesSteadily);
-    EXPECT_NEAR(q.turnBackVolume, 2.98, 1e-6);
-    EXPECT_EQ(q.turnBackScore, 149);
+    EXPECT_NEAR(q.turnBackVolume, 2.0, 1e-6);
+    EXPECT_EQ(q.turnBackScore, 100);
+
+    // Good calibrations whose curve only dips just after the origin: the
+    // table rounds the dip to 0 or below, and every score from 1 up still
+    // converts to one volume.
+    for (const std::vector<double>& scores :
+         {std::vector<double>{10, 40, 80, 120, 160}, std::vector<double>{5, 30, 70, 120, 180}}) {
+        SCOPED_TRACE(::testing::PrintToString(scores));
+        const CurveQuality good = Assess(Paper::Perio, kPerioVolumes, scores);
+        EXPECT_TRUE(good.risesSteadily);
+        EXPECT_FALSE(CurveQualityLine(good).contains(QStringLiteral("turns back")))
+            << CurveQualityLine(good).toStdString();
+    }
+    // A curve whose table goes below 0 before it rises gets the milder note.
+    const std::array<float, 5> dip{0, -20, 120, 0, 0};
+    const CurveQuality dipping = AssessStandardCurve(Paper::Perio, dip, kPerioVolumes, {});
+    EXPECT_TRUE(dipping.risesSteadily);
+    // -20 v + 120 v^2 is below -0.5 from 0.031 to 0.136 µL.
+    EXPECT_NEAR(dipping.dipVolume, 0.13, 1e-6);
+    EXPECT_EQ(CurveQualityLine(dipping), QStringLiteral("The curve dips below 0 up to 0.13 \u00B5L; every score "
+                                                        "from 1 up converts to one volume."));
+}
+
+TEST(CurveQuality, NamesThePointLikelyTypedWrong) {
+    struct Case {
+        std::string name;
+        Paper paper;
+        std::vector<double> scores;
+        double suspect; // -1: no one point explains it
+    };
+    const std::vector<Case> cases = {
+        {"perio 95 typed 195", Paper::Perio, {30, 62, 195, 130, 160}, 0.75},
+        {"perio 130 typed 13", Paper::Perio, {30, 62, 95, 13, 160}, 1.00},
+        {"sialo 90 typed 190", Paper::Sialo, {30, 60, 190, 120, 150, 180}, 1.50},
+        // Scores that rise to a top and fall, measured as they are: every
+        // point lies on the curve, none explains the turn.
+        {"perio top", Paper::Perio, Sample(kPerioVolumes, [](double v) { return 240 * v - 120 * v * v; }), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& volumes = c.paper == Paper::Perio ? kPerioVolumes : kSialoVolumes;
+        const CurveQuality q = Assess(c.paper, volumes, c.scores);
+        EXPECT_FALSE(q.risesSteadily);
+        EXPECT_NEAR(q.suspectVolume, c.suspect, 1e-9);
+    }
 }
 
 TEST(CurveQuality, LineUnderTheChart) {
@@ -133,6 +183,10 @@ TEST(CurveQuality, LineUnderTheChart) {
     q.turnBackScore = 152;
     EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve turns back at 1.10 \u00B5L: scores above 152 cannot be "
                                                   "converted reliably. Check the scores typed."));
+    q.suspectVolume = 0.5;
+    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve turns back at 1.10 \u00B5L: scores above 152 cannot be "
+                                                  "converted reliably. Check the score typed for 0.50 \u00B5L."));
+    q.suspectVolume = -1;
     EXPECT_EQ(CurveFitLine(q), QStringLiteral("Fit: R\u00B2 0.9987, largest deviation 3.1 at 0.75 \u00B5L"));
     // A curve that turns back below zero leaves no score above 0.
     q.turnBackVolume = 0;
@@ -144,5 +198,5 @@ TEST(CurveQuality, LineUnderTheChart) {
     const CurveQuality bad = Assess(Paper::Perio, kPerioVolumes, scores);
     EXPECT_EQ(CurveFitLine(bad), QStringLiteral("Fit: R\u00B2 0.8694, largest deviation 39.3 at 0.50 \u00B5L"));
     EXPECT_EQ(CurveQualityLine(bad), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 4 cannot be "
-                                                    "converted reliably. Check the scores typed."));
+                                                    "converted reliably. Check the score typed for 0.75 \u00B5L."));
 }

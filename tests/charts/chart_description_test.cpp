@@ -201,6 +201,35 @@ TEST_F(ChartData, BuildChartUsesEachChartsOwnPosition) {
     EXPECT_EQ(BuildChart(s, ChartType::SialoProgress, p).title, QStringLiteral("Sialo Site 9"));
 }
 
+TEST_F(ChartData, TheValueAxisStaysTheSameForEveryPositionOfAChart) {
+    s.Patient.PerioVisitCount = 2;
+    s.Patient.SialoVisitCount = 2;
+    tooth(1, 1, {"150"});
+    tooth(1, 2, {"120"});
+    sialo(3, 1, QStringLiteral("90"));
+    for (const ChartType type :
+         {ChartType::Average, ChartType::Actual, ChartType::PerioProgress, ChartType::Sialo, ChartType::SialoProgress}) {
+        SCOPED_TRACE(ChartTypeCode(type).toStdString());
+        EXPECT_EQ(ChartValueTop(s, type), 200);
+        EXPECT_EQ(BuildChart(s, type, ChartPositions{1, 1, 1, 1, 1}).valueTop, 200);
+        EXPECT_EQ(BuildChart(s, type, ChartPositions{2, 2, 2, 2, 2}).valueTop, 200);
+    }
+    // A score above 200 (from another program's file) raises the top of
+    // every position of the charts that show it, and no other.
+    tooth(5, 2, {"230", "210"});
+    sialo(3, 2, QStringLiteral("250"));
+    const struct {
+        ChartType type;
+        double top;
+    } raised[] = {{ChartType::Average, 220}, {ChartType::Actual, 230}, {ChartType::PerioProgress, 220},
+                  {ChartType::Sialo, 250}, {ChartType::SialoProgress, 250}};
+    for (const auto& r : raised) {
+        SCOPED_TRACE(ChartTypeCode(r.type).toStdString());
+        EXPECT_EQ(BuildChart(s, r.type, ChartPositions{1, 1, 1, 1, 1}).valueTop, r.top);
+    }
+    EXPECT_EQ(BuildChart(s, ChartType::None, ChartPositions{}).valueTop, 0);
+}
+
 TEST_F(ChartData, SteppingStaysWithinEachChartsRange) {
     auto sum = [](const ChartPositions& p) {
         return p.Perio_Visit + p.Perio_VisitA + p.Perio_Site + p.Sialo_Visit + p.Sialo_Site;

@@ -188,15 +188,19 @@ TEST_F(ScoreGridsTest, CopiedCellsPasteAsSpreadsheetRows) {
     state.Patient.PerioData[6][2] = ToothRecordText(u'1', {"12"});
     const ScoreGrid g = BuildAverageGrid(state);
     EXPECT_EQ(GridCopyText(g, {}), QString());
+    // Every row names its whole tooth and every column its visit and date,
+    // so the cells explain themselves in a spreadsheet.
     EXPECT_EQ(GridCopyText(g, {{5, 1}, {5, 2}, {6, 1}, {6, 2}}),
-              QStringLiteral("\t1/11/02 #1\tN/A #2\n5\t46\t\n6\t\t12\n"));
+              QStringLiteral("\tVisit 1 1/11/02\tVisit 2\nQI 5\t46\t\nQI 6\t\t12\n"));
     // Cells outside the selection stay empty; the header row and column
     // are never cells of their own.
     EXPECT_EQ(GridCopyText(g, {{9, 2}, {5, 1}, {0, 1}, {5, 0}}),
-              QStringLiteral("\t1/11/02 #1\tN/A #2\n5\t46\t\nQII 1\t\t\n"));
+              QStringLiteral("\tVisit 1 1/11/02\tVisit 2\nQI 5\t46\t\nQII 1\t\t\n"));
     const ScoreGrid actual = BuildActualGrid(state);
-    EXPECT_EQ(GridCopyText(actual, {{5, 1}}), QStringLiteral("\t1/11/02 Site 1\n5\t45\n"));
-    EXPECT_EQ(GridCopyText(actual, {{5, 7}}), QStringLiteral("\tSite 1\n5\t\n"));
+    EXPECT_EQ(GridCopyText(actual, {{5, 1}}), QStringLiteral("\tVisit 1 1/11/02 Site 1\nQI 5\t45\n"));
+    EXPECT_EQ(GridCopyText(actual, {{5, 7}, {5, 8}}), QStringLiteral("\tVisit 2 Site 1\tVisit 2 Site 2\nQI 5\t\t\n"));
+    state.Patient.SialoDates[2].set(QStringLiteral("9/8/26"));
+    EXPECT_EQ(GridCopyText(BuildSialoGrid(state), {{3, 2}}), QStringLiteral("\tVisit 2 9/8/26\nSite 3\t\n"));
 }
 
 TEST_F(ScoreGridsTest, TintsReadScoreFieldsLikeTheConversions) {

@@ -1,6 +1,8 @@
 #include "app/qt/Pictures.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QImage>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,44 +45,57 @@ void draw(QPainter& p, const QString& name, double s) {
     }
 }
 
-// An icon engine for the drawn pictures: any size, greyed when disabled.
-class DrawnEngine : public QIconEngine {
+// Greyed and faded: how every picture of a disabled key looks, so that a
+// key's state shows whatever colours its picture has (a grey printer looks
+// much the same in grey).
+QPixmap disabledLook(const QPixmap& normal) {
+    QImage img = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int grey = 128 + qGray(line[x]) / 3;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+        }
+    }
+    return QPixmap::fromImage(img);
+}
+
+// An icon engine for the program's pictures, drawn here or taken from the
+// icon theme: any size, greyed and faded when disabled.
+class PictureEngine : public QIconEngine {
 public:
-    explicit DrawnEngine(QString name) : name_(std::move(name)) {}
-    QIconEngine* clone() const override { return new DrawnEngine(name_); }
-    QString key() const override { return QStringLiteral("QvxDrawn"); }
+    explicit PictureEngine(QString name) : name_(std::move(name)) {
+        if (!name_.startsWith(QLatin1String("qvx-")))
+            themed_ = QIcon::fromTheme(name_);
+    }
+    QIconEngine* clone() const override { return new PictureEngine(name_); }
+    QString key() const override { return QStringLiteral("QvxPicture"); }
     QString iconName() override { return name_; }
+    bool isNull() override { return !name_.startsWith(QLatin1String("qvx-")) && themed_.isNull(); }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         return {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(48, 48)};
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         QPixmap pm(size);
         pm.fill(Qt::transparent);
-        {
+        if (themed_.isNull()) {
             QPainter p(&pm);
             const double side = qMin(size.width(), size.height());
             p.translate((size.width() - side) / 2, (size.height() - side) / 2);
             draw(p, name_, side);
+        } else {
+            QPainter p(&pm);
+            themed_.paint(&p, QRect(QPoint(0, 0), size), Qt::AlignCenter, QIcon::Normal, state);
         }
-        if (mode != QIcon::Disabled)
-            return pm;
-        // Greyed and faded, as a theme picture of a disabled key is.
-        QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                const int grey = 128 + qGray(line[x]) / 3;
-                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
-            }
-        }
-        return QPixmap::fromImage(img);
+        return mode == QIcon::Disabled ? disabledLook(pm) : pm;
     }
 
 private:
     QString name_;
+    QIcon themed_;
 };
 
 } // namespace
@@ -103,9 +118,7 @@ void useTheme() {
 
 QIcon icon(const QString& name) {
     useTheme();
-    if (name.startsWith(QLatin1String("qvx-")))
-        return QIcon(new DrawnEngine(name));
-    return QIcon::fromTheme(name);
+    return QIcon(new PictureEngine(name));
 }
 
 QPainterPath ToothOutline(double w, double h) {

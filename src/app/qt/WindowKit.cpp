@@ -1,5 +1,7 @@
 #include "app/qt/WindowKit.h"
 
+#include "platform/Services.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
@@ -32,6 +34,34 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
         flags |= Qt::Tool;
     window->setWindowFlags(flags);
     window->setFixedSize(tw(widthTwips), tw(heightTwips));
+}
+
+void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
+    trackActivation();
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinMaxButtonsHint);
+    const QSize least(tw(widthTwips), tw(heightTwips));
+    window->setMinimumSize(least);
+    const platform::Settings& st = platform::settings();
+    const QString section = QStringLiteral("Settings");
+    const int width = st.value(section, keyPrefix + QStringLiteral("Width")).toInt();
+    const int height = st.value(section, keyPrefix + QStringLiteral("Height")).toInt();
+    window->resize(least.expandedTo(QSize(width > 0 ? tw(width) : 0, height > 0 ? tw(height) : 0)));
+    if (st.value(section, keyPrefix + QStringLiteral("Maximized")) == QLatin1String("1"))
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void saveSize(const QWidget* window, const QString& keyPrefix) {
+    platform::Settings& st = platform::settings();
+    const QString section = QStringLiteral("Settings");
+    const bool maximized = window->isMaximized();
+    st.setValue(section, keyPrefix + QStringLiteral("Maximized"), maximized ? QStringLiteral("1") : QStringLiteral("0"));
+    // A maximised window keeps the size it had before, to come back to.
+    const QSize size = maximized ? window->normalGeometry().size() : window->size();
+    if (size.isValid()) {
+        st.setValue(section, keyPrefix + QStringLiteral("Width"), QString::number(toTwips(size.width())));
+        st.setValue(section, keyPrefix + QStringLiteral("Height"), QString::number(toTwips(size.height())));
+    }
 }
 
 void centre(QWidget* window, const QWidget* owner) {

@@ -28,6 +28,12 @@ int toTwips(int pixels);
 // A fixed tool window of the given size in twips, without minimise or
 // maximise buttons. taskBar: whether it is shown in the task bar.
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar = false);
+// A window the user may resize and maximise, no smaller than its laid-out
+// size, whose size is kept in the settings store under keyPrefix + "Width",
+// "Height" and "Maximized" when it closes (saveSize) and taken again when it
+// is made.
+void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix);
+void saveSize(const QWidget* window, const QString& keyPrefix);
 // Centres window on the screen, or on owner when given.
 void centre(QWidget* window, const QWidget* owner = nullptr);
 

@@ -40,7 +40,7 @@ QFont pointFont(const QFont& base, double points, bool bold) {
 }
 
 double topOfValues(const ChartDescription& desc) {
-    double top = desc.threshold > 0 ? desc.threshold + 10 : 0;
+    double top = std::max(desc.valueTop, desc.threshold > 0 ? desc.threshold + 10 : 0);
     for (const ChartSeries& s : desc.series)
         for (double v : s.values)
             top = std::max(top, v);
@@ -55,8 +55,15 @@ void clear(QChart* chart) {
     }
 }
 
-void showHover(const QString& text, bool on) {
-    if (on && !text.isEmpty())
+// The value under the pointer is the chart's own tooltip while the pointer
+// rests there: the scene answers the view's tooltip event with the tooltip
+// of the item under the pointer, and without one it would hide the text
+// again as soon as the pointer came to rest.
+void showHover(QChart* chart, const QString& text, bool on) {
+    const bool show = on && !text.isEmpty();
+    if (chart)
+        chart->setToolTip(show ? text : QString());
+    if (show)
         QToolTip::showText(QCursor::pos(), text);
     else
         QToolTip::hideText();
@@ -66,6 +73,7 @@ void showHover(const QString& text, bool on) {
 
 void Draw(QChart* chart, const ChartDescription& desc, const ChartLook& look) {
     clear(chart);
+    chart->setToolTip(QString());
     const QFont base = chart->font();
     const int rows = int(desc.rows.size());
 
@@ -150,7 +158,7 @@ void Draw(QChart* chart, const ChartDescription& desc, const ChartLook& look) {
         series->attachAxis(values);
         if (look.hoverValues)
             QObject::connect(series, &QBarSeries::hovered, series, [desc, series](bool on, int row, QBarSet* set) {
-                showHover(HoverText(desc, row, int(series->barSets().indexOf(set))), on);
+                showHover(series->chart(), HoverText(desc, row, int(series->barSets().indexOf(set))), on);
             });
     } else {
         for (std::size_t k = 0; k < desc.series.size(); ++k) {
@@ -165,8 +173,8 @@ void Draw(QChart* chart, const ChartDescription& desc, const ChartLook& look) {
             line->attachAxis(categories);
             line->attachAxis(values);
             if (look.hoverValues)
-                QObject::connect(line, &QLineSeries::hovered, line, [desc, k](const QPointF& point, bool on) {
-                    showHover(HoverText(desc, int(std::lround(point.x())), int(k)), on);
+                QObject::connect(line, &QLineSeries::hovered, line, [desc, k, line](const QPointF& point, bool on) {
+                    showHover(line->chart(), HoverText(desc, int(std::lround(point.x())), int(k)), on);
                 });
         }
     }

@@ -162,13 +162,13 @@ void CalendarPicture::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
-LineShape::LineShape(QWidget* parent) : QWidget(parent) {
+LineShape::LineShape(QWidget* parent, const QPen& pen) : QWidget(parent), pen_(pen) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void LineShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.setPen(pen_);
     if (height() > width())
         p.drawLine(width() / 2, 0, width() / 2, height());
     else

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QLabel>
 #include <QString>
+#include <QPen>
 #include <QWidget>
 
 class QPushButton;
@@ -68,10 +69,15 @@ protected:
 // ignoring the mouse.
 class LineShape : public QWidget {
 public:
-    explicit LineShape(QWidget* parent);
+    // A black dotted line unless another pen is given.
+    explicit LineShape(QWidget* parent, const QPen& pen = QPen(Qt::black, 1, Qt::DotLine));
+    const QPen& pen() const { return pen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPen pen_;
 };
 
 // An oval outline filling its rectangle, ignoring the mouse.

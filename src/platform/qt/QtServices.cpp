@@ -11,6 +11,9 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +49,9 @@ private:
     QPointer<QWidget> window_;
 };
 
+// Room on a title bar beside its title for the window manager's buttons.
+constexpr int TitleBarButtonsWidth = 120;
+
 QMessageBox::StandardButton toButton(Answer a) {
     switch (a) {
     case Answer::Yes:
@@ -64,8 +70,17 @@ QMessageBox::StandardButton toButton(Answer a) {
 Answer QtUi::ask(const Message& m) {
     const BoxOwner owner;
     QMessageBox box(owner.window());
-    box.setWindowTitle(m.title.isEmpty() ? AppInfo::Title : m.title);
+    const QString title = m.title.isEmpty() ? AppInfo::Title : m.title;
+    box.setWindowTitle(title);
     box.setText(displayText(m.text));
+    // A message box is as wide as its text; window managers cut a longer
+    // title ("Quorvatex ... Date Entry"). The box is made wide enough for its
+    // whole title, with room for the title bar's own buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtonsWidth;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (m.icon) {
     case Icon::Information:
         box.setIcon(QMessageBox::Information);

@@ -1,4 +1,5 @@
 #include "calibration/CalibrationCopies.h"
+#include "calibration/CalibrationTexts.h"
 #include "calibration/frmCalibrate.h"
 #include "calibration/frmCurve.h"
 #include "support/UiFixture.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 
@@ -146,9 +148,12 @@ TEST_F(CurveFitWindow, ShowsTheFitAndWarnsWhenTheCurveTurnsBack) {
     // 95 mistyped as 195: the curve dips below zero right after the origin.
     calibrate(curve, Mistyped);
     EXPECT_EQ(fitLine(curve)->text(), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 4 cannot "
-                                                     "be converted reliably. Check the scores typed."));
+                                                     "be converted reliably. Check the score typed for 0.75 \u00B5L."));
     EXPECT_TRUE(red(fitLine(curve)));
     EXPECT_NEAR(rSquared(fitLine(curve)->toolTip()), 0.87, 0.005);
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS"))
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
     fit = series(curve, QStringLiteral("Curve_Fit"));
     ASSERT_NE(fit, nullptr);
     EXPECT_LT(fit->points().at(5).y(), 0);
@@ -178,6 +183,43 @@ TEST_F(CurveFitWindow, OpeningShowsTheSavedCalibrationsFit) {
     EXPECT_EQ(fitLine(curve)->text(), QString());
     EXPECT_FALSE(red(fitLine(curve)));
     EXPECT_EQ(series(curve, QStringLiteral("Curve_Fit")), nullptr);
+}
+
+TEST_F(CurveFitWindow, AfterCancelOpeningShowsTheSavedCurveNotTheCancelledFit) {
+    frmCurve* curve = open(Paper::Perio);
+    calibrate(curve, Good);
+    done(curve);
+    const QString saved = [&] {
+        frmCurve* w = open(Paper::Perio);
+        const QString line = fitLine(w)->text();
+        click(w, QStringLiteral("Cmdcancel"));
+        settle();
+        return line;
+    }();
+    EXPECT_GT(rSquared(saved), 0.99);
+
+    curve = open(Paper::Perio);
+    calibrate(curve, Mistyped);
+    EXPECT_TRUE(red(fitLine(curve)));
+    const QString fittedLine = find<QLabel>(curve, QStringLiteral("lbl_poly"))->text();
+    click(curve, QStringLiteral("Cmdcancel"));
+    settle();
+    EXPECT_EQ(bytesOf(appPath("PerioCal.ini")), GoodPerioFile);
+
+    curve = open(Paper::Perio);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(fitLine(curve)->text(), saved);
+    EXPECT_FALSE(red(fitLine(curve)));
+    QXYSeries* fit = series(curve, QStringLiteral("Curve_Fit"));
+    ASSERT_NE(fit, nullptr);
+    const QList<QPointF> points = fit->points();
+    EXPECT_TRUE(std::is_sorted(points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); }))
+        << "the saved curve rises all the way";
+    // The coefficient line shows the coefficients held, as ever: the
+    // cancelled fit's, rounded as a stored calibration is shown.
+    EXPECT_EQ(find<QLabel>(curve, QStringLiteral("lbl_poly"))->text(),
+              StoredCoefficientLine(state.Calibration.PerioCoefficients));
+    EXPECT_NE(find<QLabel>(curve, QStringLiteral("lbl_poly"))->text(), fittedLine);
 }
 
 TEST_F(CurveFitWindow, DoneTwiceKeepsTheFirstCalibration) {
@@ -215,7 +257,7 @@ TEST_F(CurveFitWindow, ACopyThatCannotBeKeptIsReportedAndNothingIsSaved) {
     ASSERT_EQ(ui->messages.size(), 1u);
     const platform::Message& m = ui->messages[0];
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Cannot Keep the Previous Calibration in ") +
-                                  QDir::toNativeSeparators(appPath("Calibrations/")) + QStringLiteral("!\r\n")))
+                                  QDir::toNativeSeparators(appPath("Calibrations")) + QStringLiteral("!\r\n")))
         << m.text.toStdString();
     EXPECT_TRUE(m.text.endsWith(QStringLiteral("\r\nThe New Calibration Was Not Saved.")));
     EXPECT_EQ(m.title, QStringLiteral("Quorvatex Professional Calibration!"));

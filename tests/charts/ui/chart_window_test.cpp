@@ -19,7 +19,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -441,13 +443,47 @@ TEST_F(ChartWindow, PointingAtABarOrAPointShowsWhatItIs) {
     ASSERT_NE(bars, nullptr);
     Q_EMIT bars->hovered(true, 10, bars->barSets().at(3));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Tooth QII 3, Lingual: 57"));
+    // The pointer comes to rest: the view gets its tooltip event, and the
+    // value stays.
+    auto* view = w->findChild<QChartView*>();
+    ASSERT_NE(view, nullptr);
+    const QPoint rest = view->viewport()->rect().center();
+    QHelpEvent resting(QEvent::ToolTip, rest, view->viewport()->mapToGlobal(rest));
+    // The scene answers that event with the tooltip of the item under the
+    // pointer, which is the chart's while the pointer is on the bar.
+    EXPECT_EQ(w->chart()->toolTip(), QStringLiteral("Tooth QII 3, Lingual: 57"));
+    QApplication::sendEvent(view->viewport(), &resting);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Tooth QII 3, Lingual: 57"));
     Q_EMIT bars->hovered(false, 10, bars->barSets().at(3));
+    EXPECT_EQ(w->chart()->toolTip(), QString()) << "nothing to show once the pointer left the bar";
 
     click(w, "CmdSProgress");
     auto* line = qobject_cast<QLineSeries*>(series(w));
     ASSERT_NE(line, nullptr);
     Q_EMIT line->hovered(QPointF(1.1, 40), true);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Site 1, Visit 2: ") + QString::number(sialoValue(1, 2)));
+}
+
+TEST_F(ChartWindow, TheValueAxisStaysPutWhileSteppingThroughTheVisits) {
+    fillPatient(2, 1);
+    // Visit 1 reaches 150, visit 2 no more than 124: the bars of both are
+    // drawn against the same axis.
+    setTooth(3, 1, {"150"});
+    frmChartTabs* w = openPlain();
+    click(w, "CmdActual");
+    auto axisTop = [w] {
+        for (QAbstractAxis* axis : w->chart()->axes(Qt::Vertical))
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                return values->max();
+        return -1.0;
+    };
+    const double first = axisTop();
+    EXPECT_GE(first, 200);
+    arrows(w, true, 1);
+    EXPECT_EQ(axisTop(), first);
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS"))
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
 }
 
 TEST_F(ChartWindow, ThePerioChartsDrawTheThresholdAtForty) {
@@ -531,6 +567,13 @@ TEST_F(ChartWindow, PrintingPutsTheChartAloneOnAWhitePageAndLeavesTheWindowAsItW
     EXPECT_GT(dark, 50);
     EXPECT_EQ(w->grab().toImage(), before);
     EXPECT_EQ(w->chart()->titleFont().pointSizeF(), 14);
+    // On paper the title line names the patient; on screen it does not.
+    state.Patient.FirstName = QStringLiteral("Ann");
+    state.Patient.LastName = QStringLiteral("Lee");
+    state.Patient.PatientNumber = QStringLiteral("12345");
+    EXPECT_EQ(w->printedChart().title,
+              QStringLiteral("Patient: Ann Lee, patient number 12345 - ") + w->shownChart().title);
+    EXPECT_FALSE(w->chart()->title().contains(QStringLiteral("Ann Lee")));
 }
 
 TEST_F(ChartWindow, ThePrinterChosenInTheDialogTakesThePrint) {

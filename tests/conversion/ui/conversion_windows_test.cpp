@@ -8,6 +8,7 @@
 #include "conversion/frmToothView.h"
 #include "conversion/frmVolume.h"
 #include "platform/qt/SpinArrows.h"
+#include "entry/qt/EntryKit.h"
 #include "support/UiFixture.h"
 #include "tables/frmTables.h"
 
@@ -78,6 +79,16 @@ TEST_F(ConversionWindows, VisitWithoutReadingsShowsEmptyRows) {
     EXPECT_EQ(place(1).top(), place(9).top());
     EXPECT_LT(place(8).right(), place(9).left());
     EXPECT_LT(place(24).right(), place(25).left());
+    // Plain grey lines stand between the quadrants.
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* line = v->findChild<LineShape*>(QStringLiteral("Line_%1").arg(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->pen().style(), Qt::SolidLine);
+        EXPECT_EQ(line->pen().color(), QColor(128, 128, 128));
+        EXPECT_GT(line->geometry().left(), place(8 * i).right());
+        EXPECT_LT(line->geometry().right(), place(8 * i + 1).left());
+    }
 }
 
 TEST_F(ConversionWindows, ToothRowsShowAveragesConvertedAndBoldFrom40) {

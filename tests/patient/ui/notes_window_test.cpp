@@ -300,6 +300,10 @@ TEST_F(NotesWindow, FontAppliesEveryChosenEffectAndCancelChangesNothing) {
 
 TEST_F(NotesWindow, PrintRecordsTheSelectionOrTheWholeText) {
     state.Patient.PatientNotes = QStringLiteral("Upper left molar\r\nsensitive to cold");
+    state.PatientOpen = true;
+    state.Patient.FirstName = QStringLiteral("Ann");
+    state.Patient.LastName = QStringLiteral("Lee");
+    state.Patient.PatientNumber = QStringLiteral("12345");
     frmNotes* w = openNotes();
     select(w, 6, 10);
     w->mnuBold_Click();
@@ -308,10 +312,13 @@ TEST_F(NotesWindow, PrintRecordsTheSelectionOrTheWholeText) {
     w->toolAction(QStringLiteral("print"))->trigger();
     ASSERT_EQ(printers->documents.size(), 2u);
     const auto& part = *printers->documents[0];
-    EXPECT_EQ(part.documents, std::vector<QString>{QStringLiteral("left")});
+    // The page names its patient first.
+    EXPECT_EQ(part.documents,
+              std::vector<QString>{QStringLiteral("Patient: Ann Lee, patient number 12345\n\nleft")});
     EXPECT_TRUE(part.ended);
     EXPECT_EQ(printers->documents[1]->documents,
-              std::vector<QString>{QStringLiteral("Upper left molar\nsensitive to cold")});
+              std::vector<QString>{QStringLiteral("Patient: Ann Lee, patient number 12345\n\n"
+                                                  "Upper left molar\nsensitive to cold")});
 
     printers->available = false; // no printer to be had: the command ends quietly
     w->mnuPrint_Click();

@@ -178,14 +178,23 @@ TEST_F(PatientWindow, DoneForANewPatientOpensIt) {
     EXPECT_TRUE(main->isVisible());
 }
 
-TEST_F(PatientWindow, EditingAnOpenPatientLeavesPatientChangedAsItWas) {
-    for (const bool changed : {false, true}) {
-        SCOPED_TRACE(changed);
+TEST_F(PatientWindow, EditingAnOpenPatientMarksItChangedOnlyWhenAFieldDiffers) {
+    // An edit left unmarked would be lost by Close or Exit without a question.
+    struct Case {
+        bool changedBefore;
+        const char* town;
+        const char* stored;
+        bool changedAfter;
+    };
+    for (const Case c : {Case{false, "hauppauge", "Hauppauge", true}, Case{true, "hauppauge", "Hauppauge", true},
+                         Case{false, "islip", "Islip", false}, Case{true, "Islip", "Islip", true}}) {
+        SCOPED_TRACE(std::string(c.town) + (c.changedBefore ? " changed before" : " unchanged before"));
         state.PatientOpen = true;
-        state.PatientChanged = changed;
+        state.PatientChanged = c.changedBefore;
         state.PatientFileTitle = QStringLiteral("smith-file");
         state.Patient.FirstName = QStringLiteral("John");
         state.Patient.LastName = QStringLiteral("Smith");
+        state.Patient.Town = QStringLiteral("Islip");
         frmMain* main = loadMain();
         main->mnuInfo_Click();
         auto* w = WindowRegistry::instance().find<frmPatient>();
@@ -195,11 +204,11 @@ TEST_F(PatientWindow, EditingAnOpenPatientLeavesPatientChangedAsItWas) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Patient Information - smith-file"));
         EXPECT_FALSE(box(w, "txtfirst")->isEnabled());
         EXPECT_EQ(box(w, "txtlast")->text(), QStringLiteral("Smith"));
-        box(w, "txtown")->setText(QStringLiteral("hauppauge"));
+        box(w, "txtown")->setText(QLatin1String(c.town));
         w->txtown_LostFocus();
         click(w, "cmdok");
-        EXPECT_EQ(state.Patient.Town, QStringLiteral("Hauppauge"));
-        EXPECT_EQ(state.PatientChanged, changed);
+        EXPECT_EQ(state.Patient.Town, QLatin1String(c.stored));
+        EXPECT_EQ(state.PatientChanged, c.changedAfter);
         EXPECT_EQ(state.PatientFileTitle, QStringLiteral("smith-file"));
         EXPECT_TRUE(gone("frmPatient"));
         WindowRegistry::instance().unloadAll();

@@ -55,6 +55,15 @@ protected:
             const QImage disabled = icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage();
             ASSERT_FALSE(normal.isNull());
             EXPECT_NE(normal, disabled) << "a disabled key must look disabled";
+            // Faded as well as greyed, so that a picture mostly grey to
+            // begin with (a printer, a monitor) still shows its state.
+            long normalAlpha = 0, disabledAlpha = 0;
+            for (int y = 0; y < normal.height(); ++y)
+                for (int x = 0; x < normal.width(); ++x) {
+                    normalAlpha += qAlpha(normal.pixel(x, y));
+                    disabledAlpha += qAlpha(disabled.pixel(x, y));
+                }
+            EXPECT_LE(disabledAlpha * 10, normalAlpha * 6) << "a disabled key's picture is faded";
             // Not a blank square: at least a few pixels are drawn.
             int drawn = 0;
             for (int y = 0; y < normal.height(); ++y)

@@ -112,6 +112,43 @@ TEST_F(TablesWindow, OpensWithoutATableAndHidesTheMainWindow) {
     EXPECT_TRUE(ui->messages.empty());
 }
 
+TEST_F(TablesWindow, GrowsWithTheGridAndKeepsItsSize) {
+    frmTables* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QSize least = w->size();
+    EXPECT_EQ(w->minimumSize(), least);
+    const QSize gridBefore = grid(w)->size();
+    const QPoint doneBefore = find<QWidget>(w, QStringLiteral("Frame1"))->pos();
+
+    w->resize(least + QSize(400, 300));
+    settle();
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS")) {
+        click(w, "CmdActual");
+        w->showMaximized();
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
+        w->showNormal();
+        w->resize(least + QSize(400, 300));
+        settle();
+    }
+    EXPECT_EQ(grid(w)->size(), gridBefore + QSize(400, 300));
+    EXPECT_EQ(find<QWidget>(w, QStringLiteral("Frame1"))->pos(), doneBefore + QPoint(200, 300));
+    EXPECT_EQ(find<QWidget>(w, QStringLiteral("PPicture"))->height(), grid(w)->height());
+    // Only the frames' titles are bold.
+    for (const char* name : {"CmdAverage", "CmdActual", "CmdSialo", "CmdPerio", "CmdSialoConv", "CmdPrint", "CmdDone",
+                             "CmdHelp"})
+        EXPECT_FALSE(find<QWidget>(w, QLatin1String(name))->font().bold()) << name;
+    EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame1"))->font().bold());
+
+    click(w, "CmdDone");
+    settle();
+    EXPECT_EQ(settings->value(QStringLiteral("Settings"), QStringLiteral("TablesMaximized")), QStringLiteral("0"));
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->size(), least + QSize(400, 300)) << "opened again at the size it was left";
+}
+
 TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
     struct Case {
         const char* button;
@@ -326,7 +363,7 @@ TEST_F(TablesWindow, SelectedCellsCopyAsSpreadsheetRows) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("\t1/11/02 #1\tN/A #2\nQI 1\t46\t\n2\t\t12\n"));
+              QStringLiteral("\tVisit 1 1/11/02\tVisit 2\nQI 1\t46\t\nQI 2\t\t12\n"));
     // Nothing selected: the clipboard keeps what it held.
     view->clearSelection();
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -355,7 +392,7 @@ TEST_F(TablesWindow, GridContextMenuCopiesTheSelection) {
     });
     Q_EMIT view->customContextMenuRequested(view->visualRect(view->model()->index(2, 0)).center());
     EXPECT_EQ(offered, (QStringList{QStringLiteral("&Copy"), QStringLiteral("Select &All")}));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\tN/A #1\n3\t45\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\tVisit 1\nSite 3\t45\n"));
 }
 
 TEST_F(TablesWindow, PrintPrintsTheTableOnShow) {
