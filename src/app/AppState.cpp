@@ -79,4 +79,5 @@ void SetFolders(AppState& s, const QString& executableDir) {
     s.FilesBesideProgram = true;
     s.UserDataDir.clear();
     s.ExportDir = dir;
+    s.RecoveryDir = dir + QStringLiteral("Recovery/");
 }
