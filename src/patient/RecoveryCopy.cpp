@@ -77,12 +77,16 @@ bool Write(const AppState& state, const QDateTime& time, QString& error) {
         error = QStringLiteral("the folder \"") + state.RecoveryDir + QStringLiteral("\" could not be made");
         return false;
     }
-    if (!WritePatientFile(CopyPath(state), state.Patient, error))
-        return false;
+    // The record beside the copy first, without waiting for the disk: the
+    // copy's own write waits, and a record lost to a power cut only makes the
+    // copy a new patient's (Find). Two waits would make each change cost
+    // twice a Save.
     const QJsonObject info{{kFileKey, state.PatientFilePath},
                            {kTitleKey, state.PatientFileTitle},
                            {kTimeKey, time.toString(Qt::ISODate)}};
-    return WriteFileAtomically(InfoPath(state), QJsonDocument(info).toJson(), &error, NewFileAccess::OwnerOnly);
+    if (!WriteFileAtomicallyUnsynced(InfoPath(state), QJsonDocument(info).toJson(), &error))
+        return false;
+    return WritePatientFile(CopyPath(state), state.Patient, error);
 }
 
 bool Remove(const AppState& state) {

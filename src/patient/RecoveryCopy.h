@@ -33,7 +33,8 @@ struct CopyInfo {
     QDateTime time;   // when the copy was written
 };
 
-// Writes the open patient's record and its info, each atomically and readable
+// Writes the open patient's record (waiting for the disk to hold it) and its
+// info (without waiting), each atomically and readable
 // by its owner only, making the folder (owner only) when it is missing. On
 // failure error holds the reason and an earlier copy stays as it was.
 bool Write(const AppState& state, const QDateTime& time, QString& error);
