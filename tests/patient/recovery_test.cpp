@@ -4,6 +4,7 @@
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
 #include "patient/RecoveryCopy.h"
+#include "support/Files.h"
 #include "support/Fixture.h"
 
 #include <QCoreApplication>
@@ -18,23 +19,9 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
+using namespace testfiles;
+
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-mode_t Mode(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
-}
 
 // The files in a folder, by name.
 QStringList Files(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name); }

@@ -5,6 +5,7 @@
 // Yes and Save the patient file holds every one of them.
 #include "entry/SampleEntry.h"
 #include "patient/PatientFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,14 +23,11 @@
 
 #ifdef QVX_SCRIPTED_PROGRAM
 
+using namespace testfiles;
+
 namespace {
 
 constexpr int kWaitMs = 180000; // a sanitized build on a busy machine starts slowly
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // The program's lines "KEY=value" (line ends inside a value escaped).
 struct Said {

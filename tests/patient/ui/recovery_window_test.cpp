@@ -5,6 +5,7 @@
 #include "patient/PatientFile.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
+#include "support/Files.h"
 #include "support/UiFixture.h"
 
 #include <QAction>
@@ -17,20 +18,7 @@
 
 using platform::Answer;
 
-namespace {
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+using namespace testfiles;
 
 // The copy of unsaved readings as the program keeps it: started with the
 // main window, following the entry windows, gone by each command that saves
