@@ -30,6 +30,15 @@ UserFolders SystemUserFolders() {
     user.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (user.documentsDir.isEmpty())
         user.documentsDir = QDir::homePath();
+    // This Qt has no state location of its own: XDG_STATE_HOME when it names
+    // a folder by its full path, ~/.local/state otherwise (and, as Qt does for
+    // its own locations, a folder of its own in test mode).
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QStandardPaths::isTestModeEnabled())
+        state = QDir::homePath() + QStringLiteral("/.qttest/state");
+    else if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    user.stateDir = state + QLatin1Char('/') + AppInfo::Title;
     return user;
 }
 
@@ -52,6 +61,8 @@ void SetFolders(AppState& s, const QString& executableDir, bool filesBesideProgr
     s.PatientDir = documents + QStringLiteral("Patient Files");
     s.ExportDir = documents;
     s.ReportDir = documents + QStringLiteral("Quorvatex Reports");
+    // Without a state folder of its own the user's data folder serves.
+    s.RecoveryDir = withSeparator(user.stateDir.isEmpty() ? user.dataDir : user.stateDir) + QStringLiteral("Recovery/");
 }
 
 void SetFoldersForSystem(AppState& s, const QString& executableDir) {
@@ -59,11 +70,7 @@ void SetFoldersForSystem(AppState& s, const QString& executableDir) {
     SetFolders(s, executableDir, beside, beside ? UserFolders{} : SystemUserFolders());
 }
 
-namespace {
-
-// Makes dir when it is not there yet, open to its owner only; a folder that
-// is there is left as it is.
-bool MakeOwnersFolder(const QString& dir) {
+bool MakeOwnerOnlyDir(const QString& dir) {
     if (QFileInfo(dir).isDir())
         return true;
     if (!QDir().mkpath(dir))
@@ -71,8 +78,6 @@ bool MakeOwnersFolder(const QString& dir) {
     return QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-} // namespace
+bool PreparePatientDir(const AppState& s) { return s.FilesBesideProgram || MakeOwnerOnlyDir(s.PatientDir); }
 
-bool PreparePatientDir(const AppState& s) { return s.FilesBesideProgram || MakeOwnersFolder(s.PatientDir); }
-
-bool PrepareReportDir(const AppState& s) { return MakeOwnersFolder(s.ReportDir); }
+bool PrepareReportDir(const AppState& s) { return MakeOwnerOnlyDir(s.ReportDir); }

@@ -80,4 +80,5 @@ void SetFolders(AppState& s, const QString& executableDir) {
     s.UserDataDir.clear();
     s.ExportDir = dir;
     s.ReportDir = dir + QStringLiteral("Reports");
+    s.RecoveryDir = dir + QStringLiteral("Recovery/");
 }

@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,6 +54,32 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (error)
         *error = file.error();
     return false;
+}
+
+bool WriteFileAtomicallyUnsynced(const QString& path, const QByteArray& bytes, QString* error) {
+    // A temporary file of the owner's alone in the same folder, put in the
+    // file's place by one rename.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!file.open())
+        return fail(file.errorString());
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail(file.errorString());
+        done += n;
+    }
+    if (!file.flush())
+        return fail(file.errorString());
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
+    file.setAutoRemove(false);
+    return true;
 }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, NewFileAccess access)

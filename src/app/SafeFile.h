@@ -23,6 +23,13 @@ enum class NewFileAccess {
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
                          NewFileAccess access = NewFileAccess::OwnerOnly);
 
+// The same, readable and writable by its owner only, without waiting for the
+// disk to hold the bytes: the file is replaced whole or not at all, but a
+// power cut right after may leave the earlier file (or, on some file systems,
+// an empty one). For a small file whose loss does no harm, written beside a
+// file that WriteFileAtomically makes safe.
+bool WriteFileAtomicallyUnsynced(const QString& path, const QByteArray& bytes, QString* error);
+
 class QSaveFile;
 
 // The same for a file written piece by piece: the pieces go to a temporary

@@ -11,6 +11,7 @@
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientSummary.h"
+#include "patient/RecoveryCopy.h"
 #include "patient/WebAddress.h"
 #include "patient/frmPatient.h"
 #include "platform/Services.h"
@@ -210,6 +211,22 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
         splash->close();
 }
 
+void frmMain::OfferUnsavedReadings() {
+    if (Recovery::OfferBack(State()) != Recovery::Outcome::Restored)
+        return;
+    // As after Open, or, for a patient never saved, as after New and Done.
+    SetPatientCaption();
+    ApplyEnabling(State().PatientFilePath.isEmpty() ? Enabling::NewPatient : Enabling::PatientOpen);
+}
+
+void frmMain::ShowRecoveryTrouble(const QString& text) {
+    auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel"));
+    if (!panel)
+        return;
+    panel->setText(text.isEmpty() ? QStringLiteral("Status") : text);
+    panel->setToolTip(text);
+}
+
 void frmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         refreshSummary();
@@ -311,6 +328,10 @@ void frmMain::Form_Unload() {
         return;
     unloading_ = true;
     WindowRegistry::instance().unloadAfter(this);
+    // The program ends by the user's choice: unsaved readings were offered
+    // for saving or dropped knowingly, so their copy goes.
+    if (auto* keeper = Recovery::Keeper::active())
+        keeper->discard();
     if (!isMinimized()) {
         const QRect g = frameGeometry();
         Settings& st = settings();

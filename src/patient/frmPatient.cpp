@@ -303,6 +303,10 @@ void frmPatient::cmdok_Click() {
         Navigator::refreshMainCaption();
         Navigator::setMainEnabling(Navigator::Enabling::NewPatient);
         s.PatientChanged = true;
+    } else if (s.PatientChanged) {
+        // Editing an open patient's details changes nothing by itself, but
+        // with changes unsaved the copy kept of them takes the details too.
+        s.PatientChanged = true;
     }
     close();
 }
