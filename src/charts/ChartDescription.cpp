@@ -21,7 +21,7 @@ QString number(int n) { return QString::number(n); }
 void toothRows(ChartDescription& desc) {
     for (int t = 1; t <= ToothCount; ++t) {
         desc.rows << number(ToothPosition(t));
-        desc.rowNames << QStringLiteral("Tooth ") + ToothName(t);
+        desc.rowNames << QStringLiteral("Tooth ") + QuadrantToothName(t);
     }
     desc.categoryTitle = QuadrantLine();
     desc.categoryTitleSize = 12;
@@ -128,7 +128,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     desc.kind = ChartKind::Line;
     numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
     for (QString& name : desc.rowNames)
-        name = QStringLiteral("Tooth ") + ToothName(tooth) + QStringLiteral(", ") + name;
+        name = QStringLiteral("Tooth ") + QuadrantToothName(tooth) + QStringLiteral(", ") + name;
     // Every visit slot is drawn, in use or not; one without readings is 0.
     ChartSeries averages;
     for (int v = 1; v <= MaxVisits; ++v) {
@@ -137,7 +137,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
         averages.values.push_back(average);
     }
     desc.series.push_back(std::move(averages));
-    desc.title = QStringLiteral("Site ") + ToothName(tooth);
+    desc.title = QStringLiteral("Site ") + QuadrantToothName(tooth);
     desc.categoryTitle = QStringLiteral("Visit(s)");
     desc.categoryTitleSize = 14;
     desc.valueTitle = QStringLiteral("Perio Scores");
