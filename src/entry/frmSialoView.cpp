@@ -69,7 +69,7 @@ frmSialoView::frmSialoView()
         box->setGeometry(twRect(kSites[s - 1].x(), kSites[s - 1].y(), kBox, kBox));
         connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
         useBox(s, box);
-        if (s == 1)
+        if (s == 11) // the first of the order below
             firstSite = box;
     }
     // The arrow keys walk the sites from the upper lip down through the mouth
@@ -133,7 +133,7 @@ frmSialoView::frmSialoView()
             done = button;
     }
 
-    // The view opens on site 1; Enter there opens it, elsewhere Enter is
+    // The view opens on site 11; Enter there opens it, elsewhere Enter is
     // Chart; Escape is Done.
     chart->setDefault(true);
     WindowKit::declareKeys(this, {.defaultButton = chart, .cancelButton = done, .firstFocus = firstSite});

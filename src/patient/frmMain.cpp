@@ -88,7 +88,7 @@ void frmMain::buildMenus() {
         WindowKit::addMenu(this, menus_, name, title, items);
     };
     addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"),
-            {{"New", "&New", &frmMain::mnuNew_Click},
+            {{"New", "New", &frmMain::mnuNew_Click},
              {"Open", "&Open...", &frmMain::mnuOpen_Click},
              {"Close", "&Close", &frmMain::mnuClose_Click},
              {"-", "", nullptr},
