@@ -100,7 +100,8 @@ frmChartTabs::frmChartTabs() {
     connect(UpDown, &SpinArrows::change, this, &frmChartTabs::UpDown_Change);
     Cmdprint = button(Frame1, "Cmdprint", "Print", "Click to Print Chart", &frmChartTabs::Cmdprint_Click);
     Cmdview = button(Frame1, "Cmdview", "View", "Click to View Data", &frmChartTabs::Cmdview_Click);
-    button(Frame1, "Cmdone", "Done", "Click When Done", &frmChartTabs::Cmdone_Click);
+    QPushButton* done = button(Frame1, "Cmdone", "Done", "Click When Done", &frmChartTabs::Cmdone_Click);
+    WindowKit::declareKeys(this, {.defaultButton = CmdAverage, .cancelButton = done});
     button(Frame1, "CmdHelp", "Help", "Show Chart Help", &frmChartTabs::CmdHelp_Click);
 
     auto* frames = new QHBoxLayout();
@@ -225,14 +226,3 @@ void frmChartTabs::closeEvent(QCloseEvent* event) {
     }
 }
 
-void frmChartTabs::keyPressEvent(QKeyEvent* event) {
-    // Enter works the focused button, or else the default button, Average.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
-            focused->click();
-        else
-            CmdAverage_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

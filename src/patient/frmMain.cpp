@@ -55,6 +55,9 @@ frmMain::frmMain() {
     WindowKit::makeFixedWindow(this, 5910, 3255, /*taskBar=*/true);
     buildMenus();
     buildToolbar();
+    // Escape never asks to end the program; the main window has no default
+    // button.
+    WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
     buildStatusBar();
     // The middle of the window: who is open and where things stand,
     // read-only, kept up to date every second and whenever the window comes
@@ -97,18 +100,19 @@ void frmMain::buildMenus() {
              {"Print", "&Print", &frmMain::mnuPrint_Click},
              {"-", "", nullptr},
              {"Exit", "E&xit", &frmMain::mnuExit_Click}});
-    addMenu(QStringLiteral("mnuPatient"), QStringLiteral("Patient"),
-            {{"Info", "Information", &frmMain::mnuInfo_Click},
-             {"Notes", "Notes", &frmMain::mnuNotes_Click},
+    addMenu(QStringLiteral("mnuPatient"), QStringLiteral("&Patient"),
+            {{"Info", "&Information", &frmMain::mnuInfo_Click},
+             {"Notes", "&Notes", &frmMain::mnuNotes_Click},
              {"-", "", nullptr},
-             {"Perio", "Perio Samples", &frmMain::mnuPerio_Click},
-             {"Sialo", "Sialo Samples", &frmMain::mnuSialo_Click},
+             {"Perio", "&Perio Samples", &frmMain::mnuPerio_Click},
+             {"Sialo", "&Sialo Samples", &frmMain::mnuSialo_Click},
              {"-", "", nullptr},
-             {"Charts", "Charts", &frmMain::mnuCharts_Click},
-             {"Tables", "Tables", &frmMain::mnuTables_Click}});
-    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("On-Line"), {{"Browser", "Web Browser", &frmMain::mnuWeb_Click}});
+             {"Charts", "&Charts", &frmMain::mnuCharts_Click},
+             {"Tables", "&Tables", &frmMain::mnuTables_Click}});
+    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("&On-Line"),
+            {{"Browser", "&Web Browser", &frmMain::mnuWeb_Click}});
     addMenu(QStringLiteral("mnuSystem"), QStringLiteral("&System"),
-            {{"Calc", "RezudEdev", &frmMain::mnuCalc_Click}, {"Calibrate", "Calibrate", &frmMain::mnuCalibrate_Click}});
+            {{"Calc", "&RezudEdev", &frmMain::mnuCalc_Click}, {"Calibrate", "&Calibrate", &frmMain::mnuCalibrate_Click}});
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
             {{"Help", "&Contents", &frmMain::mnuContents_Click},
              {"-", "", nullptr},

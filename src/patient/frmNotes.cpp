@@ -105,6 +105,9 @@ frmNotes::frmNotes() {
     setCentralWidget(central);
 
     buildMenus();
+    // Enter stays in the notes; Escape closes the window as its close box
+    // does (with its question about saving).
+    WindowKit::declareKeys(this, {.firstFocus = RichTextBox, .escape = WindowKit::EscapeKey::Close});
     buildToolbar();
     buildStatusBar();
     qApp->installEventFilter(this);
