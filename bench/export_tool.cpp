@@ -1,12 +1,20 @@
-// The batch export over 1,000 full patient files (25 visits of both kinds,
-// every site with a score) against parsing the same files alone: reading,
-// parsing and turning every reading into a CSV row is meant to cost at most
-// twice the reading and parsing. The rows go to memory, as the tool builds
-// them before each write, so that the disk's speed does not blur the ratio.
+// The batch export over 1,000 varied full patient files (25 visits of both
+// kinds, each site with its own score, sialo scores right-aligned, a few
+// blank and odd fields):
+// - BM_ExportFiles against BM_ParseFiles: reading, parsing and turning every
+//   reading into a CSV row is meant to cost at most twice the reading and
+//   parsing. The rows go to memory, as the tool builds them before each
+//   write, so that the disk's speed does not blur the ratio.
+// - BM_WriteSqlite against BM_WriteCsv: the research database against the CSV
+//   table of the same files, both written to a file as the tool writes them
+//   (aim: at most five times).
+// Compare CPU times.
 #include "FullPatient.h"
 #include "app/AppState.h"
+#include "app/SafeFile.h"
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
+#include "export/SqliteExport.h"
 #include "patient/PatientFile.h"
 
 #include <QFile>
@@ -21,8 +29,6 @@ namespace {
 
 constexpr int kFiles = 1000;
 
-PatientRecord FullRecord(int n) { return FullPatientRecord(QStringLiteral("P-%1").arg(n)); }
-
 struct Folder {
     QTemporaryDir dir;
     std::vector<QString> paths;
@@ -32,7 +38,7 @@ struct Folder {
             const QString path = dir.filePath(QStringLiteral("patient %1.pdf").arg(n));
             QFile f(path);
             if (f.open(QIODevice::WriteOnly))
-                f.write(WritePatientBytes(FullRecord(n)));
+                f.write(WritePatientBytes(VariedPatientRecord(unsigned(n + 1))));
             paths.push_back(path);
         }
         // Both papers calibrated, so that every row carries its conversion.
@@ -63,28 +69,77 @@ void BM_ParseFiles(benchmark::State& st) {
 }
 BENCHMARK(BM_ParseFiles)->Unit(benchmark::kMillisecond);
 
-void BM_ExportFiles(benchmark::State& st) {
-    Folder& f = Shared();
-    const CsvExport csv(f.calibration.Calibration);
+// Reads every file and hands its rows to take(rows), as the tool does.
+template <class Take>
+void ExportAll(benchmark::State& st, const Folder& f, const CsvExport& csv, Take&& take) {
     PatientRecord r;
     QString error;
     CsvRows rows;
+    int key = 0;
+    for (const QString& path : f.paths) {
+        if (!ReadPatientFile(path, r, error))
+            st.SkipWithError("cannot read");
+        rows.clear();
+        csv.AppendRows(rows, path, ++key, r);
+        take(rows);
+    }
+}
+
+void BM_ExportFiles(benchmark::State& st) {
+    Folder& f = Shared();
+    const CsvExport csv(f.calibration.Calibration);
     size_t bytes = 0;
     for (auto _ : st) {
-        bytes = CsvExport::Header().size();
-        for (const QString& path : f.paths) {
-            if (!ReadPatientFile(path, r, error))
-                st.SkipWithError("cannot read");
-            rows.clear();
-            csv.AppendRows(rows, QStringLiteral("patient.pdf"), r);
+        bytes = csv.header().size();
+        ExportAll(st, f, csv, [&bytes](const CsvRows& rows) {
             bytes += rows.size();
             benchmark::DoNotOptimize(rows.data());
             benchmark::ClobberMemory();
-        }
+        });
     }
     st.counters["csv_MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_ExportFiles)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCsv(benchmark::State& st) {
+    Folder& f = Shared();
+    const CsvExport csv(f.calibration.Calibration);
+    const QString out = f.dir.filePath(QStringLiteral("study.csv"));
+    for (auto _ : st) {
+        AtomicFileWriter file(out);
+        file.open();
+        const std::string header = csv.header();
+        file.write(header.data(), qint64(header.size()));
+        ExportAll(st, f, csv, [&file](const CsvRows& rows) { file.write(rows.data(), qint64(rows.size())); });
+        if (!file.commit())
+            st.SkipWithError("cannot write");
+    }
+    st.counters["file_MB"] = double(QFile(out).size()) / 1e6;
+}
+BENCHMARK(BM_WriteCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteSqlite(benchmark::State& st) {
+    Folder& f = Shared();
+    const CsvExport csv(f.calibration.Calibration);
+    PatientRecord r;
+    QString error;
+    const QString out = f.dir.filePath(QStringLiteral("study.sqlite"));
+    for (auto _ : st) {
+        QFile::remove(out);
+        SqliteExport db(csv);
+        db.open(out);
+        int key = 0;
+        for (const QString& path : f.paths) {
+            if (!ReadPatientFile(path, r, error))
+                st.SkipWithError("cannot read");
+            db.add(path, ++key, r);
+        }
+        if (!db.finish())
+            st.SkipWithError("cannot write");
+    }
+    st.counters["file_MB"] = double(QFile(out).size()) / 1e6;
+}
+BENCHMARK(BM_WriteSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -8,7 +8,9 @@
 #   <prefix>/bin/quorvatex             a launcher (and quorvatex-export);
 #   <prefix>/share/applications/       the desktop entry;
 #   <prefix>/share/icons/hicolor/      the icon at the usual sizes;
-#   <prefix>/share/doc/quorvatex/      the README.
+#   <prefix>/share/doc/quorvatex/      the README, the copyright file and the
+#                                      changelog;
+#   <prefix>/share/man/man1/           the manual pages of both commands.
 # CPack builds the Debian package from the same rules (scripts/package).
 include(GNUInstallDirs)
 
@@ -40,7 +42,28 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/quorvatex.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QVX_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/resources/debian/copyright
+        DESTINATION ${QVX_INSTALL_DOCDIR})
+
+# The manual pages and the changelog are installed compressed as Debian wants
+# them: gzip at its best, without name or time stamp, so that every build
+# packs the same bytes.
+find_program(QVX_GZIP gzip REQUIRED)
+set(QVX_PACKED)
+foreach(src man/quorvatex.1 man/quorvatex-export.1 debian/changelog)
+  get_filename_component(name ${src} NAME)
+  set(packed ${PROJECT_BINARY_DIR}/packed/${name}.gz)
+  add_custom_command(OUTPUT ${packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packed
+    COMMAND sh -c "'${QVX_GZIP}' -9nc '${PROJECT_SOURCE_DIR}/resources/${src}' > '${packed}'"
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/${src}
+    VERBATIM)
+  list(APPEND QVX_PACKED ${packed})
+endforeach()
+add_custom_target(packed_docs ALL DEPENDS ${QVX_PACKED})
+install(FILES ${PROJECT_BINARY_DIR}/packed/quorvatex.1.gz ${PROJECT_BINARY_DIR}/packed/quorvatex-export.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/packed/changelog.gz DESTINATION ${QVX_INSTALL_DOCDIR})
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -49,8 +72,13 @@ set(CPACK_PACKAGE_VENDOR "Quorvatex Laboratories")
 set(CPACK_PACKAGE_CONTACT "Quorvatex Laboratories <support@quorvatex.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Patient records and score conversion for the Quorvatex instrument")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvatex Professional keeps one patient's perio and sialo readings at a time, calibrates the Quorvatex instrument with a standard curve, converts its scores to microlitres and micrometres, and shows them in tables, charts, printed reports and text exports.")
+# The long description in lines of at most 80 characters, as Debian wants it.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Quorvatex Professional keeps one patient's perio and sialo readings at a\n"
+    "time, calibrates the Quorvatex instrument with a standard curve, converts its\n"
+    "scores to microlitres and micrometres, and shows them in tables, charts,\n"
+    "printed reports and text exports. The batch tool quorvatex-export writes the\n"
+    "readings of many patient files as one CSV table or SQLite database.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -59,10 +87,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The Qt 6 runtime of Debian 12 and the platform plugins that put windows on
 # the desktop; the C and C++ runtimes as the release build needs them
-# (dpkg-shlibdeps on the release program).
+# (dpkg-shlibdeps on the release program); SQLite for the batch export's
+# database.
 set(QVX_QT_RUNTIME libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6printsupport6)
 list(TRANSFORM QVX_QT_RUNTIME APPEND " (>= 6.4)")
-list(APPEND QVX_QT_RUNTIME qt6-qpa-plugins "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)")
+list(APPEND QVX_QT_RUNTIME qt6-qpa-plugins "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)"
+     "libsqlite3-0 (>= 3.40)")
 list(JOIN QVX_QT_RUNTIME ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)
 

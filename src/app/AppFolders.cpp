@@ -30,6 +30,15 @@ UserFolders SystemUserFolders() {
     user.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (user.documentsDir.isEmpty())
         user.documentsDir = QDir::homePath();
+    // This Qt has no state location of its own: XDG_STATE_HOME when it names
+    // a folder by its full path, ~/.local/state otherwise (and, as Qt does for
+    // its own locations, a folder of its own in test mode).
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QStandardPaths::isTestModeEnabled())
+        state = QDir::homePath() + QStringLiteral("/.qttest/state");
+    else if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    user.stateDir = state + QLatin1Char('/') + AppInfo::Title;
     return user;
 }
 
@@ -51,6 +60,9 @@ void SetFolders(AppState& s, const QString& executableDir, bool filesBesideProgr
     const QString documents = withSeparator(user.documentsDir);
     s.PatientDir = documents + QStringLiteral("Patient Files");
     s.ExportDir = documents;
+    s.ReportDir = documents + QStringLiteral("Quorvatex Reports");
+    // Without a state folder of its own the user's data folder serves.
+    s.RecoveryDir = withSeparator(user.stateDir.isEmpty() ? user.dataDir : user.stateDir) + QStringLiteral("Recovery/");
 }
 
 void SetFoldersForSystem(AppState& s, const QString& executableDir) {
@@ -58,11 +70,14 @@ void SetFoldersForSystem(AppState& s, const QString& executableDir) {
     SetFolders(s, executableDir, beside, beside ? UserFolders{} : SystemUserFolders());
 }
 
-bool PreparePatientDir(const AppState& s) {
-    if (s.FilesBesideProgram || QFileInfo(s.PatientDir).isDir())
+bool MakeOwnerOnlyDir(const QString& dir) {
+    if (QFileInfo(dir).isDir())
         return true;
-    if (!QDir().mkpath(s.PatientDir))
+    if (!QDir().mkpath(dir))
         return false;
-    return QFile::setPermissions(s.PatientDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+    return QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+bool PreparePatientDir(const AppState& s) { return s.FilesBesideProgram || MakeOwnerOnlyDir(s.PatientDir); }
+
+bool PrepareReportDir(const AppState& s) { return MakeOwnerOnlyDir(s.ReportDir); }

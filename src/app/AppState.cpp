@@ -79,4 +79,6 @@ void SetFolders(AppState& s, const QString& executableDir) {
     s.FilesBesideProgram = true;
     s.UserDataDir.clear();
     s.ExportDir = dir;
+    s.ReportDir = dir + QStringLiteral("Reports");
+    s.RecoveryDir = dir + QStringLiteral("Recovery/");
 }

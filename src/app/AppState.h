@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Capacities of the patient record. Arrays below are indexed from 1, as the
 // visits, teeth and sites are numbered; slot 0 is never used.
@@ -78,6 +79,37 @@ struct CalibrationState {
     LookupTable<SialoTableRows> SialoTable;
 };
 
+// The unsaved-changes flag (PatientChanged). It reads and is assigned like a
+// bool; each assignment is also told to its listener, so that whatever follows
+// the record's changes (the recovery copy) hangs on the one place every change
+// passes through. The listener belongs to the flag it was given to: copying
+// the state copies the value, never the listener, and tells no one.
+class ChangeFlag {
+public:
+    using Listener = std::function<void(bool)>;
+
+    ChangeFlag() = default;
+    ChangeFlag(const ChangeFlag& other) : value_(other.value_) {}
+    ChangeFlag& operator=(const ChangeFlag& other) {
+        value_ = other.value_;
+        return *this;
+    }
+    ChangeFlag& operator=(bool value) {
+        value_ = value;
+        if (listener_)
+            listener_(value);
+        return *this;
+    }
+    operator bool() const { return value_; }
+
+    // Replaces the listener; an empty one stops the telling.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
+    bool value_ = false;
+    Listener listener_;
+};
+
 // The one process-wide application state: the open patient's record, the
 // flags that drive the main window, the folders, the colours, the hand-over
 // values between windows and the calibration.
@@ -86,7 +118,7 @@ struct AppState {
 
     bool PatientOpen = false;
     bool PatientSaved = false;
-    bool PatientChanged = false;
+    ChangeFlag PatientChanged;
     bool SaveCancelled = false;
     QString PatientFilePath;
     QString PatientFileTitle;
@@ -112,6 +144,15 @@ struct AppState {
     // The starting folder of the export's save dialog: AppDir, or the user's
     // documents folder for an installed program.
     QString ExportDir;
+    // Where reports and charts saved as PDF files start: "Reports" beside
+    // the program, or "Quorvatex Reports" in the user's documents folder for
+    // an installed program. Never the patient folder, whose files end in
+    // ".pdf" too.
+    QString ReportDir;
+    // Where the copy of unsaved readings is kept until they are saved or
+    // dropped (ends with the separator): "Recovery" beside the program, or
+    // in the user's state folder for an installed program.
+    QString RecoveryDir;
 
     QColor ColorRed;
     QColor ColorOrange;

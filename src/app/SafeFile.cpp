@@ -2,10 +2,15 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +54,32 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (error)
         *error = file.error();
     return false;
+}
+
+bool WriteFileAtomicallyUnsynced(const QString& path, const QByteArray& bytes, QString* error) {
+    // A temporary file of the owner's alone in the same folder, put in the
+    // file's place by one rename.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!file.open())
+        return fail(file.errorString());
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail(file.errorString());
+        done += n;
+    }
+    if (!file.flush())
+        return fail(file.errorString());
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
+    file.setAutoRemove(false);
+    return true;
 }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, NewFileAccess access)
@@ -107,4 +138,92 @@ bool AtomicFileWriter::commit() {
         return false;
     errno = 0;
     return file_->commit() || fail();
+}
+
+std::optional<FileIdentity> IdentityOf(const QByteArray& nativePath) {
+    struct stat st {};
+    if (::stat(nativePath.constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool Refuse(QString& error, ReadRefusal* refusal, ReadRefusal kind, const QString& why) {
+    error = why;
+    if (refusal)
+        *refusal = kind;
+    return false;
+}
+
+} // namespace
+
+bool ReadRegularFile(const QByteArray& nativePath, qint64 limit, QByteArray& bytes, QString& error,
+                     ReadRefusal* refusal) {
+    if (refusal)
+        *refusal = ReadRefusal::None;
+    // Without waiting: opening a named pipe for reading otherwise blocks until
+    // some writer opens it. What was opened is then looked at, not the name,
+    // so that nothing can be swapped in between.
+    const Descriptor fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return Refuse(error, refusal, ReadRefusal::Unreadable, qt_error_string(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return Refuse(error, refusal, ReadRefusal::Unreadable, qt_error_string(errno));
+    if (S_ISDIR(st.st_mode))
+        return Refuse(error, refusal, ReadRefusal::NotRegular, QStringLiteral("is a folder, not a file"));
+    if (!S_ISREG(st.st_mode))
+        return Refuse(error, refusal, ReadRefusal::NotRegular,
+                      QStringLiteral("is not a regular file (a pipe, a device or the like)"));
+    const auto tooLarge = [&] {
+        const QString size = limit % (1 << 20) == 0 ? QStringLiteral("%1 MiB").arg(limit >> 20)
+                                                    : QStringLiteral("%1 bytes").arg(limit);
+        return Refuse(error, refusal, ReadRefusal::TooLarge,
+                      QStringLiteral("is larger than ") + size +
+                          QStringLiteral(", more than such a file can hold"));
+    };
+    if (st.st_size > limit)
+        return tooLarge();
+    // The file may still grow while it is read: at most one byte more than
+    // the limit is read, which tells.
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > limit)
+                return tooLarge();
+            bytes.resize(std::min<qsizetype>(qsizetype(limit) + 1, done * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            bytes.clear();
+            return Refuse(error, refusal, ReadRefusal::Unreadable, qt_error_string(errno));
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (done > limit)
+        return tooLarge();
+    bytes.truncate(done);
+    return true;
 }

@@ -41,6 +41,8 @@ frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(tw(7455), tw(4710));
+    // The splash goes by itself; Escape does nothing.
+    WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(tw(60), tw(60), tw(60), tw(60));

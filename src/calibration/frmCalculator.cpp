@@ -123,6 +123,9 @@ frmCalculator::frmCalculator() {
         if (b != CmdMode)
             b->setFocusPolicy(Qt::ClickFocus);
     CmdMode->installEventFilter(this);
+    // CmdMode keeps the focus for the keypad; Enter there is Calc.
+    WindowKit::takesEnter(CmdMode);
+    WindowKit::declareKeys(this, {.defaultButton = CmdCalc, .cancelButton = CmdOK, .firstFocus = CmdMode});
 }
 
 void frmCalculator::showEvent(QShowEvent* event) {
@@ -187,6 +190,11 @@ void frmCalculator::CmdMode_KeyPress(int keyAscii) {
 bool frmCalculator::eventFilter(QObject* watched, QEvent* event) {
     if (watched == CmdMode && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            CmdCalc->click();
+            return true;
+        }
         int code = 0;
         if (key->key() == Qt::Key_C && (key->modifiers() & Qt::ControlModifier))
             code = 3;

@@ -109,6 +109,9 @@ frmCalibrate::frmCalibrate() {
     Cmdcancel = button("Cmdcancel", "Cancel", "Return to Menu", 3690);
     cmdHelp = button("cmdHelp", "Help", "Show Calibration Help", 5340);
     Cmdcancel->setDefault(true);
+    // Escape closes the dialog as its window frame does: it never ends the
+    // program, as "Done" does once a calibration was saved.
+    WindowKit::declareKeys(this, {.defaultButton = Cmdcancel, .escape = WindowKit::EscapeKey::Close});
     connect(Cmdcal, &QPushButton::clicked, this, &frmCalibrate::Cmdcal_Click);
     connect(Cmdcancel, &QPushButton::clicked, this, &frmCalibrate::Cmdcancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmCalibrate::cmdHelp_Click);
@@ -197,14 +200,6 @@ void frmCalibrate::cmdHelp_Click() {
     OpenHelp(QStringLiteral("011.htm"));
 }
 
-void frmCalibrate::keyPressEvent(QKeyEvent* event) {
-    // Escape is not a way out of this dialog.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void frmCalibrate::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);

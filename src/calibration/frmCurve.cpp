@@ -65,6 +65,7 @@ frmCurve::frmCurve() {
         box->setObjectName(QStringLiteral("persial_val_%1").arg(i));
         box->setGeometry(twRect(1335, top, 975, 345));
         leave_->watch(box);
+        WindowKit::selectAllOnFocus(box);
         persial_val[std::size_t(i)] = box;
     }
 
@@ -104,6 +105,7 @@ frmCurve::frmCurve() {
     Cmdcancel = button("Cmdcancel", "Cancel", "Ignore Changes", 7785);
     Cmdhelp = button("Cmdhelp", "Help", "Show Curve Help", 9225);
     cmdcal->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = cmdcal, .cancelButton = Cmdcancel});
     Cmdone->setEnabled(false);
     connect(cmdcal, &QPushButton::clicked, this, &frmCurve::cmdcal_Click);
     connect(Cmdone, &QPushButton::clicked, this, &frmCurve::Cmdone_Click);
@@ -327,14 +329,6 @@ void frmCurve::Cmdhelp_Click() {
     OpenHelp(QStringLiteral("012.htm"));
 }
 
-void frmCurve::keyPressEvent(QKeyEvent* event) {
-    // The window has no cancel button: Escape does nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void frmCurve::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);

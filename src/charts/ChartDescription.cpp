@@ -21,7 +21,7 @@ QString number(int n) { return QString::number(n); }
 void toothRows(ChartDescription& desc) {
     for (int t = 1; t <= ToothCount; ++t) {
         desc.rows << number(ToothPosition(t));
-        desc.rowNames << QStringLiteral("Tooth ") + ToothShortName(t);
+        desc.rowNames << QStringLiteral("Tooth ") + QuadrantToothName(t);
     }
     desc.categoryTitle = QuadrantLine();
     desc.categoryTitleSize = 12;
@@ -61,6 +61,24 @@ QString ChartTypeCode(ChartType type) {
         break;
     }
     return {};
+}
+
+QString ChartFileTitle(ChartType type) {
+    switch (type) {
+    case ChartType::Average:
+        return QStringLiteral("Average Chart");
+    case ChartType::Actual:
+        return QStringLiteral("Actual Chart");
+    case ChartType::PerioProgress:
+        return QStringLiteral("Perio Progress Chart");
+    case ChartType::Sialo:
+        return QStringLiteral("Sialo Chart");
+    case ChartType::SialoProgress:
+        return QStringLiteral("Sialo Progress Chart");
+    case ChartType::None:
+        break;
+    }
+    return QStringLiteral("Chart");
 }
 
 QString QuadrantLine() {
@@ -128,7 +146,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     desc.kind = ChartKind::Line;
     numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
     for (QString& name : desc.rowNames)
-        name = QStringLiteral("Tooth ") + ToothShortName(tooth) + QStringLiteral(", ") + name;
+        name = QStringLiteral("Tooth ") + QuadrantToothName(tooth) + QStringLiteral(", ") + name;
     // Every visit slot is drawn, in use or not; one without readings is 0.
     ChartSeries averages;
     for (int v = 1; v <= MaxVisits; ++v) {
@@ -137,7 +155,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
         averages.values.push_back(average);
     }
     desc.series.push_back(std::move(averages));
-    desc.title = QStringLiteral("Site ") + ToothShortName(tooth);
+    desc.title = QStringLiteral("Site ") + QuadrantToothName(tooth);
     desc.categoryTitle = QStringLiteral("Visit(s)");
     desc.categoryTitleSize = 14;
     desc.valueTitle = QStringLiteral("Perio Scores");

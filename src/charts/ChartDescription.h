@@ -57,6 +57,11 @@ enum class ChartType { None, Average, Actual, PerioProgress, Sialo, SialoProgres
 // "S1".."S5", or "" for None.
 QString ChartTypeCode(ChartType type);
 
+// What a printed chart is called in the name of its PDF file: "Average
+// Chart", "Actual Chart", "Perio Progress Chart", "Sialo Chart", "Sialo
+// Progress Chart"; "Chart" for None.
+QString ChartFileTitle(ChartType type);
+
 // Where each chart of the window stands: the visit or tooth or site it shows.
 // All start at 1 when the window loads, and each chart keeps its own.
 struct ChartPositions {

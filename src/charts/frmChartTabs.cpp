@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
+#include "reports/PrintRequests.h"
 #include "tables/frmTables.h"
 
 #include <QBoxLayout>
@@ -100,7 +101,8 @@ frmChartTabs::frmChartTabs() {
     connect(UpDown, &SpinArrows::change, this, &frmChartTabs::UpDown_Change);
     Cmdprint = button(Frame1, "Cmdprint", "Print", "Click to Print Chart", &frmChartTabs::Cmdprint_Click);
     Cmdview = button(Frame1, "Cmdview", "View", "Click to View Data", &frmChartTabs::Cmdview_Click);
-    button(Frame1, "Cmdone", "Done", "Click When Done", &frmChartTabs::Cmdone_Click);
+    QPushButton* done = button(Frame1, "Cmdone", "Done", "Click When Done", &frmChartTabs::Cmdone_Click);
+    WindowKit::declareKeys(this, {.defaultButton = CmdAverage, .cancelButton = done});
     button(Frame1, "CmdHelp", "Help", "Show Chart Help", &frmChartTabs::CmdHelp_Click);
 
     auto* frames = new QHBoxLayout();
@@ -159,11 +161,19 @@ ChartDescription frmChartTabs::printedChart() const {
 }
 
 void frmChartTabs::Cmdprint_Click() {
-    if (!platform::ui().printerDialog())
-        return;
+    // The printer chosen in the dialog takes this print, without becoming
+    // the system's default. With no printer at all there is nothing to
+    // choose: the chart goes straight to the offer of a PDF file.
+    std::optional<platform::PrinterChoice> choice;
+    if (platform::printers().anyPrinter()) {
+        choice = platform::ui().printerDialog();
+        if (!choice)
+            return;
+    }
     // The chart alone goes on the page, drawn afresh for paper: white, with a
     // 12-point title. The window itself is left as it is.
-    std::unique_ptr<platform::Printer> printer = platform::StartDocument(QStringLiteral("Chart"));
+    std::unique_ptr<platform::Printer> printer = platform::StartDocument(reports::PatientDocument(
+        QStringLiteral("Chart"), ChartFileTitle(chartType_), QStringLiteral("chart"), std::move(choice)));
     if (!printer)
         return;
     printer->setOrientation(ChartRenderer::PrintAcross(MSChart->size()) ? 2 : 1);
@@ -206,14 +216,3 @@ void frmChartTabs::closeEvent(QCloseEvent* event) {
     Navigator::windowClosed(this);
 }
 
-void frmChartTabs::keyPressEvent(QKeyEvent* event) {
-    // Enter works the focused button, or else the default button, Average.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
-            focused->click();
-        else
-            CmdAverage_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

@@ -73,7 +73,8 @@ frmSialoAll::frmSialoAll() {
             auto* box = new CodeBox(QString::number(s), frame);
             box->setObjectName(QStringLiteral("txtooth_%1").arg(s));
             box->setToolTip(QStringLiteral("Click for Individual Tooth Scores"));
-            box->setCursor(Qt::ArrowCursor); // a click on a site does nothing
+            box->setCursor(Qt::ArrowCursor); // a click on a site does nothing,
+            WindowKit::takesNoFocus(box);     // so it takes no focus either
             box->setGeometry(twRect(x0 + 180, top, 480, kRowHeight));
             txtooth_[s] = box;
             txtscore_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtscore_%1").arg(s), x0 + 840, top,
@@ -97,13 +98,16 @@ frmSialoAll::frmSialoAll() {
         {"CmdDone", "Done", "Return to Menu", &frmSialoAll::CmdDone_Click, 3360},
         {"cmdHelp", "Help", "Click for Help", &frmSialoAll::cmdHelp_Click, 4800},
     };
+    QPushButton* done = nullptr;
     for (const Button& b : buttons) {
         auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                                             QString::fromLatin1(b.tip), b.left, 4680, 1080, 400);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmSialoAll::CmdDone_Click)
-            button->setDefault(true);
+            done = button;
     }
+    done->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = done, .cancelButton = done});
 
     // Load: the first visit, whatever visit the site view shows.
     v_ = 1;
@@ -150,10 +154,3 @@ void frmSialoAll::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-void frmSialoAll::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        CmdDone_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

@@ -26,7 +26,6 @@ public:
     void Form_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

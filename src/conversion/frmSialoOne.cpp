@@ -38,6 +38,7 @@ frmSialoOne::frmSialoOne() {
     auto* help = EntryKit::makeButton(this, QStringLiteral("CmdHelp"), QStringLiteral("Help"),
                                       QStringLiteral("Show Conversion Help"), 3360, 1620, 1080, 400);
     connect(help, &QPushButton::clicked, this, &frmSialoOne::CmdHelp_Click);
+    WindowKit::declareKeys(this, {.defaultButton = done, .cancelButton = done});
 
     WindowKit::centre(this);
 }
@@ -72,10 +73,3 @@ void frmSialoOne::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-void frmSialoOne::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        CmdDone_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

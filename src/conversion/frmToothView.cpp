@@ -115,6 +115,7 @@ frmToothView::frmToothView() {
     auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
                                       QStringLiteral("Show Conversion Help"), 3420, 3720, 1080, 400);
     connect(help, &QPushButton::clicked, this, &frmToothView::cmdHelp_Click);
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = ok});
 
     WindowKit::centre(this);
 }
@@ -151,10 +152,3 @@ void frmToothView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-void frmToothView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cmdOK_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

@@ -106,13 +106,19 @@ frmVolume::frmVolume() {
         {"Cmdok", "Done", "Return to Menu", &frmVolume::Cmdok_Click, 4380},
         {"cmdHelp", "Help", "Click for Help", &frmVolume::cmdHelp_Click, 5760},
     };
+    QPushButton* print = nullptr;
+    QPushButton* done = nullptr;
     for (const Button& b : buttons) {
         auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                                             QString::fromLatin1(b.tip), b.left, 4920, 1080, 400);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmVolume::Cmdprint_Click)
-            button->setDefault(true);
+            print = button;
+        if (b.slot == &frmVolume::Cmdok_Click)
+            done = button;
     }
+    print->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = print, .cancelButton = done});
 
     // Load: the first visit, whatever visit the mouth view shows.
     v_ = 1;
@@ -167,10 +173,3 @@ void frmVolume::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void frmVolume::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Cmdprint_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

@@ -187,6 +187,55 @@ QString VisitDateText(const QDate& date, const QLocale& locale) {
     return DateText(locale.toString(date, ShortDateFormat(locale))).text();
 }
 
+DateOrder DateOrderOf(const QString& format) {
+    const qsizetype d = format.indexOf(QLatin1Char('d')), m = format.indexOf(QLatin1Char('M')),
+                    y = format.indexOf(QLatin1Char('y'));
+    if (d < 0 || m < 0 || y < 0)
+        return DateOrder::MDY;
+    if (y < m && y < d)
+        return DateOrder::YMD;
+    return d < m ? DateOrder::DMY : DateOrder::MDY;
+}
+
+QDate ReadVisitDate(QStringView text, DateOrder order) {
+    text = text.trimmed();
+    int values[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
+    int field = 0;
+    bool inDigits = false;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() <= '9') {
+            if (!inDigits && ++field > 3)
+                return {};
+            inDigits = true;
+            int& v = values[field - 1];
+            if (++digits[field - 1] > 4)
+                return {};
+            v = v * 10 + (c.unicode() - '0');
+        } else if (c.isLetterOrNumber() || !inDigits) {
+            // A month name, or a divider before the first digit or twice in
+            // a row.
+            return {};
+        } else {
+            inDigits = false;
+        }
+    }
+    if (field != 3 || !inDigits)
+        return {};
+    // Where year, month and day stand in the text.
+    const auto [yearAt, monthAt, dayAt] = order == DateOrder::MDY   ? std::array{2, 0, 1}
+                                          : order == DateOrder::DMY ? std::array{2, 1, 0}
+                                                                    : std::array{0, 1, 2};
+    for (int k = 0; k < 3; ++k)
+        if (k != yearAt && digits[k] > 2)
+            return {};
+    int year = values[yearAt];
+    if (digits[yearAt] == 2)
+        year += year < TwoDigitYearPivot ? 2000 : 1900;
+    else if (digits[yearAt] != 4)
+        return {};
+    return QDate(year, values[monthAt], values[dayAt]);
+}
+
 void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text) {
     if (visit < 1 || visit > MaxVisits)
         return;

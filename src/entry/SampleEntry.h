@@ -80,6 +80,21 @@ QString DateTextFromFormat(const QDate& date, const QString& format);
 QString ShortDateFormat(const QLocale& locale);
 QString VisitDateText(const QDate& date, const QLocale& locale);
 
+// Reading a stored visit date text back as a day. The order of day, month and
+// year is that of the short date form the text was written in.
+enum class DateOrder { MDY, DMY, YMD };
+// The order of the first d, M and y in a date form; MDY when one is missing.
+DateOrder DateOrderOf(const QString& format);
+// Two-digit years are read within this century window: 50..99 as 1950..1999,
+// 00..49 as 2000..2049.
+inline constexpr int TwoDigitYearPivot = 50;
+// The day a stored date text names, read in order: three runs of digits
+// (day and month of one or two digits, the year of two or four) divided by
+// anything but letters and digits, blanks around it ignored. An invalid date
+// when the text does not read so (a blank date, a cut year, a month name, a
+// day that is not in the calendar).
+QDate ReadVisitDate(QStringView text, DateOrder order);
+
 // Stores a visit date text (8 characters) for the perio or sialo visit;
 // marks the patient as changed when the date differs.
 void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text);

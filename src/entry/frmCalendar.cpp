@@ -37,9 +37,9 @@ frmCalendar::frmCalendar() {
                                       QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
     connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
 
-    // Escape is Cancel; F1 is Help.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &frmCalendar::cmdCancel_Click);
+    // Enter on a day picks it (there is no default button), Escape is Cancel;
+    // F1 is Help.
+    WindowKit::declareKeys(this, {.cancelButton = cancel, .firstFocus = MonthView_});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &frmCalendar::cmdHelp_Click);
 

@@ -106,6 +106,7 @@ frmDataView::frmDataView()
         l->setToolTip(QString::fromLatin1(n.tip));
     }
 
+    CodeBox* firstTooth = nullptr; // the first in mouth order
     for (int t = 1; t <= ToothCount; ++t) {
         auto* box = new CodeBox(QString::number(ToothPosition(t)), this);
         box->setObjectName(QStringLiteral("color_%1").arg(t));
@@ -113,6 +114,8 @@ frmDataView::frmDataView()
         box->setGeometry(twRect(at.x(), at.y(), kBox, kBox));
         connect(box, &CodeBox::clicked, this, [this, t] { color_Click(t); });
         useBox(t, box);
+        if (t == 8)
+            firstTooth = box;
     }
 
     // The arrow keys walk the teeth round the mouth: the upper arch from its
@@ -172,14 +175,23 @@ frmDataView::frmDataView()
         {"cmdHelp", "Help", "Show Tooth Selection Help", &frmDataView::cmdHelp_Click},
     };
     int top = 2820;
+    QPushButton* chart = nullptr;
+    QPushButton* done = nullptr;
     for (const auto& b : buttons) {
         auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                                             QString::fromLatin1(b.tip), px, top, 1800, 420);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmDataView::cmdchart_Click)
-            button->setDefault(true);
+            chart = button;
+        if (b.slot == &frmDataView::cmdone_Click)
+            done = button;
         top += 540;
     }
+
+    // The view opens on the first tooth; Enter there opens it, elsewhere
+    // Enter is Chart; Escape is Done.
+    chart->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = chart, .cancelButton = done, .firstFocus = firstTooth});
 
     WindowKit::centre(this);
 }

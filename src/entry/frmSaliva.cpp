@@ -74,7 +74,7 @@ frmSaliva::frmSaliva() {
     txtsaliva_->setGeometry(twRect(1080, 450, 780, 345));
     leave_ = new FocusLeave(this, [this](QWidget*) { txtsaliva_LostFocus(); });
     leave_->watch(txtsaliva_);
-    connect(txtsaliva_, &QLineEdit::returnPressed, this, &frmSaliva::cmdok_Click);
+    WindowKit::selectAllOnFocus(txtsaliva_);
 
     struct Button {
         const char* name;
@@ -89,17 +89,21 @@ frmSaliva::frmSaliva() {
         {"cmdHelp", "Help", "Click for Help", &frmSaliva::cmdHelp_Click},
     };
     int top = 180;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
     for (const auto& b : buttons) {
         auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                                             QString::fromLatin1(b.tip), 3720, top, 1260, 420);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmSaliva::cmdok_Click)
-            button->setDefault(true);
+            ok = button;
+        if (b.slot == &frmSaliva::cmdcancel_Click)
+            cancel = button;
         top += 540;
     }
-    // Escape is Cancel; F1 is Help.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &frmSaliva::cmdcancel_Click);
+    // Enter is Done, Escape is Cancel; F1 is Help.
+    ok->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtsaliva_});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmSaliva::cmdHelp_Click);
     WindowKit::centre(this);
 }

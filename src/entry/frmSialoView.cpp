@@ -62,12 +62,15 @@ frmSialoView::frmSialoView()
     setPalette(white);
     setAutoFillBackground(true);
 
+    CodeBox* firstSite = nullptr;
     for (int s = 1; s <= SialoSiteCount; ++s) {
         auto* box = new CodeBox(QString::number(s), this);
         box->setObjectName(QStringLiteral("color_%1").arg(s));
         box->setGeometry(twRect(kSites[s - 1].x(), kSites[s - 1].y(), kBox, kBox));
         connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
         useBox(s, box);
+        if (s == 11) // the first of the order below
+            firstSite = box;
     }
     // The arrow keys walk the sites from the upper lip down through the mouth
     // to the lower lip, then over the tongue.
@@ -118,13 +121,22 @@ frmSialoView::frmSialoView()
         {"cmdDone", "Done", "", &frmSialoView::cmdDone_Click, 5160, 3780},
         {"cmdHelp", "Help", "", &frmSialoView::cmdHelp_Click, 5160, 4260},
     };
+    QPushButton* chart = nullptr;
+    QPushButton* done = nullptr;
     for (const auto& b : buttons) {
         auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                                             QString::fromLatin1(b.tip), b.left, b.top, 1020, 390);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmSialoView::cmdChart_Click)
-            button->setDefault(true);
+            chart = button;
+        if (b.slot == &frmSialoView::cmdDone_Click)
+            done = button;
     }
+
+    // The view opens on site 11; Enter there opens it, elsewhere Enter is
+    // Chart; Escape is Done.
+    chart->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = chart, .cancelButton = done, .firstFocus = firstSite});
 
     WindowKit::centre(this);
 }

@@ -85,7 +85,7 @@ frmTooth::frmTooth() {
         vals_[k] = box;
         connect(Check_[k], &QCheckBox::toggled, this, [this, k] { Check_Click(k); });
         connect(box, &QLineEdit::textChanged, this, [this, k] { vals_Change(k); });
-        connect(box, &QLineEdit::returnPressed, this, &frmTooth::cmdok_Click);
+        WindowKit::selectAllOnFocus(box);
     }
 
     toothname_ = EntryKit::makeLabel(this, QStringLiteral("toothname"), QString(), 5520, 240, 2280, 420);
@@ -130,9 +130,8 @@ frmTooth::frmTooth() {
     for (QWidget* w : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset),
                        static_cast<QWidget*>(help)})
         chain(w);
-    // Escape is Cancel; F1 is Help.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            &frmTooth::cmdcancel_Click);
+    // Enter is Done, Escape is Cancel; F1 is Help.
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmTooth::cmdHelp_Click);
 
     AppState& s = State();
@@ -294,20 +293,6 @@ void frmTooth::cmdok_Click() {
     close();
 }
 
-void frmTooth::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Done, from anywhere in the window: a
-    // focused button takes it for itself, and a score box has already run
-    // Done through returnPressed.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QWidget* focus = focusWidget();
-        if (auto* button = qobject_cast<QPushButton*>(focus))
-            button->click();
-        else if (!qobject_cast<QLineEdit*>(focus))
-            cmdok_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void frmTooth::cmdcancel_Click() {
     close();

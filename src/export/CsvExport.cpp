@@ -2,9 +2,11 @@
 
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "entry/SampleEntry.h"
 #include "patient/Readings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -55,23 +57,46 @@ private:
     std::size_t size_ = 0;
 };
 
+// Calls visit(paper, v) before the readings of each visit in use and
+// reading(paper, v, place, score) for each stored reading (a whole score that
+// is not 0), in the order of the rows: the one walk through a record that
+// every export takes.
+template <class Visit, class Reading>
+void WalkReadings(const PatientRecord& r, Visit&& visit, Reading&& reading) {
+    for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
+        visit(Paper::Perio, v);
+        for (int t = 1; t <= ToothCount; ++t) {
+            const ToothRecord& tooth = r.PerioData[t][v];
+            for (int site = 1; site <= SitesPerTooth; ++site) {
+                const double score = WholeScore(PerioSiteField(tooth, site));
+                if (score != 0)
+                    reading(Paper::Perio, v, (t - 1) * SitesPerTooth + site - 1, score);
+            }
+        }
+    }
+    for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v) {
+        visit(Paper::Sialo, v);
+        for (int site = 1; site <= SialoSiteCount; ++site) {
+            const double score = WholeScore(SialoSiteField(r.SialoData[site][v]));
+            if (score != 0)
+                reading(Paper::Sialo, v, site - 1, score);
+        }
+    }
+}
+
 // Left and right as the sites stand in the sialo site view.
 const char* const kSialoSites[18] = {
-    "Above Palate Left",   "Above Palate Right",  "Upper Mouth Left",   "Upper Mouth Right",
-    "Middle Mouth Left",   "Middle Mouth Right",  "Lower Mouth Left",   "Lower Mouth Right",
-    "Cheek Left",          "Cheek Right",         "Upper Lip Left",     "Upper Lip Right",
-    "Lower Lip Left",      "Lower Lip Right",     "Tongue Upper Left",  "Tongue Upper Right",
-    "Tongue Lower Left",   "Tongue Lower Right"};
+    "Above Palate Left",  "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right", "Middle Mouth Left",
+    "Middle Mouth Right", "Lower Mouth Left",   "Lower Mouth Right", "Cheek Left",        "Cheek Right",
+    "Upper Lip Left",     "Upper Lip Right",    "Lower Lip Left",    "Lower Lip Right",   "Tongue Upper Left",
+    "Tongue Upper Right", "Tongue Lower Left",  "Tongue Lower Right"};
 
-std::string Number(int n) { return std::to_string(n); }
+std::string Number(int n) {
+    return std::to_string(n);
+}
 
-std::string Text(const QString& s) { return s.toStdString(); }
-
-QString TrimTrailingBlanks(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
+std::string Text(const QString& s) {
+    return s.toStdString();
 }
 
 } // namespace
@@ -88,7 +113,7 @@ char* CsvRows::room(std::size_t extra) {
     return buffer_.get() + size_;
 }
 
-CsvExport::CsvExport(const CalibrationState& calibration) {
+CsvExport::CsvExport(const CalibrationState& calibration, Options options) : options_(options) {
     conversion_.Calibration = calibration;
     for (int score = 0; score < 256; ++score) {
         perioTails_[size_t(score)] = MakePiece<Tail>(scoreTail(Paper::Perio, score));
@@ -97,15 +122,34 @@ CsvExport::CsvExport(const CalibrationState& calibration) {
     for (int t = 1; t <= ToothCount; ++t)
         for (int site = 1; site <= 6; ++site)
             perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece<Place>(
-                ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' + Number(ToothPosition(t)) +
-                ',' + Number(site) + ',' + Field(PerioSiteName(site)));
+                ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' +
+                Number(ToothPosition(t)) + ',' + Number(site) + ',' + Field(PerioSiteName(site)));
     for (int site = 1; site <= SialoSiteCount; ++site)
-        sialoPlaces_[size_t(site - 1)] = MakePiece<Place>(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
+        sialoPlaces_[size_t(site - 1)] =
+            MakePiece<Place>(",,,," + Number(site) + ',' + Field(SialoSiteName(site)));
 }
 
-std::string CsvExport::Header() {
-    return "file,patient_number,first_name,last_name,kind,visit,visit_date,tooth,quadrant,position,site,site_name,"
+std::string CsvExport::Header(bool names) {
+    return std::string(names ? "file,patient_number,first_name,last_name" : "patient") +
+           ",kind,visit,visit_date,visit_date_iso,tooth,quadrant,position,site,site_name,"
            "score,score_band,volume_ul,thickness_um,beyond_curve\r\n";
+}
+
+QString CsvExport::StoredDate(const QString& stored) {
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return stored.left(n);
+}
+
+std::string CsvExport::IsoDate(QStringView stored, DateOrder order) {
+    const QDate day = ReadVisitDate(stored, order);
+    if (!day.isValid())
+        return {};
+    // YYYY-MM-DD; the year of a visit date has four digits.
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
+    return std::string(text, size_t(std::max(n, 0)));
 }
 
 QString CsvExport::PerioSiteName(int site) {
@@ -129,63 +173,72 @@ std::string CsvExport::Field(const QString& text) {
     return quoted + '"';
 }
 
-std::string CsvExport::scoreTail(Paper paper, double score) const {
-    std::string t = ',' + Text(TextNumber::DoubleText(score)) + ',' + Text(BandText(ScoreBand(score))) + ',';
+CsvExport::ScoreTexts CsvExport::scoreTexts(Paper paper, double score) const {
+    ScoreTexts t;
+    t.band = Text(BandText(ScoreBand(score)));
     const bool calibrated = paper == Paper::Perio ? conversion_.Calibration.PerioCalibrated
                                                   : conversion_.Calibration.SialoCalibrated;
     if (!calibrated)
-        return t + ",,\r\n";
+        return t;
     double volume = 0, thickness = 0;
     ConvertScore(conversion_, volume, thickness, score, paper);
-    if (volume < 0)
-        return t + ",,yes\r\n";
-    return t + Text(TextNumber::SingleText(float(volume))) + ',' + Text(TextNumber::SingleText(float(thickness))) +
-           ",no\r\n";
+    if (volume < 0) {
+        t.beyond = "yes";
+        return t;
+    }
+    t.volume = Text(TextNumber::SingleText(float(volume)));
+    t.thickness = Text(TextNumber::SingleText(float(thickness)));
+    t.beyond = "no";
+    return t;
 }
 
-void CsvExport::AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& r) const {
-    const std::string person =
-        Field(fileName) + ',' + Field(r.PatientNumber) + ',' + Field(r.FirstName) + ',' + Field(r.LastName);
+std::string CsvExport::scoreTail(Paper paper, double score) const {
+    const ScoreTexts t = scoreTexts(paper, score);
+    return ',' + Text(TextNumber::DoubleText(score)) + ',' + t.band + ',' + t.volume + ',' + t.thickness + ',' + t.beyond + "\r\n";
+}
+
+void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
+    out.clear();
+    WalkReadings(
+        r, [](Paper, int) {},
+        [&out](Paper paper, int v, int place, double score) {
+            out.push_back({paper, v, place, score});
+        });
+}
+
+void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
+    const std::string person = options_.names ? Field(file) + ',' + Field(r.PatientNumber) + ',' +
+                                                    Field(r.FirstName) + ',' + Field(r.LastName)
+                                              : Number(key);
+    // Room for every row the record can hold: each fits in its head (the
+    // person, the kind, the visit and two dates, each date at most 8
+    // characters of up to 3 bytes, quoted) and two piece blocks; one block of
+    // slack for the last copy. A tail of its own is longer only for scores a
+    // field of four characters cannot hold.
+    const std::size_t visits =
+        std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
+        std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
+    const std::size_t headRoom = person.size() + 64 + Head::Block;
+    char* const start = out.room(visits * (headRoom + 3 * PieceRoom) + PieceRoom);
+    char* at = start;
+
     // Each row is the visit's head, the site's place and the score's tail;
     // scores outside 0..255 get a tail of their own.
-    auto row = [this](char* at, const Head& head, const Place& place, Paper paper, double score) {
-        at = head.put(at);
-        at = Put(at, place);
-        if (score >= 0 && score < 256)
-            return Put(at, paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)]);
-        return Put(at, scoreTail(paper, score));
-    };
-    auto room = [&out](const Head& head, std::size_t rows) {
-        // Every row fits in its head and two piece blocks; one block of slack
-        // for the last copy. A tail of its own is longer only for scores a
-        // field of four characters cannot hold.
-        return out.room(rows * (head.size() + 3 * PieceRoom) + PieceRoom);
-    };
-
     Head head;
-    for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
-        head.set(person + ",perio," + Number(v) + ',' + Field(TrimTrailingBlanks(r.PerioDates[v])));
-        char* const start = room(head, ToothCount * 6);
-        char* at = start;
-        for (int t = 1; t <= ToothCount; ++t) {
-            const ToothRecord& tooth = r.PerioData[t][v];
-            for (int site = 1; site <= 6; ++site) {
-                const double score = WholeScore(PerioSiteField(tooth, site));
-                if (score != 0)
-                    at = row(at, head, perioPlaces_[size_t((t - 1) * 6 + site - 1)], Paper::Perio, score);
-            }
-        }
-        out.added(std::size_t(at - start));
-    }
-    for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v) {
-        head.set(person + ",sialo," + Number(v) + ',' + Field(TrimTrailingBlanks(r.SialoDates[v])));
-        char* const start = room(head, SialoSiteCount);
-        char* at = start;
-        for (int site = 1; site <= SialoSiteCount; ++site) {
-            const double score = WholeScore(SialoSiteField(r.SialoData[site][v]));
-            if (score != 0)
-                at = row(at, head, sialoPlaces_[size_t(site - 1)], Paper::Sialo, score);
-        }
-        out.added(std::size_t(at - start));
-    }
+    WalkReadings(
+        r,
+        [&](Paper paper, int v) {
+            const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
+            head.set(person + (paper == Paper::Perio ? ",perio," : ",sialo,") + Number(v) + ',' +
+                     Field(StoredDate(date.text())) + ',' + IsoDate(date.text(), options_.dateOrder));
+        },
+        [&](Paper paper, int, int place, double score) {
+            at = head.put(at);
+            at = Put(at, paper == Paper::Perio ? perioPlaces_[size_t(place)] : sialoPlaces_[size_t(place)]);
+            if (score >= 0 && score < 256)
+                at = Put(at, paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)]);
+            else
+                at = Put(at, scoreTail(paper, score));
+        });
+    out.added(std::size_t(at - start));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "entry/SampleEntry.h"
 
 #include <QString>
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The bytes of CSV rows, grown without clearing the new room first.
 class CsvRows {
@@ -32,30 +34,71 @@ private:
 // line ends, a header row): one row per stored reading, that is per site with
 // a non-zero score in a visit in use, perio before sialo, in visit, tooth and
 // site order. Columns:
-//   file, patient_number, first_name, last_name, kind ("perio" or "sialo"),
+//   file (the path as given), patient_number, first_name, last_name - or,
+//   without names, patient (the file's number in the export, from 1),
+//   kind ("perio" or "sialo"),
 //   visit, visit_date (the date text as stored, without its padding blanks),
+//   visit_date_iso (YYYY-MM-DD; empty when the text does not read as a date),
 //   tooth, quadrant ("I".."IV"), position (1..8 in the quadrant) - perio only,
 //   site (1..6 perio, 1..18 sialo), site_name, score, score_band ("1-40",
 //   "41-80", "81-120", "121-200"; empty outside 1..200),
 //   volume_ul, thickness_um - empty without that paper's calibration or when
 //   the score lies beyond the standard curve,
 //   beyond_curve ("yes" or "no"; empty without that paper's calibration).
+struct CsvExportOptions {
+    // Without names the file, the patient number and the names are left
+    // out; the file's number in the export stands for them.
+    bool names = true;
+    // How stored visit dates are read for visit_date_iso.
+    DateOrder dateOrder = DateOrder::MDY;
+};
+
 class CsvExport {
 public:
+    using Options = CsvExportOptions;
+
     // calibration: the lookup tables and flags of the calibration files found.
-    explicit CsvExport(const CalibrationState& calibration);
+    explicit CsvExport(const CalibrationState& calibration, Options options = {});
 
     // The header row.
-    static std::string Header();
+    static std::string Header(bool names = true);
+    std::string header() const { return Header(options_.names); }
+    const Options& options() const { return options_; }
     // The name of site 1..6 of a tooth or of sialo site 1..18.
     static QString PerioSiteName(int site);
     static QString SialoSiteName(int site);
     // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
     // CR or LF; UTF-8.
     static std::string Field(const QString& text);
+    // A stored visit date without its padding blanks.
+    static QString StoredDate(const QString& stored);
+    // A stored visit date as YYYY-MM-DD, or empty when it does not read as a
+    // date in order.
+    static std::string IsoDate(QStringView stored, DateOrder order);
 
-    // Appends the rows of one patient.
-    void AppendRows(CsvRows& out, const QString& fileName, const PatientRecord& record) const;
+    // Appends the rows of one patient: file is its path as given, key its
+    // number in the export.
+    void AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& record) const;
+
+    // One stored reading: a site with a non-zero score in a visit in use.
+    // place is (tooth - 1) * 6 + site - 1 for perio, site - 1 for sialo.
+    struct Reading {
+        Paper paper;
+        int visit;
+        int place;
+        double score; // the whole score read from the field
+    };
+    // The readings of a record in the order of the rows.
+    static void ReadingsOf(const PatientRecord& record, std::vector<Reading>& out);
+
+    // What a score adds to its row, as texts: its band, and with that
+    // paper's calibration its volume and thickness (empty beyond the curve)
+    // and whether it lies beyond the curve ("yes"/"no"); all three empty
+    // without a calibration.
+    struct ScoreTexts {
+        std::string band, volume, thickness, beyond;
+    };
+    ScoreTexts scoreTexts(Paper paper, double score) const;
 
     // A short piece of a row, kept in a block of fixed size so that it is
     // copied in one go: a place (",32,III,8,6,Lingual Distal" is the longest)
@@ -75,6 +118,7 @@ private:
     // ",score,score_band,volume_ul,thickness_um,beyond_curve" and the line end.
     std::string scoreTail(Paper paper, double score) const;
 
+    Options options_;
     AppState conversion_; // holds only the calibration, for ConvertScore
     std::array<Tail, 256> perioTails_, sialoTails_;
     std::array<Place, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"

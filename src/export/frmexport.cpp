@@ -94,7 +94,7 @@ frmexport::frmexport() {
         *b.control = button;
     }
     Cmdexport->setDefault(true);
-    Cmdexport->setAutoDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = Cmdexport, .cancelButton = CmdCancel});
 
     Form_Load();
     WindowKit::centre(this, Navigator::mainWindow());

@@ -74,8 +74,8 @@ frmAbout::frmAbout() {
     ok->setGeometry(twRect(4500, 2625, 1215, 450));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
-    // Escape (the cancel button) does the same as OK.
-    connect(this, &QDialog::rejected, this, &frmAbout::cmdOK_Click);
+    // OK is both the default and the cancel button.
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = ok});
 
     setWindowTitle(QStringLiteral("About Quorvatex Professional"));
 }

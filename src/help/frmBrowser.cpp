@@ -47,6 +47,8 @@ frmBrowser::frmBrowser() {
     connect(forward, &QPushButton::clicked, this, &frmBrowser::cmdForward_Click);
     connect(help, &QPushButton::clicked, this, &frmBrowser::cmdHelp_Click);
     connect(exit, &QPushButton::clicked, this, &frmBrowser::cmdExit_Click);
+    // No default button; Escape closes the browser as its close box does.
+    WindowKit::declareKeys(this, {.firstFocus = brwWebBrowser_, .escape = WindowKit::EscapeKey::Close});
 
     Form_Load();
 }

@@ -34,10 +34,6 @@ void TakePath(AppState& state, const QString& chosen) {
     state.PatientFileTitle = TitleOf(state.PatientFilePath);
 }
 
-void Complain(const QString& text) {
-    platform::tell(text, QStringLiteral("Quorvatex Professional"), platform::Icon::Exclamation);
-}
-
 // Writes the record; on failure tells the user and changes nothing.
 bool Write(const AppState& state, const QString& path) {
     QString error;
@@ -49,6 +45,20 @@ bool Write(const AppState& state, const QString& path) {
 }
 
 } // namespace
+
+void Complain(const QString& text) {
+    platform::tell(text, QStringLiteral("Quorvatex Professional"), platform::Icon::Exclamation);
+}
+
+QString ReadFailureText(const QString& path, const QString& error, bool damaged) {
+    // Plain words first; the technical detail after them.
+    if (damaged)
+        return QStringLiteral("The file \"") + path +
+               QStringLiteral("\" is not a patient file that Quorvatex Professional can read, or it is "
+                              "damaged.\r\n\r\nDetail: ") +
+               error;
+    return QStringLiteral("The patient file \"") + path + QStringLiteral("\" could not be opened:\r\n") + error;
+}
 
 platform::FileDialog& Dialog() {
     static platform::FileDialog dialog;
@@ -73,15 +83,7 @@ bool Open(AppState& state) {
     QString error;
     bool damaged = false;
     if (!ReadPatientFile(*chosen, state.Patient, error, &damaged)) {
-        // Plain words first; the technical detail after them.
-        if (damaged)
-            Complain(QStringLiteral("The file \"") + *chosen +
-                     QStringLiteral("\" is not a patient file that Quorvatex Professional can read, or it is "
-                                    "damaged.\r\n\r\nDetail: ") +
-                     error);
-        else
-            Complain(QStringLiteral("The patient file \"") + *chosen +
-                     QStringLiteral("\" could not be opened:\r\n") + error);
+        Complain(ReadFailureText(*chosen, error, damaged));
         return false;
     }
     state.PatientOpen = true;

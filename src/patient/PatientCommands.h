@@ -15,6 +15,13 @@ enum class SaveResult {
     WrittenNewPath, // written through the Save As dialog: caption and enabling change
 };
 
+// The message of a patient file that could not be read: one that was read but
+// is not a patient file (or a damaged one) when damaged, one that could not be
+// read at all otherwise; error is the detail.
+QString ReadFailureText(const QString& path, const QString& error, bool damaged);
+// Shows text in the program's exclamation box, as a file command's failure.
+void Complain(const QString& text);
+
 // The main window's one file dialog; it keeps the last file name used.
 platform::FileDialog& Dialog();
 

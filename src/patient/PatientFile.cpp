@@ -381,6 +381,19 @@ QByteArray WritePatientBytes(const PatientRecord& r) {
     return w.finish();
 }
 
+bool LooksLikePatientFile(const QByteArray& head) {
+    ItemReader in(head);
+    QString number;
+    bool flag = false;
+    return in.text(number) && in.boolean(flag) && in.boolean(flag);
+}
+
+bool IsPatientFile(const QString& path) {
+    QFile file(path);
+    // The patient number comes first; a few kilobytes hold it and the flags.
+    return file.open(QIODevice::ReadOnly) && LooksLikePatientFile(file.read(64 * 1024));
+}
+
 bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error) {
     if (bytes.isEmpty()) {
         error = QStringLiteral("The file is empty.");
@@ -440,16 +453,21 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
 }
 
 bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged) {
+    return ReadPatientFile(QFile::encodeName(path), record, error, damaged);
+}
+
+bool ReadPatientFile(const QByteArray& nativePath, PatientRecord& record, QString& error, bool* damaged) {
     if (damaged)
         *damaged = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+    QByteArray bytes;
+    ReadRefusal refusal = ReadRefusal::None;
+    if (!ReadRegularFile(nativePath, MaxPatientFileBytes, bytes, error, &refusal)) {
+        // A file too large for the program to have written is not one of its
+        // files, or a damaged one.
+        if (damaged)
+            *damaged = refusal == ReadRefusal::TooLarge;
+        if (refusal != ReadRefusal::Unreadable)
+            error = QStringLiteral("The file ") + error + QLatin1Char('.');
         return false;
     }
     if (ParsePatientBytes(bytes, record, error))
@@ -459,6 +477,16 @@ bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error,
     return false;
 }
 
+bool FitsInPatientFile(const PatientRecord& record) {
+    return WritePatientBytes(record).size() <= MaxPatientFileBytes;
+}
+
 bool WritePatientFile(const QString& path, const PatientRecord& record, QString& error) {
-    return WriteFileAtomically(path, WritePatientBytes(record), &error);
+    const QByteArray bytes = WritePatientBytes(record);
+    if (bytes.size() > MaxPatientFileBytes) {
+        error = QStringLiteral("The record would make a file larger than %1 MiB, more than a patient file may hold.")
+                    .arg(MaxPatientFileBytes >> 20);
+        return false;
+    }
+    return WriteFileAtomically(path, bytes, &error);
 }

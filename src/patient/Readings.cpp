@@ -12,7 +12,7 @@ QString QuadrantNumeral(int quadrant) {
 
 QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumeral(quadrant); }
 
-QString ToothShortName(int tooth) {
+QString QuadrantToothName(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
         return {};
     return QuadrantLabel(ToothQuadrant(tooth)) + QLatin1Char(' ') + QString::number(ToothPosition(tooth));

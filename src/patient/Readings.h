@@ -48,7 +48,7 @@ QString QuadrantLabel(int quadrant);
 // "QII 3": a tooth named by its quadrant's label and its position, where no
 // neighbouring label tells the quadrant (charts, copied cells); empty
 // outside 1..32.
-QString ToothShortName(int tooth);
+QString QuadrantToothName(int tooth);
 // Quadrant 1..4 of tooth 1..32, and the tooth's position 1..8 in it.
 int ToothQuadrant(int tooth);
 int ToothPosition(int tooth);

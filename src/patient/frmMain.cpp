@@ -17,6 +17,7 @@
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientSummary.h"
+#include "patient/RecoveryCopy.h"
 #include "patient/WebAddress.h"
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
@@ -63,6 +64,9 @@ frmMain::frmMain() {
     WindowKit::makeFixedWindow(this, 5910, 3255, /*taskBar=*/true);
     buildMenus();
     buildToolbar();
+    // Escape never asks to end the program; the main window has no default
+    // button.
+    WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
     buildStatusBar();
     // The middle of the window: who is open and where things stand,
     // read-only, kept up to date every second and whenever the window comes
@@ -105,18 +109,19 @@ void frmMain::buildMenus() {
              {"Print", "&Print", &frmMain::mnuPrint_Click},
              {"-", "", nullptr},
              {"Exit", "E&xit", &frmMain::mnuExit_Click}});
-    addMenu(QStringLiteral("mnuPatient"), QStringLiteral("Patient"),
-            {{"Info", "Information", &frmMain::mnuInfo_Click},
-             {"Notes", "Notes", &frmMain::mnuNotes_Click},
+    addMenu(QStringLiteral("mnuPatient"), QStringLiteral("&Patient"),
+            {{"Info", "&Information", &frmMain::mnuInfo_Click},
+             {"Notes", "&Notes", &frmMain::mnuNotes_Click},
              {"-", "", nullptr},
-             {"Perio", "Perio Samples", &frmMain::mnuPerio_Click},
-             {"Sialo", "Sialo Samples", &frmMain::mnuSialo_Click},
+             {"Perio", "&Perio Samples", &frmMain::mnuPerio_Click},
+             {"Sialo", "&Sialo Samples", &frmMain::mnuSialo_Click},
              {"-", "", nullptr},
-             {"Charts", "Charts", &frmMain::mnuCharts_Click},
-             {"Tables", "Tables", &frmMain::mnuTables_Click}});
-    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("On-Line"), {{"Browser", "Web Browser", &frmMain::mnuWeb_Click}});
+             {"Charts", "&Charts", &frmMain::mnuCharts_Click},
+             {"Tables", "&Tables", &frmMain::mnuTables_Click}});
+    addMenu(QStringLiteral("mnuOnLine"), QStringLiteral("&On-Line"),
+            {{"Browser", "&Web Browser", &frmMain::mnuWeb_Click}});
     addMenu(QStringLiteral("mnuSystem"), QStringLiteral("&System"),
-            {{"Calc", "RezudEdev", &frmMain::mnuCalc_Click}, {"Calibrate", "Calibrate", &frmMain::mnuCalibrate_Click}});
+            {{"Calc", "&RezudEdev", &frmMain::mnuCalc_Click}, {"Calibrate", "&Calibrate", &frmMain::mnuCalibrate_Click}});
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
             {{"Help", "&Contents", &frmMain::mnuContents_Click},
              {"-", "", nullptr},
@@ -215,6 +220,22 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
         pump();
     if (QWidget* splash = Navigator::find<frmSplash>())
         splash->close();
+}
+
+void frmMain::OfferUnsavedReadings() {
+    if (Recovery::OfferBack(State()) != Recovery::Outcome::Restored)
+        return;
+    // As after Open, or, for a patient never saved, as after New and Done.
+    SetPatientCaption();
+    ApplyEnabling(State().PatientFilePath.isEmpty() ? Enabling::NewPatient : Enabling::PatientOpen);
+}
+
+void frmMain::ShowRecoveryTrouble(const QString& text) {
+    auto* panel = findChild<QLabel*>(QStringLiteral("StatusPanel"));
+    if (!panel)
+        return;
+    panel->setText(text.isEmpty() ? QStringLiteral("Status") : text);
+    panel->setToolTip(text);
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -317,6 +338,10 @@ void frmMain::Form_Unload() {
         return;
     unloading_ = true;
     WindowRegistry::instance().unloadAfter(this);
+    // The program ends by the user's choice: unsaved readings were offered
+    // for saving or dropped knowingly, so their copy goes.
+    if (auto* keeper = Recovery::Keeper::active())
+        keeper->discard();
     if (!isMinimized()) {
         const QRect g = frameGeometry();
         Settings& st = settings();

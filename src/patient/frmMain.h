@@ -37,6 +37,13 @@ public:
     // pending events run during the wait.
     void Form_Load(const std::function<void()>& pump);
 
+    // Once loaded: offers back the unsaved readings a run that did not end
+    // properly kept, and opens them when the user wants them.
+    void OfferUnsavedReadings();
+    // Shows in the status bar that the copy of unsaved readings could not be
+    // written (text), or, with an empty text, the plain status again.
+    void ShowRecoveryTrouble(const QString& text);
+
     // Commands (menu item and toolbar key).
     void mnuNew_Click();
     void mnuOpen_Click();

@@ -7,10 +7,12 @@
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/NotesText.h"
+#include "patient/PatientFile.h"
 #include "patient/PatientSummary.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "reports/PrintRequests.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,12 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("Do You Want to Save Patient Notes?\rAny Changes Will Be Lost!");
 const QString kSaveTitle = QStringLiteral("Save Notes");
+// The patient file holds at most MaxPatientFileBytes; notes that would make it
+// larger are not taken, so that the file can always be opened again.
+const QString kTooLong =
+    QStringLiteral("The notes are too long to be kept in the patient file, which may hold at most %1 MB.\r"
+                   "Please shorten them and save again. Nothing has been changed.")
+        .arg(MaxPatientFileBytes >> 20);
 
 bool boldOf(const QTextCharFormat& f) {
     return f.fontWeight() > QFont::Normal;
@@ -97,6 +105,9 @@ frmNotes::frmNotes() {
     setCentralWidget(central);
 
     buildMenus();
+    // Enter stays in the notes; Escape closes the window as its close box
+    // does (with its question about saving).
+    WindowKit::declareKeys(this, {.firstFocus = RichTextBox, .escape = WindowKit::EscapeKey::Close});
     buildToolbar();
     buildStatusBar();
     qApp->installEventFilter(this);
@@ -225,10 +236,21 @@ void frmNotes::Toolbar1_ButtonClick(const QString& key) {
 // --- File ------------------------------------------------------------------
 
 void frmNotes::mnuSave_Click() {
+    saveNotes();
+}
+
+bool frmNotes::saveNotes() {
     AppState& s = State();
-    s.Patient.PatientNotes = NotesText::FromEditor(RichTextBox->toPlainText());
+    PatientRecord candidate = s.Patient;
+    candidate.PatientNotes = NotesText::FromEditor(RichTextBox->toPlainText());
+    if (!FitsInPatientFile(candidate)) {
+        ui().ask(Message{kTooLong, kSaveTitle, Icon::Exclamation, Buttons::Ok, Answer::Ok});
+        return false;
+    }
+    s.Patient.PatientNotes.swap(candidate.PatientNotes);
     s.PatientChanged = true;
     savedText_ = RichTextBox->toPlainText();
+    return true;
 }
 
 void frmNotes::mnuPrint_Click() {
@@ -254,7 +276,8 @@ void frmNotes::mnuPrint_Click() {
         top.insertText(patient, bold);
         top.insertBlock();
     }
-    auto printer = StartDocument(QStringLiteral("Quorvatex Professional Patient Notes"));
+    auto printer = StartDocument(reports::PatientDocument(QStringLiteral("Quorvatex Professional Patient Notes"),
+                                                          QStringLiteral("Notes"), QStringLiteral("notes")));
     if (!printer)
         return;
     printer->printDocument(*doc);
@@ -265,7 +288,8 @@ void frmNotes::mnuExit_Click() {
     switch (
         ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
     case Answer::Yes:
-        mnuSave_Click();
+        if (!saveNotes())
+            return;
         break;
     case Answer::No:
         break;
@@ -286,8 +310,7 @@ bool frmNotes::Form_QueryUnload(UnloadMode mode) {
     switch (
         ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
     case Answer::Yes:
-        mnuSave_Click();
-        return true;
+        return saveNotes();
     case Answer::No:
         return true;
     default:

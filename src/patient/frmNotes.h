@@ -64,6 +64,9 @@ private:
     // where it was off, off where it was on.
     void toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)(QTextCharFormat&, bool));
     bool textChanged() const;
+    // Save: false, with a message and the editor untouched, when the notes
+    // would make the patient file too large to be opened again.
+    bool saveNotes();
 
     QTextEdit* RichTextBox = nullptr;
     QHash<QString, QAction*> menus_;

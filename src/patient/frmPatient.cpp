@@ -98,6 +98,7 @@ frmPatient::frmPatient() {
                   left + 4320, QStyle::SP_DialogHelpButton);
     connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmPatient::cmdHelp_Click);
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
 
     // Load: the main window steps aside while the patient is edited.
     Navigator::hideMain();
@@ -144,8 +145,6 @@ QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int lef
     box->setFont(formFont(false));
     box->setGeometry(WindowKit::twRect(left, top, width, kRowHeight));
     leave_->watch(box);
-    // Enter in any box is the default button, Done.
-    connect(box, &QLineEdit::returnPressed, this, &frmPatient::cmdok_Click);
     return box;
 }
 
@@ -305,6 +304,10 @@ void frmPatient::cmdok_Click() {
         Navigator::refreshMainCaption();
         Navigator::setMainEnabling(Navigator::Enabling::NewPatient);
         s.PatientChanged = true;
+    } else if (s.PatientChanged) {
+        // Editing an open patient's details changes nothing by itself, but
+        // with changes unsaved the copy kept of them takes the details too.
+        s.PatientChanged = true;
     }
     close();
 }
@@ -324,20 +327,6 @@ void frmPatient::cmdHelp_Click() {
     OpenHelp(QStringLiteral("027.htm"));
 }
 
-void frmPatient::keyPressEvent(QKeyEvent* event) {
-    // Done is the default button: Enter works it from anywhere in the window
-    // (a box has already run it through returnPressed), and a focused button
-    // takes Enter itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QWidget* focus = focusWidget();
-        if (auto* button = qobject_cast<QToolButton*>(focus))
-            button->click();
-        else if (!qobject_cast<QLineEdit*>(focus))
-            cmdok_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void frmPatient::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -46,7 +46,6 @@ public:
     void cmdHelp_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -46,13 +46,18 @@ frmSelect::frmSelect() {
          &frmSelect::CmdTables_Click},
         {"CmdCancel", "Cancel", "Click to Return to Menu", QStyle::SP_DialogCancelButton, &frmSelect::CmdCancel_Click},
     };
+    QPushButton* cancel = nullptr;
     for (const Button& b : buttons) {
         auto* button = new QPushButton(style()->standardIcon(b.icon), QString::fromLatin1(b.caption), this);
         button->setObjectName(QLatin1String(b.name));
         button->setToolTip(QString::fromLatin1(b.tooltip));
         connect(button, &QPushButton::clicked, this, b.handler);
         row->addWidget(button);
+        if (b.handler == &frmSelect::CmdCancel_Click)
+            cancel = button;
     }
+    // No default button: Enter works the focused button only.
+    WindowKit::declareKeys(this, {.cancelButton = cancel});
     layout->addLayout(row);
 }
 

@@ -199,8 +199,8 @@ void PrintDevice::drawPainting(const PagePainter& paint) {
     drawImage(image);
 }
 
-std::unique_ptr<Printer> StartDocument(const QString& documentName) {
-    auto device = printers().open(documentName);
+std::unique_ptr<Printer> StartDocument(const DocumentRequest& request) {
+    auto device = printers().open(request);
     if (!device)
         return nullptr;
     return std::make_unique<Printer>(std::move(device));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Ui.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -73,12 +76,41 @@ public:
     virtual void abort() = 0;
 };
 
+// Where a document goes when it is saved as a PDF file because no printer can
+// be had. The command that prints supplies it: it knows whose document it is
+// and where the program keeps such files.
+class PdfDestination {
+public:
+    virtual ~PdfDestination() = default;
+    // The folder the save dialog starts in; made when it is not there yet.
+    virtual QString folder() = 0;
+    // The file name the save dialog proposes.
+    virtual QString proposedName() const = 0;
+    // Why the PDF may not be written to path (the message shown before the
+    // dialog comes back), or an empty text when it may.
+    virtual QString refusal(const QString& path) const = 0;
+    // Writes the finished PDF to path, whole or not at all; false with the
+    // system's reason in error.
+    virtual bool save(const QString& path, const QByteArray& pdf, QString& error) = 0;
+};
+
+// One document to print.
+struct DocumentRequest {
+    QString name;                          // the print job's name
+    QString noun = QStringLiteral("report"); // what the messages call it: "report", "chart", "notes"
+    std::optional<PrinterChoice> printer;  // chosen in the printer dialog; none: the default printer
+    std::shared_ptr<PdfDestination> pdf;   // offered where no printer can be had; null: nothing is offered
+};
+
 // Hands out a device for one document; null when there is no printer to use
-// or the user gave up choosing one (the command then ends quietly).
+// or the user gave up choosing one (the command then ends quietly), or when
+// the printer cannot take it (the user has been told).
 class PrinterService {
 public:
     virtual ~PrinterService() = default;
-    virtual std::unique_ptr<PrintDevice> open(const QString& documentName) = 0;
+    virtual std::unique_ptr<PrintDevice> open(const DocumentRequest& request) = 0;
+    // Whether the system has any printer to choose in the printer dialog.
+    virtual bool anyPrinter() const = 0;
 };
 
 // One item of a print list.
@@ -188,6 +220,6 @@ private:
 };
 
 // Starts a document on the installed printer service; null when none.
-std::unique_ptr<Printer> StartDocument(const QString& documentName);
+std::unique_ptr<Printer> StartDocument(const DocumentRequest& request);
 
 } // namespace platform

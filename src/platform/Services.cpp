@@ -16,13 +16,14 @@ public:
     std::optional<QString> openFile(FileDialog&) override { return std::nullopt; }
     std::optional<QString> saveFile(FileDialog&) override { return std::nullopt; }
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    bool printerDialog() override { return false; }
+    std::optional<PrinterChoice> printerDialog() override { return std::nullopt; }
     std::optional<FontChoice> fontDialog(const FontChoice&) override { return std::nullopt; }
 };
 
 class NullPrinters : public PrinterService {
 public:
-    std::unique_ptr<PrintDevice> open(const QString&) override { return nullptr; }
+    std::unique_ptr<PrintDevice> open(const DocumentRequest&) override { return nullptr; }
+    bool anyPrinter() const override { return false; }
 };
 
 class SystemClock : public Clock {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPageSize>
 #include <QString>
 
 #include <optional>
@@ -45,6 +46,14 @@ struct FontChoice {
     QColor color = Qt::black;
 };
 
+// What the user chose in the printer dialog. It holds for the one print it
+// was asked for and never becomes the system's default printer.
+struct PrinterChoice {
+    QString printerName; // empty: the system's default printer
+    int copies = 1;
+    QPageSize paper{}; // invalid: the printer's own paper
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -54,8 +63,9 @@ public:
     virtual std::optional<QString> openFile(FileDialog& dialog) = 0;
     virtual std::optional<QString> saveFile(FileDialog& dialog) = 0;
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) = 0;
-    // The printer dialog; false is the user's Cancel.
-    virtual bool printerDialog() = 0;
+    // The printer dialog, offering the system's printers; std::nullopt is
+    // the user's Cancel.
+    virtual std::optional<PrinterChoice> printerDialog() = 0;
     virtual std::optional<FontChoice> fontDialog(const FontChoice& initial) = 0;
 };
 

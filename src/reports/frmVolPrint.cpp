@@ -95,6 +95,8 @@ frmVolPrint::frmVolPrint() {
     connect(CmdActual, &QToolButton::clicked, this, &frmVolPrint::CmdActual_Click);
     connect(CmdAverage, &QToolButton::clicked, this, &frmVolPrint::CmdAverage_Click);
     connect(CmdCancel, &QToolButton::clicked, this, &frmVolPrint::CmdCancel_Click);
+    // No default button: Enter works the focused button only.
+    WindowKit::declareKeys(this, {.cancelButton = CmdCancel});
 }
 
 void frmVolPrint::CmdActual_Click() { reports::RunActualConversionReport(); }

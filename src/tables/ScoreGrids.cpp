@@ -19,7 +19,7 @@ GridCell headerCell(const QString& text) {
 void toothLabels(ScoreGrid& g) {
     for (int row = 1; row <= ToothCount; ++row) {
         g.cell(row, 0) = ToothLabel(row);
-        g.setRowName(row, ToothShortName(row));
+        g.setRowName(row, QuadrantToothName(row));
     }
 }
 

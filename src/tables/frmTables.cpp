@@ -166,6 +166,9 @@ frmTables::frmTables() {
     FlexGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     FlexGrid_->setWordWrap(true);
     FlexGrid_->setCornerButtonEnabled(false);
+    // Tab leaves the grid for the next control; the arrow keys move between
+    // cells.
+    FlexGrid_->setTabKeyNavigation(false);
     QHeaderView* top = FlexGrid_->horizontalHeader();
     top->setSectionResizeMode(QHeaderView::Fixed);
     top->setDefaultSectionSize(tw(ScoreGrid::DataColumnTwips));
@@ -234,6 +237,7 @@ frmTables::frmTables() {
         {"CmdDone", "Done", "Click When Done", Picture::Done, &frmTables::CmdDone_Click, 945},
         {"CmdHelp", "Help", "", Picture::Help, &frmTables::CmdHelp_Click, 1770},
     };
+    QAbstractButton* done = nullptr;
     for (const PictureButton& b : optionButtons) {
         auto* button = new QToolButton(options);
         button->setObjectName(QString::fromLatin1(b.name));
@@ -247,7 +251,10 @@ frmTables::frmTables() {
         connect(button, &QToolButton::clicked, this, b.slot);
         if (b.slot == &frmTables::CmdPrint_Click)
             CmdPrint_ = button;
+        if (b.slot == &frmTables::CmdDone_Click)
+            done = button;
     }
+    WindowKit::declareKeys(this, {.defaultButton = CmdPrint_, .cancelButton = done});
 
     // Load: the main window goes out of the way, no table yet.
     WindowKit::centre(this, Navigator::mainWindow());
@@ -384,15 +391,6 @@ bool frmTables::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmTables::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Print, once it is enabled.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (CmdPrint_->isEnabled())
-            CmdPrint_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void frmTables::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

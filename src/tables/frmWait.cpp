@@ -58,6 +58,8 @@ frmWait::frmWait() {
     // it; it goes when the table is filled. It draws its own border.
     setWindowFlags(Qt::Window | Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The user cannot close it: Escape does nothing.
+    WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("waitframe"));

@@ -42,6 +42,8 @@ TEST(AppFolders, APortableProgramKeepsEverythingBesideItself) {
     EXPECT_EQ(s.HelpDir, QStringLiteral("/opt/q/Help/"));
     EXPECT_EQ(s.PatientDir, QStringLiteral("/opt/q/Patient Files"));
     EXPECT_EQ(s.ExportDir, QStringLiteral("/opt/q/"));
+    EXPECT_EQ(s.ReportDir, QStringLiteral("/opt/q/Reports"));
+    EXPECT_EQ(s.RecoveryDir, QStringLiteral("/opt/q/Recovery/"));
     EXPECT_TRUE(s.UserDataDir.isEmpty());
 }
 
@@ -49,7 +51,8 @@ TEST(AppFolders, AnInstalledProgramKeepsTheUsersFilesInTheUsersFolders) {
     AppState s;
     SetFolders(s, QStringLiteral("/usr/lib/quorvatex"), false,
                UserFolders{QStringLiteral("/home/u/.local/share/Quorvatex Professional"),
-                           QStringLiteral("/home/u/Documents/")});
+                           QStringLiteral("/home/u/Documents/"),
+                           QStringLiteral("/home/u/.local/state/Quorvatex Professional")});
     EXPECT_FALSE(s.FilesBesideProgram);
     // The program's own files stay where they were installed.
     EXPECT_EQ(s.AppDir, QStringLiteral("/usr/lib/quorvatex/"));
@@ -57,12 +60,45 @@ TEST(AppFolders, AnInstalledProgramKeepsTheUsersFilesInTheUsersFolders) {
     EXPECT_EQ(s.UserDataDir, QStringLiteral("/home/u/.local/share/Quorvatex Professional/"));
     EXPECT_EQ(s.PatientDir, QStringLiteral("/home/u/Documents/Patient Files"));
     EXPECT_EQ(s.ExportDir, QStringLiteral("/home/u/Documents/"));
+    EXPECT_EQ(s.ReportDir, QStringLiteral("/home/u/Documents/Quorvatex Reports"));
+    EXPECT_EQ(s.RecoveryDir, QStringLiteral("/home/u/.local/state/Quorvatex Professional/Recovery/"));
 
     // Back to a portable folder: nothing of the installed choice is left.
     SetFolders(s, QStringLiteral("/media/stick/q"));
     EXPECT_TRUE(s.FilesBesideProgram);
     EXPECT_TRUE(s.UserDataDir.isEmpty());
     EXPECT_EQ(s.PatientDir, QStringLiteral("/media/stick/q/Patient Files"));
+    EXPECT_EQ(s.ReportDir, QStringLiteral("/media/stick/q/Reports"));
+    EXPECT_EQ(s.RecoveryDir, QStringLiteral("/media/stick/q/Recovery/"));
+}
+
+// The state folder follows XDG_STATE_HOME when it names a folder by its full
+// path, and is ~/.local/state otherwise.
+TEST(AppFolders, TheStateFolderFollowsXdgStateHome) {
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    const bool had = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    struct Case {
+        const char* value; // null: not set
+        QString expected;
+    };
+    const QString home = QDir::homePath();
+    const Case cases[] = {
+        {nullptr, home + QStringLiteral("/.local/state/Quorvatex Professional")},
+        {"/var/tmp/st", QStringLiteral("/var/tmp/st/Quorvatex Professional")},
+        {"relative/st", home + QStringLiteral("/.local/state/Quorvatex Professional")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "not set");
+        if (c.value)
+            qputenv("XDG_STATE_HOME", c.value);
+        else
+            qunsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(SystemUserFolders().stateDir, c.expected);
+    }
+    if (had)
+        qputenv("XDG_STATE_HOME", before);
+    else
+        qunsetenv("XDG_STATE_HOME");
 }
 
 TEST(AppFolders, TheSystemChoiceFollowsTheMarkerAndWhetherTheFolderMayBeWritten) {

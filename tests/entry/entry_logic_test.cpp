@@ -214,6 +214,59 @@ TEST(VisitDates, ShortDateTextIsCutOrPaddedToEight) {
     EXPECT_EQ(VisitDateText(day, QLocale(QLocale::German, QLocale::Germany)).size(), 8);
 }
 
+TEST(VisitDates, StoredTextsReadBackInTheOrderOfTheirForm) {
+    EXPECT_EQ(DateOrderOf(QStringLiteral("M/d/yy")), DateOrder::MDY);
+    EXPECT_EQ(DateOrderOf(QStringLiteral("dd.MM.yy")), DateOrder::DMY);
+    EXPECT_EQ(DateOrderOf(QStringLiteral("yyyy-MM-dd")), DateOrder::YMD);
+    EXPECT_EQ(DateOrderOf(QStringLiteral("d MMM")), DateOrder::MDY);
+    // Every date the calendar can store in the forms of a few locales comes
+    // back as the same day.
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Swedish, QLocale::Sweden),
+          QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const DateOrder order = DateOrderOf(ShortDateFormat(locale));
+        for (const QDate day :
+             {QDate(1999, 12, 31), QDate(2002, 1, 11), QDate(2026, 9, 8), QDate(2049, 2, 28)}) {
+            const QString stored = VisitDateText(day, locale);
+            const QDate back = ReadVisitDate(stored, order);
+            // A form with a four-digit year and long day and month is cut.
+            if (stored.trimmed().size() == 8 && ShortDateFormat(locale).contains(QLatin1String("yyyy")))
+                continue;
+            EXPECT_EQ(back, day) << stored.toStdString();
+        }
+    }
+    struct Case {
+        const char* text;
+        DateOrder order;
+        QDate day; // invalid: does not read as a date
+    } cases[] = {
+        {"9/8/26  ", DateOrder::MDY, QDate(2026, 9, 8)},
+        {"9/8/26", DateOrder::DMY, QDate(2026, 8, 9)},
+        {"26-09-08", DateOrder::YMD, QDate(2026, 9, 8)},
+        {"12/31/49", DateOrder::MDY, QDate(2049, 12, 31)},
+        {"1/1/50", DateOrder::MDY, QDate(1950, 1, 1)},
+        {"31.12.99", DateOrder::DMY, QDate(1999, 12, 31)},
+        {"1/11/2002", DateOrder::MDY, QDate(2002, 1, 11)},
+        {"        ", DateOrder::MDY, QDate()},
+        {"1/11/200", DateOrder::MDY, QDate()}, // a four-digit year cut
+        {"2/30/26", DateOrder::MDY, QDate()},
+        {"13/1/26", DateOrder::MDY, QDate()},
+        {"8 Sep 26", DateOrder::DMY, QDate()},
+        {"9//8/26", DateOrder::MDY, QDate()},
+        {"/9/8/26", DateOrder::MDY, QDate()},
+        {"9/8/26/", DateOrder::MDY, QDate()},
+        {"9/8", DateOrder::MDY, QDate()},
+        {"9/8/2/6", DateOrder::MDY, QDate()},
+        {"123/8/26", DateOrder::MDY, QDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadVisitDate(QString::fromLatin1(c.text), c.order), c.day);
+    }
+}
+
 TEST_F(VisitAdding, StoringADateMarksTheChangeAndKeepsTheOtherKind) {
     StoreVisitDate(state, Paper::Perio, 2, QStringLiteral("1/11/2002"));
     EXPECT_EQ(state.Patient.PerioDates[2].text(), QStringLiteral("1/11/200"));

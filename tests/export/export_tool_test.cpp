@@ -11,10 +11,21 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 using namespace exportfix;
+
+// Texts in failure messages as text.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -25,9 +36,8 @@ struct ToolRun {
     QByteArray out, err;
 };
 
-ToolRun RunTool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QVX_EXPORT_TOOL), args);
+// How a started process ended, with what it wrote.
+ToolRun Finished(QProcess& p) {
     ToolRun r;
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -35,6 +45,26 @@ ToolRun RunTool(const QStringList& args) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+ToolRun RunTool(const QStringList& args, const QString& workingDir = QString()) {
+    QProcess p;
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(QStringLiteral(QVX_EXPORT_TOOL), args);
+    return Finished(p);
+}
+
+// The tool started by bash with script, in which "$TOOL" is the tool: for
+// arguments that are not text and for process substitution.
+ToolRun RunInShell(const QString& script, const QString& workingDir) {
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOOL"), QStringLiteral(QVX_EXPORT_TOOL));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    return Finished(p);
 }
 
 // The rows of a CSV text as Python's csv module reads them.
@@ -121,19 +151,30 @@ protected:
                  dir.filePath(QStringLiteral("Roe Renee.pdf"))};
     }
 
+    // The rows of the fixture; the file column is the path as given.
     Rows expected() const {
+        const QString doe = files[0], roe = files[2];
+        const auto row = [](const QString& file, const char* rest) { return QStringList{file} + Row(rest); };
         return {
-            Row("file|patient_number|first_name|last_name|kind|visit|visit_date|tooth|quadrant|position|site|"
-                "site_name|score|score_band|volume_ul|thickness_um|beyond_curve"),
-            Row("Doe John.pdf|P-1|John|Doe, Jr.|perio|1|12/01/26|1|I|1|1|Facial|12|1-40|0.12|3|no"),
-            Row("Doe John.pdf|P-1|John|Doe, Jr.|perio|1|12/01/26|1|I|1|2|Facial Mesial|120|81-120|1.2|30|no"),
-            Row("Doe John.pdf|P-1|John|Doe, Jr.|perio|1|12/01/26|9|II|1|6|Facial Distal|45|41-80|0.45|11.25|no"),
-            Row("Doe John.pdf|P-1|John|Doe, Jr.|perio|2|12/15/26|32|IV|8|1|Facial|200|121-200|||yes"),
-            Row("Doe John.pdf|P-1|John|Doe, Jr.|sialo|1|1/11/27||||1|Above Palate Left|45|41-80|||"),
-            Row("Doe John.pdf|P-1|John|Doe, Jr.|sialo|1|1/11/27||||18|Tongue Lower Right|160|121-200|||"),
-            Row("Roe Renee.pdf|Q '7'|Ren\u00e9e|Roe|sialo|2|||||5|Middle Mouth Left|7|1-40|||"),
+            Row("file|patient_number|first_name|last_name|kind|visit|visit_date|visit_date_iso|tooth|"
+                "quadrant|"
+                "position|site|site_name|score|score_band|volume_ul|thickness_um|beyond_curve"),
+            row(doe, "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|1|I|1|1|Facial|12|1-40|0.12|3|no"),
+            row(doe,
+                "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|1|I|1|2|Facial Mesial|120|81-120|1.2|30|no"),
+            row(doe, "P-1|John|Doe, Jr.|perio|1|12/01/26|2026-12-01|9|II|1|6|Facial "
+                     "Distal|45|41-80|0.45|11.25|no"),
+            row(doe, "P-1|John|Doe, Jr.|perio|2|12/15/26|2026-12-15|32|IV|8|1|Facial|200|121-200|||yes"),
+            row(doe, "P-1|John|Doe, Jr.|sialo|1|1/11/27|2027-01-11||||1|Above Palate Left|45|41-80|||"),
+            row(doe, "P-1|John|Doe, Jr.|sialo|1|1/11/27|2027-01-11||||18|Tongue Lower Right|160|121-200|||"),
+            row(roe, "Q '7'|Ren\u00e9e|Roe|sialo|2||||||5|Middle Mouth Left|7|1-40|||"),
         };
     }
+
+    QStringList calibrated(const QStringList& args) const {
+        return QStringList{QStringLiteral("--calibration-dir"), dir.filePath(QStringLiteral("cal"))} + args;
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
     QTemporaryDir dir;
     QStringList files;
@@ -143,15 +184,19 @@ protected:
 
 TEST_F(ExportTool, AFolderWithADamagedFileGivesTheGoodRowsAndNamesTheDamagedOne) {
     const QString out = dir.filePath(QStringLiteral("readings.csv"));
-    const ToolRun r = RunTool(QStringList{QStringLiteral("--calibration-dir"), dir.filePath(QStringLiteral("cal")),
-                                      QStringLiteral("-o"), out} +
-                          files);
+    const ToolRun r = RunTool(QStringList{QStringLiteral("--calibration-dir"),
+                                          dir.filePath(QStringLiteral("cal")), QStringLiteral("-o"), out} +
+                              files);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.isEmpty());
     const QString err = QString::fromLocal8Bit(r.err);
     EXPECT_TRUE(err.contains(files[1] + QStringLiteral(": Item "))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Doe John.pdf")));
-    EXPECT_EQ(err.count(QLatin1Char('\n')), 1);
+    // The calibration folder lacks the sialo file: said once, not per file.
+    EXPECT_EQ(err.count(QStringLiteral("quorvatex-export: no SialoCal.ini in ") +
+                        dir.filePath(QStringLiteral("cal")) + QStringLiteral(": sialo volumes left empty\n")),
+              1);
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 2);
 
     const QByteArray csv = Contents(out);
     EXPECT_EQ(PythonCsv(csv), expected());
@@ -177,21 +222,30 @@ TEST_F(ExportTool, WritesToStandardOutputWithTheProgramsFolderForCalibrations) {
     // Everything up to the score band does not depend on a calibration.
     for (qsizetype i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(got[i].mid(0, 14), want[i].mid(0, 14));
+        EXPECT_EQ(got[i].mid(0, 15), want[i].mid(0, 15));
     }
     if (!perioBesideTool) {
-        EXPECT_EQ(got[1].mid(14), QStringList({QString(), QString(), QString()}));
+        EXPECT_EQ(got[1].mid(15), QStringList({QString(), QString(), QString()}));
     }
 }
 
 TEST_F(ExportTool, HelpAndWrongArguments) {
     const ToolRun help = RunTool({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: quorvatex-export [--calibration-dir DIR] [-o FILE] PATIENT_FILE..."));
+    EXPECT_TRUE(help.out.startsWith("Usage: quorvatex-export [OPTION]... PATIENT_FILE..."));
     EXPECT_TRUE(help.out.contains("beyond_curve"));
+    // The score is the whole number read from the field, not the field.
+    EXPECT_TRUE(help.out.contains("the whole number read from the site's field")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("\" 9.5\" gives 10"));
 
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("-x"), files[0]},
-                                    QStringList{files[0], QStringLiteral("-o")}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{QStringLiteral("-x"), files[0]},
+          QStringList{files[0], QStringLiteral("-o")},
+          QStringList{QStringLiteral("--format"), QStringLiteral("xml"), files[0]},
+          QStringList{QStringLiteral("--format=sqlite"), files[0]},
+          QStringList{QStringLiteral("--date-order"), QStringLiteral("DYM"), files[0]},
+          // A calibration folder that does not exist is a mistyped one.
+          QStringList{QStringLiteral("--calibration-dir"), path("no such folder"), files[0]}}) {
         const ToolRun r = RunTool(args);
         EXPECT_EQ(r.status, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.err.contains("--help"));
@@ -202,7 +256,8 @@ TEST_F(ExportTool, AnOutputThatCannotBeWrittenIsReportedAndLeftAsItWas) {
     const QString earlier = dir.filePath(QStringLiteral("readings.csv"));
     Put(earlier, "earlier");
     // A folder in place of the file, and a missing folder.
-    for (const QString& out : {dir.filePath(QStringLiteral("cal")), dir.filePath(QStringLiteral("none/x.csv"))}) {
+    for (const QString& out :
+         {dir.filePath(QStringLiteral("cal")), dir.filePath(QStringLiteral("none/x.csv"))}) {
         const ToolRun r = RunTool({QStringLiteral("-o"), out, files[0]});
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(QString::fromLocal8Bit(r.err).contains(out + QStringLiteral(" could not be written: ")))
@@ -212,6 +267,267 @@ TEST_F(ExportTool, AnOutputThatCannotBeWrittenIsReportedAndLeftAsItWas) {
     EXPECT_EQ(Contents(earlier), "earlier");
     // Only the files of the fixture are left: no temporary file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST_F(ExportTool, AnOutputThatIsAPatientFileUnderAnotherSpellingIsRefusedBeforeAnythingIsWritten) {
+    const QByteArray victim = Contents(files[0]);
+    ASSERT_TRUE(QFile::link(files[0], path("link.pdf")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    struct Case {
+        const char* name;
+        QString output;
+        QStringList inputs;
+    } cases[] = {
+        {"dot slash", QStringLiteral("./Doe John.pdf"), {QStringLiteral("Doe John.pdf")}},
+        {"absolute", files[0], {QStringLiteral("Doe John.pdf")}},
+        {"detour", QStringLiteral("sub/../Doe John.pdf"), {QStringLiteral("Roe Renee.pdf"), files[0]}},
+        {"link as output", QStringLiteral("link.pdf"), {QStringLiteral("Doe John.pdf")}},
+        {"link as input", QStringLiteral("Doe John.pdf"), {QStringLiteral("link.pdf")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* format : {"csv", "sqlite"}) {
+            SCOPED_TRACE(format);
+            const ToolRun r = RunTool(QStringList{QStringLiteral("--format"), QLatin1String(format),
+                                                  QStringLiteral("-o"), c.output} +
+                                          c.inputs,
+                                      dir.path());
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.err.contains("is the patient file")) << r.err.toStdString();
+            EXPECT_EQ(Contents(files[0]), victim);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(path("link.pdf")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file
+}
+
+TEST_F(ExportTool, AnOutputThatIsNotARegularFileIsWrittenInPlace) {
+    // A named pipe with a reader: the reader gets the table, the pipe stays.
+    const QString fifo = path("table.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    const ToolRun r = RunTool(calibrated({QStringLiteral("-o"), fifo, files[0], files[2]}));
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(PythonCsv(reader.readAllStandardOutput()), expected());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Process substitution names the pipe /dev/fd/N.
+    const ToolRun sub = RunInShell(
+        QStringLiteral("\"$TOOL\" -o >(cat > piped.csv) 'Doe John.pdf'; s=$?; wait $!; exit $s"), dir.path());
+    EXPECT_EQ(sub.status, 0) << sub.err.toStdString();
+    EXPECT_EQ(PythonCsv(Contents(path("piped.csv"))).size(), 7);
+
+    // Device nodes made here stand in for /dev/null and /dev/full: the node
+    // stays a device, and a full device is a failure.
+    struct Device {
+        const char* name;
+        unsigned minor;
+        int status;
+    };
+    for (const Device& d : {Device{"null", 3, 0}, Device{"full", 7, 2}}) {
+        SCOPED_TRACE(d.name);
+        const QByteArray node = QFile::encodeName(path(d.name));
+        if (::mknod(node.constData(), S_IFCHR | 0600, makedev(1, d.minor)) != 0)
+            GTEST_SKIP() << "no device nodes can be made here";
+        const ToolRun dev = RunTool({QStringLiteral("-o"), path(d.name), files[0]});
+        EXPECT_EQ(dev.status, d.status) << dev.err.toStdString();
+        if (d.status == 2) {
+            EXPECT_TRUE(dev.err.contains("No space left on device")) << dev.err.toStdString();
+        }
+        ASSERT_EQ(::stat(node.constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+TEST_F(ExportTool, InputsThatAreNotRegularFilesOrTooLargeAreRefusedUnread) {
+    const QString fifo = path("waiting.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = path("huge.pdf");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(200 << 20)); // sparse: nothing is really written
+    }
+    QStringList inputs{fifo, huge, files[0], files[2]};
+    QStringList reasons{QStringLiteral(": The file is not a regular file"),
+                        QStringLiteral(": The file is larger than 16 MiB")};
+    // A device node standing in for /dev/zero.
+    const QString zero = path("zero.pdf");
+    if (::mknod(QFile::encodeName(zero).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0) {
+        inputs << zero;
+        reasons << QStringLiteral(": The file is not a regular file");
+    }
+    const ToolRun r = RunTool(calibrated(inputs));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(PythonCsv(r.out), expected());
+    const QString err = QString::fromLocal8Bit(r.err);
+    for (int k = 0; k < reasons.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(err.contains((k == 0 ? fifo : k == 1 ? huge : zero) + reasons[k])) << err.toStdString();
+    }
+}
+
+TEST_F(ExportTool, EveryFileOnceUnderItsPathAsGivenWhateverItsNameEncodes) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("clinicA")));
+    ASSERT_TRUE(QFile::copy(files[2], path("clinicA/Doe John.pdf")));
+    // A name in the 8-bit encoding of older systems: "café.pdf" in Latin-1.
+    const QByteArray cafe = QFile::encodeName(dir.path()) + "/caf\xe9.pdf";
+    {
+        FILE* raw = std::fopen(cafe.constData(), "wb");
+        ASSERT_NE(raw, nullptr);
+        const QByteArray bytes = Contents(files[0]);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), raw);
+        std::fclose(raw);
+    }
+    const ToolRun r =
+        RunInShell(QStringLiteral("\"$TOOL\" --calibration-dir cal 'Doe John.pdf' ./clinicA/'Doe John.pdf' "
+                                  "\"$PWD/Doe John.pdf\" \"$(printf 'caf\\351.pdf')\""),
+                   dir.path());
+    ::unlink(cafe.constData()); // a name Qt cannot spell, so the folder's clean-up cannot remove it
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const Rows rows = PythonCsv(r.out);
+    QStringList seen;
+    for (const QStringList& row : rows.mid(1))
+        if (seen.isEmpty() || seen.last() != row[0])
+            seen << row[0];
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Doe John.pdf"), QStringLiteral("./clinicA/Doe John.pdf"),
+                                 QStringLiteral("caf\u00e9.pdf")}));
+    EXPECT_EQ(rows.size(), 1 + 6 + 1 + 6);
+    const QString err = QString::fromLocal8Bit(r.err);
+    EXPECT_TRUE(err.contains(dir.path() +
+                             QStringLiteral("/Doe John.pdf: the same file as Doe John.pdf, exported once")))
+        << err.toStdString();
+}
+
+TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
+    AppState a;
+    ClearPatientRecord(a);
+    PatientRecord& r = a.Patient;
+    r.PerioVisitCount = 4;
+    const char* dates[] = {"9/8/26", "2026-9-8", "1/11/200", "31/12/99"};
+    for (int v = 1; v <= 4; ++v) {
+        r.PerioDates[v] = QString::fromLatin1(dates[v - 1]);
+        r.PerioData[1][v] = Tooth("1000001", "12");
+    }
+    Put(path("dates.pdf"), WritePatientBytes(r));
+    struct Case {
+        const char* order;
+        QStringList iso;
+    } cases[] = {
+        {"MDY", {QStringLiteral("2026-09-08"), QString(), QString(), QString()}},
+        {"DMY", {QStringLiteral("2026-08-09"), QString(), QString(), QStringLiteral("1999-12-31")}},
+        {"ymd", {QString(), QStringLiteral("2026-09-08"), QString(), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        const ToolRun run =
+            RunTool({QStringLiteral("--date-order"), QLatin1String(c.order), path("dates.pdf")});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        const Rows rows = PythonCsv(run.out);
+        ASSERT_EQ(rows.size(), 5);
+        for (int v = 1; v <= 4; ++v) {
+            EXPECT_EQ(rows[v][6], QString::fromLatin1(dates[v - 1]));
+            EXPECT_EQ(rows[v][7], c.iso[v - 1]) << v;
+        }
+    }
+}
+
+// The rows of a table in the database at path, as the text of each value
+// ("" for NULL), ordered as the query says.
+Rows Query(const QString& path, const char* sql) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << sqlite3_errmsg(db);
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+        QStringList row;
+        for (int k = 0; k < sqlite3_column_count(s); ++k)
+            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, k)));
+        rows << row;
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
+    const QString db = path("study.sqlite");
+    Put(db, "an earlier study");
+    ASSERT_TRUE(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const ToolRun r = RunTool(calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"),
+                                          QStringLiteral("-o"), db, files[0], files[1], files[2]}));
+    EXPECT_EQ(r.status, 1) << r.err.toStdString(); // the damaged file
+    EXPECT_TRUE(r.out.isEmpty());
+    // A replaced database keeps the file's permissions; no temporary file
+    // is left beside it.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+
+    // The same readings, in the same order, as the CSV of the same files.
+    Rows csv = expected();
+    Rows fromDb = Query(
+        db, "SELECT p.path, p.patient_number, p.first_name, p.last_name, r.kind, r.visit, "
+            "v.visit_date, v.visit_date_iso, r.tooth, r.quadrant, r.position, r.site, r.site_name, "
+            "r.score, r.score_band, "
+            // Whole numbers without ".0", as the CSV writes them.
+            "iif(r.volume_ul = cast(r.volume_ul AS INTEGER), cast(r.volume_ul AS INTEGER), r.volume_ul), "
+            "iif(r.thickness_um = cast(r.thickness_um AS INTEGER), cast(r.thickness_um AS INTEGER), "
+            "r.thickness_um), r.beyond_curve "
+            "FROM readings r JOIN visits v USING (patient, kind, visit) "
+            "JOIN patients p ON p.id = r.patient ORDER BY r.id");
+    csv.removeFirst();
+    EXPECT_EQ(fromDb, csv);
+    EXPECT_EQ(Query(db, "SELECT id, path, perio_visits, sialo_visits FROM patients"),
+              (Rows{{QStringLiteral("1"), files[0], QStringLiteral("2"), QStringLiteral("1")},
+                    {QStringLiteral("3"), files[2], QStringLiteral("1"), QStringLiteral("2")}}));
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM visits"), (Rows{{QStringLiteral("6")}}));
+    EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
+    EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
+    EXPECT_EQ(
+        Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
+        (Rows{{QStringLiteral("1")}}));
+}
+
+TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {
+    const ToolRun csv = RunTool(calibrated({QStringLiteral("--no-names"), files[0], files[2]}));
+    EXPECT_EQ(csv.status, 0) << csv.err.toStdString();
+    const Rows rows = PythonCsv(csv.out);
+    const Rows named = expected();
+    ASSERT_EQ(rows.size(), named.size());
+    EXPECT_EQ(rows[0].mid(0, 2), (QStringList{QStringLiteral("patient"), QStringLiteral("kind")}));
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i][0], i < 7 ? QStringLiteral("1") : QStringLiteral("2"));
+        EXPECT_EQ(rows[i].mid(1), named[i].mid(4));
+    }
+    for (const char* name : {"Doe", "John", "P-1", "Roe", ".pdf"})
+        EXPECT_FALSE(csv.out.contains(name)) << name;
+
+    const QString db = path("anonymous.sqlite");
+    const ToolRun r = RunTool(calibrated({QStringLiteral("--no-names"), QStringLiteral("--format=sqlite"),
+                                          QStringLiteral("-o"), db, files[0], files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(Query(db, "SELECT id, quote(path), quote(patient_number), quote(first_name), quote(last_name) "
+                        "FROM patients"),
+              (Rows{{QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                     QStringLiteral("NULL"), QStringLiteral("NULL")},
+                    {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                     QStringLiteral("NULL"), QStringLiteral("NULL")}}));
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM readings"), (Rows{{QString::number(rows.size() - 1)}}));
 }
 
 TEST(CsvExport, FieldsAreQuotedOnlyWhereTheyMustBe) {

@@ -124,3 +124,16 @@ TEST(HelpPages, LinkFinderReadsQuotedTargetsAndFragments) {
     EXPECT_TRUE(hasScheme(QStringLiteral("javascript:void(0)")));
     EXPECT_FALSE(hasScheme(QStringLiteral("018.htm")));
 }
+
+// The contents page tells where the copies of unsaved readings are and how
+// to open a kept one.
+TEST(HelpPages, ContentsSaysWhereUnsavedReadingsAreKept) {
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(readPage(kContents)));
+    const QString text = doc.toPlainText().simplified();
+    for (const char* words : {"If the program ends unexpectedly", "~/.local/state/Quorvatex Professional/Recovery/",
+                              "Recovery/Kept/", "File, Open..."}) {
+        SCOPED_TRACE(words);
+        EXPECT_TRUE(text.contains(QLatin1String(words)));
+    }
+}

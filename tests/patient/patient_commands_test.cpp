@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
+#include "support/Files.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -19,24 +20,9 @@ using PatientCommands::SaveResult;
 using platform::Buttons;
 using platform::Icon;
 
+using namespace testfiles;
+
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-// The permission bits of a file as the system keeps them.
-mode_t Mode(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(-1);
-}
 
 // Everything a failed command must leave alone.
 struct Snapshot {
@@ -344,4 +330,20 @@ TEST_F(PatientCommandsTest, AnInstalledProgramStartsItsDialogsInTheUsersPatientF
     ASSERT_EQ(ui->saveDialogs.size(), 1u);
     EXPECT_EQ(ui->saveDialogs[0].initialDir, folder);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Doe John.pdf")});
+}
+
+TEST_F(PatientCommandsTest, AFileLargerThanAnyPatientFileIsReportedDamagedUnread) {
+    const QString path = patientPath(QStringLiteral("huge.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(200 << 20)); // sparse
+    }
+    ui->pickFile(path);
+    const Snapshot before(state);
+    EXPECT_FALSE(PatientCommands::Open(state));
+    expectComplaint(QStringLiteral("The file \"") + path +
+                    QStringLiteral("\" is not a patient file that Quorvatex Professional can read, or it is "
+                                   "damaged.\r\n\r\nDetail: The file is larger than 16 MiB"));
+    EXPECT_TRUE(Snapshot(state) == before);
 }

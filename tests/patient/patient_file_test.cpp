@@ -4,9 +4,14 @@
 #include "app/AppState.h"
 #include "patient/PatientFile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -95,8 +100,8 @@ TEST(PatientFile, ReaderSkipsBlanksAndLineBreaksAndFitsFixedWidths) {
 
 TEST(PatientFile, BlanksAndLineBreaksAfterTheLastItemAreNoItem) {
     const QByteArray good = FullPatientBytes("n");
-    for (const QByteArray& tail : {QByteArray("\r\n"), QByteArray("  "), QByteArray("\n\n \r"),
-                                   QByteArray(" \r\n\r\n   \r\n")}) {
+    for (const QByteArray& tail :
+         {QByteArray("\r\n"), QByteArray("  "), QByteArray("\n\n \r"), QByteArray(" \r\n\r\n   \r\n")}) {
         SCOPED_TRACE(tail.toHex().toStdString());
         EXPECT_EQ(WritePatientBytes(Parsed(good + tail)), good);
     }
@@ -231,4 +236,93 @@ TEST(PatientFile, RandomBytesNeverPassOrCrash) {
         EXPECT_FALSE(ParsePatientBytes(bytes, r, error));
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// A PDF report is never written over a patient file: the first bytes tell one.
+TEST(PatientFile, TheFirstBytesTellAPatientFile) {
+    const QByteArray full = FullPatientBytes(HighByteNotes());
+    struct Case {
+        const char* name;
+        QByteArray head;
+        bool patient;
+    } cases[] = {
+        {"a whole patient file", full, true},
+        {"its first 40 bytes", full.left(40), true},
+        {"a new patient's file", NewPatientBytes(), true},
+        {"leading blanks and line breaks", " \r\n\"\",#TRUE#,#FALSE#,", true},
+        {"a PDF", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", false},
+        {"an empty file", "", false},
+        {"a text export", "\"Tooth\",\"Site\",\"Score\"\r\n", false},
+        {"the flags cut off", "\"P-1\",#TRUE#", false},
+        {"a quote never closed", "\"P-1,#TRUE#,#FALSE#,", false},
+        {"a flag that is no Boolean", "\"P-1\",#YES#,#FALSE#,", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LooksLikePatientFile(c.head), c.patient) << c.name;
+}
+
+TEST(PatientFile, OnlyARegularFileWithinTheLimitIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A named pipe without a writer: refused at once, not waited on.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Files of the limit and one byte more; sparse, so nothing is written.
+    const QString atLimit = dir.filePath(QStringLiteral("at limit.pdf"));
+    const QString above = dir.filePath(QStringLiteral("above.pdf"));
+    for (const auto& [path, size] :
+         {std::pair{atLimit, MaxPatientFileBytes}, std::pair{above, MaxPatientFileBytes + 1}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size));
+    }
+    struct Case {
+        const char* name;
+        QString path;
+        bool damaged;
+        const char* reason;
+    } cases[] = {
+        {"pipe", fifo, false, "The file is not a regular file"},
+        {"folder", dir.path(), false, "The file is a folder"},
+        {"missing", dir.filePath(QStringLiteral("none.pdf")), false, "No such file"},
+        {"above the limit", above, true, "The file is larger than 16 MiB"},
+        // Read, and then refused for what it holds (zero bytes), not its size.
+        {"at the limit", atLimit, true, "Item 2 (reserved flag 1): the file ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatientRecord r;
+        r.PatientNumber = QStringLiteral("kept");
+        QString error;
+        bool damaged = !c.damaged;
+        EXPECT_FALSE(ReadPatientFile(c.path, r, error, &damaged));
+        EXPECT_EQ(damaged, c.damaged);
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(r.PatientNumber, QStringLiteral("kept"));
+    }
+}
+
+TEST(PatientFile, ARecordTooLargeToBeOpenedAgainIsNotWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("p.pdf"));
+    PatientRecord r = StartUpRecord();
+    const qint64 bare = WritePatientBytes(r).size();
+    // Notes that fill the file to the limit exactly, and one character more.
+    r.PatientNotes = QString(qsizetype(MaxPatientFileBytes - bare), QLatin1Char('n'));
+    EXPECT_TRUE(FitsInPatientFile(r));
+    QString error;
+    ASSERT_TRUE(WritePatientFile(path, r, error)) << error.toStdString();
+    PatientRecord back;
+    EXPECT_TRUE(ReadPatientFile(path, back, error)) << error.toStdString();
+    EXPECT_EQ(back.PatientNotes.size(), r.PatientNotes.size());
+
+    const QByteArray written = WritePatientBytes(r);
+    r.PatientNotes += QLatin1Char('n');
+    EXPECT_FALSE(FitsInPatientFile(r));
+    EXPECT_FALSE(WritePatientFile(path, r, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("larger than 16 MiB"))) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written); // the earlier file stays
 }

@@ -259,20 +259,20 @@ TEST_F(ReadingsAcrossViews, EveryViewShowsOneReadingAlike) {
         {
             SCOPED_TRACE("CSV");
             CsvRows rows;
-            CsvExport(state.Calibration).AppendRows(rows, QStringLiteral("p.pdf"), state.Patient);
+            CsvExport(state.Calibration).AppendRows(rows, QStringLiteral("p.pdf"), 1, state.Patient);
             const QStringList lines =
                 QString::fromStdString(rows.toString()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             if (!held) {
                 EXPECT_TRUE(lines.isEmpty());
             } else if (lines.size() == 1) {
                 const QStringList c = lines.front().split(QLatin1Char(','));
-                ASSERT_EQ(c.size(), 17);
-                EXPECT_EQ(c[12], wholeText);
-                EXPECT_EQ(c[13], BandText(ScoreBand(row.whole)));
-                EXPECT_EQ(c[14], conversion.beyondCurve ? QString() : TextNumber::SingleText(float(conversion.volume)));
-                EXPECT_EQ(c[15],
+                ASSERT_EQ(c.size(), 18);
+                EXPECT_EQ(c[13], wholeText);
+                EXPECT_EQ(c[14], BandText(ScoreBand(row.whole)));
+                EXPECT_EQ(c[15], conversion.beyondCurve ? QString() : TextNumber::SingleText(float(conversion.volume)));
+                EXPECT_EQ(c[16],
                           conversion.beyondCurve ? QString() : TextNumber::SingleText(float(conversion.thickness)));
-                EXPECT_EQ(c[16], conversion.beyondCurve ? QStringLiteral("yes") : QStringLiteral("no"));
+                EXPECT_EQ(c[17], conversion.beyondCurve ? QStringLiteral("yes") : QStringLiteral("no"));
             } else {
                 ADD_FAILURE() << lines.size() << " rows";
             }

@@ -66,11 +66,14 @@ void RecordingDevice::drawPainting(const PagePainter& paint) {
 
 void RecordingDevice::drawDocument(const QTextDocument& document) { doc_.documents.push_back(document.toPlainText()); }
 
-std::unique_ptr<PrintDevice> RecordingPrinterService::open(const QString& documentName) {
+std::unique_ptr<PrintDevice> RecordingPrinterService::open(const DocumentRequest& request) {
+    requests.push_back(request);
     if (!available)
         return nullptr;
     documents.push_back(std::make_unique<RecordedDocument>());
-    documents.back()->name = documentName;
+    documents.back()->name = request.name;
+    if (request.printer)
+        documents.back()->printerName = request.printer->printerName;
     return std::make_unique<RecordingDevice>(*documents.back());
 }
 

@@ -39,6 +39,7 @@ struct RecordedDrawing {
 
 struct RecordedDocument {
     QString name;
+    QString printerName;      // chosen in the printer dialog; empty: the default printer
     int orientation = 1;      // of the printed pages: as set before the first text
     int lastOrientation = 1;  // as last set, also after the end
 
@@ -98,9 +99,11 @@ private:
 // Records every document printed, in order.
 class RecordingPrinterService : public PrinterService {
 public:
-    std::unique_ptr<PrintDevice> open(const QString& documentName) override;
+    std::unique_ptr<PrintDevice> open(const DocumentRequest& request) override;
+    bool anyPrinter() const override { return available; }
     std::vector<std::unique_ptr<RecordedDocument>> documents;
-    bool available = true; // false: behaves as if no printer could be had
+    std::vector<DocumentRequest> requests; // every document asked for, printed or not
+    bool available = true; // false: behaves as if the system had no printer
 };
 
 } // namespace platform

@@ -21,7 +21,11 @@ ScriptedUi& ScriptedUi::input(const std::optional<QString>& text) {
     return *this;
 }
 ScriptedUi& ScriptedUi::printer(bool ok) {
-    printers_.push_back(ok);
+    printers_.push_back(ok ? std::optional<PrinterChoice>(PrinterChoice{}) : std::nullopt);
+    return *this;
+}
+ScriptedUi& ScriptedUi::choosePrinter(const QString& name) {
+    printers_.push_back(PrinterChoice{name});
     return *this;
 }
 ScriptedUi& ScriptedUi::font(const std::optional<FontChoice>& choice) {
@@ -76,14 +80,15 @@ std::optional<QString> ScriptedUi::inputBox(const QString& prompt, const QString
     return t;
 }
 
-bool ScriptedUi::printerDialog() {
+std::optional<PrinterChoice> ScriptedUi::printerDialog() {
+    ++printerDialogs;
     if (printers_.empty()) {
         ADD_FAILURE() << "Unscripted printer dialog";
-        return false;
+        return std::nullopt;
     }
-    const bool ok = printers_.front();
+    auto choice = printers_.front();
     printers_.pop_front();
-    return ok;
+    return choice;
 }
 
 std::optional<FontChoice> ScriptedUi::fontDialog(const FontChoice&) {

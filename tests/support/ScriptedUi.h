@@ -19,14 +19,17 @@ public:
     ScriptedUi& pickFile(const QString& path);
     ScriptedUi& cancelFile();
     ScriptedUi& input(const std::optional<QString>& text);
+    // The printer dialog: OK with the default printer, or Cancel.
     ScriptedUi& printer(bool ok);
+    // The printer dialog: OK with the named printer chosen.
+    ScriptedUi& choosePrinter(const QString& name);
     ScriptedUi& font(const std::optional<platform::FontChoice>& choice);
 
     platform::Answer ask(const platform::Message& message) override;
     std::optional<QString> openFile(platform::FileDialog& dialog) override;
     std::optional<QString> saveFile(platform::FileDialog& dialog) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) override;
-    bool printerDialog() override;
+    std::optional<platform::PrinterChoice> printerDialog() override;
     std::optional<platform::FontChoice> fontDialog(const platform::FontChoice& initial) override;
 
     // What was shown, in order.
@@ -34,6 +37,7 @@ public:
     std::vector<platform::FileDialog> openDialogs;
     std::vector<platform::FileDialog> saveDialogs;
     std::vector<QString> inputPrompts;
+    int printerDialogs = 0;
 
     // Texts of the messages shown, for quick checks.
     QStringList messageTexts() const;
@@ -46,7 +50,7 @@ private:
     std::deque<platform::Answer> answers_;
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QString>> inputs_;
-    std::deque<bool> printers_;
+    std::deque<std::optional<platform::PrinterChoice>> printers_;
     std::deque<std::optional<platform::FontChoice>> fonts_;
 };
 

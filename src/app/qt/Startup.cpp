@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
+#include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -15,8 +16,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
+#include <QPointer>
 #include <QSessionManager>
 #include <QThread>
+#include <QTimer>
 
 std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
     const QByteArray key =
@@ -29,7 +32,7 @@ std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
     return lock;
 }
 
-void StartProgram(const QString& executableDir, const std::function<void()>& pump) {
+void StartProgram(const QString& executableDir, const std::function<void()>& pump, Recovery::Keeper* keeper) {
     AppState& s = State();
     SetFoldersForSystem(s, executableDir);
     Navigator::open<frmSplash>();
@@ -40,15 +43,25 @@ void StartProgram(const QString& executableDir, const std::function<void()>& pum
     main->Form_Load(pump);
     main->show();
     main->activateWindow();
+    if (!keeper)
+        return;
+    main->OfferUnsavedReadings();
+    keeper->onTrouble = [window = QPointer<frmMain>(main)](const QString& text) {
+        if (window)
+            window->ShowRecoveryTrouble(text);
+    };
+    keeper->start();
 }
 
-int RunApplication(int argc, char** argv) {
+int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::Title);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallQtServices();
+    if (hooks.servicesInstalled)
+        hooks.servicesInstalled();
 
-    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QString exeDir = hooks.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.appDir;
     // One copy per installation and, for an installed program that keeps each
     // user's files apart, per user: the lock guards the files the program writes.
     SetFoldersForSystem(State(), exeDir);
@@ -70,9 +83,16 @@ int RunApplication(int argc, char** argv) {
             manager.cancel();
     });
 
-    StartProgram(exeDir, [] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    });
+    // The copy of unsaved readings, kept for as long as the program runs.
+    Recovery::Keeper keeper(State());
+    StartProgram(
+        exeDir,
+        [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(20);
+        },
+        &keeper);
+    if (hooks.started)
+        QTimer::singleShot(0, &app, hooks.started);
     return app.exec();
 }

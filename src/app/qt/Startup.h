@@ -7,14 +7,33 @@
 
 class QLockFile;
 
+namespace Recovery {
+class Keeper;
+}
+
 // The running-instance lock of the installation in appDir (or of the files in
 // another folder); null when another copy holds it. A lock left behind by a run that
 // crashed is taken over.
 std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir);
 
 // The start-up sequence after the instance check: folders, splash, colours,
-// the cleared record, and the main window's load and show.
-void StartProgram(const QString& executableDir, const std::function<void()>& pump);
+// the cleared record, and the main window's load and show. With a keeper,
+// unsaved readings a run that did not end properly kept are then offered back,
+// and the keeper keeps the copy of the readings from then on.
+void StartProgram(const QString& executableDir, const std::function<void()>& pump,
+                  Recovery::Keeper* keeper = nullptr);
+
+// What a test build of the program changes of its start. The program itself
+// runs with none of these (main() passes nothing, and reads no switch).
+struct ProgramHooks {
+    // The application folder; the executable's folder when empty.
+    QString appDir;
+    // Runs once the platform services are installed: a test build installs
+    // scripted ones in their place.
+    std::function<void()> servicesInstalled;
+    // Runs from the event loop once the main window is up.
+    std::function<void()> started;
+};
 
 // Program entry. Returns the exit code.
-int RunApplication(int argc, char** argv);
+int RunApplication(int argc, char** argv, const ProgramHooks& hooks = {});

@@ -11,6 +11,8 @@
 
 #include <initializer_list>
 
+#include "app/qt/KeyRule.h"
+
 class QWidget;
 class QLabel;
 class QPushButton;

@@ -12,6 +12,12 @@ bool WindowRegistry::registerFactory(const QString& name, Factory factory) {
     return true;
 }
 
+QStringList WindowRegistry::names() const {
+    QStringList all = factories_.keys();
+    all.sort();
+    return all;
+}
+
 // A window whose close was accepted is unloaded at once, although Qt deletes
 // it only later: Qt clears WA_DeleteOnClose when it schedules the deletion.
 static bool isLive(const QPointer<QWidget>& w) { return w && w->testAttribute(Qt::WA_DeleteOnClose); }

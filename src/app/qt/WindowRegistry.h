@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
     // Registers how to create the window named name (its class name).
     bool registerFactory(const QString& name, Factory factory);
     bool hasFactory(const QString& name) const { return factories_.contains(name); }
+    // The names of every window the program can create, sorted.
+    QStringList names() const;
 
     // The live window named name, or null.
     QWidget* find(const QString& name) const;

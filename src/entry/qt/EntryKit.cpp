@@ -70,6 +70,7 @@ CodeBox::CodeBox(const QString& caption, QWidget* parent) : QLabel(caption, pare
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    WindowKit::takesEnter(this);
     EntryKit::PaintCodeBox(this, QChar(u' '));
 }
 

@@ -182,15 +182,3 @@ void VisitView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void VisitView::keyPressEvent(QKeyEvent* event) {
-    // Enter works the default button, Chart; a focused button takes it
-    // itself.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            chartClicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

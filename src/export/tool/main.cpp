@@ -1,42 +1,58 @@
-// quorvatex-export: the readings of patient files as one CSV table, without
-// a display. See Usage() below.
+// quorvatex-export: the readings of patient files as one CSV table or one
+// SQLite database, without a display. See kUsage below.
+#include "app/AnsiCodec.h"
 #include "app/AppFolders.h"
 #include "app/SafeFile.h"
 #include "calibration/CalibrationFile.h"
+#include "entry/SampleEntry.h"
 #include "export/CsvExport.h"
+#include "export/SqliteExport.h"
+#include "export/tool/Output.h"
 #include "patient/PatientFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <cstdio>
-#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
-const char* const kUsage = R"(Usage: quorvatex-export [--calibration-dir DIR] [-o FILE] PATIENT_FILE...
+const char* const kUsage = R"(Usage: quorvatex-export [OPTION]... PATIENT_FILE...
 
 Writes the readings of Quorvatex Professional patient files (*.pdf) as one
 CSV table (RFC 4180, UTF-8, CR LF line ends) with a header row, to standard
-output or to FILE.
+output or to FILE; or, with --format sqlite, as one SQLite database.
 
 Each row is one stored reading: a site with a non-zero score in a visit in
 use, perio readings before sialo readings, in visit, tooth and site order.
 Columns:
-  file            the patient file's name
+  file            the patient file's path as given on the command line
   patient_number, first_name, last_name
+                  (with --no-names these four are left out and the column
+                  patient, the file's number in this export from 1, stands
+                  for them)
   kind            perio or sialo
   visit           the visit number, 1..25
   visit_date      the visit date as stored (without its padding blanks)
+  visit_date_iso  the visit date as YYYY-MM-DD, read in the order of the
+                  short date form (see --date-order), a two-digit year as
+                  1950..2049; empty when the stored text does not read as a
+                  date
   tooth           perio: the tooth number, 1..32
   quadrant        perio: the quadrant, I..IV
   position        perio: the tooth's position in its quadrant, 1..8
   site            1..6 for a tooth, 1..18 for sialo
   site_name       Facial, Facial Mesial, ... or the sialo site, left and
                   right as the sites stand in the sialo site view
-  score           the score as stored
+  score           the whole number read from the site's field, rounded half
+                  to even (" 9.5" gives 10, "12" gives 12)
   score_band      1-40, 41-80, 81-120 or 121-200 (empty outside 1..200)
   volume_ul       the volume in microlitres
   thickness_um    the thickness in micrometres (25 per microlitre)
@@ -45,18 +61,39 @@ Columns:
 The last three columns are filled only for a paper whose calibration file
 (PerioCal.ini, SialoCal.ini) is found in the calibration folder.
 
+The SQLite database holds the same rows in three tables: patients (one row
+per file: id, path, patient_number, first_name, last_name, perio_visits,
+sialo_visits), visits (patient, kind, visit, visit_date, visit_date_iso) and
+readings (patient, kind, visit and the reading columns above); what the CSV
+leaves empty is NULL.
+
 Options:
   --calibration-dir DIR  the folder of the calibration files (default: the
                          folder of this program, or for an installed program
-                         the user's own calibrations)
-  -o FILE                write the table to FILE; the file is replaced only
-                         once the whole table was written
+                         the user's own calibrations); a paper whose file it
+                         lacks is named on standard error
+  -o FILE                write to FILE: a regular file is replaced only once
+                         the whole export was written; a named pipe or a
+                         device is written as it is
+  --format csv|sqlite    the CSV table (the default) or a SQLite database
+                         (needs -o)
+  --no-names             leave out file paths, patient numbers and names;
+                         the file's number in the export keys its rows
+  --date-order MDY|DMY|YMD
+                         the order in which stored dates are read (default:
+                         that of the short date form of the current locale)
   -h, --help             show this text
 
-A patient file that cannot be read or is damaged is named on standard error
-with the reason and adds no rows; the other files are still exported and the
-exit status is 1. Exit status 2: wrong arguments, or FILE could not be
-written (it is then left as it was). Otherwise 0.
+A file given twice (by any spelling) is exported once. A patient file that
+cannot be read, is not a regular file, is larger than 16 MiB or is damaged is
+named on standard error with the reason and adds no rows; the other files
+are still exported and the exit status is 1. Exit status 2: wrong arguments,
+a calibration folder that does not exist, an output FILE that is one of the
+patient files, or FILE could not be written (a replaced file is then left as
+it was). Otherwise 0.
+
+Example:
+  quorvatex-export --calibration-dir /srv/cal -o readings.csv clinicA/*.pdf
 )";
 
 void Error(const QString& text) {
@@ -69,106 +106,260 @@ int UsageError(const QString& text) {
     return 2;
 }
 
-// Where the table goes: standard output, or a file replaced atomically.
-class Output {
-public:
-    explicit Output(const QString& path) {
-        if (path.isEmpty()) {
-            stdout_.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-        } else {
-            file_ = std::make_unique<AtomicFileWriter>(path);
-            file_->open();
-        }
-    }
-    bool write(const char* bytes, qint64 size) {
-        if (file_)
-            return file_->write(bytes, size);
-        for (qint64 done = 0; done < size;) {
-            const qint64 n = stdout_.write(bytes + done, size - done);
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
-    bool finish() { return file_ ? file_->commit() : stdout_.flush(); }
-    QString error() const { return file_ ? file_->error() : stdout_.errorString(); }
+// A command-line argument as text: UTF-8 where it is valid, otherwise the
+// 8-bit file-name encoding of the data files (Windows-1252), so that a name
+// such as "caf\xe9.pdf" reads "café.pdf" in messages and in the table.
+QString Shown(const QByteArray& arg) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(arg);
+    return utf8.hasError() ? AnsiCodec::decode(arg) : text;
+}
 
-private:
-    QFile stdout_;
-    std::unique_ptr<AtomicFileWriter> file_;
+// A patient file as given: the name's own bytes, which open it whatever
+// they encode, and the text shown for it.
+struct Input {
+    QByteArray native;
+    QString shown;
+    std::optional<FileIdentity> identity;
 };
+
+struct Arguments {
+    QString calibrationDir;
+    QByteArray output;
+    bool sqlite = false;
+    bool names = true;
+    std::optional<DateOrder> dateOrder;
+    std::vector<Input> inputs;
+};
+
+// Parses the arguments; returns an exit status when the program is to stop.
+std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
+    bool optionsDone = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const QByteArray& arg = args[i];
+        // "--name=value" or "--name value".
+        const qsizetype eq = arg.startsWith("--") ? arg.indexOf('=') : -1;
+        const QByteArray name = eq > 0 ? arg.left(eq) : arg;
+        const auto value = [&](QByteArray& out) {
+            if (eq > 0) {
+                out = arg.mid(eq + 1);
+                return true;
+            }
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        QByteArray v;
+        if (optionsDone || !arg.startsWith('-') || arg == "-") {
+            a.inputs.push_back({arg, Shown(arg), {}});
+        } else if (arg == "--") {
+            optionsDone = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--no-names") {
+            a.names = false;
+        } else if (name == "--calibration-dir" || name == "-o" || name == "--format" ||
+                   name == "--date-order") {
+            if (!value(v))
+                return UsageError(Shown(name) + QStringLiteral(" needs a value"));
+            if (name == "-o") {
+                a.output = v;
+            } else if (name == "--calibration-dir") {
+                a.calibrationDir = Shown(v);
+            } else if (name == "--format") {
+                if (v != "csv" && v != "sqlite")
+                    return UsageError(QStringLiteral("--format is csv or sqlite, not ") + Shown(v));
+                a.sqlite = v == "sqlite";
+            } else {
+                const QByteArray order = v.toUpper();
+                if (order == "MDY")
+                    a.dateOrder = DateOrder::MDY;
+                else if (order == "DMY")
+                    a.dateOrder = DateOrder::DMY;
+                else if (order == "YMD")
+                    a.dateOrder = DateOrder::YMD;
+                else
+                    return UsageError(QStringLiteral("--date-order is MDY, DMY or YMD, not ") + Shown(v));
+            }
+        } else {
+            return UsageError(QStringLiteral("unknown option ") + Shown(arg));
+        }
+    }
+    if (a.inputs.empty())
+        return UsageError(QStringLiteral("no patient file given"));
+    if (a.sqlite && a.output.isEmpty())
+        return UsageError(QStringLiteral("--format sqlite needs -o FILE"));
+    // The output is written through Qt's file names, which must spell it.
+    if (!a.output.isEmpty() && QFile::encodeName(QFile::decodeName(a.output)) != a.output)
+        return UsageError(QStringLiteral("the output file name ") + Shown(a.output) +
+                          QStringLiteral(" is not valid in the local encoding"));
+    if (!a.calibrationDir.isEmpty() && !QFileInfo(a.calibrationDir).isDir())
+        return UsageError(QStringLiteral("the calibration folder ") + a.calibrationDir +
+                          QStringLiteral(" does not exist"));
+    return std::nullopt;
+}
+
+// Drops a file given again under another spelling, with a note; refuses an
+// output that is one of the patient files.
+std::optional<int> CheckIdentities(Arguments& a) {
+    std::vector<Input> once;
+    for (Input& in : a.inputs) {
+        in.identity = IdentityOf(in.native);
+        const Input* earlier = nullptr;
+        for (const Input& e : once)
+            if (in.identity && e.identity == in.identity)
+                earlier = &e;
+        if (earlier) {
+            Error(in.shown + QStringLiteral(": the same file as ") + earlier->shown +
+                  QStringLiteral(", exported once"));
+            continue;
+        }
+        once.push_back(std::move(in));
+    }
+    a.inputs = std::move(once);
+    if (a.output.isEmpty())
+        return std::nullopt;
+    const std::optional<FileIdentity> out = IdentityOf(a.output);
+    for (const Input& in : a.inputs)
+        if (out && in.identity == out)
+            return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
+                              QStringLiteral(" is the patient file ") + in.shown);
+    return std::nullopt;
+}
+
+// Reads both calibrations; with a folder of its own named, says which paper's
+// volumes stay empty.
+AppState Calibrations(const QString& dir) {
+    AppState calibration;
+    if (dir.isEmpty())
+        SetFoldersForSystem(calibration, QCoreApplication::applicationDirPath());
+    else
+        calibration.AppDir = QDir(dir).absolutePath() + QLatin1Char('/');
+    for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
+        ReadCalibrationFile(calibration, paper);
+        BuildLookupTable(calibration, paper);
+        const bool calibrated = paper == Paper::Perio ? calibration.Calibration.PerioCalibrated
+                                                      : calibration.Calibration.SialoCalibrated;
+        if (dir.isEmpty() || calibrated)
+            continue;
+        const QString file = CalibrationFileName(paper);
+        const QString kind = paper == Paper::Perio ? QStringLiteral("perio") : QStringLiteral("sialo");
+        Error((QFileInfo::exists(CalibrationFilePath(calibration, paper))
+                   ? file + QStringLiteral(" in ") + dir + QStringLiteral(" cannot be read")
+                   : QStringLiteral("no ") + file + QStringLiteral(" in ") + dir) +
+              QStringLiteral(": ") + kind + QStringLiteral(" volumes left empty"));
+    }
+    return calibration;
+}
+
+// Reads each patient file and hands it to add(file, key, record); names the
+// files that cannot be read. Returns false when one could not.
+template <class Add> bool ReadAll(const std::vector<Input>& inputs, Add&& add) {
+    bool all = true;
+    PatientRecord record;
+    int key = 0;
+    for (const Input& in : inputs) {
+        ++key;
+        QString error;
+        if (ReadPatientFile(in.native, record, error)) {
+            if (!add(in.shown, key, record))
+                return all;
+            continue;
+        }
+        Error(in.shown + QStringLiteral(": ") + error);
+        all = false;
+    }
+    return all;
+}
+
+// Copies the file at path to out.
+bool CopyTo(const QString& path, Output& out, QString& error) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < 0) {
+            error = in.errorString();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!out.write(chunk.constData(), n))
+            return false;
+    }
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The arguments' own bytes: a file name need not be valid text.
+    std::vector<QByteArray> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     QCoreApplication app(argc, argv);
-    QString calibrationDir;
-    QString outputPath;
-    QStringList files;
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    bool optionsDone = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (optionsDone || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-            files << a;
-        } else if (a == QLatin1String("--")) {
-            optionsDone = true;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == QLatin1String("--calibration-dir") || a == QLatin1String("-o")) {
-            if (i + 1 >= args.size())
-                return UsageError(a + QStringLiteral(" needs a value"));
-            (a == QLatin1String("-o") ? outputPath : calibrationDir) = args[++i];
-        } else if (a.startsWith(QLatin1String("--calibration-dir="))) {
-            calibrationDir = a.section(QLatin1Char('='), 1);
-        } else {
-            return UsageError(QStringLiteral("unknown option ") + a);
-        }
-    }
-    if (files.isEmpty())
-        return UsageError(QStringLiteral("no patient file given"));
-    if (!outputPath.isEmpty() && files.contains(outputPath))
-        return UsageError(QStringLiteral("the output file ") + outputPath + QStringLiteral(" is also a patient file"));
+
+    Arguments a;
+    if (const std::optional<int> stop = Parse(args, a))
+        return *stop;
+    if (const std::optional<int> stop = CheckIdentities(a))
+        return *stop;
 
     // Without a folder named, the calibrations are found where the program
     // itself finds them: beside it, or in the user's data folder when it is
     // installed.
-    AppState calibration;
-    if (calibrationDir.isEmpty())
-        SetFoldersForSystem(calibration, QCoreApplication::applicationDirPath());
-    else
-        calibration.AppDir = QDir(calibrationDir).absolutePath() + QLatin1Char('/');
-    ReadCalibrationFile(calibration, Paper::Perio);
-    ReadCalibrationFile(calibration, Paper::Sialo);
-    BuildLookupTable(calibration, Paper::Perio);
-    BuildLookupTable(calibration, Paper::Sialo);
-    const CsvExport csv(calibration.Calibration);
+    const AppState calibration = Calibrations(a.calibrationDir);
+    CsvExport::Options options;
+    options.names = a.names;
+    options.dateOrder = a.dateOrder.value_or(DateOrderOf(ShortDateFormat(QLocale::system())));
+    const CsvExport csv(calibration.Calibration, options);
 
-    Output out(outputPath);
-    const std::string header = CsvExport::Header();
-    bool written = out.write(header.data(), qint64(header.size()));
-    int status = 0;
-    PatientRecord record;
-    CsvRows rows;
-    for (const QString& path : files) {
-        QString error;
-        if (QFileInfo(path).isDir()) {
-            error = QStringLiteral("is a folder, not a patient file");
-        } else if (ReadPatientFile(path, record, error)) {
-            rows.clear();
-            csv.AppendRows(rows, QFileInfo(path).fileName(), record);
-            written = written && out.write(rows.data(), qint64(rows.size()));
-            continue;
+    const QString outputPath = QFile::decodeName(a.output);
+    Output out(outputPath, a.output);
+    bool written = true;
+    bool all = true;
+    QString error;
+    if (a.sqlite) {
+        // The database is built in a private temporary file, beside a target
+        // that is replaced, and then copied to the output as a whole.
+        QTemporaryFile db((out.replaced() ? QFileInfo(outputPath).absolutePath() : QDir::tempPath()) +
+                          QStringLiteral("/.quorvatex-export-XXXXXX"));
+        SqliteExport sqlite(csv);
+        if (!db.open()) {
+            written = false;
+            error = db.errorString();
+        } else if (!sqlite.open(db.fileName())) {
+            written = false;
+            error = sqlite.error();
+        } else {
+            all = ReadAll(a.inputs, [&](const QString& file, int key, const PatientRecord& record) {
+                return sqlite.add(file, key, record);
+            });
+            written = sqlite.finish() || (error = sqlite.error(), false);
+            written = written && CopyTo(db.fileName(), out, error);
         }
-        Error(path + QStringLiteral(": ") + error);
-        status = 1;
+    } else {
+        const std::string header = csv.header();
+        written = out.write(header.data(), qint64(header.size()));
+        CsvRows rows;
+        all = ReadAll(a.inputs, [&](const QString& file, int key, const PatientRecord& record) {
+            rows.clear();
+            csv.AppendRows(rows, file, key, record);
+            written = written && out.write(rows.data(), qint64(rows.size()));
+            return true;
+        });
     }
     if (!(written && out.finish())) {
+        if (error.isEmpty())
+            error = out.error();
         Error((outputPath.isEmpty() ? QStringLiteral("standard output") : outputPath) +
-              QStringLiteral(" could not be written: ") + out.error());
+              QStringLiteral(" could not be written: ") + error);
         return 2;
     }
-    return status;
+    return all ? 0 : 1;
 }

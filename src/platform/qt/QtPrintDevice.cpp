@@ -1,11 +1,14 @@
 #include "platform/Ui.h"
 #include "platform/qt/QtServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -18,6 +21,38 @@ namespace {
 
 const QString kPrintTitle = QStringLiteral("Quorvatex Professional Print");
 
+// No text comes nearer to the paper's edge than 10 mm, nor nearer than the
+// printer can print. In points, rounded up: page layouts keep whole points,
+// and 10 mm (28.35 points) would become 28.
+constexpr double kLeastMargin = 29;
+
+// "report" -> "Report".
+QString Capitalised(const QString& noun) { return noun.left(1).toUpper() + noun.mid(1); }
+
+// Sets the page's margins to what the printer cannot print, and at least
+// kLeastMargin on every side, for the orientation the page has now.
+void KeepMargins(QPrinter& printer) {
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF least = layout.minimumMargins();
+    printer.setPageMargins(QMarginsF(std::max(least.left(), kLeastMargin), std::max(least.top(), kLeastMargin),
+                                     std::max(least.right(), kLeastMargin),
+                                     std::max(least.bottom(), kLeastMargin)),
+                           QPageLayout::Point);
+}
+
+// Where a device's document goes: a printer, or a PDF file.
+struct Output {
+    QString noun;        // what the messages call the document
+    QString printerName; // empty for a PDF file
+    QString pdfPath;     // the PDF file the user chose
+    // Writes the finished PDF, which the printer wrote into a working
+    // folder, to pdfPath; null when the printer writes pdfPath itself.
+    std::shared_ptr<PdfDestination> destination;
+    std::unique_ptr<QTemporaryDir> work;
+    QString workFile() const { return work ? work->filePath(QStringLiteral("document.pdf")) : QString(); }
+};
+
 // Lays the document out in memory and draws it on a QPrinter with QPainter
 // when it ends, shrunk evenly so that its widest line and its longest page
 // fit the printable area of the paper in use. The orientation can be set
@@ -25,13 +60,18 @@ const QString kPrintTitle = QStringLiteral("Quorvatex Professional Print");
 // nothing and end() reports it once.
 class QtPrintDevice : public PrintDevice {
 public:
-    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+    QtPrintDevice(std::unique_ptr<QPrinter> printer, Output output)
+        : printer_(std::move(printer)), output_(std::move(output)) {
+        KeepMargins(*printer_);
+    }
     ~QtPrintDevice() override { abort(); }
 
     void setOrientation(int orientation) override {
         orientation_ = orientation;
-        if (!started_ && !done_)
+        if (!started_ && !done_) {
             printer_->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            KeepMargins(*printer_);
+        }
     }
     int orientation() const override { return orientation_; }
     void setFontSize(double points) override {
@@ -102,9 +142,11 @@ public:
         if (!failed_ && printer_->printerState() == QPrinter::Error)
             fail();
         pages_.clear();
+        QString reason;
+        if (!failed_ && started_ && output_.destination)
+            savePdf(reason);
         if (failed_)
-            tell(QStringLiteral("The report could not be printed.\r\nThe printer reported an error; nothing was printed."),
-                 kPrintTitle, Icon::Exclamation);
+            reportFailure(reason);
         return !failed_;
     }
     void abort() override {
@@ -195,7 +237,35 @@ private:
     }
     void fail() { failed_ = true; }
 
+    // Hands the PDF the printer wrote into the working folder to its
+    // destination.
+    void savePdf(QString& reason) {
+        QFile file(output_.workFile());
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+            fail();
+            return;
+        }
+        const QByteArray pdf = file.readAll();
+        if (!output_.destination->save(output_.pdfPath, pdf, reason))
+            fail();
+    }
+
+    void reportFailure(const QString& reason) {
+        const QString what = QStringLiteral("The ") + output_.noun;
+        if (output_.printerName.isEmpty()) {
+            QString text = what + QStringLiteral(" could not be saved.\r\nThe file ") +
+                           QDir::toNativeSeparators(output_.pdfPath) + QStringLiteral(" could not be written");
+            text += reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason;
+            tell(text, kPrintTitle, Icon::Exclamation);
+        } else {
+            tell(what + QStringLiteral(" could not be printed.\r\nThe printer reported an error; nothing was printed."),
+                 kPrintTitle, Icon::Exclamation);
+        }
+    }
+
     std::unique_ptr<QPrinter> printer_;
+    Output output_;
     std::vector<Page> pages_{1};
     mutable std::map<qint64, QFontMetricsF> metricsCache_;
     mutable const QFontMetricsF* metrics_ = nullptr;
@@ -227,35 +297,106 @@ std::unique_ptr<PrintDevice> OpenPdfDevice(const QString& path, const QString& d
     printer->setOutputFileName(path);
     printer->setPageSize(QPageSize(paper));
     printer->setDocName(documentName);
-    return std::make_unique<QtPrintDevice>(std::move(printer));
+    Output output;
+    output.noun = QStringLiteral("report");
+    output.pdfPath = path;
+    return std::make_unique<QtPrintDevice>(std::move(printer), std::move(output));
 }
 
-std::unique_ptr<PrintDevice> QtPrinterService::open(const QString& documentName) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        // No printer is set up: offer a PDF file instead of failing silently.
-        const Answer a = ui().ask(Message{QStringLiteral("No printer is set up on this computer.\r\n"
-                                                         "Do you want to save the report as a PDF file instead?"),
-                                          kPrintTitle, Icon::Question, Buttons::YesNo, Answer::Yes});
-        if (a != Answer::Yes)
+namespace {
+
+// Asks for the PDF file a document goes to where no printer can be had, and
+// opens a device that writes it. A file the destination refuses (a patient
+// file) is not replaced: the user is told why and the dialog comes back.
+std::unique_ptr<PrintDevice> OfferPdf(const DocumentRequest& request) {
+    if (!request.pdf)
+        return nullptr;
+    const Answer a = ui().ask(Message{QStringLiteral("No printer is set up on this computer.\r\n"
+                                                     "Do you want to save the ") +
+                                          request.noun + QStringLiteral(" as a PDF file instead?"),
+                                      kPrintTitle, Icon::Question, Buttons::YesNo, Answer::Yes});
+    if (a != Answer::Yes)
+        return nullptr;
+    const QString proposed = request.pdf->proposedName();
+    FileDialog dlg;
+    dlg.title = QStringLiteral("Save ") + Capitalised(request.noun) + QStringLiteral(" As PDF");
+    dlg.initialDir = request.pdf->folder();
+    dlg.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    dlg.defaultExt = QStringLiteral("pdf");
+    dlg.overwritePrompt = true;
+    dlg.fileName = proposed;
+    QString path;
+    for (;;) {
+        const auto chosen = ui().saveFile(dlg);
+        if (!chosen)
             return nullptr;
-        FileDialog dlg;
-        dlg.title = QStringLiteral("Save Report As PDF");
-        dlg.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
-        dlg.defaultExt = QStringLiteral("pdf");
-        dlg.overwritePrompt = true;
-        dlg.fileName = documentName + QStringLiteral(".pdf");
-        const auto path = ui().saveFile(dlg);
-        if (!path)
-            return nullptr;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(*path);
-    } else {
-        printer->setPrinterName(info.printerName());
+        path = *chosen;
+        const QString refusal = request.pdf->refusal(path);
+        if (refusal.isEmpty())
+            break;
+        tell(refusal, dlg.title, Icon::Exclamation);
+        // Back in the folder the user chose, with the proposed name.
+        dlg.initialDir = QFileInfo(path).absolutePath();
+        dlg.fileName = QDir(dlg.initialDir).filePath(proposed);
     }
-    printer->setDocName(documentName);
-    return std::make_unique<QtPrintDevice>(std::move(printer));
+    Output output;
+    output.noun = request.noun;
+    output.pdfPath = path;
+    output.destination = request.pdf;
+    // The printer writes into a folder of this process's own; the finished
+    // file is handed to the destination, so that a failure leaves nothing
+    // half-written where the user asked for the file.
+    output.work = std::make_unique<QTemporaryDir>();
+    if (!output.work->isValid()) {
+        tell(QStringLiteral("The ") + request.noun + QStringLiteral(" could not be saved.\r\n") +
+                 output.work->errorString(),
+             kPrintTitle, Icon::Exclamation);
+        return nullptr;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(output.workFile());
+    printer->setDocName(request.name);
+    return std::make_unique<QtPrintDevice>(std::move(printer), std::move(output));
+}
+
+} // namespace
+
+bool QtPrinterService::anyPrinter() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+std::unique_ptr<PrintDevice> QtPrinterService::open(const DocumentRequest& request) {
+    std::optional<PrinterChoice> choice = request.printer;
+    if (!choice || choice->printerName.isEmpty()) {
+        const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+        if (!standard.isNull()) {
+            choice = choice.value_or(PrinterChoice{});
+            choice->printerName = standard.printerName();
+        } else if (anyPrinter()) {
+            // Printers but none of them the default: the user picks one.
+            choice = ui().printerDialog();
+            if (!choice)
+                return nullptr;
+        } else {
+            return OfferPdf(request);
+        }
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(choice->printerName);
+    // A stopped printer would keep the job without printing it.
+    if (info.isNull() || info.state() == QPrinter::Error) {
+        tell(QStringLiteral("The ") + request.noun + QStringLiteral(" could not be printed.\r\nThe printer ") +
+                 choice->printerName + QStringLiteral(" is stopped or not available; nothing was printed."),
+             kPrintTitle, Icon::Exclamation);
+        return nullptr;
+    }
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setCopyCount(std::max(1, choice->copies));
+    if (choice->paper.isValid())
+        printer->setPageSize(choice->paper);
+    printer->setDocName(request.name);
+    Output output;
+    output.noun = request.noun;
+    output.printerName = info.printerName();
+    return std::make_unique<QtPrintDevice>(std::move(printer), std::move(output));
 }
 
 } // namespace platform

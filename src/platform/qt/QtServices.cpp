@@ -188,13 +188,16 @@ std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& titl
     return text;
 }
 
-bool QtUi::printerDialog() {
+std::optional<PrinterChoice> QtUi::printerDialog() {
     const BoxOwner owner;
     QPrinter printer;
     QPrintDialog dlg(&printer, owner.window());
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return dlg.exec() == QDialog::Accepted;
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // Handed to this one print; the system's default printer stays as it was.
+    return PrinterChoice{printer.printerName(), printer.copyCount(), printer.pageLayout().pageSize()};
 }
 
 std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {

@@ -18,13 +18,17 @@ public:
     std::optional<QString> openFile(FileDialog& dialog) override;
     std::optional<QString> saveFile(FileDialog& dialog) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& initial) override;
-    bool printerDialog() override;
+    std::optional<PrinterChoice> printerDialog() override;
     std::optional<FontChoice> fontDialog(const FontChoice& initial) override;
 };
 
+// The printer chosen for a document, else the system's default printer; with
+// printers but no default, the user picks one in the printer dialog. Where the
+// system has no printer, the document may be saved as a PDF file instead.
 class QtPrinterService : public PrinterService {
 public:
-    std::unique_ptr<PrintDevice> open(const QString& documentName) override;
+    std::unique_ptr<PrintDevice> open(const DocumentRequest& request) override;
+    bool anyPrinter() const override;
 };
 
 class QtSettings : public Settings {
@@ -42,7 +46,7 @@ public:
 QFont ReportFont(double points, bool bold);
 
 // A print device that writes a PDF file on the given paper instead of
-// printing (for reports saved where there is no printer, and for tests).
+// printing, straight to path (for tests and for looking at the reports).
 std::unique_ptr<PrintDevice> OpenPdfDevice(const QString& path, const QString& documentName,
                                            QPageSize::PageSizeId paper = QPageSize::Letter);
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 
@@ -150,6 +151,9 @@ TEST_F(CurveFitWindow, ShowsTheFitAndWarnsWhenTheCurveTurnsBack) {
                                                      "be converted reliably. Check the score typed for 0.75 \u00B5L."));
     EXPECT_TRUE(red(fitLine(curve)));
     EXPECT_NEAR(rSquared(fitLine(curve)->toolTip()), 0.87, 0.005);
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS"))
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
     fit = series(curve, QStringLiteral("Curve_Fit"));
     ASSERT_NE(fit, nullptr);
     EXPECT_LT(fit->points().at(5).y(), 0);

@@ -463,6 +463,28 @@ TEST_F(ChartWindow, PointingAtABarOrAPointShowsWhatItIs) {
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Site 1, Visit 2: ") + QString::number(sialoValue(1, 2)));
 }
 
+TEST_F(ChartWindow, TheValueAxisStaysPutWhileSteppingThroughTheVisits) {
+    fillPatient(2, 1);
+    // Visit 1 reaches 150, visit 2 no more than 124: the bars of both are
+    // drawn against the same axis.
+    setTooth(3, 1, {"150"});
+    frmChartTabs* w = openPlain();
+    click(w, "CmdActual");
+    auto axisTop = [w] {
+        for (QAbstractAxis* axis : w->chart()->axes(Qt::Vertical))
+            if (auto* values = qobject_cast<QValueAxis*>(axis))
+                return values->max();
+        return -1.0;
+    };
+    const double first = axisTop();
+    EXPECT_GE(first, 200);
+    arrows(w, true, 1);
+    EXPECT_EQ(axisTop(), first);
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS"))
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
+}
+
 TEST_F(ChartWindow, ThePerioChartsDrawTheThresholdAtForty) {
     fillPatient(1, 1);
     frmChartTabs* w = openPlain();
@@ -553,17 +575,45 @@ TEST_F(ChartWindow, PrintingPutsTheChartAloneOnAWhitePageAndLeavesTheWindowAsItW
     EXPECT_FALSE(w->chart()->title().contains(QStringLiteral("Ann Lee")));
 }
 
-TEST_F(ChartWindow, WithoutAPrinterTheChartIsOfferedAsAPdfFile) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a printer is set up on this machine";
+TEST_F(ChartWindow, ThePrinterChosenInTheDialogTakesThePrint) {
+    fillPatient(2, 1);
+    state.Patient.FirstName = QStringLiteral("Lee");
+    state.Patient.LastName = QStringLiteral("Ann");
+    frmChartTabs* w = openPlain();
+    click(w, "CmdSialo");
+    ui->choosePrinter(QStringLiteral("Front Desk"));
+    click(w, "Cmdprint");
+    ASSERT_EQ(printers->requests.size(), 1u);
+    const platform::DocumentRequest& r = printers->requests[0];
+    ASSERT_TRUE(r.printer.has_value());
+    EXPECT_EQ(r.printer->printerName, QStringLiteral("Front Desk"));
+    EXPECT_EQ(r.noun, QStringLiteral("chart"));
+    ASSERT_NE(r.pdf, nullptr);
+    EXPECT_EQ(r.pdf->proposedName(), QStringLiteral("Lee Ann - Sialo Chart 2026-12-15.pdf"));
+    ASSERT_EQ(printers->documents.size(), 1u);
+    EXPECT_EQ(printers->documents[0]->printerName, QStringLiteral("Front Desk"));
+}
+
+TEST_F(ChartWindow, WithoutAPrinterTheChartGoesStraightToThePdfOffer) {
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the tests are to see no printer";
     platform::install(std::unique_ptr<platform::PrinterService>(new platform::QtPrinterService));
     fillPatient(3, 2);
+    state.Patient.FirstName = QStringLiteral("Lee");
+    state.Patient.LastName = QStringLiteral("Ann");
     frmChartTabs* w = openPlain();
     click(w, "CmdActual");
     const QString path = appPath(QStringLiteral("chart.pdf"));
-    ui->printer(true).answer(Answer::Yes).pickFile(path);
+    // No printer dialog: there is nothing to choose in it.
+    ui->answer(Answer::Yes).pickFile(path);
     click(w, "Cmdprint");
+    EXPECT_EQ(ui->printerDialogs, 0);
     ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("No printer is set up on this computer.\r\n"
+                                                   "Do you want to save the chart as a PDF file instead?"));
+    ASSERT_EQ(ui->saveDialogs.size(), 1u);
+    EXPECT_EQ(ui->saveDialogs[0].title, QStringLiteral("Save Chart As PDF"));
+    EXPECT_EQ(ui->saveDialogs[0].initialDir, state.ReportDir);
+    EXPECT_EQ(ui->saveDialogs[0].fileName, QStringLiteral("Lee Ann - Actual Chart 2026-12-15.pdf"));
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

@@ -1,6 +1,7 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
+#include "patient/PatientFile.h"
 #include "patient/frmNotes.h"
 #include "support/UiFixture.h"
 
@@ -134,6 +135,41 @@ TEST_F(NotesWindow, ExitAsksAndCancelKeepsTheEdits) {
     EXPECT_TRUE(gone());
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(state.CallerMarker.isEmpty());
+}
+
+TEST_F(NotesWindow, NotesThatWouldMakeTheFileTooLargeAreRefusedAndKeptInTheEditor) {
+    // A record that already fills the patient file nearly to its limit, so
+    // that a few kilobytes of notes tip it over.
+    state.Patient.Address2 = QString(qsizetype(MaxPatientFileBytes - 40000), QLatin1Char('a'));
+    state.Patient.PatientNotes = QStringLiteral("kept");
+    frmNotes* w = openNotes();
+    const QString tooLong(10000, QLatin1Char('x'));
+    w->editor()->setPlainText(tooLong);
+    w->mnuSave_Click();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    const Message& m = ui->messages[0];
+    EXPECT_EQ(m.text, QStringLiteral("The notes are too long to be kept in the patient file, which may hold at most "
+                                     "16 MB.\rPlease shorten them and save again. Nothing has been changed."));
+    EXPECT_EQ(m.title, QStringLiteral("Save Notes"));
+    EXPECT_EQ(m.icon, Icon::Exclamation);
+    EXPECT_EQ(m.buttons, Buttons::Ok);
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("kept"));
+    EXPECT_FALSE(state.PatientChanged);
+    EXPECT_EQ(w->editor()->toPlainText(), tooLong);
+
+    // Exit answered Yes keeps the window and its text when the save fails.
+    ui->answer(Answer::Yes);
+    w->mnuExit_Click();
+    EXPECT_FALSE(gone());
+    EXPECT_EQ(w->editor()->toPlainText(), tooLong);
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("kept"));
+
+    // Shorter notes fit and are taken.
+    w->editor()->setPlainText(QStringLiteral("short"));
+    w->mnuSave_Click();
+    EXPECT_EQ(ui->messages.size(), 3u);
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("short"));
+    EXPECT_TRUE(state.PatientChanged);
 }
 
 TEST_F(NotesWindow, TitleBarCloseAsksOnlyWhenTheTextDiffersFromTheNotes) {

@@ -1,36 +1,17 @@
 #include "platform/qt/QtServices.h"
+#include "reports/ActualScorePage.h"
 #include "reports/ConversionReports.h"
-#include "reports/ScoreReports.h"
-#include "support/UiFixture.h"
-
 #include "reports/ReportPatient.h"
+#include "reports/ScoreReports.h"
+#include "support/PdfText.h"
+#include "support/UiFixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace platform;
 using namespace reports;
-
-namespace {
-
-// The text of a PDF as pdftotext -layout lays it out, one entry per page.
-QStringList PdfPages(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-QStringList Tokens(const QString& line) { return line.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
-
-} // namespace
 
 class ReportPdfTest : public UiFixture {
 protected:
@@ -45,12 +26,14 @@ protected:
         // QVX_REPORT_DIR keeps the files for a look at them.
         const QString dir = qEnvironmentVariable("QVX_REPORT_DIR", appDir.path());
         const QString path = QDir(dir).filePath(name + QStringLiteral(".pdf"));
+        lastPdf = path;
         {
             Printer printer(OpenPdfDevice(path, name, paper));
             EXPECT_TRUE(report(printer, state));
         }
-        return PdfPages(path);
+        return pdf_text::Pages(path);
     }
+    QString lastPdf;
 };
 
 TEST_F(ReportPdfTest, ActualScoreReportOfTwentyFiveVisitsLandsWholeOnFourPages) {
@@ -60,39 +43,19 @@ TEST_F(ReportPdfTest, ActualScoreReportOfTwentyFiveVisitsLandsWholeOnFourPages) 
         SCOPED_TRACE(name.toStdString());
         const QStringList pages = printPdf(name, PrintActualScores, paper);
         ASSERT_EQ(pages.size(), 4);
-        for (int q = 1; q <= 4; ++q) {
-            SCOPED_TRACE(q);
-            const QStringList lines = pages[q - 1].split(QLatin1Char('\n'));
-            EXPECT_TRUE(pages[q - 1].contains(QStringLiteral("Table of Actual Quorvatex Scores")));
-            // Visit 25's number closes the visit row, its date the date row.
-            bool visitRow = false;
-            bool dateRow = false;
-            int dashLines = 0;
-            std::vector<QStringList> siteRows;
-            for (const QString& l : lines) {
-                const QStringList tokens = Tokens(l);
-                if (tokens.size() == 25 && tokens.front() == QStringLiteral("1") &&
-                    tokens.back() == QStringLiteral("25"))
-                    visitRow = true;
-                if (tokens.size() == 25 && tokens.back() == QStringLiteral("25/01/26"))
-                    dateRow = true;
-                if (l.count(QLatin1Char('-')) == 308 && l.trimmed().size() == 308)
-                    ++dashLines;
-                if (tokens.size() >= 26)
-                    siteRows.push_back(tokens.mid(tokens.size() - 25));
-            }
-            EXPECT_TRUE(visitRow);
-            EXPECT_TRUE(dateRow);
-            EXPECT_EQ(dashLines, 8);
-            // Every site row holds all 25 visits' scores, visit 25 last.
-            ASSERT_EQ(siteRows.size(), 48u);
-            for (size_t k = 0; k < siteRows.size(); ++k) {
-                const int tooth = 8 * (q - 1) + int(k) / 6 + 1;
-                const int s = int(k) % 6 + 1;
-                for (int v = 1; v <= 25; ++v)
-                    EXPECT_EQ(siteRows[k][v - 1], QString::number(report_patient::Score(tooth, v, s)))
-                        << "tooth " << tooth << " site " << s << " visit " << v;
-            }
+        for (int q = 1; q <= 4; ++q)
+            ExpectActualScorePage(pages[q - 1], q);
+        // Shrunk to fit, the widest report still keeps 10 mm of paper on
+        // every side, where printers can print.
+        const auto margins = pdf_text::Margins(lastPdf);
+        ASSERT_EQ(margins.size(), 4u);
+        const double tenMm = 72.0 * 10 / 25.4 - 0.05;
+        for (const pdf_text::PageMargins& m : margins) {
+            EXPECT_GT(m.words, 1000);
+            EXPECT_GE(m.left, tenMm);
+            EXPECT_GE(m.top, tenMm);
+            EXPECT_GE(m.right, tenMm);
+            EXPECT_GE(m.bottom, tenMm);
         }
     }
 }
@@ -143,7 +106,7 @@ TEST_F(ReportPdfTest, WideAndLongPagesShrinkOntoOneSheet) {
             printer.print({QStringLiteral("line %1").arg(i)});
         EXPECT_TRUE(printer.endDoc());
     }
-    const QStringList pages = PdfPages(path);
+    const QStringList pages = pdf_text::Pages(path);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral(" END")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("line 80")));

@@ -123,6 +123,15 @@ TEST_F(TablesWindow, GrowsWithTheGridAndKeepsItsSize) {
 
     w->resize(least + QSize(400, 300));
     settle();
+    // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
+    if (qEnvironmentVariableIsSet("QVX_HOLD_MS")) {
+        click(w, "CmdActual");
+        w->showMaximized();
+        QTest::qWait(qEnvironmentVariableIntValue("QVX_HOLD_MS"));
+        w->showNormal();
+        w->resize(least + QSize(400, 300));
+        settle();
+    }
     EXPECT_EQ(grid(w)->size(), gridBefore + QSize(400, 300));
     EXPECT_EQ(find<QWidget>(w, QStringLiteral("Frame1"))->pos(), doneBefore + QPoint(200, 300));
     EXPECT_EQ(find<QWidget>(w, QStringLiteral("PPicture"))->height(), grid(w)->height());

@@ -1,0 +1,209 @@
+#include "app/qt/KeyRule.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace WindowKit {
+
+namespace {
+
+const char* const kTakesEnter = "qvxTakesEnter";
+
+// Holds a window's declared keys and gives the first focus when the window is
+// first shown.
+class KeyHolder : public QObject {
+public:
+    KeyHolder(QWidget* window, const Keys& keys) : QObject(window) {
+        setObjectName(QStringLiteral("qvxKeys"));
+        declared.defaultButton = keys.defaultButton;
+        declared.cancelButton = keys.cancelButton;
+        declared.firstFocus = keys.firstFocus;
+        declared.escape = keys.escape;
+        window->installEventFilter(this);
+    }
+    DeclaredKeys declared;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !shown_ && watched == parent()) {
+            shown_ = true;
+            // A window that chose its first focus itself while it was built
+            // keeps it, unless a first focus was declared.
+            auto* window = static_cast<QWidget*>(parent());
+            QWidget* first = declared.firstFocus ? declared.firstFocus.data()
+                             : window->focusWidget() ? nullptr
+                                                     : static_cast<QWidget*>(declared.defaultButton.data());
+            if (first && first->isEnabled() && first->focusPolicy() != Qt::NoFocus)
+                first->setFocus(Qt::OtherFocusReason);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool shown_ = false;
+};
+
+bool isPushButton(const QWidget* w) { return qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w); }
+
+bool usable(const QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); }
+
+bool editingCell(const QWidget* w) {
+    // The editor of a grid cell is a control inside the view (a child of
+    // its viewport).
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+bool keepsEnter(const QWidget* w) {
+    if (w->property(kTakesEnter).toBool() || editingCell(w))
+        return true;
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return false;
+}
+
+// Sees every key press of the program before the control it is meant for.
+class KeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter && key->key() != Qt::Key_Escape)
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        QWidget* window = receiver->window();
+        const DeclaredKeys* keys = declaredKeys(window);
+        if (!keys)
+            return false;
+        // The first receiver decides (the focused control, as typing goes,
+        // or a control the key was sent to directly); a key it passed on to
+        // the controls around it has been seen here already.
+        if (event == passed_ && passedAt_ && receiver->isAncestorOf(passedAt_))
+            return false;
+        QWidget* control = receiver == window ? nullptr : receiver;
+        const bool handled = enter ? onEnter(*keys, control) : onEscape(*keys, window, control);
+        passed_ = handled ? nullptr : event;
+        passedAt_ = receiver;
+        return handled;
+    }
+
+private:
+    const QEvent* passed_ = nullptr;
+    QPointer<QWidget> passedAt_;
+
+    static bool onEnter(const DeclaredKeys& keys, QWidget* focus) {
+        if (focus && keepsEnter(focus))
+            return false;
+        if (focus && isPushButton(focus)) {
+            auto* button = static_cast<QAbstractButton*>(focus);
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        if (!keys.defaultButton)
+            return false;
+        if (usable(keys.defaultButton))
+            keys.defaultButton->click();
+        return true;
+    }
+
+    static bool onEscape(const DeclaredKeys& keys, QWidget* window, QWidget* focus) {
+        if (focus && editingCell(focus))
+            return false;
+        switch (keys.escape) {
+        case EscapeKey::Ignore:
+            // Passed on: the window does nothing with it, and the menu bar
+            // still leaves its keyboard mode by it.
+            return false;
+        case EscapeKey::Cancel:
+            if (keys.cancelButton) {
+                if (usable(keys.cancelButton))
+                    keys.cancelButton->click();
+                return true;
+            }
+            [[fallthrough]];
+        case EscapeKey::Close:
+            window->close();
+            return true;
+        }
+        return true;
+    }
+};
+
+void installKeyFilter() {
+    static KeyFilter* filter = [] {
+        auto* f = new KeyFilter(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    Q_UNUSED(filter);
+}
+
+// Selects the whole text of a box once it has the focus: after the focus
+// handlers of its window (which may set the text) and after the click that
+// gave the focus.
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    if (box->hasFocus())
+                        box->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void declareKeys(QWidget* window, const Keys& keys) {
+    installKeyFilter();
+    const QObjectList children = window->children();
+    for (QObject* child : children)
+        if (child->objectName() == QLatin1String("qvxKeys"))
+            delete child;
+    new KeyHolder(window, keys);
+}
+
+const DeclaredKeys* declaredKeys(const QWidget* window) {
+    if (!window)
+        return nullptr;
+    // The holder is found by its name: KeyHolder has no meta-object of its own.
+    for (QObject* child : window->children())
+        if (child->objectName() == QLatin1String("qvxKeys"))
+            return &static_cast<KeyHolder*>(child)->declared;
+    return nullptr;
+}
+
+void takesEnter(QWidget* control) { control->setProperty(kTakesEnter, true); }
+
+void takesNoFocus(QWidget* control) { control->setFocusPolicy(Qt::NoFocus); }
+
+void selectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+
+} // namespace WindowKit

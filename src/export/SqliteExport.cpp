@@ -1,0 +1,257 @@
+#include "export/SqliteExport.h"
+
+#include "entry/SampleEntry.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kSchema = R"(
+CREATE TABLE patients(
+  id INTEGER PRIMARY KEY,
+  path TEXT,
+  patient_number TEXT,
+  first_name TEXT,
+  last_name TEXT,
+  perio_visits INTEGER NOT NULL,
+  sialo_visits INTEGER NOT NULL
+);
+CREATE TABLE visits(
+  patient INTEGER NOT NULL REFERENCES patients(id),
+  kind TEXT NOT NULL CHECK(kind IN ('perio', 'sialo')),
+  visit INTEGER NOT NULL CHECK(visit BETWEEN 1 AND 25),
+  visit_date TEXT NOT NULL,
+  visit_date_iso TEXT,
+  PRIMARY KEY(patient, kind, visit)
+) WITHOUT ROWID;
+CREATE TABLE readings(
+  id INTEGER PRIMARY KEY,
+  patient INTEGER NOT NULL,
+  kind TEXT NOT NULL,
+  visit INTEGER NOT NULL,
+  tooth INTEGER,
+  quadrant TEXT,
+  position INTEGER,
+  site INTEGER NOT NULL,
+  site_name TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  score_band TEXT,
+  volume_ul REAL,
+  thickness_um REAL,
+  beyond_curve TEXT,
+  FOREIGN KEY(patient, kind, visit) REFERENCES visits(patient, kind, visit)
+);
+)";
+
+// Built once every row is in: faster than keeping it up to date row by row.
+const char* const kIndex = "CREATE INDEX readings_by_visit ON readings(patient, kind, visit);";
+
+// Where a perio place (0..191) or a sialo place (0..17) stands.
+struct PlaceTexts {
+    int tooth = 0, position = 0, site = 0;
+    std::string quadrant, name;
+};
+
+const std::vector<PlaceTexts>& Places(Paper paper) {
+    static const std::vector<PlaceTexts> perio = [] {
+        std::vector<PlaceTexts> p;
+        for (int t = 1; t <= ToothCount; ++t)
+            for (int site = 1; site <= SitesPerTooth; ++site)
+                p.push_back({t, ToothPosition(t), site, QuadrantNumeral(ToothQuadrant(t)).toStdString(),
+                             CsvExport::PerioSiteName(site).toStdString()});
+        return p;
+    }();
+    static const std::vector<PlaceTexts> sialo = [] {
+        std::vector<PlaceTexts> p;
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            p.push_back({0, 0, site, {}, CsvExport::SialoSiteName(site).toStdString()});
+        return p;
+    }();
+    return paper == Paper::Perio ? perio : sialo;
+}
+
+const char* Kind(Paper paper) {
+    return paper == Paper::Perio ? "perio" : "sialo";
+}
+
+// Binds a text that outlives the statement's step; an empty one as NULL.
+int BindText(sqlite3_stmt* s, int at, const std::string& text) {
+    return text.empty() ? sqlite3_bind_null(s, at)
+                        : sqlite3_bind_text(s, at, text.data(), int(text.size()), SQLITE_STATIC);
+}
+
+// Binds a text, or NULL when it is not present.
+int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) {
+    if (!present)
+        return sqlite3_bind_null(s, at);
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+SqliteExport::SqliteExport(const CsvExport& rows) : rows_(rows) {}
+
+SqliteExport::~SqliteExport() {
+    sqlite3_finalize(patient_);
+    sqlite3_finalize(visit_);
+    sqlite3_finalize(reading_);
+    sqlite3_close(db_);
+}
+
+const char* SqliteExport::Schema() {
+    return kSchema;
+}
+
+bool SqliteExport::fail() {
+    if (!failed_)
+        error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+    failed_ = true;
+    return false;
+}
+
+bool SqliteExport::exec(const char* sql) {
+    return !failed_ && (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || fail());
+}
+
+bool SqliteExport::step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE || fail();
+}
+
+bool SqliteExport::open(const QString& path) {
+    // No statistics of the library's memory use: they cost a lock on every
+    // allocation. Only possible before the library's first use; later calls
+    // change nothing.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        return fail();
+    // The file is a private temporary one until it is complete: no journal,
+    // no waiting for the disk; a failure throws the whole file away.
+    const bool ok = exec("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
+                         "PRAGMA locking_mode = EXCLUSIVE;"
+                         "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; BEGIN;") &&
+                    exec(kSchema);
+    if (!ok)
+        return false;
+    const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK ||
+               fail();
+    };
+    return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", &patient_) &&
+           prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
+           prepare("INSERT INTO readings(patient, kind, visit, tooth, quadrant, position, site, site_name, "
+                   "score, "
+                   "score_band, volume_ul, thickness_um, beyond_curve) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+                   &reading_);
+}
+
+const SqliteExport::ScoreValues& SqliteExport::values(Paper paper, double score) {
+    std::vector<ScoreValues>& cache = paper == Paper::Perio ? perioValues_ : sialoValues_;
+    const bool cached = score >= 0 && score < 256;
+    if (cached && cache.empty())
+        cache.resize(256);
+    ScoreValues& v = cached ? cache[size_t(score)] : other_;
+    if (cached && v.known)
+        return v;
+    v.known = true;
+    // The numbers are those the CSV shows, read back from its texts.
+    const CsvExport::ScoreTexts t = rows_.scoreTexts(paper, score);
+    v.band = t.band;
+    v.beyond = t.beyond;
+    v.converted = !t.volume.empty();
+    v.volume = v.converted ? std::strtod(t.volume.c_str(), nullptr) : 0;
+    v.thickness = v.converted ? std::strtod(t.thickness.c_str(), nullptr) : 0;
+    return v;
+}
+
+bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
+    if (failed_ || !db_)
+        return false;
+    const bool names = rows_.options().names;
+    sqlite3_bind_int(patient_, 1, key);
+    BindText(patient_, 2, file, names);
+    BindText(patient_, 3, r.PatientNumber, names);
+    BindText(patient_, 4, r.FirstName, names);
+    BindText(patient_, 5, r.LastName, names);
+    sqlite3_bind_int(patient_, 6, r.PerioVisitCount);
+    sqlite3_bind_int(patient_, 7, r.SialoVisitCount);
+    if (!step(patient_))
+        return false;
+
+    for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
+        const int count = paper == Paper::Perio ? r.PerioVisitCount : r.SialoVisitCount;
+        for (int v = 1; v <= count && v <= MaxVisits; ++v) {
+            const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
+            const std::string iso = CsvExport::IsoDate(date.text(), rows_.options().dateOrder);
+            sqlite3_bind_int(visit_, 1, key);
+            sqlite3_bind_text(visit_, 2, Kind(paper), -1, SQLITE_STATIC);
+            sqlite3_bind_int(visit_, 3, v);
+            BindText(visit_, 4, CsvExport::StoredDate(date.text()));
+            BindText(visit_, 5, iso); // NULL when it does not read as a date
+            if (!step(visit_))
+                return false;
+        }
+    }
+
+    CsvExport::ReadingsOf(r, readings_);
+    sqlite3_bind_int(reading_, 1, key);
+    for (const CsvExport::Reading& reading : readings_) {
+        const PlaceTexts& place = Places(reading.paper)[size_t(reading.place)];
+        const ScoreValues& score = values(reading.paper, reading.score);
+        sqlite3_bind_text(reading_, 2, Kind(reading.paper), -1, SQLITE_STATIC);
+        sqlite3_bind_int(reading_, 3, reading.visit);
+        if (place.tooth != 0) {
+            sqlite3_bind_int(reading_, 4, place.tooth);
+            BindText(reading_, 5, place.quadrant);
+            sqlite3_bind_int(reading_, 6, place.position);
+        } else {
+            sqlite3_bind_null(reading_, 4);
+            sqlite3_bind_null(reading_, 5);
+            sqlite3_bind_null(reading_, 6);
+        }
+        sqlite3_bind_int(reading_, 7, place.site);
+        BindText(reading_, 8, place.name);
+        // A whole score; one too large for an integer (a stored "9E99") is
+        // kept as a real.
+        if (std::fabs(reading.score) < 9.0e18)
+            sqlite3_bind_int64(reading_, 9, sqlite3_int64(reading.score));
+        else
+            sqlite3_bind_double(reading_, 9, reading.score);
+        BindText(reading_, 10, score.band);
+        if (score.converted) {
+            sqlite3_bind_double(reading_, 11, score.volume);
+            sqlite3_bind_double(reading_, 12, score.thickness);
+        } else {
+            sqlite3_bind_null(reading_, 11);
+            sqlite3_bind_null(reading_, 12);
+        }
+        BindText(reading_, 13, score.beyond);
+        if (!step(reading_))
+            return false;
+    }
+    return true;
+}
+
+bool SqliteExport::finish() {
+    if (failed_ || !db_)
+        return false;
+    if (!(exec(kIndex) && exec("COMMIT;")))
+        return false;
+    sqlite3_finalize(patient_);
+    sqlite3_finalize(visit_);
+    sqlite3_finalize(reading_);
+    patient_ = visit_ = reading_ = nullptr;
+    if (sqlite3_close(db_) != SQLITE_OK)
+        return fail();
+    db_ = nullptr;
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "export/CsvExport.h"
+
+#include <QString>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The readings of patient files as one SQLite database, with the same rows
+// as the CSV table (CsvExport) in three tables:
+//   patients(id, path, patient_number, first_name, last_name, perio_visits,
+//            sialo_visits) - one row per file; id is the file's number in the
+//            export; without names path, patient_number and the names are
+//            NULL;
+//   visits(patient, kind, visit, visit_date, visit_date_iso) - one row per
+//            visit in use; visit_date_iso NULL when the text does not read as
+//            a date;
+//   readings(id, patient, kind, visit, tooth, quadrant, position, site,
+//            site_name, score, score_band, volume_ul, thickness_um,
+//            beyond_curve) - one row per stored reading; what the CSV leaves
+//            empty is NULL.
+// visits is keyed by (patient, kind, visit), readings refer to it and are
+// indexed on the same columns. Everything is written in one transaction;
+// every value goes in as a bound parameter.
+class SqliteExport {
+public:
+    // rows: the CSV export whose options (names, date order) and
+    // calibration the database follows.
+    explicit SqliteExport(const CsvExport& rows);
+    ~SqliteExport();
+    SqliteExport(const SqliteExport&) = delete;
+    SqliteExport& operator=(const SqliteExport&) = delete;
+
+    // Starts a new database in the empty or missing file at path. Each
+    // returns false once anything failed; error() then says what.
+    bool open(const QString& path);
+    // Adds one patient: file is its path as given, key its number in the
+    // export (from 1, each file once).
+    bool add(const QString& file, int key, const PatientRecord& record);
+    // Builds the index, commits and closes the database.
+    bool finish();
+    const QString& error() const { return error_; }
+
+    // The statements that make the tables.
+    static const char* Schema();
+
+private:
+    bool fail();
+    bool exec(const char* sql);
+    bool step(sqlite3_stmt* statement);
+
+    struct ScoreValues {
+        std::string band, beyond;
+        bool known = false, converted = false;
+        double volume = 0, thickness = 0;
+    };
+    const ScoreValues& values(Paper paper, double score);
+
+    const CsvExport& rows_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* patient_ = nullptr;
+    sqlite3_stmt* visit_ = nullptr;
+    sqlite3_stmt* reading_ = nullptr;
+    QString error_;
+    bool failed_ = false;
+    std::vector<CsvExport::Reading> readings_;
+    std::vector<ScoreValues> perioValues_, sialoValues_; // by score 0..255
+    ScoreValues other_;                                  // a score beyond 255
+};

@@ -1,0 +1,78 @@
+#include "export/tool/Output.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Output::Output(const QString& path, const QByteArray& nativePath) {
+    if (path.isEmpty()) {
+        fd_ = STDOUT_FILENO;
+        return;
+    }
+    // A target that is there and is neither a regular file nor a folder is
+    // written in place: replacing it would put a regular file where a pipe's
+    // reader waits or where a device node stood. A folder goes the atomic way
+    // and fails there.
+    struct stat st {};
+    if (::stat(nativePath.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // No O_CREAT: should the node vanish in between, nothing is created
+        // in its place. Opening a pipe waits for its reader, as a shell's
+        // redirection does.
+        fd_ = ::open(nativePath.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        ownFd_ = true;
+        if (fd_ < 0)
+            errno_ = errno;
+        return;
+    }
+    file_ = std::make_unique<AtomicFileWriter>(path);
+    file_->open();
+}
+
+Output::~Output() {
+    if (ownFd_ && fd_ >= 0)
+        ::close(fd_);
+}
+
+bool Output::writeAll(int fd, const char* bytes, qint64 size) {
+    if (errno_ != 0 || fd < 0)
+        return false;
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            errno_ = n < 0 ? errno : EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool Output::write(const char* bytes, qint64 size) {
+    return file_ ? file_->write(bytes, size) : writeAll(fd_, bytes, size);
+}
+
+bool Output::finish() {
+    if (file_)
+        return file_->commit();
+    if (errno_ != 0 || fd_ < 0)
+        return false;
+    if (ownFd_) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) {
+            errno_ = errno;
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Output::error() const {
+    if (file_)
+        return file_->error();
+    return qt_error_string(errno_ != 0 ? errno_ : EBADF);
+}

@@ -1,0 +1,272 @@
+#include "patient/RecoveryCopy.h"
+
+#include "app/AppFolders.h"
+#include "app/AppInfo.h"
+#include "app/SafeFile.h"
+#include "entry/SampleEntry.h"
+#include "patient/PatientCommands.h"
+#include "patient/PatientFile.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace Recovery {
+namespace {
+
+Keeper* g_active = nullptr;
+
+// The record beside the copy is a few lines; anything much larger is not one.
+constexpr qint64 kMaxInfoBytes = 64 * 1024;
+
+const QString kFileKey = QStringLiteral("file");
+const QString kTitleKey = QStringLiteral("title");
+const QString kTimeKey = QStringLiteral("time");
+
+// What the record beside the copy says; fields it lacks stay empty.
+CopyInfo ReadInfo(const QString& path) {
+    CopyInfo info;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxInfoBytes)
+        return info;
+    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    info.filePath = o.value(kFileKey).toString();
+    info.title = o.value(kTitleKey).toString();
+    info.time = QDateTime::fromString(o.value(kTimeKey).toString(), Qt::ISODate);
+    return info;
+}
+
+// A title as part of a file name: no folder separators, no control
+// characters, no leading dot, not overly long.
+QString FileNamePart(const QString& title) {
+    QString name = title.trimmed().left(100);
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("Unsaved readings") : name;
+}
+
+QString DateTimeText(const QDateTime& time) {
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C || timeFormat.isEmpty())
+        timeFormat = QStringLiteral("HH:mm");
+    return time.toString(ShortDateFormat(locale) + QLatin1Char(' ') + timeFormat);
+}
+
+QString TroubleText(const QString& error) {
+    return QStringLiteral("Unsaved readings could not be kept for recovery: ") + error;
+}
+
+} // namespace
+
+QString CopyPath(const AppState& state) { return state.RecoveryDir + QStringLiteral("Unsaved readings.pdf"); }
+
+QString InfoPath(const AppState& state) { return state.RecoveryDir + QStringLiteral("Unsaved readings.json"); }
+
+QString KeptDir(const AppState& state) { return state.RecoveryDir + QStringLiteral("Kept/"); }
+
+bool Write(const AppState& state, const QDateTime& time, QString& error) {
+    if (!MakeOwnerOnlyDir(state.RecoveryDir)) {
+        error = QStringLiteral("the folder \"") + state.RecoveryDir + QStringLiteral("\" could not be made");
+        return false;
+    }
+    // The record beside the copy first, without waiting for the disk: the
+    // copy's own write waits, and a record lost to a power cut only makes the
+    // copy a new patient's (Find). Two waits would make each change cost
+    // twice a Save.
+    const QJsonObject info{{kFileKey, state.PatientFilePath},
+                           {kTitleKey, state.PatientFileTitle},
+                           {kTimeKey, time.toString(Qt::ISODate)}};
+    if (!WriteFileAtomicallyUnsynced(InfoPath(state), QJsonDocument(info).toJson(), &error))
+        return false;
+    return WritePatientFile(CopyPath(state), state.Patient, error);
+}
+
+bool Remove(const AppState& state) {
+    bool gone = true;
+    for (const QString& path : {CopyPath(state), InfoPath(state)}) {
+        const QFileInfo file(path);
+        if (file.exists() || file.isSymLink())
+            gone = QFile::remove(path) && gone;
+    }
+    return gone;
+}
+
+Found Find(const AppState& state) {
+    Found found;
+    const QString copy = CopyPath(state);
+    if (!QFileInfo(copy).isFile()) {
+        QFile::remove(InfoPath(state));
+        return found;
+    }
+    found.info = ReadInfo(InfoPath(state));
+    if (!found.info.time.isValid())
+        found.info.time = QFileInfo(copy).lastModified();
+    PatientRecord record;
+    if (!ReadPatientFile(copy, record, found.error, &found.damaged)) {
+        found.kind = Found::Kind::Unreadable;
+        return found;
+    }
+    found.kind = Found::Kind::Readable;
+    found.record = record;
+    // Without its record the copy is taken for a new patient's: Save asks
+    // where to write it.
+    if (found.info.title.isEmpty())
+        found.info.title = record.LastName + QLatin1Char(' ') + record.FirstName;
+    return found;
+}
+
+QString Keep(const AppState& state, const CopyInfo& info, const QString& suffix, QString& error) {
+    const QString dir = KeptDir(state);
+    if (!MakeOwnerOnlyDir(dir)) {
+        error = QStringLiteral("the folder \"") + dir + QStringLiteral("\" could not be made");
+        return {};
+    }
+    const QString base = dir + FileNamePart(info.title) + QLatin1Char(' ') +
+                         info.time.toString(QStringLiteral("yyyy-MM-dd HHmm")) + suffix;
+    QString target = base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = base + QStringLiteral(" (%1).pdf").arg(n);
+    QFile copy(CopyPath(state));
+    if (!copy.rename(target)) {
+        error = copy.errorString();
+        return {};
+    }
+    QFile::remove(InfoPath(state));
+    return target;
+}
+
+void Restore(AppState& state, const Found& found) {
+    state.Patient = found.record;
+    state.PatientOpen = true;
+    state.PatientSaved = false;
+    state.PatientFilePath = found.info.filePath;
+    state.PatientFileTitle = found.info.title;
+    state.CurrentPerioVisit = 1;
+    state.CurrentSialoVisit = 1;
+    state.PatientChanged = true;
+}
+
+QString PatientName(const Found& found) {
+    const QString name =
+        (found.record.FirstName.trimmed() + QLatin1Char(' ') + found.record.LastName.trimmed()).trimmed();
+    return name.isEmpty() ? found.info.title.trimmed() : name;
+}
+
+platform::Message RestoreQuestion(const QString& name, const QDateTime& time) {
+    return {QStringLiteral("Quorvatex Professional did not end properly. Unsaved readings of ") + name +
+                QStringLiteral(", from ") + DateTimeText(time) + QStringLiteral(", were kept. Restore them?"),
+            AppInfo::Title, platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::Yes};
+}
+
+platform::Message DiscardQuestion(const QString& name, const QString& keptDir) {
+    return {QStringLiteral("Discard the unsaved readings of ") + name +
+                QStringLiteral(" for good?\r\n\r\nNo keeps them as a patient file in the folder \"") +
+                QDir::toNativeSeparators(keptDir) +
+                QStringLiteral("\", where File, Open can open them."),
+            AppInfo::Title, platform::Icon::Exclamation, platform::Buttons::YesNo, platform::Answer::No};
+}
+
+Outcome OfferBack(AppState& state) {
+    using platform::Answer;
+    const Found found = Find(state);
+    QString error;
+    switch (found.kind) {
+    case Found::Kind::None:
+        return Outcome::None;
+    case Found::Kind::Unreadable: {
+        // Kept aside where the user can look at it, and never offered again.
+        const QString kept = Keep(state, found.info, QStringLiteral(" damaged"), error);
+        PatientCommands::Complain(
+            PatientCommands::ReadFailureText(kept.isEmpty() ? CopyPath(state) : kept, found.error, found.damaged));
+        return Outcome::SetAside;
+    }
+    case Found::Kind::Readable:
+        break;
+    }
+    const QString name = PatientName(found);
+    if (platform::ui().ask(RestoreQuestion(name, found.info.time)) == Answer::Yes) {
+        Restore(state, found);
+        return Outcome::Restored;
+    }
+    if (platform::ui().ask(DiscardQuestion(name, KeptDir(state))) == Answer::Yes) {
+        Remove(state);
+        return Outcome::Discarded;
+    }
+    if (Keep(state, found.info, QString(), error).isEmpty())
+        PatientCommands::Complain(QStringLiteral("The unsaved readings could not be moved to \"") + KeptDir(state) +
+                                  QStringLiteral("\":\r\n") + error +
+                                  QStringLiteral("\r\nThey stay where they are and are offered again at the next start."));
+    return Outcome::Kept;
+}
+
+Keeper::Keeper(AppState& state) : state_(state) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { write(); });
+}
+
+Keeper::~Keeper() {
+    if (g_active != this)
+        return;
+    state_.PatientChanged.setListener({});
+    g_active = nullptr;
+}
+
+Keeper* Keeper::active() { return g_active; }
+
+void Keeper::start() {
+    state_.PatientChanged.setListener([this](bool value) { changed(value); });
+    g_active = this;
+}
+
+void Keeper::changed(bool value) {
+    if (value) {
+        // Written once the event that made the change has made all of it.
+        timer_.start();
+        return;
+    }
+    timer_.stop();
+    Remove(state_);
+}
+
+void Keeper::flush() {
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    write();
+}
+
+void Keeper::discard() {
+    timer_.stop();
+    Remove(state_);
+}
+
+void Keeper::write() {
+    // A new patient before Done is no patient yet.
+    if (!state_.PatientOpen || !state_.PatientChanged)
+        return;
+    QString error;
+    if (Write(state_, platform::clock().now(), error)) {
+        if (failing_) {
+            failing_ = false;
+            if (onTrouble)
+                onTrouble(QString());
+        }
+        return;
+    }
+    if (failing_)
+        return;
+    failing_ = true;
+    if (onTrouble)
+        onTrouble(TroubleText(error));
+}
+
+} // namespace Recovery

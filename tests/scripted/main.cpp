@@ -1,0 +1,193 @@
+// A test build of the program: the program's own start (RunApplication) with
+// scripted message boxes, dialogs and clock, and a few scripted steps of
+// entry once the main window is up. The program itself reads no switch; only
+// this build, made with the tests, takes these arguments:
+//
+//   quorvatex_scripted <app folder> enter <patient file>
+//       opens the patient file and enters readings through the windows (a
+//       tooth's Done, an added visit, a visit date, a sialo entry, notes saved,
+//       the patient's details edited), then prints "ENTERED" and waits to be
+//       ended from outside;
+//   quorvatex_scripted <app folder> restore <patient file>
+//       answers Yes to the question at start, prints what was opened, saves
+//       (the save dialog answered with the patient file) and ends;
+//   quorvatex_scripted <app folder> second
+//       starts while another copy runs, answering nothing.
+//
+// Every message box shown is printed as "MESSAGE=<text>", line ends escaped.
+#include "app/AppState.h"
+#include "app/qt/Navigator.h"
+#include "app/qt/Startup.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
+#include "entry/frmSialoView.h"
+#include "entry/frmTooth.h"
+#include "patient/RecoveryCopy.h"
+#include "patient/frmMain.h"
+#include "patient/frmNotes.h"
+#include "patient/frmPatient.h"
+#include "platform/Services.h"
+#include "platform/qt/SpinArrows.h"
+#include "support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+ScriptedUi* g_ui = nullptr;
+
+QString Escaped(QString text) {
+    return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+void Say(const QString& key, const QString& value) {
+    std::printf("%s=%s\n", qPrintable(key), Escaped(value).toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void SayMessages() {
+    for (const platform::Message& m : g_ui->messages)
+        Say(QStringLiteral("MESSAGE"), m.text);
+    g_ui->messages.clear();
+}
+
+template <class T> T* Child(QWidget* window, const QString& name) {
+    T* w = window ? window->findChild<T*>(name) : nullptr;
+    if (!w)
+        Say(QStringLiteral("MISSING"), name);
+    return w;
+}
+
+void Click(QWidget* window, const QString& name) {
+    if (auto* button = Child<QAbstractButton>(window, name))
+        button->click();
+}
+
+void ClickBox(QWidget* view, int box) {
+    if (auto* label = Child<QLabel>(view, QStringLiteral("color_%1").arg(box)))
+        QTest::mouseClick(label, Qt::LeftButton);
+}
+
+template <class T> T* Loaded() { return WindowRegistry::instance().find<T>(); }
+
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The readings the killed run enters, each through its window.
+void Enter() {
+    auto* main = Loaded<frmMain>();
+    main->mnuOpen_Click();
+
+    // Tooth 5 of visit 1: sites 1 and 3 scored 120 and 35.
+    main->mnuPerio_Click();
+    auto* perio = Loaded<frmDataView>();
+    ClickBox(perio, 5);
+    if (auto* tooth = Loaded<frmTooth>()) {
+        for (const auto& [k, score] : {std::pair{1, "120"}, std::pair{3, "35"}}) {
+            Child<QCheckBox>(tooth, QStringLiteral("Check_%1").arg(k))->setChecked(true);
+            Child<QLineEdit>(tooth, QStringLiteral("vals_%1").arg(k))->setText(QLatin1String(score));
+        }
+        Click(tooth, QStringLiteral("cmdok"));
+    }
+    Settle();
+
+    // A second visit (Auto Fill), dated with the calendar.
+    Click(perio, QStringLiteral("cmdaddvisit"));
+    Child<SpinArrows>(perio, QStringLiteral("UpDown1"))->clickForward();
+    if (auto* date = Child<QWidget>(perio, QStringLiteral("calyesno")))
+        QTest::mouseClick(date, Qt::LeftButton);
+    if (auto* calendar = Loaded<frmCalendar>())
+        calendar->MonthView_DateDblClick();
+    Settle();
+
+    // Sialo site 3 of visit 1 scored 88.
+    main->mnuSialo_Click();
+    ClickBox(Loaded<frmSialoView>(), 3);
+    if (auto* saliva = Loaded<frmSaliva>()) {
+        Child<QLineEdit>(saliva, QStringLiteral("txtsaliva"))->setText(QStringLiteral("88"));
+        Click(saliva, QStringLiteral("cmdok"));
+    }
+    Settle();
+
+    // Notes saved, then the doctor's name edited.
+    main->mnuNotes_Click();
+    if (auto* notes = Loaded<frmNotes>()) {
+        notes->editor()->setPlainText(QStringLiteral("Bleeding on probing"));
+        notes->mnuSave_Click();
+    }
+    Settle();
+    main->mnuInfo_Click();
+    if (auto* patient = Loaded<frmPatient>()) {
+        Child<QLineEdit>(patient, QStringLiteral("txtdoc"))->setText(QStringLiteral("Dr. Wells"));
+        Click(patient, QStringLiteral("cmdok"));
+    }
+    Settle();
+    if (auto* keeper = Recovery::Keeper::active())
+        keeper->flush();
+    SayMessages();
+    Say(QStringLiteral("ENTERED"), QStringLiteral("1"));
+}
+
+void Restored(const QString& patientFile) {
+    AppState& s = State();
+    auto* main = Loaded<frmMain>();
+    SayMessages();
+    Say(QStringLiteral("CAPTION"), main->windowTitle());
+    Say(QStringLiteral("CHANGED"), QString::number(int(bool(s.PatientChanged))));
+    Say(QStringLiteral("FILE"), s.PatientFilePath);
+    main->mnuSave_Click();
+    Say(QStringLiteral("CHANGED"), QString::number(int(bool(s.PatientChanged))));
+    Say(QStringLiteral("COPY"), QString::number(int(QFileInfo::exists(Recovery::CopyPath(s)))));
+    Say(QStringLiteral("SAVED"), patientFile);
+    Navigator::endProgram();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 2;
+    const QString appDir = QString::fromLocal8Bit(argv[1]);
+    const QString mode = QString::fromLocal8Bit(argv[2]);
+    const QString patientFile = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+
+    ProgramHooks hooks;
+    hooks.appDir = appDir;
+    hooks.servicesInstalled = [&] {
+        auto ui = std::make_unique<ScriptedUi>();
+        g_ui = ui.get();
+        if (mode == QLatin1String("enter"))
+            g_ui->pickFile(patientFile);
+        else if (mode == QLatin1String("restore"))
+            g_ui->answer(platform::Answer::Yes).pickFile(patientFile);
+        platform::install(std::move(ui));
+        // The clock moves a second each reading: the splash wait is short and
+        // the copy's time known to the minute.
+        auto clock = std::make_unique<ScriptedClock>();
+        clock->stepMs = 1000;
+        platform::install(std::move(clock));
+    };
+    if (mode == QLatin1String("enter"))
+        hooks.started = Enter;
+    else if (mode == QLatin1String("restore"))
+        hooks.started = [patientFile] { Restored(patientFile); };
+    const int code = RunApplication(argc, argv, hooks);
+    SayMessages();
+    Say(QStringLiteral("END"), QString::number(code));
+    return code;
+}
