@@ -7,7 +7,6 @@
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
 #include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 #include "platform/qt/SpinArrows.h"
 #include "reports/ReportCommands.h"
 
@@ -28,7 +27,7 @@ constexpr int kRowHeight = 285;
 
 QVX_REGISTER_WINDOW(frmSialoAll);
 
-frmSialoAll::frmSialoAll() {
+frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     setObjectName(QStringLiteral("frmSialoAll"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 7800, 5280);
@@ -86,28 +85,11 @@ frmSialoAll::frmSialoAll() {
         }
     }
 
-    struct Button {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmSialoAll::*slot)();
-        int left;
-    };
-    const Button buttons[] = {
-        {"Cmdprint", "Print", "Print uL/um Conversions", &frmSialoAll::Cmdprint_Click, 1920},
-        {"CmdDone", "Done", "Return to Menu", &frmSialoAll::CmdDone_Click, 3360},
-        {"cmdHelp", "Help", "Click for Help", &frmSialoAll::cmdHelp_Click, 4800},
-    };
-    QPushButton* done = nullptr;
-    for (const Button& b : buttons) {
-        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString::fromLatin1(b.tip), b.left, 4680, 1080, 400);
-        connect(button, &QPushButton::clicked, this, b.slot);
-        if (b.slot == &frmSialoAll::CmdDone_Click)
-            done = button;
-    }
-    done->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = done, .cancelButton = done});
+    auto* print = EntryKit::makeButton(this, QStringLiteral("Cmdprint"), QStringLiteral("Print"),
+                                       QStringLiteral("Print uL/um Conversions"), 1920, 4680, 1080, 400);
+    connect(print, &QPushButton::clicked, this, &frmSialoAll::Cmdprint_Click);
+    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Return to Menu"), 3360, QStringLiteral("cmdHelp"),
+                   QStringLiteral("Click for Help"), 4800, 4680);
 
     // Load: the first visit, whatever visit the site view shows.
     v_ = 1;
@@ -132,25 +114,5 @@ void frmSialoAll::UpDown_Change(int value) {
 
 void frmSialoAll::Cmdprint_Click() {
     reports::RunSialoConversionReport();
-}
-
-void frmSialoAll::CmdDone_Click() {
-    close();
-}
-
-void frmSialoAll::cmdHelp_Click() {
-    OpenHelp(QStringLiteral("026.htm"));
-}
-
-void frmSialoAll::Form_Click() {
-    close();
-}
-
-void frmSialoAll::mouseReleaseEvent(QMouseEvent* event) {
-    if (ConversionKit::backgroundClick(this, event)) {
-        Form_Click();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 

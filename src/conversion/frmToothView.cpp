@@ -7,7 +7,6 @@
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
 #include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -68,7 +67,7 @@ void GreyLine::paintEvent(QPaintEvent*) {
 
 QVX_REGISTER_WINDOW(frmToothView);
 
-frmToothView::frmToothView() {
+frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     setObjectName(QStringLiteral("frmToothView"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 6600, 4260);
@@ -108,14 +107,8 @@ frmToothView::frmToothView() {
         txtum_[k] = ConversionKit::makeCell(box, QStringLiteral("txtum_%1").arg(k), 1260, 480, 540, 285);
     }
 
-    auto* ok = EntryKit::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("Done"),
-                                    QStringLiteral("Click to Return"), 2100, 3720, 1080, 400);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &frmToothView::cmdOK_Click);
-    auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
-                                      QStringLiteral("Show Conversion Help"), 3420, 3720, 1080, 400);
-    connect(help, &QPushButton::clicked, this, &frmToothView::cmdHelp_Click);
-    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = ok});
+    addDoneAndHelp(QStringLiteral("cmdOK"), QStringLiteral("Click to Return"), 2100, QStringLiteral("cmdHelp"),
+                   QStringLiteral("Show Conversion Help"), 3420, 3720);
 
     WindowKit::centre(this);
 }
@@ -130,25 +123,5 @@ void frmToothView::LoadTooth(int tooth, int visit) {
         ConversionKit::paint(txtscore_[k], ColorForCode(s, site.code, WindowKit::buttonFace()));
         ConversionKit::setCells(txtscore_[k], txtul_[k], txtum_[k], site.cells);
     }
-}
-
-void frmToothView::cmdOK_Click() {
-    close();
-}
-
-void frmToothView::cmdHelp_Click() {
-    OpenHelp(QStringLiteral("029.htm"));
-}
-
-void frmToothView::Form_Click() {
-    close();
-}
-
-void frmToothView::mouseReleaseEvent(QMouseEvent* event) {
-    if (ConversionKit::backgroundClick(this, event)) {
-        Form_Click();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 

@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/frmToothView.h"
 #include "conversion/qt/ConversionKit.h"
@@ -145,13 +144,13 @@ void frmVolume::UpDown_Change(int value) {
 void frmVolume::txtooth_Click(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
         return;
-    const AppState& s = State();
-    auto* view = WindowRegistry::instance().load<frmToothView>();
-    view->LoadTooth(tooth, v_);
-    // A tooth without a reading at this visit (button face) shows nothing.
-    const QColor face = WindowKit::buttonFace();
-    if (ColorForCode(s, StoredCode(s.Patient.PerioData[tooth][v_]), face) != face)
-        Navigator::focus(view);
+    Navigator::open<frmToothView>([this, tooth](frmToothView& view) {
+        view.LoadTooth(tooth, v_);
+        // A tooth without a reading at this visit (button face) is not shown.
+        const AppState& s = State();
+        const QColor face = WindowKit::buttonFace();
+        return ColorForCode(s, StoredCode(s.Patient.PerioData[tooth][v_]), face) != face;
+    });
 }
 
 void frmVolume::Cmdprint_Click() {

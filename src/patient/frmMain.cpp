@@ -372,9 +372,7 @@ void frmMain::mnuInfo_Click() {
              Icon::Exclamation);
         return;
     }
-    auto* patient = WindowRegistry::instance().load<frmPatient>();
-    patient->prepareInformation(s.PatientFileTitle);
-    Navigator::focus(patient);
+    Navigator::open<frmPatient>([&s](frmPatient& patient) { patient.prepareInformation(s.PatientFileTitle); });
     SetPatientCaption();
 }
 
@@ -384,15 +382,11 @@ void frmMain::mnuNotes_Click() { Navigator::openFor<frmNotes>(Navigator::Main); 
 // tooth or site from its colour code and sets its visit, count and date
 // labels; the caption names the patient.
 void frmMain::mnuPerio_Click() {
-    auto* view = WindowRegistry::instance().load<frmDataView>();
-    view->prepare();
-    Navigator::focus(view);
+    Navigator::open<frmDataView>([](frmDataView& view) { view.prepare(); });
 }
 
 void frmMain::mnuSialo_Click() {
-    auto* view = WindowRegistry::instance().load<frmSialoView>();
-    view->prepare();
-    Navigator::focus(view);
+    Navigator::open<frmSialoView>([](frmSialoView& view) { view.prepare(); });
 }
 
 void frmMain::mnuCharts_Click() { Navigator::openFor<frmChartTabs>(Navigator::Main); }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <type_traits>
+
 // Who opens whom and who gets the focus back. Windows never reach the main
 // window or their callers directly: they open others by type and tell the
 // Navigator when they close; where the focus then returns is one table here.
@@ -48,6 +50,22 @@ void focusBack(QWidget* window);
 // the focus.
 template <class T> T* open() {
     T* w = WindowRegistry::instance().load<T>();
+    focus(w);
+    return w;
+}
+
+// The same, with prepare(window) called between loading and showing, so the
+// window is shown already filled (a view on its first visit, a tooth). A
+// prepare that returns false leaves the window loaded and filled but not
+// shown (a tooth without a reading).
+template <class T, class Prepare> T* open(Prepare&& prepare) {
+    T* w = WindowRegistry::instance().load<T>();
+    if constexpr (std::is_same_v<decltype(prepare(*w)), bool>) {
+        if (!prepare(*w))
+            return w;
+    } else {
+        prepare(*w);
+    }
     focus(w);
     return w;
 }

@@ -39,10 +39,7 @@ void StartProgram(const QString& executableDir, const std::function<void()>& pum
     pump();
     SetColors(s);
     ClearPatientRecord(s);
-    auto* main = WindowRegistry::instance().load<frmMain>();
-    main->Form_Load(pump);
-    main->show();
-    main->activateWindow();
+    auto* main = Navigator::open<frmMain>([&pump](frmMain& window) { window.Form_Load(pump); });
     if (!keeper)
         return;
     main->OfferUnsavedReadings();
