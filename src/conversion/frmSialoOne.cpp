@@ -1,11 +1,11 @@
 #include "conversion/frmSialoOne.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
-#include "entry/qt/EntryKit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,9 +19,9 @@ frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 6300, 2280);
 
-    lblSite_ = EntryKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
+    lblSite_ = ControlKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
     lblSite_->setAlignment(Qt::AlignCenter);
-    lblSite_->setFont(EntryKit::pointFont(9.75, true));
+    lblSite_->setFont(ControlKit::pointFont(9.75, true));
     const char* const headings[3] = {"Score", "ul", "um"};
     for (int i = 0; i < 3; ++i)
         ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1),
@@ -30,8 +30,8 @@ frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 2490, 870, 1200, 330);
     txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 3930, 870, 1200, 330);
 
-    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Click When Done"), 1860, QStringLiteral("CmdHelp"),
-                   QStringLiteral("Show Conversion Help"), 3360, 1620);
+    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Click When Done"), 1860,
+                   QStringLiteral("CmdHelp"), QStringLiteral("Show Conversion Help"), 3360, 1620);
 
     WindowKit::centre(this);
 }
@@ -45,4 +45,3 @@ void frmSialoOne::LoadSite(int site, int visit) {
     ConversionKit::paint(txtscore_, ColorForCode(s, c.code, WindowKit::buttonFace()));
     ConversionKit::setCells(txtscore_, txtul_, txtum_, c.cells);
 }
-

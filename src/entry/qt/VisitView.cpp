@@ -1,10 +1,10 @@
 #include "entry/qt/VisitView.h"
 
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "charts/frmChartTabs.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
-#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 
@@ -28,7 +28,8 @@ VisitView::VisitView(VisitViewKind kind)
             [this] { UpDown1_Change(1); });
     connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
             [this] { UpDown1_Change(0); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &VisitView::helpClicked);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &VisitView::helpClicked);
 }
 
 void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill) {
@@ -45,7 +46,9 @@ void VisitView::useBox(int box, CodeBox* control) {
     connect(control, &CodeBox::step, this, [this, box](int delta) { stepFocus(box, delta); });
 }
 
-void VisitView::useBoxOrder(std::vector<int> order) { order_ = std::move(order); }
+void VisitView::useBoxOrder(std::vector<int> order) {
+    order_ = std::move(order);
+}
 
 void VisitView::focusBox(int box) {
     if (box >= 1 && box < int(boxes_.size()) && boxes_[std::size_t(box)])
@@ -72,7 +75,7 @@ void VisitView::prepare() {
 
 void VisitView::PaintBox(int box, QChar code) {
     if (box >= 1 && box < int(boxes_.size()))
-        EntryKit::PaintCodeBox(boxes_[std::size_t(box)], code);
+        ControlKit::PaintCodeBox(boxes_[std::size_t(box)], code);
 }
 
 void VisitView::setVisitLabels() {
@@ -148,8 +151,8 @@ void VisitView::calendarClicked() {
     Navigator::hideMain();
     if (!VisitDate(s, kind_.paper, CurrentVisit(State(), kind_.paper)).isBlank()) {
         const Answer a =
-            ui().ask({QStringLiteral("Date Already Set - Change It?"), QStringLiteral("Quorvatex Professional"),
-                      Icon::Question, Buttons::YesNo, Answer::Yes});
+            ui().ask({QStringLiteral("Date Already Set - Change It?"),
+                      QStringLiteral("Quorvatex Professional"), Icon::Question, Buttons::YesNo, Answer::Yes});
         if (a != Answer::Yes)
             return;
     }
@@ -165,9 +168,13 @@ void VisitView::openCalendar() {
     Navigator::focus(calendar);
 }
 
-void VisitView::chartClicked() { Navigator::openFor<frmChartTabs>(kind_.callerMarker); }
+void VisitView::chartClicked() {
+    Navigator::openFor<frmChartTabs>(kind_.callerMarker);
+}
 
-void VisitView::helpClicked() { OpenHelp(kind_.helpPage); }
+void VisitView::helpClicked() {
+    OpenHelp(kind_.helpPage);
+}
 
 void VisitView::closeEvent(QCloseEvent* event) {
     AppState& s = State();
@@ -181,4 +188,3 @@ void VisitView::changeEvent(QEvent* event) {
         Form_Activate();
     QWidget::changeEvent(event);
 }
-

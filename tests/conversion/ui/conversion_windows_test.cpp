@@ -1,4 +1,5 @@
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
@@ -8,7 +9,6 @@
 #include "conversion/frmToothView.h"
 #include "conversion/frmVolume.h"
 #include "platform/qt/SpinArrows.h"
-#include "entry/qt/EntryKit.h"
 #include "support/UiFixture.h"
 #include "tables/frmTables.h"
 
