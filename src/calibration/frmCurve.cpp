@@ -29,7 +29,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-
 using WindowKit::tw;
 using WindowKit::twRect;
 
@@ -181,7 +180,8 @@ void frmCurve::cmdcal_Click() {
         }
     }
     const Paper p = paper();
-    const std::array<float, 5> c = FitStandardCurve(CalibrationVolumes(p), CalibrationScores(p, entryTexts()));
+    const std::array<float, 5> c =
+        FitStandardCurve(CalibrationVolumes(p), CalibrationScores(p, entryTexts()));
     StoredCoefficients(State().Calibration, p) = c;
     lbl_poly->setText(FittedCoefficientLine(c));
     ShowCurve(c);
@@ -191,14 +191,16 @@ void frmCurve::cmdcal_Click() {
 void frmCurve::ShowCurve(const std::optional<std::array<float, 5>>& c) {
     const Paper p = paper();
     const QStringList texts = entryTexts();
-    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(p, texts, c), ChartLook{Qt::white, 11, true});
+    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(p, texts, c),
+                        ChartLook{Qt::white, 11, true});
     if (!c) {
         lbl_fit->clear();
         lbl_fit->setToolTip(QString());
         lbl_fit->setPalette(palette());
         return;
     }
-    const CurveQuality quality = AssessStandardCurve(p, *c, CalibrationVolumes(p), CalibrationScores(p, texts));
+    const CurveQuality quality =
+        AssessStandardCurve(p, *c, CalibrationVolumes(p), CalibrationScores(p, texts));
     lbl_fit->setText(CurveQualityLine(quality));
     lbl_fit->setToolTip(CurveFitLine(quality));
     QPalette colours = lbl_fit->palette();

@@ -328,5 +328,6 @@ std::optional<ValueRange> ValueRangeTakingIn(const std::vector<QPointF>& curve, 
             interval = round;
             break;
         }
-    return ValueRange{std::floor(bottom / interval) * interval, std::ceil(top / interval) * interval, interval};
+    return ValueRange{std::floor(bottom / interval) * interval, std::ceil(top / interval) * interval,
+                      interval};
 }

@@ -21,7 +21,8 @@ TEST(CalibrationTexts, VolumesAreWhatTheLabelsShow) {
         ASSERT_EQ(volumes.size(), std::size_t(CalibrationPointCount(paper)));
         ASSERT_EQ(labels.size(), CalibrationPointCount(paper));
         for (std::size_t i = 0; i < volumes.size(); ++i)
-            EXPECT_EQ(TextNumber::Val(labels.at(qsizetype(i))), volumes[i]) << labels.at(qsizetype(i)).toStdString();
+            EXPECT_EQ(TextNumber::Val(labels.at(qsizetype(i))), volumes[i])
+                << labels.at(qsizetype(i)).toStdString();
     }
 }
 

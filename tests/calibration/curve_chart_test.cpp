@@ -75,7 +75,8 @@ TEST(CurveChart, TheFittedCurveStandsAtTheRowsOfItsVolumes) {
     // 95 mistyped as 195: the curve dips below 0 after the origin, and the
     // value axis reaches down to take it in.
     const QStringList mistyped{"30", "62", "195", "130", "160"};
-    const auto c = FitStandardCurve(CalibrationVolumes(Paper::Perio), CalibrationScores(Paper::Perio, mistyped));
+    const auto c =
+        FitStandardCurve(CalibrationVolumes(Paper::Perio), CalibrationScores(Paper::Perio, mistyped));
     const ChartDescription desc = CurveChartDescription(Paper::Perio, mistyped, c);
     EXPECT_LT(desc.curve.at(5).y(), 0);
     const auto range = ValueRangeTakingIn(desc.curve, 0, 200);

@@ -31,7 +31,9 @@ template <class T> T* named(QChart& chart, const char* name) {
     return nullptr;
 }
 
-QValueAxis* valueAxis(QChart& chart) { return qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0)); }
+QValueAxis* valueAxis(QChart& chart) {
+    return qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+}
 
 QStringList seriesNames(QChart& chart) {
     QStringList names;
