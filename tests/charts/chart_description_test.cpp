@@ -284,14 +284,30 @@ TEST_F(ChartData, APatientWithoutReadingsShowsZeros) {
     }
 }
 
-TEST_F(ChartData, CurveChartOfThePaperTypes) {
-    const ChartDescription perio = CurveChartDescription(Paper::Perio, {"10", "20", "", "40", "57"});
-    EXPECT_EQ(perio.kind, ChartKind::Line);
-    EXPECT_EQ(perio.rows, (QStringList{"0", "0.25", "0.50", "0.75", "1.00", "1.25"}));
-    EXPECT_EQ(perio.series.at(0).values, (std::vector<double>{0, 10, 20, 0, 40, 57}));
-    EXPECT_EQ(perio.title, QStringLiteral("Standard Calibration Curve"));
-    EXPECT_EQ(perio.categoryTitle, QStringLiteral("microliters"));
-    EXPECT_EQ(perio.valueTitle, QStringLiteral("Quorvatex Score"));
-    EXPECT_EQ(HoverText(perio, 5, 0), QStringLiteral("1.25 microliters: 57"));
-    EXPECT_EQ(CurveChartDescription(Paper::Sialo, {}).rows.size(), 7);
+TEST(ChartValueRange, TakesInACurveThatLeavesTheValues) {
+    struct Row {
+        const char* what;
+        std::vector<QPointF> curve;
+        double low, high;
+        std::optional<ValueRange> expected;
+    };
+    const Row rows[] = {
+        {"no curve", {}, 0, 200, std::nullopt},
+        {"within", {{0, 0}, {2, 150}, {5, 199}}, 0, 200, std::nullopt},
+        {"within half a score", {{0, -0.5}, {5, 200.5}}, 0, 200, std::nullopt},
+        {"dips below 0", {{0, 3.9}, {0.4, -16.2}, {5, 160}}, 0, 200, ValueRange{-50, 200, 50}},
+        {"just below", {{1, -0.6}}, 0, 150, ValueRange{-20, 160, 20}},
+        {"rises above", {{0, 0}, {5, 130}}, 0, 100, ValueRange{0, 140, 20}},
+        {"small values", {{0, -3}, {5, 4}}, 0, 2, ValueRange{-3, 4, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::optional<ValueRange> range = ValueRangeTakingIn(row.curve, row.low, row.high);
+        EXPECT_EQ(range.has_value(), row.expected.has_value());
+        if (!range || !row.expected)
+            continue;
+        EXPECT_DOUBLE_EQ(range->low, row.expected->low);
+        EXPECT_DOUBLE_EQ(range->high, row.expected->high);
+        EXPECT_DOUBLE_EQ(range->tickInterval, row.expected->tickInterval);
+    }
 }
