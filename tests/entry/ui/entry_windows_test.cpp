@@ -39,10 +39,9 @@ protected:
         main = showMainWithPatient();
     }
 
-    static QColor colour(QWidget* w, int box) {
-        auto* l = find<QLabel>(w, QStringLiteral("color_%1").arg(box));
-        return l ? l->palette().color(QPalette::Window) : QColor();
-    }
+    using UiFixture::colour;
+    // The colour of tooth or site box k ("color_k").
+    static QColor colour(QWidget* w, int box) { return colour(w, QStringLiteral("color_%1").arg(box)); }
 
     frmDataView* openPerio() {
         main->mnuPerio_Click();
