@@ -4,6 +4,7 @@
 #include "support/PatientBuilder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <random>
 

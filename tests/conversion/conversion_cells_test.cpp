@@ -9,7 +9,7 @@ class ConversionCellsTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        patient().easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo);
+        patient().easyCalibration();
     }
 };
 

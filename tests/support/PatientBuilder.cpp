@@ -86,6 +86,8 @@ PatientBuilder& PatientBuilder::easyCalibration(Paper paper) {
     return lookupTable(paper, 0, paper == Paper::Perio ? 125 : 149, 100);
 }
 
+PatientBuilder& PatientBuilder::easyCalibration() { return easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo); }
+
 namespace {
 
 template <int Rows>

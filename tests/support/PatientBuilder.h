@@ -12,7 +12,7 @@
 // an AppState:
 //
 //     PatientBuilder(state).perioVisits(2).tooth(3, 2, u'2', {"45", "", "100"})
-//         .sialoSite(18, 1, u'4', "7").easyCalibration(Paper::Perio);
+//         .sialoSite(18, 1, u'4', "7").easyCalibration();
 //
 // The stored texts are laid out here by hand, with the positions written out
 // below, and never through the program's own readers and writers of the
@@ -63,6 +63,8 @@ public:
     // scores 0..125 (perio) or 0..149 (sialo), score s worth s / 100 µL
     // (35 -> 0.35 µL); a score above the last row has no conversion.
     PatientBuilder& easyCalibration(Paper paper);
+    // The easy calibration of both papers.
+    PatientBuilder& easyCalibration();
     // A lookup table written row by row: rows 1.. hold the scores
     // firstScore..lastScore, each worth (score - zeroScore) / scoresPerMicrolitre
     // µL; the paper counts as calibrated.

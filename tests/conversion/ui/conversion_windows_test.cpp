@@ -23,7 +23,7 @@ class ConversionWindows : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        patient().easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo);
+        patient().easyCalibration();
         state.PatientOpen = true;
     }
 

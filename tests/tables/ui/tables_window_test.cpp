@@ -201,7 +201,7 @@ TEST_F(TablesWindow, HeaderRowShowsTwoLinesAndUndatedVisits) {
 }
 
 TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
-    patient().easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo)
+    patient().easyCalibration()
         .tooth(3, 2, u'3', {"45", "", "100", "5", "0", "201"});
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
@@ -236,7 +236,7 @@ TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
 }
 
 TEST_F(TablesWindow, SialoCellOpensTheSiteConversion) {
-    patient().easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo)
+    patient().easyCalibration()
         .sialoVisits(2)
         .sialoSite(2, 2, u'3', "45");
     frmTables* w = open();
@@ -276,7 +276,7 @@ TEST_F(TablesWindow, ConversionsWithoutCalibrationAreRefused) {
 }
 
 TEST_F(TablesWindow, CalibratedConversionsOpenTheirViews) {
-    patient().easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo);
+    patient().easyCalibration();
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdPerio");
