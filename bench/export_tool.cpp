@@ -42,7 +42,9 @@ struct Folder {
             paths.push_back(path);
         }
         // Both papers calibrated, so that every row carries its conversion.
-        PatientBuilder(calibration).curve(Paper::Perio, {-2, 180, -20, 0, 0}).curve(Paper::Sialo, {0, 60, -5, 0, 0});
+        PatientBuilder(calibration)
+            .curve(Paper::Perio, {-2, 180, -20, 0, 0})
+            .curve(Paper::Sialo, {0, 60, -5, 0, 0});
     }
 };
 

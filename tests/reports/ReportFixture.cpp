@@ -18,11 +18,17 @@ const RecordedDocument& ReportFixture::print(const Report& report) {
     return doc;
 }
 
-void ReportFixture::visits(int perio, int sialo) { patient().perioVisits(perio).sialoVisits(sialo).numberedDates(); }
+void ReportFixture::visits(int perio, int sialo) {
+    patient().perioVisits(perio).sialoVisits(sialo).numberedDates();
+}
 
-void ReportFixture::site(int tooth, int visit, int s, const QString& value) { patient().site(tooth, visit, s, value); }
+void ReportFixture::site(int tooth, int visit, int s, const QString& value) {
+    patient().site(tooth, visit, s, value);
+}
 
-void ReportFixture::sialo(int site, int visit, int score) { patient().sialoSite(site, visit, u'1', score); }
+void ReportFixture::sialo(int site, int visit, int score) {
+    patient().sialoSite(site, visit, u'1', score);
+}
 
 std::vector<RecordedText> ReportFixture::line(int page, int ln) const {
     std::vector<RecordedText> out;

@@ -19,9 +19,7 @@ inline PatientBuilder Named(AppState& state) {
 // 136 has no conversion. Sialo row i: score i for i / 50 µL; above 150 no
 // conversion.
 inline PatientBuilder NamedAndCalibrated(AppState& state) {
-    return Named(state)
-        .lookupTable(Paper::Perio, 11, 136, 100, 10)
-        .lookupTable(Paper::Sialo, 1, 150, 50);
+    return Named(state).lookupTable(Paper::Perio, 11, 136, 100, 10).lookupTable(Paper::Sialo, 1, 150, 50);
 }
 
 // A made-up score 1..150 for every site of every tooth and visit.

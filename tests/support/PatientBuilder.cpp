@@ -10,7 +10,9 @@ constexpr int FirstSitePosition = 8;
 constexpr int SiteWidth = 4;
 constexpr int ScoreWidth = 3; // a sialo score
 
-int sitePosition(int site) { return FirstSitePosition + SiteWidth * (site - 1); }
+int sitePosition(int site) {
+    return FirstSitePosition + SiteWidth * (site - 1);
+}
 
 } // namespace
 
@@ -21,9 +23,13 @@ QString ToothText(QChar code, const QStringList& sites, const QString& flags) {
     return record;
 }
 
-QString SialoText(const QString& score, QChar code) { return score.rightJustified(ScoreWidth, u' ', true) + code; }
+QString SialoText(const QString& score, QChar code) {
+    return score.rightJustified(ScoreWidth, u' ', true) + code;
+}
 
-QString SialoText(int score, QChar code) { return SialoText(QString::number(score), code); }
+QString SialoText(int score, QChar code) {
+    return SialoText(QString::number(score), code);
+}
 
 PatientBuilder& PatientBuilder::name(const QString& first, const QString& last) {
     state_.Patient.FirstName = first;
@@ -86,7 +92,9 @@ PatientBuilder& PatientBuilder::easyCalibration(Paper paper) {
     return lookupTable(paper, 0, paper == Paper::Perio ? 125 : 149, 100);
 }
 
-PatientBuilder& PatientBuilder::easyCalibration() { return easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo); }
+PatientBuilder& PatientBuilder::easyCalibration() {
+    return easyCalibration(Paper::Perio).easyCalibration(Paper::Sialo);
+}
 
 namespace {
 
@@ -101,8 +109,8 @@ void writeTable(LookupTable<Rows>& table, int firstScore, int lastScore, int per
 
 } // namespace
 
-PatientBuilder& PatientBuilder::lookupTable(Paper paper, int firstScore, int lastScore, int scoresPerMicrolitre,
-                                            int zeroScore) {
+PatientBuilder& PatientBuilder::lookupTable(Paper paper, int firstScore, int lastScore,
+                                            int scoresPerMicrolitre, int zeroScore) {
     CalibrationState& c = state_.Calibration;
     if (paper == Paper::Perio) {
         writeTable(c.PerioTable, firstScore, lastScore, scoresPerMicrolitre, zeroScore);

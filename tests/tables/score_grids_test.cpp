@@ -11,7 +11,8 @@ class ScoreGridsTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        patient().perioVisits(3)
+        patient()
+            .perioVisits(3)
             .sialoVisits(3)
             .perioDate(1, "1/11/02")
             .perioDate(3, "12/15/26")
@@ -75,8 +76,7 @@ TEST_F(ScoreGridsTest, ActualTableHoldsEverySiteAsStored) {
 }
 
 TEST_F(ScoreGridsTest, AverageTableHeadersAndAverages) {
-    patient().tooth(5, 1, u'2', {"45", "", "46"})
-        .tooth(5, 3, u'5', {});
+    patient().tooth(5, 1, u'2', {"45", "", "46"}).tooth(5, 3, u'5', {});
     const ScoreGrid g = BuildAverageGrid(state);
     ASSERT_EQ(g.rows(), 33);
     ASSERT_EQ(g.cols(), 26);
@@ -93,8 +93,7 @@ TEST_F(ScoreGridsTest, AverageTableHeadersAndAverages) {
 }
 
 TEST_F(ScoreGridsTest, SialoTableHeadersAndScores) {
-    patient().sialoSite(2, 1, u'3', "45")
-        .sialoSite(18, 25, u'4', "7");
+    patient().sialoSite(2, 1, u'3', "45").sialoSite(18, 25, u'4', "7");
     const ScoreGrid g = BuildSialoGrid(state);
     ASSERT_EQ(g.rows(), 19);
     ASSERT_EQ(g.cols(), 26);
@@ -113,7 +112,8 @@ TEST_F(ScoreGridsTest, SialoTableHeadersAndScores) {
 }
 
 TEST_F(ScoreGridsTest, DataCellsCarryAPaleTintOfTheirBand) {
-    patient().tooth(1, 1, u'4', {"30", "", "150", "0"})
+    patient()
+        .tooth(1, 1, u'4', {"30", "", "150", "0"})
         .sialoSite(1, 1, u'4', "30")
         .sialoSite(2, 1, u'1', "150");
     const ScoreGrid actual = BuildActualGrid(state);
@@ -183,8 +183,7 @@ TEST_F(ScoreGridsTest, ModelShowsTheGridWithItsHeaders) {
 }
 
 TEST_F(ScoreGridsTest, CopiedCellsPasteAsSpreadsheetRows) {
-    patient().tooth(5, 1, u'2', {"45", "", "46"})
-        .tooth(6, 2, u'1', {"12"});
+    patient().tooth(5, 1, u'2', {"45", "", "46"}).tooth(6, 2, u'1', {"12"});
     const ScoreGrid g = BuildAverageGrid(state);
     EXPECT_EQ(GridCopyText(g, {}), QString());
     // Every row names its whole tooth and every column its visit and date,

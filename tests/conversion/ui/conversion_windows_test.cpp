@@ -6,8 +6,8 @@
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
 #include "conversion/frmVolume.h"
-#include "platform/qt/SpinArrows.h"
 #include "entry/qt/EntryKit.h"
+#include "platform/qt/SpinArrows.h"
 #include "support/UiFixture.h"
 #include "tables/frmTables.h"
 
@@ -129,7 +129,8 @@ TEST_F(ConversionWindows, VisitStepStopsAtBothEnds) {
 }
 
 TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
-    patient().tooth(9, 1, u'2', {"45", "", "100", "5", "0", "201"})
+    patient()
+        .tooth(9, 1, u'2', {"45", "", "100", "5", "0", "201"})
         .tooth(10, 1, u' ', {"30"}); // scores but no colour
     auto* v = Navigator::open<frmVolume>();
     QTest::mouseClick(find<QLabel>(v, QStringLiteral("txtooth_10")), Qt::LeftButton);
@@ -145,8 +146,7 @@ TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
     const char* const scores[6] = {"45  ", "", "100 ", "5   ", "", "201 "};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(colour(tooth, QStringLiteral("txtscore_%1").arg(k)), colours[k - 1]) << k;
-        EXPECT_EQ(text(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1]))
-            << k;
+        EXPECT_EQ(text(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1])) << k;
     }
     EXPECT_EQ(text(tooth, QStringLiteral("txtul_6")), QStringLiteral("***"));
     EXPECT_EQ(text(tooth, QStringLiteral("txtum_6")), QStringLiteral("***"));
@@ -198,7 +198,8 @@ TEST_F(ConversionWindows, ToothViewClosesByDoneOrItsBackground) {
 // --- Sialo conversion table ------------------------------------------------------
 
 TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
-    patient().sialoVisits(2)
+    patient()
+        .sialoVisits(2)
         .sialoSite(1, 1, u'4', "35")
         .sialoSite(10, 1, u'1', "149")
         .sialoSite(18, 1, u'1', "160")
@@ -239,9 +240,7 @@ TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
 }
 
 TEST_F(ConversionWindows, SialoVisitStepRedrawsAndStopsAtBothEnds) {
-    patient().sialoVisits(2)
-        .sialoSite(3, 1, u'4', "20")
-        .sialoSite(3, 2, u'2', "90");
+    patient().sialoVisits(2).sialoSite(3, 1, u'4', "20").sialoSite(3, 2, u'2', "90");
     auto* w = Navigator::open<frmSialoAll>();
     auto* arrows = find<SpinArrows>(w, QStringLiteral("UpDown"));
     ASSERT_NE(arrows, nullptr);
@@ -296,8 +295,7 @@ TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
 }
 
 TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
-    patient().sialoVisits(3)
-        .sialoSite(7, 3, u'5', "35");
+    patient().sialoVisits(3).sialoSite(7, 3, u'5', "35");
     auto* one = Navigator::open<frmSialoOne>();
     one->LoadSite(7, 3);
     EXPECT_EQ(one->windowTitle(), QStringLiteral("Quorvatex Professional - Sialo Conversions"));
@@ -310,8 +308,7 @@ TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
 }
 
 TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
-    patient().sialoVisits(2)
-        .sialoSite(1, 1, u'4', "35");
+    patient().sialoVisits(2).sialoSite(1, 1, u'4', "35");
     auto* w = Navigator::open<frmSialoAll>();
     // The sialo table prints after its question; No prints nothing.
     ui->answer(platform::Answer::No).answer(platform::Answer::Yes);

@@ -34,8 +34,7 @@ class TablesWindow : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        patient().perioVisits(2)
-            .perioDate(1, "1/11/02");
+        patient().perioVisits(2).perioDate(1, "1/11/02");
         main = showMainWithPatient();
     }
 
@@ -201,8 +200,7 @@ TEST_F(TablesWindow, HeaderRowShowsTwoLinesAndUndatedVisits) {
 }
 
 TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
-    patient().easyCalibration()
-        .tooth(3, 2, u'3', {"45", "", "100", "5", "0", "201"});
+    patient().easyCalibration().tooth(3, 2, u'3', {"45", "", "100", "5", "0", "201"});
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdActual");
@@ -236,9 +234,7 @@ TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
 }
 
 TEST_F(TablesWindow, SialoCellOpensTheSiteConversion) {
-    patient().easyCalibration()
-        .sialoVisits(2)
-        .sialoSite(2, 2, u'3', "45");
+    patient().easyCalibration().sialoVisits(2).sialoSite(2, 2, u'3', "45");
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdSialo");
@@ -258,8 +254,7 @@ TEST_F(TablesWindow, SialoCellOpensTheSiteConversion) {
 }
 
 TEST_F(TablesWindow, ConversionsWithoutCalibrationAreRefused) {
-    patient().tooth(1, 1, u'1', {"20"})
-        .sialoSite(1, 1, u'4', "20");
+    patient().tooth(1, 1, u'1', {"20"}).sialoSite(1, 1, u'4', "20");
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdPerio");
@@ -338,8 +333,7 @@ TEST_F(TablesWindow, HelpOpensTheScoreTablesPage) {
 }
 
 TEST_F(TablesWindow, SelectedCellsCopyAsSpreadsheetRows) {
-    patient().tooth(1, 1, u'2', {"45", "", "46"})
-        .tooth(2, 2, u'1', {"12"});
+    patient().tooth(1, 1, u'2', {"45", "", "46"}).tooth(2, 2, u'1', {"12"});
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdAverage");
