@@ -368,7 +368,7 @@ TEST_F(KeyboardRule, EnterInTheQuickConverterPressesCalc) {
     press(w, Qt::Key_Return);
     EXPECT_EQ(calc.count(), 1);
     EXPECT_EQ(mode.count(), 0);
-    EXPECT_FALSE(find<QLabel>(w, QStringLiteral("ALUul"))->text().isEmpty());
+    EXPECT_FALSE(text(w, QStringLiteral("ALUul")).isEmpty());
 }
 
 TEST_F(KeyboardRule, EveryMenuOfTheMainWindowHasItsMnemonic) {

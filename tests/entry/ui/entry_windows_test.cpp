@@ -111,7 +111,7 @@ TEST_F(EntryWindows, PerioViewOfANewPatient) {
     EXPECT_EQ(text(view, QStringLiteral("visit_date")), QString(8, u' '));
     EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label1"))->toolTip(), QStringLiteral("Quandrant I"));
     EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label3"))->toolTip(), QStringLiteral("Quandrant IV"));
-    EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label4"))->text(), QStringLiteral("III"));
+    EXPECT_EQ(text(view, QStringLiteral("Label4")), QStringLiteral("III"));
     EXPECT_TRUE(find<QCheckBox>(view, QStringLiteral("AutoFill"))->isChecked());
     EXPECT_TRUE(main->isVisible()); // hidden only once the user works in the view
 }
