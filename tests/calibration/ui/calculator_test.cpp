@@ -59,8 +59,7 @@ TEST_F(Calculator, LoadsBorderlessInPerioMode) {
     EXPECT_EQ(text(calc, QStringLiteral("Lblul")), QStringLiteral("ul"));
     EXPECT_EQ(text(calc, QStringLiteral("Lblum")), QStringLiteral("um"));
     for (const char* result : {"ALUul", "ALUum"})
-        EXPECT_EQ(colour(calc, QLatin1String(result)),
-                  QColor(0x80, 0xFF, 0x80));
+        EXPECT_EQ(colour(calc, QLatin1String(result)), QColor(0x80, 0xFF, 0x80));
     EXPECT_EQ(key(QStringLiteral("CmdCalc"))->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(key(QStringLiteral("CmdMode"))->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(key(QStringLiteral("CmdClear"))->palette().color(QPalette::Button), QColor(0xFF, 0xC0, 0xC0));
