@@ -107,7 +107,8 @@ TEST(Readings, TheTestBuilderWritesTheStoredLayout) {
         .site(3, 1, 6, QStringLiteral("200"))
         .sialoSite(4, 1, u'C', 87)
         .sialoSite(5, 1, u'2', QString());
-    EXPECT_EQ(s.Patient.PerioData[2][1].text(), QStringLiteral("1101005") + QStringLiteral("1   22  333 4444 55 6 6 "));
+    EXPECT_EQ(s.Patient.PerioData[2][1].text(),
+              QStringLiteral("1101005") + QStringLiteral("1   22  333 4444 55 6 6 "));
     EXPECT_EQ(s.Patient.PerioData[3][1].text(), QStringLiteral(" 1   11    45") + QString(14, u' ') + "200 ");
     EXPECT_EQ(s.Patient.SialoData[4][1].text(), QStringLiteral(" 87C"));
     EXPECT_EQ(s.Patient.SialoData[5][1].text(), QStringLiteral("   2"));
