@@ -36,11 +36,6 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b;
     }
-    static void click(QWidget* w, const char* name) {
-        auto* b = w->findChild<QToolButton*>(QLatin1String(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-    }
     static bool gone(const char* name) {
         flush();
         return WindowRegistry::instance().find(QLatin1String(name)) == nullptr;
