@@ -157,7 +157,7 @@ void frmVolume::txtooth_Click(int tooth) {
 
 void frmVolume::Cmdprint_Click() {
     // The print choice of the conversion reports.
-    Navigator::open<frmVolPrint>();
+    Navigator::open<frmVolPrint>([this](frmVolPrint& choice) { choice.placeOver(this); });
 }
 
 void frmVolume::Cmdok_Click() {

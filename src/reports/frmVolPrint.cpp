@@ -3,7 +3,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "conversion/frmVolume.h"
 #include "reports/ReportCommands.h"
 
 #include <QCloseEvent>
@@ -111,7 +110,7 @@ void frmVolPrint::CmdCancel_Click() { close(); }
 void frmVolPrint::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_ && pinned_.isNull()) {
-        WindowKit::centre(this, Navigator::find<frmVolume>());
+        WindowKit::centre(this, owner_);
         // Pinned once the window system has placed it.
         QTimer::singleShot(0, this, [this] {
             pinned_ = pos();

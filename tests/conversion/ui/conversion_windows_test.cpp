@@ -322,8 +322,11 @@ TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
 
     // The perio view's Print opens the print choice.
     auto* v = Navigator::open<frmVolume>();
+    v->move(v->pos() + QPoint(120, 60)); // away from the screen's centre
     click(v, "Cmdprint");
     QWidget* choice = WindowRegistry::instance().find(QStringLiteral("frmVolPrint"));
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(choice->isVisible());
+    // ... centred over the view that opened it.
+    EXPECT_LE((choice->frameGeometry().center() - v->frameGeometry().center()).manhattanLength(), 2);
 }
