@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "support/PatientBuilder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <random>
 
@@ -17,15 +19,14 @@ inline PatientRecord FullPatientRecord(const QString& number = QString()) {
     r.LastName = QStringLiteral("Doe");
     r.Address1 = QStringLiteral("12 Main St");
     r.Town = QStringLiteral("Springfield");
-    r.PerioVisitCount = 25;
-    r.SialoVisitCount = 25;
+    PatientBuilder patient(s);
+    patient.perioVisits(25).sialoVisits(25);
     for (int v = 1; v <= MaxVisits; ++v) {
-        r.PerioDates[v] = QStringLiteral("12/15/26");
-        r.SialoDates[v] = QStringLiteral("01/02/27");
+        patient.perioDate(v, QStringLiteral("12/15/26")).sialoDate(v, QStringLiteral("01/02/27"));
         for (int t = 1; t <= ToothCount; ++t)
-            r.PerioData[t][v] = QStringLiteral("1111113120 45  87  200 12  9   ");
+            patient.tooth(t, v, u'3', {"120", "45", "87", "200", "12", "9"});
         for (int site = 1; site <= SialoSiteCount; ++site)
-            r.SialoData[site][v] = QStringLiteral("1872");
+            patient.sialoSite(site, v, u'2', 187);
     }
     for (int line = 0; line < 40; ++line)
         r.PatientNotes += QStringLiteral("Notes line with some words in it, and a comma.\r\n");
@@ -40,7 +41,9 @@ inline PatientRecord FullPatientRecord(const QString& number = QString()) {
 inline PatientRecord VariedPatientRecord(unsigned seed) {
     std::mt19937 gen(seed);
     const auto pick = [&gen](int from, int to) { return std::uniform_int_distribution<int>(from, to)(gen); };
-    PatientRecord r = FullPatientRecord(QStringLiteral("P-%1").arg(seed));
+    AppState s;
+    s.Patient = FullPatientRecord(QStringLiteral("P-%1").arg(seed));
+    PatientRecord& r = s.Patient;
     static const char* const first[] = {"John", "Mary", "Renée", "Ahmed", "Li", "Siobhan"};
     static const char* const last[] = {"Doe", "Roe", "O'Neil", "García", "Smith, Jr.", "Nguyen"};
     r.FirstName = QString::fromUtf8(first[pick(0, 5)]);
@@ -61,27 +64,27 @@ inline PatientRecord VariedPatientRecord(unsigned seed) {
             return QString::number(score).leftJustified(4, QLatin1Char(' '));
         }
     };
+    PatientBuilder patient(s);
     for (int v = 1; v <= MaxVisits; ++v) {
-        r.PerioDates[v] = QStringLiteral("%1/%2/%3")
-                              .arg(pick(1, 12))
-                              .arg(pick(1, 28))
-                              .arg(pick(20, 27), 2, 10, QLatin1Char('0'));
-        r.SialoDates[v] = QStringLiteral("%1/%2/%3")
-                              .arg(pick(1, 12))
-                              .arg(pick(1, 28))
-                              .arg(pick(20, 27), 2, 10, QLatin1Char('0'));
+        patient.perioDate(v, QStringLiteral("%1/%2/%3")
+                                 .arg(pick(1, 12))
+                                 .arg(pick(1, 28))
+                                 .arg(pick(20, 27), 2, 10, QLatin1Char('0')));
+        patient.sialoDate(v, QStringLiteral("%1/%2/%3")
+                                 .arg(pick(1, 12))
+                                 .arg(pick(1, 28))
+                                 .arg(pick(20, 27), 2, 10, QLatin1Char('0')));
         for (int t = 1; t <= ToothCount; ++t) {
-            QString tooth = QStringLiteral("111111") + QChar(u'0' + pick(1, 4));
+            const QChar code(u'0' + pick(1, 4));
+            QStringList sites;
             for (int site = 0; site < 6; ++site)
-                tooth += perioField();
-            r.PerioData[t][v] = tooth;
+                sites << perioField();
+            patient.tooth(t, v, code, sites);
         }
         for (int site = 1; site <= SialoSiteCount; ++site) {
             const int score = pick(1, 200);
-            const QString field = pick(0, 39) == 0
-                                      ? QStringLiteral("   ")
-                                      : QString::number(score).rightJustified(3, QLatin1Char(' '));
-            r.SialoData[site][v] = field + QChar(u'0' + pick(1, 4));
+            const QString field = pick(0, 39) == 0 ? QStringLiteral("   ") : QString::number(score);
+            patient.sialoSite(site, v, QChar(u'0' + pick(1, 4)), field);
         }
     }
     return r;

@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationFile.h"
 #include "calibration/Conversion.h"
+#include "support/PatientBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,9 @@ namespace {
 AppState& calibratedState() {
     static AppState state = [] {
         AppState s;
-        s.Calibration.PerioCalibrated = s.Calibration.SialoCalibrated = true;
-        s.Calibration.PerioCoefficients = {-0.4f, 180.25f, -42.5f, 9.75f, -1.125f};
-        s.Calibration.SialoCoefficients = {0.3f, 60.5f, -8.25f, 1.5f, -0.0625f};
-        BuildLookupTable(s, Paper::Perio);
-        BuildLookupTable(s, Paper::Sialo);
+        PatientBuilder(s)
+            .curve(Paper::Perio, {-0.4f, 180.25f, -42.5f, 9.75f, -1.125f})
+            .curve(Paper::Sialo, {0.3f, 60.5f, -8.25f, 1.5f, -0.0625f});
         return s;
     }();
     return state;

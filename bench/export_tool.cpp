@@ -42,12 +42,9 @@ struct Folder {
             paths.push_back(path);
         }
         // Both papers calibrated, so that every row carries its conversion.
-        CalibrationState& c = calibration.Calibration;
-        c.PerioCalibrated = c.SialoCalibrated = true;
-        c.PerioCoefficients = {-2, 180, -20, 0, 0};
-        c.SialoCoefficients = {0, 60, -5, 0, 0};
-        BuildLookupTable(calibration, Paper::Perio);
-        BuildLookupTable(calibration, Paper::Sialo);
+        PatientBuilder(calibration)
+            .curve(Paper::Perio, {-2, 180, -20, 0, 0})
+            .curve(Paper::Sialo, {0, 60, -5, 0, 0});
     }
 };
 

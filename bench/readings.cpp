@@ -4,7 +4,7 @@
 // (Val, then rounding half to even) on the same fields. The stored forms take
 // the quick path, so the home is meant to be several times faster than the
 // rule it must agree with; the batch export reads every field this way.
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "patient/Readings.h"
 
 #include <QString>

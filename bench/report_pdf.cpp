@@ -7,6 +7,8 @@
 #include "platform/Printer.h"
 #include "platform/qt/QtServices.h"
 #include "reports/ConversionReports.h"
+#include "support/PatientBuilder.h"
+#include "support/RecordingPrinter.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -26,21 +28,18 @@ const AppState& Patient() {
     static AppState state = [] {
         AppState s;
         ClearPatientRecord(s);
-        s.Patient.FirstName = QStringLiteral("Ada");
-        s.Patient.LastName = QStringLiteral("Lovelace");
-        for (int i = 1; i <= 126; ++i) {
-            s.Calibration.PerioTable.score[size_t(i)] = float(i + 10);
-            s.Calibration.PerioTable.volume[size_t(i)] = float(i) / 100.0f;
-        }
-        s.Calibration.PerioCalibrated = true;
-        s.Patient.PerioVisitCount = 25;
+        // Perio row i: score i + 10 for i / 100 µL.
+        PatientBuilder patient(s);
+        patient.name(QStringLiteral("Ada"), QStringLiteral("Lovelace"))
+            .lookupTable(Paper::Perio, 11, 136, 100, 10)
+            .perioVisits(25);
         for (int v = 1; v <= 25; ++v) {
-            s.Patient.PerioDates[size_t(v)] = QStringLiteral("%1/01/26").arg(v, 2, 10, QLatin1Char('0'));
+            patient.perioDate(v, QStringLiteral("%1/01/26").arg(v, 2, 10, QLatin1Char('0')));
             for (int t = 1; t <= ToothCount; ++t) {
-                QString record = QStringLiteral("1111111");
+                QStringList sites;
                 for (int site = 1; site <= 6; ++site)
-                    record += QString::number((t * 7 + v * 5 + site * 3) % 150 + 1).leftJustified(4);
-                s.Patient.PerioData[size_t(t)][size_t(v)] = record;
+                    sites << QString::number((t * 7 + v * 5 + site * 3) % 150 + 1);
+                patient.tooth(t, v, u'1', sites);
             }
         }
         return s;

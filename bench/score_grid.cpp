@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_score_grid
 
 #include "app/AppState.h"
+#include "support/PatientBuilder.h"
 #include "tables/ScoreGrids.h"
 
 #include <QApplication>
@@ -31,14 +32,15 @@ const AppState& patient() {
         AppState s;
         SetColors(s);
         ClearPatientRecord(s);
-        s.Patient.PerioVisitCount = MaxVisits;
+        PatientBuilder patient(s);
+        patient.perioVisits(MaxVisits);
         for (int v = 1; v <= MaxVisits; ++v) {
-            s.Patient.PerioDates[v] = QStringLiteral("%1/11/02").arg(v % 12 + 1);
+            patient.perioDate(v, QStringLiteral("%1/11/02").arg(v % 12 + 1));
             for (int t = 1; t <= ToothCount; ++t) {
-                QString r = QStringLiteral("1111112");
+                QStringList sites;
                 for (int k = 1; k <= 6; ++k)
-                    r += QString::number((t * 7 + v * 13 + k * 29) % 201).leftJustified(4, u' ');
-                s.Patient.PerioData[t][v] = r;
+                    sites << QString::number((t * 7 + v * 13 + k * 29) % 201);
+                patient.tooth(t, v, u'2', sites);
             }
         }
         return s;

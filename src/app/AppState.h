@@ -129,7 +129,6 @@ struct AppState {
     QString CallerMarker;
     QString HelpPage;
     bool HelpFromSubWindow = false;
-    Paper CalendarPaper = Paper::Perio;
     bool TablesFromCharts = false;
 
     // Folders; AppDir, HelpDir and UserDataDir always end with the separator.

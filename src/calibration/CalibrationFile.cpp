@@ -3,7 +3,7 @@
 #include "app/SafeFile.h"
 
 #include "app/AnsiCodec.h"
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/CurveQuality.h"
 
 #include <QDir>

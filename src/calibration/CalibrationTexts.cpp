@@ -1,6 +1,6 @@
 #include "calibration/CalibrationTexts.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 
 using platform::Icon;
 using platform::Message;
@@ -9,15 +9,28 @@ int CalibrationPointCount(Paper paper) {
     return paper == Paper::Perio ? 5 : 6;
 }
 
+std::vector<double> CalibrationVolumes(Paper paper) {
+    // Whole steps of the first volume; a quarter and a half are exact in
+    // binary, so each volume is the number its two-decimal label reads.
+    const double step = paper == Paper::Perio ? 0.25 : 0.5;
+    std::vector<double> volumes;
+    for (int k = 1; k <= CalibrationPointCount(paper); ++k)
+        volumes.push_back(k * step);
+    return volumes;
+}
+
 QStringList CalibrationVolumeLabels(Paper paper) {
-    // The volumes are counted up by repeated addition of the step, as the
-    // calibration dialog always labelled them.
-    const double first = paper == Paper::Perio ? 0.25 : 0.5;
-    const double last = paper == Paper::Perio ? 1.3 : 3.0;
     QStringList labels;
-    for (double x = first; x <= last; x += first)
-        labels << TextNumber::Format(x, QStringLiteral("0.00"));
+    for (const double volume : CalibrationVolumes(paper))
+        labels << TextNumber::Format(volume, QStringLiteral("0.00"));
     return labels;
+}
+
+std::vector<double> CalibrationScores(Paper paper, const QStringList& entries) {
+    std::vector<double> scores;
+    for (int i = 0; i < CalibrationPointCount(paper); ++i)
+        scores.push_back(i < entries.size() ? TextNumber::Val(entries.at(i)) : 0.0);
+    return scores;
 }
 
 QString TrimSpaces(const QString& text) {
@@ -82,6 +95,10 @@ const std::array<float, 5>& StoredCoefficients(const CalibrationState& calibrati
     return paper == Paper::Perio ? calibration.PerioCoefficients : calibration.SialoCoefficients;
 }
 
+std::array<float, 5>& StoredCoefficients(CalibrationState& calibration, Paper paper) {
+    return paper == Paper::Perio ? calibration.PerioCoefficients : calibration.SialoCoefficients;
+}
+
 std::array<float, 5>& SavedCoefficients(CalibrationState& calibration, Paper paper) {
     return paper == Paper::Perio ? calibration.PerioSavedCoefficients : calibration.SialoSavedCoefficients;
 }
@@ -109,8 +126,7 @@ CurveChartRows CurveChart(Paper paper, const QStringList& entries) {
     CurveChartRows rows;
     rows.labels << QStringLiteral("0") << CalibrationVolumeLabels(paper);
     rows.values.push_back(0.0);
-    const int n = CalibrationPointCount(paper);
-    for (int i = 0; i < n; ++i)
-        rows.values.push_back(i < entries.size() ? TextNumber::Val(entries.at(i)) : 0.0);
+    for (const double score : CalibrationScores(paper, entries))
+        rows.values.push_back(score);
     return rows;
 }

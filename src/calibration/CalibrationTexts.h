@@ -15,9 +15,18 @@
 // Number of measured points of a paper type: 5 perio, 6 sialo.
 int CalibrationPointCount(Paper paper);
 
-// The known volumes of a paper type as the labels show them, formatted "0.00":
-// "0.25" .. "1.25" for perio, "0.50" .. "3.00" for sialo.
+// The known volumes in µL of the calibration points of a paper type, in the
+// order of the rows: 0.25 .. 1.25 in steps of 0.25 for perio, 0.50 .. 3.00 in
+// steps of 0.50 for sialo. Each is exactly the value its label shows.
+std::vector<double> CalibrationVolumes(Paper paper);
+
+// The known volumes as the labels show them, formatted "0.00": "0.25" ..
+// "1.25" for perio, "0.50" .. "3.00" for sialo.
 QStringList CalibrationVolumeLabels(Paper paper);
+
+// The scores typed for the calibration points of a paper type as numbers, in
+// the order of the rows; an empty or missing entry counts as 0.
+std::vector<double> CalibrationScores(Paper paper, const QStringList& entries);
 
 // Leading and trailing spaces (spaces only) removed.
 QString TrimSpaces(const QString& text);
@@ -35,8 +44,9 @@ platform::Message MissingScoresMessage();
 // The score entries of a stored calibration: each stored score as its
 // shortest text (a never-calibrated paper shows 0).
 QStringList StoredScoreTexts(const CalibrationState& calibration, Paper paper);
-// The stored coefficients of a paper type.
+// The stored coefficients of a paper type: those of its last fit.
 const std::array<float, 5>& StoredCoefficients(const CalibrationState& calibration, Paper paper);
+std::array<float, 5>& StoredCoefficients(CalibrationState& calibration, Paper paper);
 // The coefficients the paper's calibration file holds (those of the stored
 // coefficients that were saved).
 std::array<float, 5>& SavedCoefficients(CalibrationState& calibration, Paper paper);

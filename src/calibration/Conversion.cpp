@@ -1,6 +1,6 @@
 #include "calibration/Conversion.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "patient/Readings.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "calibration/CurveQuality.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/CurveFit.h"
 
 #include <algorithm>

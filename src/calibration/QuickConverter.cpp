@@ -1,6 +1,6 @@
 #include "calibration/QuickConverter.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 
 namespace QuickConverter {

@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/frmCurve.h"
 #include "help/qt/HelpRule.h"
@@ -160,11 +159,11 @@ void frmCalibrate::ChkSialo_Click() {
 }
 
 void frmCalibrate::Cmdcal_Click() {
-    auto* curve = WindowRegistry::instance().load<frmCurve>();
-    curve->prepare(ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo);
-    connect(curve, &frmCurve::calibrationSaved, this, &frmCalibrate::markSaved, Qt::UniqueConnection);
-    connect(curve, &frmCurve::closing, this, &frmCalibrate::curveClosed, Qt::UniqueConnection);
-    Navigator::focus(curve);
+    Navigator::open<frmCurve>([this](frmCurve& curve) {
+        curve.prepare(ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo);
+        connect(&curve, &frmCurve::calibrationSaved, this, &frmCalibrate::markSaved, Qt::UniqueConnection);
+        connect(&curve, &frmCurve::closing, this, &frmCalibrate::curveClosed, Qt::UniqueConnection);
+    });
 }
 
 void frmCalibrate::markSaved() {

@@ -1,15 +1,15 @@
 #include "calibration/frmCurve.h"
 
-#include "app/TextNumber.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "base/TextNumber.h"
+#include "calibration/CalibrationCopies.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
-#include "calibration/CalibrationCopies.h"
+#include "calibration/CurveChart.h"
 #include "calibration/CurveFit.h"
 #include "calibration/CurveQuality.h"
-#include "charts/ChartDescription.h"
 #include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -25,16 +25,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPalette>
-#include <QPen>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScatterSeries>
-#include <QValueAxis>
-
-#include <algorithm>
-#include <cmath>
 
 using WindowKit::tw;
 using WindowKit::twRect;
@@ -156,13 +149,12 @@ void frmCurve::Form_Activate() {
     for (int i = 1; i <= pointCount(); ++i)
         persial_val[std::size_t(i)]->setText(scores.at(i - 1));
     lbl_poly->setText(StoredCoefficientLine(StoredCoefficients(s.Calibration, p)));
-    DrawChart();
     // The curve and its quality are those of the saved calibration: a fit
     // cancelled before Done is not what conversions will use.
     if (p == Paper::Perio ? s.Calibration.PerioCalibrated : s.Calibration.SialoCalibrated)
-        ShowFit(SavedCoefficients(State().Calibration, p), scores);
+        ShowCurve(SavedCoefficients(State().Calibration, p));
     else
-        ClearFit();
+        ShowCurve(std::nullopt);
     Cmdone->setEnabled(false);
 }
 
@@ -179,8 +171,7 @@ void frmCurve::persial_val_LostFocus(int i) {
 }
 
 void frmCurve::cmdcal_Click() {
-    const int n = pointCount();
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= pointCount(); ++i) {
         if (persial_val[std::size_t(i)]->text().isEmpty()) {
             const auto held = leave_->hold();
             platform::ui().ask(MissingScoresMessage());
@@ -188,100 +179,34 @@ void frmCurve::cmdcal_Click() {
             return;
         }
     }
-    std::vector<double> volumes;
-    std::vector<double> scores;
-    for (int i = 1; i <= n; ++i) {
-        volumes.push_back(TextNumber::Val(lbl_paper[std::size_t(i)]->text()));
-        scores.push_back(TextNumber::Val(persial_val[std::size_t(i)]->text()));
-    }
-    const std::array<float, 5> c = FitStandardCurve(volumes, scores);
-    CalibrationState& cal = State().Calibration;
-    (n == 5 ? cal.PerioCoefficients : cal.SialoCoefficients) = c;
+    const Paper p = paper();
+    const std::array<float, 5> c =
+        FitStandardCurve(CalibrationVolumes(p), CalibrationScores(p, entryTexts()));
+    StoredCoefficients(State().Calibration, p) = c;
     lbl_poly->setText(FittedCoefficientLine(c));
-    DrawChart();
-    ShowFit(c, entryTexts());
+    ShowCurve(c);
     Cmdone->setEnabled(true);
 }
 
-void frmCurve::DrawChart() {
-    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(paper(), entryTexts()), ChartLook{Qt::white, 11, true});
-}
-
-void frmCurve::ShowFit(const std::array<float, 5>& c, const QStringList& scoreTexts) {
+void frmCurve::ShowCurve(const std::optional<std::array<float, 5>>& c) {
     const Paper p = paper();
-    std::vector<double> volumes, scores;
-    for (int i = 1; i <= pointCount(); ++i) {
-        volumes.push_back(TextNumber::Val(lbl_paper[std::size_t(i)]->text()));
-        scores.push_back(i <= scoreTexts.size() ? TextNumber::Val(scoreTexts.at(i - 1)) : 0.0);
+    const QStringList texts = entryTexts();
+    ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(p, texts, c),
+                        ChartLook{Qt::white, 11, true});
+    if (!c) {
+        lbl_fit->clear();
+        lbl_fit->setToolTip(QString());
+        lbl_fit->setPalette(palette());
+        return;
     }
-    const CurveQuality quality = AssessStandardCurve(p, c, volumes, scores);
-
-    // The chart's rows stand at evenly spaced volumes from the origin, one
-    // known volume apart: the curve goes to row positions volume / step.
-    QChart* chart = Curve_Chart->chart();
-    const double step = volumes.front();
-    auto* fit = new QLineSeries();
-    fit->setObjectName(QStringLiteral("Curve_Fit"));
-    fit->setPen(QPen(QColor(0, 150, 90), 2.5));
-    double low = 0, high = 0;
-    for (const QPointF& point : StandardCurvePoints(p, c)) {
-        fit->append(point.x() / step, point.y());
-        low = std::min(low, point.y());
-        high = std::max(high, point.y());
-    }
-    chart->addSeries(fit);
-    for (QAbstractAxis* axis : chart->axes())
-        fit->attachAxis(axis);
-    // The value axis takes in the curve where it leaves the points' range,
-    // in whole steps of a round size from 0.
-    if (auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0))) {
-        low = std::min(values->min(), low);
-        high = std::max(values->max(), high);
-        if (low < values->min() - 0.5 || high > values->max() + 0.5) {
-            double interval = 1;
-            for (const double round : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0})
-                if ((high - low) / round <= 8) {
-                    interval = round;
-                    break;
-                }
-            values->setRange(std::floor(low / interval) * interval, std::ceil(high / interval) * interval);
-            values->setTickType(QValueAxis::TicksDynamic);
-            values->setTickAnchor(0);
-            values->setTickInterval(interval);
-        }
-    }
-
-    MarkPoints();
-
+    const CurveQuality quality =
+        AssessStandardCurve(p, *c, CalibrationVolumes(p), CalibrationScores(p, texts));
     lbl_fit->setText(CurveQualityLine(quality));
     lbl_fit->setToolTip(CurveFitLine(quality));
     QPalette colours = lbl_fit->palette();
     colours.setColor(QPalette::WindowText,
                      quality.risesSteadily ? this->palette().color(QPalette::WindowText) : QColor(Qt::red));
     lbl_fit->setPalette(colours);
-}
-
-void frmCurve::MarkPoints() {
-    QChart* chart = Curve_Chart->chart();
-    const CurveChartRows rows = CurveChart(paper(), entryTexts());
-    auto* points = new QScatterSeries();
-    points->setObjectName(QStringLiteral("Curve_Points"));
-    points->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    points->setMarkerSize(9);
-    points->setColor(QColor(64, 64, 64));
-    points->setBorderColor(QColor(64, 64, 64));
-    for (std::size_t r = 0; r < rows.values.size(); ++r)
-        points->append(double(r), rows.values[r]);
-    chart->addSeries(points);
-    for (QAbstractAxis* axis : chart->axes())
-        points->attachAxis(axis);
-}
-
-void frmCurve::ClearFit() {
-    MarkPoints();
-    lbl_fit->clear();
-    lbl_fit->setToolTip(QString());
-    lbl_fit->setPalette(palette());
 }
 
 void frmCurve::Cmdone_Click() {

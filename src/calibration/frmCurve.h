@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class FocusLeave;
 class QChart;
@@ -52,14 +53,10 @@ private:
     Paper paper_ = Paper::Sialo;
     int pointCount() const;
     QStringList entryTexts() const;
-    void DrawChart();
-    // The fitted curve c on the chart over the measured points, and the line
-    // under the chart with its fit or its warning.
-    void ShowFit(const std::array<float, 5>& c, const QStringList& scoreTexts);
-    // No curve and no line: a paper type that was never calibrated.
-    void ClearFit();
-    // The measured points marked on top of the lines.
-    void MarkPoints();
+    // The chart of the entries with the curve c over them, and the line under
+    // it with the fit of c to the entries or its warning; no curve and no
+    // line for a paper type that was never calibrated (std::nullopt).
+    void ShowCurve(const std::optional<std::array<float, 5>>& c);
 
     QGroupBox* fra_paper = nullptr;
     std::array<QLabel*, 7> lbl_paper{};

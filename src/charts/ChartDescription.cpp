@@ -1,10 +1,11 @@
 #include "charts/ChartDescription.h"
 
-#include "app/TextNumber.h"
-#include "calibration/CalibrationTexts.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
 #include "patient/Readings.h"
+
+#include <cmath>
 
 namespace {
 
@@ -312,18 +313,21 @@ QString HoverText(const ChartDescription& desc, int row, int series) {
     return what.isEmpty() ? value : what + QStringLiteral(": ") + value;
 }
 
-ChartDescription CurveChartDescription(Paper paper, const QStringList& entries) {
-    const CurveChartRows curve = CurveChart(paper, entries);
-    ChartDescription desc;
-    desc.kind = ChartKind::Line;
-    desc.rows = curve.labels;
-    for (const QString& label : curve.labels)
-        desc.rowNames << label + QStringLiteral(" microliters");
-    desc.series.push_back({QString(), curve.values});
-    desc.title = QStringLiteral("Standard Calibration Curve");
-    desc.categoryTitle = QStringLiteral("microliters");
-    desc.categoryTitleSize = 10;
-    desc.valueTitle = QStringLiteral("Quorvatex Score");
-    desc.valueTitleSize = 10;
-    return desc;
+std::optional<ValueRange> ValueRangeTakingIn(const std::vector<QPointF>& curve, double low, double high) {
+    double bottom = std::min(low, 0.0);
+    double top = std::max(high, 0.0);
+    for (const QPointF& point : curve) {
+        bottom = std::min(bottom, point.y());
+        top = std::max(top, point.y());
+    }
+    if (bottom >= low - 0.5 && top <= high + 0.5)
+        return std::nullopt;
+    double interval = 1;
+    for (const double round : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0})
+        if ((top - bottom) / round <= 8) {
+            interval = round;
+            break;
+        }
+    return ValueRange{std::floor(bottom / interval) * interval, std::ceil(top / interval) * interval,
+                      interval};
 }

@@ -2,14 +2,16 @@
 
 #include "app/AppState.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-// The charts of the chart window (and the standard curve window) as plain
+// The charts of the chart window (and of the standard curve window) as plain
 // data: what is drawn, with which labels and titles. One renderer turns a
 // ChartDescription into a chart on screen and on paper.
 
@@ -48,7 +50,33 @@ struct ChartDescription {
     // the visits, teeth or sites of one chart keeps the bars comparable; 0
     // lets the values decide.
     double valueTop = 0;
+
+    // A smooth line drawn over the rows, such as a fitted curve: its points
+    // in order, each at a position along the rows (row r stands at r, so a
+    // point may fall between two rows) with its value. Empty for none. The
+    // value axis takes the line in where it leaves the values' range (see
+    // ValueRangeTakingIn).
+    std::vector<QPointF> curve;
+
+    // Points marked with a dot on top of the lines, each at a row position
+    // with its value (the measured points under a fitted curve).
+    std::vector<QPointF> marks;
 };
+
+// The range of a value axis and the step between its ticks, counted from 0.
+struct ValueRange {
+    double low = 0;
+    double high = 0;
+    double tickInterval = 0;
+};
+
+// The value axis range that takes in a curve leaving the range low..high the
+// values gave the axis by more than half a unit: 0, the old range and the
+// curve, widened to whole steps (counted from 0) of the smallest round size
+// (1, 2, 5, 10, 20, 25, 50, ... 1000) that spans it in at most eight steps,
+// with a tick at each step. std::nullopt when the curve stays within, and the
+// axis keeps its range.
+std::optional<ValueRange> ValueRangeTakingIn(const std::vector<QPointF>& curve, double low, double high);
 
 // The chart the window shows: "S1" average, "S2" actual, "S3" perio
 // progress, "S4" sialo, "S5" sialo progress; None before one is chosen.
@@ -111,7 +139,3 @@ void StepChart(const AppState& state, ChartType type, ChartPositions& positions,
 
 // What the pointer rests on, in words: "Tooth QII 3, Lingual: 57".
 QString HoverText(const ChartDescription& desc, int row, int series);
-
-// The chart of the standard curve window: the measured scores of the paper
-// type joined by lines at the known volumes, from the origin.
-ChartDescription CurveChartDescription(Paper paper, const QStringList& entries);

@@ -12,6 +12,7 @@
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
 #include "reports/PrintRequests.h"
+#include "tables/frmTables.h"
 
 #include <QBoxLayout>
 #include <QChart>
@@ -186,7 +187,7 @@ void frmChartTabs::Cmdprint_Click() {
 void frmChartTabs::Cmdview_Click() {
     // The score tables hand the focus back here when they close.
     State().TablesFromCharts = true;
-    Navigator::open(QStringLiteral("frmTables"));
+    Navigator::open<frmTables>();
 }
 
 void frmChartTabs::Cmdone_Click() { close(); }
@@ -212,17 +213,6 @@ void frmChartTabs::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted())
         return;
-    AppState& s = State();
-    const QString marker = s.CallerMarker;
-    if (marker == Navigator::Print) {
-        // The print selection closed itself when it opened the charts: the
-        // main window is the one to come back.
-        s.CallerMarker.clear();
-        Navigator::showMain();
-    } else if (marker == Navigator::Main || marker == Navigator::DataView || marker == Navigator::SialoView) {
-        Navigator::returnToCaller();
-    } else {
-        s.CallerMarker.clear();
-    }
+    Navigator::windowClosed(this);
 }
 

@@ -1,13 +1,12 @@
 #include "conversion/frmSialoAll.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
-#include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 #include "platform/qt/SpinArrows.h"
 #include "reports/ReportCommands.h"
 
@@ -28,18 +27,18 @@ constexpr int kRowHeight = 285;
 
 QVX_REGISTER_WINDOW(frmSialoAll);
 
-frmSialoAll::frmSialoAll() {
+frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     setObjectName(QStringLiteral("frmSialoAll"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 7800, 5280);
 
-    auto* title = EntryKit::makeLabel(this, QStringLiteral("lblTitle"),
-                                      QStringLiteral("Sialo Conversion Table"), 0, 120, 7800, 300);
-    title->setFont(EntryKit::pointFont(9.75, true));
+    auto* title = ControlKit::makeLabel(this, QStringLiteral("lblTitle"),
+                                        QStringLiteral("Sialo Conversion Table"), 0, 120, 7800, 300);
+    title->setFont(ControlKit::pointFont(9.75, true));
     title->setAlignment(Qt::AlignCenter);
-    lblVisit_ =
-        EntryKit::makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Visit"), 2400, 480, 3000, 300);
-    lblVisit_->setFont(EntryKit::pointFont(9.75, false));
+    lblVisit_ = ControlKit::makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Visit"), 2400, 480,
+                                      3000, 300);
+    lblVisit_->setFont(ControlKit::pointFont(9.75, false));
     lblVisit_->setAlignment(Qt::AlignCenter);
     UpDown_ = new SpinArrows(this, Qt::Horizontal);
     UpDown_->setObjectName(QStringLiteral("UpDown"));
@@ -74,7 +73,7 @@ frmSialoAll::frmSialoAll() {
             box->setObjectName(QStringLiteral("txtooth_%1").arg(s));
             box->setToolTip(QStringLiteral("Click for Individual Tooth Scores"));
             box->setCursor(Qt::ArrowCursor); // a click on a site does nothing,
-            WindowKit::takesNoFocus(box);     // so it takes no focus either
+            WindowKit::takesNoFocus(box);    // so it takes no focus either
             box->setGeometry(twRect(x0 + 180, top, 480, kRowHeight));
             txtooth_[s] = box;
             txtscore_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtscore_%1").arg(s), x0 + 840, top,
@@ -86,28 +85,11 @@ frmSialoAll::frmSialoAll() {
         }
     }
 
-    struct Button {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmSialoAll::*slot)();
-        int left;
-    };
-    const Button buttons[] = {
-        {"Cmdprint", "Print", "Print uL/um Conversions", &frmSialoAll::Cmdprint_Click, 1920},
-        {"CmdDone", "Done", "Return to Menu", &frmSialoAll::CmdDone_Click, 3360},
-        {"cmdHelp", "Help", "Click for Help", &frmSialoAll::cmdHelp_Click, 4800},
-    };
-    QPushButton* done = nullptr;
-    for (const Button& b : buttons) {
-        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString::fromLatin1(b.tip), b.left, 4680, 1080, 400);
-        connect(button, &QPushButton::clicked, this, b.slot);
-        if (b.slot == &frmSialoAll::CmdDone_Click)
-            done = button;
-    }
-    done->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = done, .cancelButton = done});
+    auto* print = ControlKit::makeButton(this, QStringLiteral("Cmdprint"), QStringLiteral("Print"),
+                                         QStringLiteral("Print uL/um Conversions"), 1920, 4680, 1080, 400);
+    connect(print, &QPushButton::clicked, this, &frmSialoAll::Cmdprint_Click);
+    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Return to Menu"), 3360,
+                   QStringLiteral("cmdHelp"), QStringLiteral("Click for Help"), 4800, 4680);
 
     // Load: the first visit, whatever visit the site view shows.
     v_ = 1;
@@ -120,7 +102,7 @@ void frmSialoAll::ReDraw() {
     lblVisit_->setText(VisitOfText(v_, s.Patient.SialoVisitCount));
     for (int site = 1; site <= SialoSiteCount; ++site) {
         const SiteConversion c = SialoSiteConversion(s, site, v_);
-        EntryKit::PaintCodeBox(txtooth_[site], c.code);
+        ControlKit::PaintCodeBox(txtooth_[site], c.code);
         ConversionKit::setCells(txtscore_[site], txtul_[site], txtum_[site], c.cells);
     }
 }
@@ -133,24 +115,3 @@ void frmSialoAll::UpDown_Change(int value) {
 void frmSialoAll::Cmdprint_Click() {
     reports::RunSialoConversionReport();
 }
-
-void frmSialoAll::CmdDone_Click() {
-    close();
-}
-
-void frmSialoAll::cmdHelp_Click() {
-    OpenHelp(QStringLiteral("026.htm"));
-}
-
-void frmSialoAll::Form_Click() {
-    close();
-}
-
-void frmSialoAll::mouseReleaseEvent(QMouseEvent* event) {
-    if (ConversionKit::backgroundClick(this, event)) {
-        Form_Click();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "conversion/qt/ConversionWindow.h"
 
 #include <array>
 
@@ -10,7 +10,7 @@ class SpinArrows;
 
 // The sialo conversion table: the 18 sites of one sialo visit with their
 // scores, volumes in µL and thicknesses in µm.
-class frmSialoAll : public QWidget {
+class frmSialoAll : public ConversionWindow {
     Q_OBJECT
 public:
     frmSialoAll();
@@ -21,12 +21,6 @@ public:
 
     void UpDown_Change(int value);
     void Cmdprint_Click();
-    void CmdDone_Click();
-    void cmdHelp_Click();
-    void Form_Click();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int v_ = 1;

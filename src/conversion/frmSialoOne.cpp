@@ -1,12 +1,11 @@
 #include "conversion/frmSialoOne.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
-#include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,14 +14,14 @@
 
 QVX_REGISTER_WINDOW(frmSialoOne);
 
-frmSialoOne::frmSialoOne() {
+frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     setObjectName(QStringLiteral("frmSialoOne"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 6300, 2280);
 
-    lblSite_ = EntryKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
+    lblSite_ = ControlKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
     lblSite_->setAlignment(Qt::AlignCenter);
-    lblSite_->setFont(EntryKit::pointFont(9.75, true));
+    lblSite_->setFont(ControlKit::pointFont(9.75, true));
     const char* const headings[3] = {"Score", "ul", "um"};
     for (int i = 0; i < 3; ++i)
         ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1),
@@ -31,14 +30,8 @@ frmSialoOne::frmSialoOne() {
     txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 2490, 870, 1200, 330);
     txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 3930, 870, 1200, 330);
 
-    auto* done = EntryKit::makeButton(this, QStringLiteral("CmdDone"), QStringLiteral("Done"),
-                                      QStringLiteral("Click When Done"), 1860, 1620, 1080, 400);
-    done->setDefault(true);
-    connect(done, &QPushButton::clicked, this, &frmSialoOne::CmdDone_Click);
-    auto* help = EntryKit::makeButton(this, QStringLiteral("CmdHelp"), QStringLiteral("Help"),
-                                      QStringLiteral("Show Conversion Help"), 3360, 1620, 1080, 400);
-    connect(help, &QPushButton::clicked, this, &frmSialoOne::CmdHelp_Click);
-    WindowKit::declareKeys(this, {.defaultButton = done, .cancelButton = done});
+    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Click When Done"), 1860,
+                   QStringLiteral("CmdHelp"), QStringLiteral("Show Conversion Help"), 3360, 1620);
 
     WindowKit::centre(this);
 }
@@ -52,24 +45,3 @@ void frmSialoOne::LoadSite(int site, int visit) {
     ConversionKit::paint(txtscore_, ColorForCode(s, c.code, WindowKit::buttonFace()));
     ConversionKit::setCells(txtscore_, txtul_, txtum_, c.cells);
 }
-
-void frmSialoOne::CmdDone_Click() {
-    close();
-}
-
-void frmSialoOne::CmdHelp_Click() {
-    OpenHelp(QStringLiteral("025.htm"));
-}
-
-void frmSialoOne::Form_Click() {
-    close();
-}
-
-void frmSialoOne::mouseReleaseEvent(QMouseEvent* event) {
-    if (ConversionKit::backgroundClick(this, event)) {
-        Form_Click();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "conversion/qt/ConversionWindow.h"
 
 class QLabel;
 
 // One sialo site at one visit: its score, volume in µL and thickness in µm.
-class frmSialoOne : public QWidget {
+class frmSialoOne : public ConversionWindow {
     Q_OBJECT
 public:
     frmSialoOne();
@@ -14,13 +14,6 @@ public:
     // colour of the site's code, the score and its conversion; a site without
     // a score shows three empty cells. Does not show the window.
     void LoadSite(int site, int visit);
-
-    void CmdDone_Click();
-    void CmdHelp_Click();
-    void Form_Click();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QLabel* txtscore_ = nullptr;

@@ -1,13 +1,12 @@
 #include "conversion/frmToothView.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
-#include "entry/qt/EntryKit.h"
-#include "help/qt/HelpRule.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,12 +28,12 @@ struct SiteBox {
 };
 // Sites in record order, placed around the crown like the sites of a tooth.
 constexpr SiteBox kSites[6] = {
-    {120, 1500, 2400, 1800, 1980, 1920, 2280, 1920}, // Facial: left middle
-    {120, 300, 2880, 1380, 1980, 720, 2700, 1320}, // Facial Mesial: upper left
-    {4620, 300, 3540, 1380, 4620, 720, 3900, 1320}, // Lingual Mesial: upper right
+    {120, 1500, 2400, 1800, 1980, 1920, 2280, 1920},  // Facial: left middle
+    {120, 300, 2880, 1380, 1980, 720, 2700, 1320},    // Facial Mesial: upper left
+    {4620, 300, 3540, 1380, 4620, 720, 3900, 1320},   // Lingual Mesial: upper right
     {4620, 1500, 4020, 1800, 4620, 1920, 4320, 1920}, // Lingual: right middle
     {4620, 2700, 3540, 2220, 4620, 3120, 3900, 2520}, // Lingual Distal: lower right
-    {120, 2700, 2880, 2220, 1980, 3120, 2700, 2520}, // Facial Distal: lower left
+    {120, 2700, 2880, 2220, 1980, 3120, 2700, 2520},  // Facial Distal: lower left
 };
 
 // A thin grey straight line between two points (twips), ignoring the mouse.
@@ -68,29 +67,29 @@ void GreyLine::paintEvent(QPaintEvent*) {
 
 QVX_REGISTER_WINDOW(frmToothView);
 
-frmToothView::frmToothView() {
+frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     setObjectName(QStringLiteral("frmToothView"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 6600, 4260);
 
-    lblTooth_ = EntryKit::makeLabel(this, QStringLiteral("lblTooth"), QString(), 2100, 120, 2400, 300);
+    lblTooth_ = ControlKit::makeLabel(this, QStringLiteral("lblTooth"), QString(), 2100, 120, 2400, 300);
     lblTooth_->setAlignment(Qt::AlignCenter);
-    lblTooth_->setFont(EntryKit::pointFont(9.75, true));
+    lblTooth_->setFont(ControlKit::pointFont(9.75, true));
 
     for (const SiteBox& b : kSites)
         new GreyLine(this, b.lineX1, b.lineY1, b.lineX2, b.lineY2);
     auto* crown = new OvalShape(this);
     crown->setObjectName(QStringLiteral("Shape1"));
     crown->setGeometry(twRect(2280, 1140, 2040, 1560));
-    auto* crownCaption = EntryKit::makeLabel(this, QStringLiteral("crowncaption"),
-                                             QStringLiteral("Tooth Crown "), 2580, 1800, 1440, 240);
+    auto* crownCaption = ControlKit::makeLabel(this, QStringLiteral("crowncaption"),
+                                               QStringLiteral("Tooth Crown "), 2580, 1800, 1440, 240);
     crownCaption->setAlignment(Qt::AlignCenter);
     crownCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     for (int k = 1; k <= SitesPerTooth; ++k) {
         const SiteBox& b = kSites[k - 1];
-        auto* number = EntryKit::makeLabel(this, QStringLiteral("sitenumber_%1").arg(k), QString::number(k),
-                                           b.numberLeft, b.numberTop, 180, 240);
+        auto* number = ControlKit::makeLabel(this, QStringLiteral("sitenumber_%1").arg(k), QString::number(k),
+                                             b.numberLeft, b.numberTop, 180, 240);
         number->setAlignment(Qt::AlignCenter);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -108,14 +107,8 @@ frmToothView::frmToothView() {
         txtum_[k] = ConversionKit::makeCell(box, QStringLiteral("txtum_%1").arg(k), 1260, 480, 540, 285);
     }
 
-    auto* ok = EntryKit::makeButton(this, QStringLiteral("cmdOK"), QStringLiteral("Done"),
-                                    QStringLiteral("Click to Return"), 2100, 3720, 1080, 400);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &frmToothView::cmdOK_Click);
-    auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
-                                      QStringLiteral("Show Conversion Help"), 3420, 3720, 1080, 400);
-    connect(help, &QPushButton::clicked, this, &frmToothView::cmdHelp_Click);
-    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = ok});
+    addDoneAndHelp(QStringLiteral("cmdOK"), QStringLiteral("Click to Return"), 2100,
+                   QStringLiteral("cmdHelp"), QStringLiteral("Show Conversion Help"), 3420, 3720);
 
     WindowKit::centre(this);
 }
@@ -131,24 +124,3 @@ void frmToothView::LoadTooth(int tooth, int visit) {
         ConversionKit::setCells(txtscore_[k], txtul_[k], txtum_[k], site.cells);
     }
 }
-
-void frmToothView::cmdOK_Click() {
-    close();
-}
-
-void frmToothView::cmdHelp_Click() {
-    OpenHelp(QStringLiteral("029.htm"));
-}
-
-void frmToothView::Form_Click() {
-    close();
-}
-
-void frmToothView::mouseReleaseEvent(QMouseEvent* event) {
-    if (ConversionKit::backgroundClick(this, event)) {
-        Form_Click();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-

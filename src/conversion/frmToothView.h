@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "conversion/qt/ConversionWindow.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@ class QLabel;
 
 // One tooth at one perio visit: each of the six sites' stored score with its
 // volume in µL and thickness in µm, placed around a drawing of the crown.
-class frmToothView : public QWidget {
+class frmToothView : public ConversionWindow {
     Q_OBJECT
 public:
     frmToothView();
@@ -17,13 +17,6 @@ public:
     // the colour of its score band, the stored score text and its conversion;
     // a site without a score shows three empty cells. Does not show the window.
     void LoadTooth(int tooth, int visit);
-
-    void cmdOK_Click();
-    void cmdHelp_Click();
-    void Form_Click();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::array<QLabel*, 7> txtscore_{};

@@ -1,16 +1,16 @@
 #include "conversion/frmVolume.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/frmToothView.h"
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
-#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/qt/SpinArrows.h"
+#include "reports/frmVolPrint.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -38,13 +38,14 @@ frmVolume::frmVolume() {
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 9840, 5520);
 
-    auto* title = EntryKit::makeLabel(this, QStringLiteral("Label1"),
-                                      QStringLiteral("Quorvatex Score Conversion Table"), 0, 120, 9840, 300);
-    title->setFont(EntryKit::pointFont(9.75, true));
+    auto* title =
+        ControlKit::makeLabel(this, QStringLiteral("Label1"),
+                              QStringLiteral("Quorvatex Score Conversion Table"), 0, 120, 9840, 300);
+    title->setFont(ControlKit::pointFont(9.75, true));
     title->setAlignment(Qt::AlignCenter);
-    lbl_visit_ =
-        EntryKit::makeLabel(this, QStringLiteral("lbl_visit"), QStringLiteral("Visit"), 3120, 480, 3600, 300);
-    lbl_visit_->setFont(EntryKit::pointFont(9.75, true));
+    lbl_visit_ = ControlKit::makeLabel(this, QStringLiteral("lbl_visit"), QStringLiteral("Visit"), 3120, 480,
+                                       3600, 300);
+    lbl_visit_->setFont(ControlKit::pointFont(9.75, true));
     lbl_visit_->setAlignment(Qt::AlignCenter);
     UpDown_ = new SpinArrows(this, Qt::Horizontal);
     UpDown_->setObjectName(QStringLiteral("UpDown"));
@@ -90,8 +91,8 @@ frmVolume::frmVolume() {
         }
     }
 
-    EntryKit::makeLabel(this, QStringLiteral("Label17"), QStringLiteral("*** Exceeds Standard Curve"), 240,
-                        4500, 3600, 255);
+    ControlKit::makeLabel(this, QStringLiteral("Label17"), QStringLiteral("*** Exceeds Standard Curve"), 240,
+                          4500, 3600, 255);
 
     struct Button {
         const char* name;
@@ -108,8 +109,9 @@ frmVolume::frmVolume() {
     QPushButton* print = nullptr;
     QPushButton* done = nullptr;
     for (const Button& b : buttons) {
-        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString::fromLatin1(b.tip), b.left, 4920, 1080, 400);
+        auto* button =
+            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                   QString::fromLatin1(b.tip), b.left, 4920, 1080, 400);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmVolume::Cmdprint_Click)
             print = button;
@@ -129,7 +131,7 @@ void frmVolume::DrawVisit() {
     const AppState& s = State();
     lbl_visit_->setText(VisitOfText(v_, s.Patient.PerioVisitCount));
     for (int t = 1; t <= ToothCount; ++t) {
-        EntryKit::PaintCodeBox(txtooth_[t], StoredCode(s.Patient.PerioData[t][v_]));
+        ControlKit::PaintCodeBox(txtooth_[t], StoredCode(s.Patient.PerioData[t][v_]));
         const ToothConversion c = ToothAverageConversion(s, t, v_);
         ConversionKit::setCells(txtscore_[t], txtul_[t], txtum_[t], c.cells);
         ConversionKit::setBold(txtscore_[t], txtul_[t], txtum_[t], c.bold);
@@ -144,18 +146,18 @@ void frmVolume::UpDown_Change(int value) {
 void frmVolume::txtooth_Click(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
         return;
-    const AppState& s = State();
-    auto* view = WindowRegistry::instance().load<frmToothView>();
-    view->LoadTooth(tooth, v_);
-    // A tooth without a reading at this visit (button face) shows nothing.
-    const QColor face = WindowKit::buttonFace();
-    if (ColorForCode(s, StoredCode(s.Patient.PerioData[tooth][v_]), face) != face)
-        Navigator::focus(view);
+    Navigator::open<frmToothView>([this, tooth](frmToothView& view) {
+        view.LoadTooth(tooth, v_);
+        // A tooth without a reading at this visit (button face) is not shown.
+        const AppState& s = State();
+        const QColor face = WindowKit::buttonFace();
+        return ColorForCode(s, StoredCode(s.Patient.PerioData[tooth][v_]), face) != face;
+    });
 }
 
 void frmVolume::Cmdprint_Click() {
-    // The print choice of the conversion reports, once the program has it.
-    Navigator::open(QStringLiteral("frmVolPrint"));
+    // The print choice of the conversion reports.
+    Navigator::open<frmVolPrint>([this](frmVolPrint& choice) { choice.placeOver(this); });
 }
 
 void frmVolume::Cmdok_Click() {
@@ -168,7 +170,6 @@ void frmVolume::cmdHelp_Click() {
 
 void frmVolume::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    Navigator::focus(Navigator::find(QStringLiteral("frmTables")));
+    Navigator::windowClosed(this);
     event->accept();
 }
-

@@ -1,7 +1,7 @@
 #include "entry/SampleEntry.h"
 
 #include "app/AppInfo.h"
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 
 namespace {
 

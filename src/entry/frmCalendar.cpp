@@ -1,10 +1,10 @@
 #include "entry/frmCalendar.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
-#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 
@@ -30,11 +30,12 @@ frmCalendar::frmCalendar() {
     // activated() is a double click on a day or Enter.
     connect(MonthView_, &QCalendarWidget::activated, this, [this] { MonthView_DateDblClick(); });
 
-    auto* cancel = EntryKit::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
-                                        QStringLiteral("Return to Menu Without Date"), 600, 3420, 1395, 450);
+    auto* cancel =
+        ControlKit::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
+                               QStringLiteral("Return to Menu Without Date"), 600, 3420, 1395, 450);
     connect(cancel, &QPushButton::clicked, this, &frmCalendar::cmdCancel_Click);
-    auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
-                                      QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
+    auto* help = ControlKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
+                                        QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
     connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
 
     // Enter on a day picks it (there is no default button), Escape is Cancel;

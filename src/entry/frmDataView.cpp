@@ -1,12 +1,13 @@
 #include "entry/frmDataView.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmTooth.h"
-#include "entry/qt/EntryKit.h"
+#include "entry/qt/CalendarPicture.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
@@ -99,9 +100,9 @@ frmDataView::frmDataView()
         {"Label4", "III", "Quadrant III", kCentreX + 480, kCentreY + 600},
     };
     for (const auto& n : numerals) {
-        auto* l = EntryKit::makeLabel(this, QString::fromLatin1(n.name), QString::fromLatin1(n.text), n.left,
-                                      n.top, 600, 540);
-        l->setFont(EntryKit::pointFont(18, true));
+        auto* l = ControlKit::makeLabel(this, QString::fromLatin1(n.name), QString::fromLatin1(n.text),
+                                        n.left, n.top, 600, 540);
+        l->setFont(ControlKit::pointFont(18, true));
         l->setAlignment(Qt::AlignCenter);
         l->setToolTip(QString::fromLatin1(n.tip));
     }
@@ -135,15 +136,15 @@ frmDataView::frmDataView()
     const int px = 5280;
     QPalette blue;
     blue.setColor(QPalette::WindowText, Qt::blue);
-    auto* visitLabel = EntryKit::makeLabel(this, QStringLiteral("visit"), QString(), px, 180, 1900, 420);
-    visitLabel->setFont(EntryKit::pointFont(13.5, true));
+    auto* visitLabel = ControlKit::makeLabel(this, QStringLiteral("visit"), QString(), px, 180, 1900, 420);
+    visitLabel->setFont(ControlKit::pointFont(13.5, true));
     visitLabel->setPalette(blue);
-    auto* visitCount = EntryKit::makeLabel(this, QStringLiteral("visitof"), QString(), px, 600, 1500, 360);
-    visitCount->setFont(EntryKit::pointFont(12, false));
+    auto* visitCount = ControlKit::makeLabel(this, QStringLiteral("visitof"), QString(), px, 600, 1500, 360);
+    visitCount->setFont(ControlKit::pointFont(12, false));
     visitCount->setPalette(blue);
     auto* visitDate =
-        EntryKit::makeLabel(this, QStringLiteral("visit_date"), QStringLiteral(" "), px, 1020, 1500, 300);
-    visitDate->setFont(EntryKit::pointFont(8.25, true));
+        ControlKit::makeLabel(this, QStringLiteral("visit_date"), QStringLiteral(" "), px, 1020, 1500, 300);
+    visitDate->setFont(ControlKit::pointFont(8.25, true));
 
     UpDown1_ = new SpinArrows(this);
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
@@ -157,8 +158,9 @@ frmDataView::frmDataView()
     cal->setGeometry(twRect(px + 600, 1440, 600, 600));
     connect(cal, &CalendarPicture::clicked, this, &frmDataView::calyesno_Click);
 
-    auto* autoFill = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
-                                         QStringLiteral("Click to Enable/Disable AutoFill"), px, 2280, 1800, 330);
+    auto* autoFill =
+        ControlKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
+                              QStringLiteral("Click to Enable/Disable AutoFill"), px, 2280, 1800, 330);
     autoFill->setChecked(true);
     useControls(visitLabel, visitCount, visitDate, autoFill);
 
@@ -178,8 +180,9 @@ frmDataView::frmDataView()
     QPushButton* chart = nullptr;
     QPushButton* done = nullptr;
     for (const auto& b : buttons) {
-        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString::fromLatin1(b.tip), px, top, 1800, 420);
+        auto* button =
+            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                   QString::fromLatin1(b.tip), px, top, 1800, 420);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmDataView::cmdchart_Click)
             chart = button;

@@ -1,14 +1,14 @@
 #include "entry/frmSaliva.h"
 
 #include "app/AppState.h"
-#include "app/TextNumber.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "base/TextNumber.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
-#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -66,9 +66,9 @@ frmSaliva::frmSaliva() {
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
     frame->setGeometry(twRect(1440, 120, 2100, 1260));
-    LblSaliva_ =
-        EntryKit::makeLabel(frame, QStringLiteral("LblSaliva"), QStringLiteral("Site "), 180, 480, 900, 300);
-    LblSaliva_->setFont(EntryKit::pointFont(8.25, false));
+    LblSaliva_ = ControlKit::makeLabel(frame, QStringLiteral("LblSaliva"), QStringLiteral("Site "), 180, 480,
+                                       900, 300);
+    LblSaliva_->setFont(ControlKit::pointFont(8.25, false));
     txtsaliva_ = new QLineEdit(frame);
     txtsaliva_->setObjectName(QStringLiteral("txtsaliva"));
     txtsaliva_->setGeometry(twRect(1080, 450, 780, 345));
@@ -92,8 +92,9 @@ frmSaliva::frmSaliva() {
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
     for (const auto& b : buttons) {
-        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString::fromLatin1(b.tip), 3720, top, 1260, 420);
+        auto* button =
+            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                   QString::fromLatin1(b.tip), 3720, top, 1260, 420);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmSaliva::cmdok_Click)
             ok = button;
@@ -104,7 +105,8 @@ frmSaliva::frmSaliva() {
     // Enter is Done, Escape is Cancel; F1 is Help.
     ok->setDefault(true);
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtsaliva_});
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmSaliva::cmdHelp_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &frmSaliva::cmdHelp_Click);
     WindowKit::centre(this);
 }
 

@@ -1,12 +1,13 @@
 #include "entry/frmSialoView.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmSaliva.h"
-#include "entry/qt/EntryKit.h"
+#include "entry/qt/CalendarPicture.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/qt/SpinArrows.h"
@@ -79,14 +80,16 @@ frmSialoView::frmSialoView()
     const int px = 3480;
     QPalette blue;
     blue.setColor(QPalette::WindowText, Qt::blue);
-    auto* visitLabel = EntryKit::makeLabel(this, QStringLiteral("Sialovisit"), QString(), px, 120, 1560, 420);
-    visitLabel->setFont(EntryKit::pointFont(13.5, true));
+    auto* visitLabel =
+        ControlKit::makeLabel(this, QStringLiteral("Sialovisit"), QString(), px, 120, 1560, 420);
+    visitLabel->setFont(ControlKit::pointFont(13.5, true));
     visitLabel->setPalette(blue);
-    auto* visitCount = EntryKit::makeLabel(this, QStringLiteral("Sialovisitof"), QString(), px, 540, 1500, 360);
-    visitCount->setFont(EntryKit::pointFont(12, false));
-    auto* visitDate =
-        EntryKit::makeLabel(this, QStringLiteral("Sialovisit_date"), QStringLiteral(" "), px, 960, 1500, 300);
-    visitDate->setFont(EntryKit::pointFont(8.25, true));
+    auto* visitCount =
+        ControlKit::makeLabel(this, QStringLiteral("Sialovisitof"), QString(), px, 540, 1500, 360);
+    visitCount->setFont(ControlKit::pointFont(12, false));
+    auto* visitDate = ControlKit::makeLabel(this, QStringLiteral("Sialovisit_date"), QStringLiteral(" "), px,
+                                            960, 1500, 300);
+    visitDate->setFont(ControlKit::pointFont(8.25, true));
 
     UpDown1_ = new SpinArrows(this);
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
@@ -99,8 +102,8 @@ frmSialoView::frmSialoView()
     cal->setGeometry(twRect(5640, 180, 540, 540));
     connect(cal, &CalendarPicture::clicked, this, &frmSialoView::cmdCalendar_Click);
 
-    auto* autoFill = EntryKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"), QString(),
-                                    5040, 960, 1200, 300);
+    auto* autoFill = ControlKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
+                                           QString(), 5040, 960, 1200, 300);
     autoFill->setChecked(true);
     autoFill->setPalette(white);
     // A check box fills with its button colour unless told otherwise: white.
@@ -124,8 +127,9 @@ frmSialoView::frmSialoView()
     QPushButton* chart = nullptr;
     QPushButton* done = nullptr;
     for (const auto& b : buttons) {
-        auto* button = EntryKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                            QString::fromLatin1(b.tip), b.left, b.top, 1020, 390);
+        auto* button =
+            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                   QString::fromLatin1(b.tip), b.left, b.top, 1020, 390);
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &frmSialoView::cmdChart_Click)
             chart = button;

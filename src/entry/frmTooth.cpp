@@ -1,14 +1,14 @@
 #include "entry/frmTooth.h"
 
 #include "app/AppState.h"
-#include "app/TextNumber.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "base/TextNumber.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
-#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -64,18 +64,18 @@ frmTooth::frmTooth() {
 
     auto* crown = new OvalShape(sites);
     crown->setGeometry(twRect(1740, 960, 1800, 1440));
-    auto* crownCaption = EntryKit::makeLabel(sites, QStringLiteral("crowncaption"),
-                                             QStringLiteral("Tooth Crown "), 2040, 1380, 1200, 240);
+    auto* crownCaption = ControlKit::makeLabel(sites, QStringLiteral("crowncaption"),
+                                               QStringLiteral("Tooth Crown "), 2040, 1380, 1200, 240);
     crownCaption->setAlignment(Qt::AlignCenter);
 
     for (int k = 1; k <= SitesPerTooth; ++k) {
         const SitePlace& p = kSites[k - 1];
-        auto* number = EntryKit::makeLabel(sites, QStringLiteral("sitenumber_%1").arg(k), QString::number(k),
-                                           p.numberLeft, p.numberTop, 180, 240);
+        auto* number = ControlKit::makeLabel(sites, QStringLiteral("sitenumber_%1").arg(k),
+                                             QString::number(k), p.numberLeft, p.numberTop, 180, 240);
         number->setAlignment(Qt::AlignCenter);
-        Check_[k] = EntryKit::makeCheck(
-            sites, QStringLiteral("Check_%1").arg(k), PerioSiteName(k),
-            QStringLiteral("Click to Select/Deselect"), p.checkLeft, p.checkTop, p.checkWidth, 300);
+        Check_[k] = ControlKit::makeCheck(sites, QStringLiteral("Check_%1").arg(k), PerioSiteName(k),
+                                          QStringLiteral("Click to Select/Deselect"), p.checkLeft, p.checkTop,
+                                          p.checkWidth, 300);
         auto* box = new QLineEdit(sites);
         box->setObjectName(QStringLiteral("vals_%1").arg(k));
         box->setGeometry(twRect(p.checkLeft + 300, p.checkTop + 330, 720, 330));
@@ -88,31 +88,31 @@ frmTooth::frmTooth() {
         WindowKit::selectAllOnFocus(box);
     }
 
-    toothname_ = EntryKit::makeLabel(this, QStringLiteral("toothname"), QString(), 5520, 240, 2280, 420);
-    toothname_->setFont(EntryKit::pointFont(12, true));
-    samplenum_ = EntryKit::makeLabel(this, QStringLiteral("samplenum"), SampleCountLoadingText(), 5520, 840,
-                                     2280, 300);
-    samplenum_->setFont(EntryKit::pointFont(8.25, true));
+    toothname_ = ControlKit::makeLabel(this, QStringLiteral("toothname"), QString(), 5520, 240, 2280, 420);
+    toothname_->setFont(ControlKit::pointFont(12, true));
+    samplenum_ = ControlKit::makeLabel(this, QStringLiteral("samplenum"), SampleCountLoadingText(), 5520, 840,
+                                       2280, 300);
+    samplenum_->setFont(ControlKit::pointFont(8.25, true));
     threshold_ =
-        EntryKit::makeLabel(this, QStringLiteral("threshold"), ThresholdText(0), 5520, 1260, 2280, 540);
-    threshold_->setFont(EntryKit::pointFont(8.25, true));
-    average_ = EntryKit::makeLabel(this, QStringLiteral("average"), AverageText(0), 5520, 1920, 2280, 540);
-    average_->setFont(EntryKit::pointFont(8.25, true));
+        ControlKit::makeLabel(this, QStringLiteral("threshold"), ThresholdText(0), 5520, 1260, 2280, 540);
+    threshold_->setFont(ControlKit::pointFont(8.25, true));
+    average_ = ControlKit::makeLabel(this, QStringLiteral("average"), AverageText(0), 5520, 1920, 2280, 540);
+    average_->setFont(ControlKit::pointFont(8.25, true));
 
-    auto* ok = EntryKit::makeButton(this, QStringLiteral("cmdok"), QStringLiteral("Done"),
-                                    QStringLiteral("Return to Mouth View and Save Selections"), 5520, 2640,
-                                    1080, 420);
+    auto* ok = ControlKit::makeButton(this, QStringLiteral("cmdok"), QStringLiteral("Done"),
+                                      QStringLiteral("Return to Mouth View and Save Selections"), 5520, 2640,
+                                      1080, 420);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmTooth::cmdok_Click);
     auto* cancel =
-        EntryKit::makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
-                             QStringLiteral("Return to Mouth View Without Saving"), 6720, 2640, 1080, 420);
+        ControlKit::makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
+                               QStringLiteral("Return to Mouth View Without Saving"), 6720, 2640, 1080, 420);
     connect(cancel, &QPushButton::clicked, this, &frmTooth::cmdcancel_Click);
-    auto* reset = EntryKit::makeButton(this, QStringLiteral("cmdreset"), QStringLiteral("Clear"),
-                                       QStringLiteral("To Clear Selected Sites"), 5520, 3180, 1080, 420);
+    auto* reset = ControlKit::makeButton(this, QStringLiteral("cmdreset"), QStringLiteral("Clear"),
+                                         QStringLiteral("To Clear Selected Sites"), 5520, 3180, 1080, 420);
     connect(reset, &QPushButton::clicked, this, &frmTooth::cmdreset_Click);
-    auto* help = EntryKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
-                                      QStringLiteral("Show Site Selection Help"), 6720, 3180, 1080, 420);
+    auto* help = ControlKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
+                                        QStringLiteral("Show Site Selection Help"), 6720, 3180, 1080, 420);
     connect(help, &QPushButton::clicked, this, &frmTooth::cmdHelp_Click);
 
     // Tab walks the sites in order, each check box followed by its own score
@@ -132,7 +132,8 @@ frmTooth::frmTooth() {
         chain(w);
     // Enter is Done, Escape is Cancel; F1 is Help.
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmTooth::cmdHelp_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &frmTooth::cmdHelp_Click);
 
     AppState& s = State();
     s.SelectedSiteCount = 0;
@@ -292,7 +293,6 @@ void frmTooth::cmdok_Click() {
     Q_EMIT toothCoded(tooth_, visit_, code);
     close();
 }
-
 
 void frmTooth::cmdcancel_Click() {
     close();

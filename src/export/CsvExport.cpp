@@ -1,6 +1,6 @@
 #include "export/CsvExport.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
 #include "patient/Readings.h"

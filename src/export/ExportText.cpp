@@ -2,7 +2,7 @@
 
 #include "app/AnsiCodec.h"
 #include "app/StoredText.h"
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "patient/Readings.h"
 

@@ -1,6 +1,6 @@
 #include "patient/FieldRules.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 
 using platform::Buttons;
 using platform::Icon;

@@ -2,7 +2,7 @@
 
 #include "app/AnsiCodec.h"
 #include "app/SafeFile.h"
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 
 #include <QDate>
 #include <QFile>

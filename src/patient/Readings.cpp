@@ -1,6 +1,6 @@
 #include "patient/Readings.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 
 // --- Teeth and sites ---------------------------------------------------------

@@ -2,18 +2,27 @@
 
 #include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
+#include "calibration/frmCalculator.h"
+#include "calibration/frmCalibrate.h"
+#include "charts/frmChartTabs.h"
 #include "entry/frmDataView.h"
 #include "entry/frmSialoView.h"
+#include "export/frmexport.h"
+#include "help/frmAbout.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientSummary.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/WebAddress.h"
+#include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
+#include "patient/frmSelect.h"
+#include "tables/frmTables.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -184,8 +193,6 @@ void frmMain::SetPatientCaption() {
     refreshSummary();
 }
 
-void frmMain::ShowAndFocus() { Navigator::focus(this); }
-
 int frmMain::Time_Expired(const QString& interval, const QDateTime& first, const QDateTime& second) {
     const qint64 secs = first.secsTo(second);
     if (interval == QLatin1String("s"))
@@ -211,7 +218,7 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
     const QDateTime start = wholeSecond();
     while (Time_Expired(QStringLiteral("s"), start, wholeSecond()) <= 2)
         pump();
-    if (QWidget* splash = WindowRegistry::instance().find(QStringLiteral("frmSplash")))
+    if (QWidget* splash = Navigator::find<frmSplash>())
         splash->close();
 }
 
@@ -281,8 +288,7 @@ void frmMain::mnuClose_Click() {
             return;
     }
     PatientCommands::ClosePatient(s);
-    if (auto* patient = Navigator::find<frmPatient>())
-        patient->clearBoxes();
+    emit Navigator::notices().patientClosed();
     ApplyEnabling(Enabling::NoPatient);
     setWindowTitle(AppInfo::Title);
     show();
@@ -353,13 +359,11 @@ void frmMain::Terminate() {
     close();
 }
 
-void UnloadProgram() { Navigator::endProgram(); }
-
 // --- Window commands -------------------------------------------------------
 
-void frmMain::mnuExport_Click() { Navigator::open(QStringLiteral("frmexport")); }
+void frmMain::mnuExport_Click() { Navigator::open<frmexport>(); }
 
-void frmMain::mnuPrint_Click() { Navigator::open(QStringLiteral("frmSelect")); }
+void frmMain::mnuPrint_Click() { Navigator::open<frmSelect>(); }
 
 void frmMain::mnuInfo_Click() {
     AppState& s = State();
@@ -368,32 +372,26 @@ void frmMain::mnuInfo_Click() {
              Icon::Exclamation);
         return;
     }
-    auto* patient = WindowRegistry::instance().load<frmPatient>();
-    patient->prepareInformation(s.PatientFileTitle);
-    Navigator::focus(patient);
+    Navigator::open<frmPatient>([&s](frmPatient& patient) { patient.prepareInformation(s.PatientFileTitle); });
     SetPatientCaption();
 }
 
-void frmMain::mnuNotes_Click() { Navigator::openFor(QStringLiteral("frmNotes"), Navigator::Main); }
+void frmMain::mnuNotes_Click() { Navigator::openFor<frmNotes>(Navigator::Main); }
 
 // Perio and Sialo Samples open their view on visit 1: the view paints each
 // tooth or site from its colour code and sets its visit, count and date
 // labels; the caption names the patient.
 void frmMain::mnuPerio_Click() {
-    auto* view = WindowRegistry::instance().load<frmDataView>();
-    view->prepare();
-    Navigator::focus(view);
+    Navigator::open<frmDataView>([](frmDataView& view) { view.prepare(); });
 }
 
 void frmMain::mnuSialo_Click() {
-    auto* view = WindowRegistry::instance().load<frmSialoView>();
-    view->prepare();
-    Navigator::focus(view);
+    Navigator::open<frmSialoView>([](frmSialoView& view) { view.prepare(); });
 }
 
-void frmMain::mnuCharts_Click() { Navigator::openFor(QStringLiteral("frmChartTabs"), Navigator::Main); }
+void frmMain::mnuCharts_Click() { Navigator::openFor<frmChartTabs>(Navigator::Main); }
 
-void frmMain::mnuTables_Click() { Navigator::open(QStringLiteral("frmTables")); }
+void frmMain::mnuTables_Click() { Navigator::open<frmTables>(); }
 
 void frmMain::mnuWeb_Click() {
     const QString url = WebAddress(settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
@@ -402,15 +400,13 @@ void frmMain::mnuWeb_Click() {
         shell().openUrl(url);
 }
 
-void frmMain::mnuCalc_Click() { Navigator::open(QStringLiteral("frmCalculator")); }
+void frmMain::mnuCalc_Click() { Navigator::open<frmCalculator>(); }
 
 void frmMain::mnuCalibrate_Click() {
-    if (!WindowRegistry::instance().hasFactory(QStringLiteral("frmCalibrate")))
-        return;
     hide();
-    Navigator::open(QStringLiteral("frmCalibrate"));
+    Navigator::open<frmCalibrate>();
 }
 
 void frmMain::mnuContents_Click() { OpenHelp(QStringLiteral("000.htm")); }
 
-void frmMain::mnuAbout_Click() { Navigator::open(QStringLiteral("frmAbout")); }
+void frmMain::mnuAbout_Click() { Navigator::open<frmAbout>(); }

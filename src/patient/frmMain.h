@@ -23,8 +23,6 @@ public:
     void ApplyEnabling(Enabling set) override;
     // "Quorvatex Professional - " + PatientFileTitle.
     void SetPatientCaption() override;
-    // Shows the main window and gives it the focus.
-    void ShowAndFocus();
     // Unloads the main window (and so the program) without asking anything.
     void Terminate() override;
     // The desktop session is ending: with unsaved changes, asks the Exit
@@ -95,6 +93,3 @@ private:
     bool unloading_ = false;
     bool exitConfirmed_ = false;
 };
-
-// Ends the program without further questions (Navigator::endProgram()).
-void UnloadProgram();

@@ -329,7 +329,7 @@ void frmNotes::closeEvent(QCloseEvent* event) {
     Form_Unload();
 }
 
-void frmNotes::Form_Unload() { Navigator::returnToCaller(); }
+void frmNotes::Form_Unload() { Navigator::windowClosed(this); }
 
 // --- Edit ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/FieldRules.h"
+#include "patient/frmNotes.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -46,6 +47,7 @@ QVX_REGISTER_WINDOW(frmPatient);
 
 frmPatient::frmPatient() {
     setObjectName(QStringLiteral("frmPatient"));
+    connect(&Navigator::notices(), &Navigator::Notices::patientClosed, this, &frmPatient::clearBoxes);
     setWindowTitle(QStringLiteral("Patient Information"));
     WindowKit::makeFixedWindow(this, 8010, 5355);
     setFont(formFont(true));
@@ -318,7 +320,7 @@ void frmPatient::cmdNotes_Click() {
     if (!namesPresent())
         return;
     Navigator::hideMain();
-    Navigator::openFor(QStringLiteral("frmNotes"), Navigator::Patient);
+    Navigator::openFor<frmNotes>(Navigator::Patient);
 }
 
 void frmPatient::cmdHelp_Click() {

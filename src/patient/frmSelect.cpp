@@ -4,6 +4,8 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "charts/frmChartTabs.h"
+#include "tables/frmTables.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -65,12 +67,12 @@ void frmSelect::showEvent(QShowEvent* event) {
 }
 
 void frmSelect::CmdCharts_Click() {
-    Navigator::openFor(QStringLiteral("frmChartTabs"), Navigator::Print);
+    Navigator::openFor<frmChartTabs>(Navigator::Print);
     close();
 }
 
 void frmSelect::CmdTables_Click() {
-    Navigator::open(QStringLiteral("frmTables"));
+    Navigator::open<frmTables>();
     close();
 }
 

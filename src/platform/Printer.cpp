@@ -1,6 +1,6 @@
 #include "platform/Printer.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "platform/Services.h"
 
 #include <QPainter>
@@ -109,6 +109,8 @@ void Printer::printItem(const PrintItem& item) {
         const double width = device_->textWidth(text);
         // Only what would need shrinking below the smallest scale is cut.
         const QString shown = x_ + width > layoutWidth() ? cutToWidth(text, layoutWidth() - x_) : text;
+        if (shown.size() < text.size())
+            ++cutTexts_;
         if (!shown.isEmpty()) {
             runs_.push_back(Run{PlacedText{line_, x_, y_, device_->fontSize(), device_->bold(), shown},
                                 device_->ascent()});
@@ -179,60 +181,6 @@ void Printer::abort() {
     done_ = true;
 }
 
-QString RecordedDocument::pageText(int page) const {
-    if (page < 1 || page > int(pages.size()))
-        return {};
-    QString out;
-    int lastLine = 0;
-    for (const RecordedText& t : pages[size_t(page - 1)]) {
-        if (lastLine != 0 && t.line != lastLine)
-            out += QLatin1Char('\n');
-        lastLine = t.line;
-        out += t.text;
-    }
-    return out;
-}
-
-const RecordedText* RecordedDocument::find(int page, const QString& text) const {
-    if (page < 1 || page > int(pages.size()))
-        return nullptr;
-    for (const RecordedText& t : pages[size_t(page - 1)])
-        if (t.text == text)
-            return &t;
-    return nullptr;
-}
-
-void RecordingDevice::drawText(const PlacedText& t) {
-    started_ = true;
-    RecordedText r{t.line, int(std::lround(t.x / (0.6 * t.size))) + 1, t.size, t.bold, t.text, t.x, t.y};
-    doc_.pages.back().push_back(std::move(r));
-}
-
-double RecordedDocument::width(int page) const {
-    double w = 0;
-    if (page >= 1 && page <= int(pages.size()))
-        for (const RecordedText& t : pages[size_t(page - 1)])
-            w = std::max(w, t.x + t.width());
-    return w;
-}
-
-double RecordedDocument::height(int page) const {
-    double h = 0;
-    if (page >= 1 && page <= int(pages.size()))
-        for (const RecordedText& t : pages[size_t(page - 1)])
-            h = std::max(h, t.y + t.height());
-    return h;
-}
-
-double RecordedDocument::fitScale() const {
-    const double pw = orientation == 2 ? 720 : 540;
-    const double ph = orientation == 2 ? 540 : 720;
-    double scale = 1;
-    for (int p = 1; p <= int(pages.size()); ++p)
-        scale = std::min(scale, FitScale(width(p), height(p), pw, ph));
-    return scale;
-}
-
 void PrintDevice::drawPainting(const PagePainter& paint) {
     // 150 pixels an inch over a page of the device's proportions.
     const double w = pageWidth();
@@ -249,30 +197,6 @@ void PrintDevice::drawPainting(const PagePainter& paint) {
         paint(painter, QRectF(image.rect()));
     }
     drawImage(image);
-}
-
-void RecordingDevice::drawPainting(const PagePainter& paint) {
-    started_ = true;
-    RecordedDrawing drawing;
-    drawing.area = QRectF(0, 0, pageWidth(), pageHeight());
-    {
-        QPainter painter(&drawing.picture);
-        paint(painter, drawing.area);
-    }
-    doc_.drawings.push_back(std::move(drawing));
-}
-
-void RecordingDevice::drawDocument(const QTextDocument& document) { doc_.documents.push_back(document.toPlainText()); }
-
-std::unique_ptr<PrintDevice> RecordingPrinterService::open(const DocumentRequest& request) {
-    requests.push_back(request);
-    if (!available)
-        return nullptr;
-    documents.push_back(std::make_unique<RecordedDocument>());
-    documents.back()->name = request.name;
-    if (request.printer)
-        documents.back()->printerName = request.printer->printerName;
-    return std::make_unique<RecordingDevice>(*documents.back());
 }
 
 std::unique_ptr<Printer> StartDocument(const DocumentRequest& request) {

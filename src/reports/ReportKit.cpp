@@ -1,7 +1,7 @@
 #include "reports/ReportKit.h"
 
 #include "app/AppInfo.h"
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "patient/Readings.h"
 #include "patient/WebAddress.h"

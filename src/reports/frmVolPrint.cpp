@@ -110,7 +110,7 @@ void frmVolPrint::CmdCancel_Click() { close(); }
 void frmVolPrint::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_ && pinned_.isNull()) {
-        WindowKit::centre(this, Navigator::find(QStringLiteral("frmVolume")));
+        WindowKit::centre(this, owner_);
         // Pinned once the window system has placed it.
         QTimer::singleShot(0, this, [this] {
             pinned_ = pos();
@@ -132,5 +132,5 @@ void frmVolPrint::moveEvent(QMoveEvent* event) {
 void frmVolPrint::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted())
-        Navigator::focus(Navigator::find(QStringLiteral("frmVolume")));
+        Navigator::windowClosed(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -13,6 +14,10 @@ class frmVolPrint : public QWidget {
     Q_OBJECT
 public:
     frmVolPrint();
+
+    // The window the dialog is first centred over (the conversion view that
+    // opened it); the screen when none.
+    void placeOver(QWidget* owner) { owner_ = owner; }
 
     void CmdActual_Click();
     void CmdAverage_Click();
@@ -29,6 +34,7 @@ private:
     QToolButton* CmdActual = nullptr;
     QToolButton* CmdAverage = nullptr;
     QToolButton* CmdCancel = nullptr;
+    QPointer<QWidget> owner_;
     QPoint pinned_;      // where the dialog stays once shown
     bool placed_ = false;
 };

@@ -1,6 +1,6 @@
 #include "tables/ScoreGrids.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "patient/Readings.h"
 

@@ -1,12 +1,14 @@
 #include "tables/frmTables.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
+#include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
-#include "entry/qt/EntryKit.h"
+#include "conversion/frmVolume.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -60,7 +62,7 @@ protected:
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(QPen(palette().color(QPalette::Mid), 1));
         p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        QFont f = EntryKit::pointFont(14, true);
+        QFont f = ControlKit::pointFont(14, true);
         p.setFont(f);
         p.setPen(QColor(0, 0, 128));
         p.translate(0, height());
@@ -105,7 +107,7 @@ QIcon drawnIcon(Picture kind) {
         p.setPen(Qt::NoPen);
         p.drawEllipse(QRectF(2, 2, 28, 28));
         p.setPen(Qt::white);
-        QFont f = EntryKit::pointFont(16, true);
+        QFont f = ControlKit::pointFont(16, true);
         f.setPixelSize(22);
         p.setFont(f);
         p.drawText(QRect(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
@@ -118,7 +120,7 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title,
                      int height) {
     auto* f = new QGroupBox(title, parent);
     f->setObjectName(name);
-    f->setFont(EntryKit::pointFont(8.25, true));
+    f->setFont(ControlKit::pointFont(8.25, true));
     f->setGeometry(twRect(left, top, width, height));
     return f;
 }
@@ -136,8 +138,8 @@ frmTables::frmTables() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    GridTitle_ = EntryKit::makeLabel(this, QStringLiteral("GridTitle"), QString(), 480, 60, 8895, 600);
-    GridTitle_->setFont(EntryKit::pointFont(18, false));
+    GridTitle_ = ControlKit::makeLabel(this, QStringLiteral("GridTitle"), QString(), 480, 60, 8895, 600);
+    GridTitle_->setFont(ControlKit::pointFont(18, false));
     GridTitle_->setAlignment(Qt::AlignCenter);
 
     PPicture_ = new VerticalCaption(QStringLiteral("Perio Site(s)"), this);
@@ -202,8 +204,8 @@ frmTables::frmTables() {
     };
     for (const Button& b : tableButtons) {
         auto* button =
-            EntryKit::makeButton(tables, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                 QString(), b.left, 420, 1020, 495);
+            ControlKit::makeButton(tables, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                   QString(), b.left, 420, 1020, 495);
         button->setFont(plain);
         connect(button, &QPushButton::clicked, this, b.slot);
     }
@@ -214,8 +216,9 @@ frmTables::frmTables() {
         {"CmdSialoConv", "Sialo", &frmTables::CmdSialoConv_Click, 1260},
     };
     for (const Button& b : conversionButtons) {
-        auto* button = EntryKit::makeButton(conversions, QString::fromLatin1(b.name),
-                                            QString::fromLatin1(b.caption), QString(), b.left, 420, 960, 495);
+        auto* button =
+            ControlKit::makeButton(conversions, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
+                                   QString(), b.left, 420, 960, 495);
         button->setFont(plain);
         connect(button, &QPushButton::clicked, this, b.slot);
     }
@@ -322,14 +325,14 @@ void frmTables::FlexGrid_Click() {
 
 void frmTables::CmdPerio_Click() {
     if (State().Calibration.PerioCalibrated)
-        Navigator::open(QStringLiteral("frmVolume"));
+        Navigator::open<frmVolume>();
     else
         No_Calibrate(QStringLiteral("Perio"));
 }
 
 void frmTables::CmdSialoConv_Click() {
     if (State().Calibration.SialoCalibrated)
-        Navigator::open(QStringLiteral("frmSialoAll"));
+        Navigator::open<frmSialoAll>();
     else
         No_Calibrate(QStringLiteral("Sialo"));
 }
@@ -389,7 +392,6 @@ bool frmTables::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-
 void frmTables::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The grid takes what the window grows by; its captions follow it and
@@ -408,14 +410,6 @@ void frmTables::resizeEvent(QResizeEvent* event) {
 
 void frmTables::closeEvent(QCloseEvent* event) {
     WindowKit::saveSize(this, kSizeKey);
-    const AppState& s = State();
-    QWidget* charts = s.TablesFromCharts ? Navigator::find(QStringLiteral("frmChartTabs")) : nullptr;
-    if (charts) {
-        Navigator::focus(charts);
-    } else {
-        // From the chart window with the chart window gone meanwhile, the
-        // main window comes back rather than leaving no window on screen.
-        Navigator::showMain();
-    }
+    Navigator::windowClosed(this);
     event->accept();
 }

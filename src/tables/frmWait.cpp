@@ -1,8 +1,8 @@
 #include "tables/frmWait.h"
 
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "entry/qt/EntryKit.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -67,8 +67,8 @@ frmWait::frmWait() {
     auto* picture = new Hourglass(frame);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(twRect(180, 420, 600, 900));
-    waitlabel_ = EntryKit::makeLabel(frame, QStringLiteral("waitlabel"), QString(), 900, 240, 2640, 1320);
-    waitlabel_->setFont(EntryKit::pointFont(9.75, true));
+    waitlabel_ = ControlKit::makeLabel(frame, QStringLiteral("waitlabel"), QString(), 900, 240, 2640, 1320);
+    waitlabel_->setFont(ControlKit::pointFont(9.75, true));
     waitlabel_->setWordWrap(true);
     waitlabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }

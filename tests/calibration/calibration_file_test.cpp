@@ -1,5 +1,5 @@
 #include "app/AppFolders.h"
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationFixtures.h"
 #include "calibration/CalibrationStartup.h"

@@ -1,3 +1,4 @@
+#include "base/TextNumber.h"
 #include "calibration/CalibrationTexts.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,27 @@ TEST(CalibrationTexts, VolumeLabelsCountedByTheStep) {
     EXPECT_EQ(CalibrationVolumeLabels(Paper::Perio), (QStringList{"0.25", "0.50", "0.75", "1.00", "1.25"}));
     EXPECT_EQ(CalibrationVolumeLabels(Paper::Sialo),
               (QStringList{"0.50", "1.00", "1.50", "2.00", "2.50", "3.00"}));
+}
+
+TEST(CalibrationTexts, VolumesAreWhatTheLabelsShow) {
+    EXPECT_EQ(CalibrationVolumes(Paper::Perio), (std::vector<double>{0.25, 0.5, 0.75, 1.0, 1.25}));
+    EXPECT_EQ(CalibrationVolumes(Paper::Sialo), (std::vector<double>{0.5, 1.0, 1.5, 2.0, 2.5, 3.0}));
+    for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
+        SCOPED_TRACE(paper == Paper::Perio ? "perio" : "sialo");
+        const std::vector<double> volumes = CalibrationVolumes(paper);
+        const QStringList labels = CalibrationVolumeLabels(paper);
+        ASSERT_EQ(volumes.size(), std::size_t(CalibrationPointCount(paper)));
+        ASSERT_EQ(labels.size(), CalibrationPointCount(paper));
+        for (std::size_t i = 0; i < volumes.size(); ++i)
+            EXPECT_EQ(TextNumber::Val(labels.at(qsizetype(i))), volumes[i])
+                << labels.at(qsizetype(i)).toStdString();
+    }
+}
+
+TEST(CalibrationTexts, ScoresOfTheEntriesCountAMissingOneAsZero) {
+    EXPECT_EQ(CalibrationScores(Paper::Perio, {"10", "", "057", "40", "50", "99"}),
+              (std::vector<double>{10, 0, 57, 40, 50}));
+    EXPECT_EQ(CalibrationScores(Paper::Sialo, {"1", "2"}), (std::vector<double>{1, 2, 0, 0, 0, 0}));
 }
 
 TEST(CalibrationTexts, TrimRemovesSpacesOnly) {

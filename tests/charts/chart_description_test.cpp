@@ -1,30 +1,22 @@
 #include "app/AppState.h"
 #include "charts/ChartDescription.h"
-#include "support/Fixture.h"
+#include "support/PatientBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A patient record with a few readings, built by hand in the stored layout.
+// A patient record with a few readings.
 class ChartData : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearPatientRecord(s);
         s.PatientOpen = true;
     }
-    // Tooth record: flags, code, then the six 4-character site values.
-    void tooth(int t, int visit, const QStringList& sites) {
-        QString record = QStringLiteral("1111111");
-        for (int i = 0; i < 6; ++i)
-            record += (i < sites.size() ? sites.at(i) : QString()).leftJustified(4, u' ');
-        s.Patient.PerioData[std::size_t(t)][std::size_t(visit)].set(record);
-    }
-    void sialo(int site, int visit, const QString& score) {
-        s.Patient.SialoData[std::size_t(site)][std::size_t(visit)].set(score.rightJustified(3, u' ') +
-                                                                        QStringLiteral("2"));
-    }
     AppState s;
+    // Writes readings into s; the tests give teeth the code "1" and sialo
+    // sites the code "2".
+    PatientBuilder patient{s};
 };
 
 QString spaces(int n) { return QString(n, u' '); }
@@ -51,12 +43,12 @@ TEST_F(ChartData, TheQuadrantLineAndTheToothRows) {
 }
 
 TEST_F(ChartData, AverageChartOfAVisit) {
-    s.Patient.PerioVisitCount = 5;
-    s.Patient.PerioDates[2].set(QStringLiteral("3/4/26"));
-    tooth(1, 2, {"57", "43"});      // average 50
-    tooth(11, 2, {"10", "", "11"}); // 10.5 rounds half to even: 10
-    tooth(32, 2, {"200"});
-    tooth(1, 1, {"99"}); // another visit: not shown
+    patient.perioVisits(5);
+    patient.perioDate(2, "3/4/26");
+    patient.tooth(1, 2, u'1', {"57", "43"});      // average 50
+    patient.tooth(11, 2, u'1', {"10", "", "11"}); // 10.5 rounds half to even: 10
+    patient.tooth(32, 2, u'1', {"200"});
+    patient.tooth(1, 1, u'1', {"99"}); // another visit: not shown
     const ChartDescription desc = AverageChart(s, 2);
     EXPECT_EQ(desc.title, QStringLiteral("Visit 2 of 5 - 3/4/26  "));
     EXPECT_FALSE(desc.legend);
@@ -72,8 +64,8 @@ TEST_F(ChartData, AverageChartOfAVisit) {
 }
 
 TEST_F(ChartData, ActualChartHasTheSixSitesAsSeriesWithALegend) {
-    s.Patient.PerioVisitCount = 3;
-    tooth(11, 3, {"57", "", "12", "57.5", "x", "201"});
+    patient.perioVisits(3);
+    patient.tooth(11, 3, u'1', {"57", "", "12", "57.5", "x", "201"});
     const ChartDescription desc = ActualChart(s, 3);
     EXPECT_TRUE(desc.legend);
     EXPECT_EQ(desc.title, QStringLiteral("Visit 3 of 3 - ") + spaces(8));
@@ -102,10 +94,10 @@ TEST_F(ChartData, PerioProgressTitlesAndTwentyFiveVisitSlots) {
         EXPECT_EQ(PerioProgressChart(s, c.tooth).title, QString::fromLatin1(c.title));
     }
 
-    s.Patient.PerioVisitCount = 2;
-    tooth(25, 1, {"30", "50"});
-    tooth(25, 2, {"70"});
-    tooth(25, 7, {"90"}); // a slot beyond the visit count is drawn as stored
+    patient.perioVisits(2);
+    patient.tooth(25, 1, u'1', {"30", "50"});
+    patient.tooth(25, 2, u'1', {"70"});
+    patient.tooth(25, 7, u'1', {"90"}); // a slot beyond the visit count is drawn as stored
     const ChartDescription desc = PerioProgressChart(s, 25);
     EXPECT_EQ(desc.kind, ChartKind::Line);
     EXPECT_EQ(desc.categoryTitle, QStringLiteral("Visit(s)"));
@@ -127,11 +119,11 @@ TEST_F(ChartData, PerioProgressTitlesAndTwentyFiveVisitSlots) {
 }
 
 TEST_F(ChartData, SialoChartOfAVisit) {
-    s.Patient.SialoVisitCount = 2;
-    s.Patient.SialoDates[2].set(QStringLiteral("12/15/26"));
-    sialo(1, 2, QStringLiteral("7"));
-    sialo(18, 2, QStringLiteral("150"));
-    s.Patient.SialoData[5][2].set(QStringLiteral("   C")); // cleared site
+    patient.sialoVisits(2);
+    patient.sialoDate(2, "12/15/26");
+    patient.sialoSite(1, 2, u'2', QStringLiteral("7"));
+    patient.sialoSite(18, 2, u'2', QStringLiteral("150"));
+    patient.sialoSite(5, 2, u'C', QString()); // cleared site
     const ChartDescription desc = SialoChart(s, 2);
     EXPECT_EQ(desc.kind, ChartKind::Bar);
     EXPECT_EQ(desc.title, QStringLiteral("Visit 2 of 2 - 12/15/26"));
@@ -152,9 +144,9 @@ TEST_F(ChartData, SialoChartOfAVisit) {
 }
 
 TEST_F(ChartData, SialoProgressOfTwoVisitsHasTwentyFivePoints) {
-    s.Patient.SialoVisitCount = 2;
-    sialo(7, 1, QStringLiteral("20"));
-    sialo(7, 2, QStringLiteral("35"));
+    patient.sialoVisits(2);
+    patient.sialoSite(7, 1, u'2', QStringLiteral("20"));
+    patient.sialoSite(7, 2, u'2', QStringLiteral("35"));
     const ChartDescription desc = SialoProgressChart(s, 7);
     EXPECT_EQ(desc.kind, ChartKind::Line);
     EXPECT_EQ(desc.title, QStringLiteral("Sialo Site 7"));
@@ -186,8 +178,8 @@ TEST_F(ChartData, EmptyChartAndChartTypes) {
 }
 
 TEST_F(ChartData, BuildChartUsesEachChartsOwnPosition) {
-    s.Patient.PerioVisitCount = 4;
-    s.Patient.SialoVisitCount = 3;
+    patient.perioVisits(4);
+    patient.sialoVisits(3);
     ChartPositions p;
     p.Perio_Visit = 2;
     p.Perio_VisitA = 3;
@@ -202,11 +194,11 @@ TEST_F(ChartData, BuildChartUsesEachChartsOwnPosition) {
 }
 
 TEST_F(ChartData, TheValueAxisStaysTheSameForEveryPositionOfAChart) {
-    s.Patient.PerioVisitCount = 2;
-    s.Patient.SialoVisitCount = 2;
-    tooth(1, 1, {"150"});
-    tooth(1, 2, {"120"});
-    sialo(3, 1, QStringLiteral("90"));
+    patient.perioVisits(2);
+    patient.sialoVisits(2);
+    patient.tooth(1, 1, u'1', {"150"});
+    patient.tooth(1, 2, u'1', {"120"});
+    patient.sialoSite(3, 1, u'2', QStringLiteral("90"));
     for (const ChartType type :
          {ChartType::Average, ChartType::Actual, ChartType::PerioProgress, ChartType::Sialo, ChartType::SialoProgress}) {
         SCOPED_TRACE(ChartTypeCode(type).toStdString());
@@ -216,8 +208,8 @@ TEST_F(ChartData, TheValueAxisStaysTheSameForEveryPositionOfAChart) {
     }
     // A score above 200 (from another program's file) raises the top of
     // every position of the charts that show it, and no other.
-    tooth(5, 2, {"230", "210"});
-    sialo(3, 2, QStringLiteral("250"));
+    patient.tooth(5, 2, u'1', {"230", "210"});
+    patient.sialoSite(3, 2, u'2', QStringLiteral("250"));
     const struct {
         ChartType type;
         double top;
@@ -234,8 +226,8 @@ TEST_F(ChartData, SteppingStaysWithinEachChartsRange) {
     auto sum = [](const ChartPositions& p) {
         return p.Perio_Visit + p.Perio_VisitA + p.Perio_Site + p.Sialo_Visit + p.Sialo_Site;
     };
-    s.Patient.PerioVisitCount = 3;
-    s.Patient.SialoVisitCount = 2;
+    patient.perioVisits(3);
+    patient.sialoVisits(2);
     struct Case {
         ChartType type;
         int top;
@@ -284,14 +276,30 @@ TEST_F(ChartData, APatientWithoutReadingsShowsZeros) {
     }
 }
 
-TEST_F(ChartData, CurveChartOfThePaperTypes) {
-    const ChartDescription perio = CurveChartDescription(Paper::Perio, {"10", "20", "", "40", "57"});
-    EXPECT_EQ(perio.kind, ChartKind::Line);
-    EXPECT_EQ(perio.rows, (QStringList{"0", "0.25", "0.50", "0.75", "1.00", "1.25"}));
-    EXPECT_EQ(perio.series.at(0).values, (std::vector<double>{0, 10, 20, 0, 40, 57}));
-    EXPECT_EQ(perio.title, QStringLiteral("Standard Calibration Curve"));
-    EXPECT_EQ(perio.categoryTitle, QStringLiteral("microliters"));
-    EXPECT_EQ(perio.valueTitle, QStringLiteral("Quorvatex Score"));
-    EXPECT_EQ(HoverText(perio, 5, 0), QStringLiteral("1.25 microliters: 57"));
-    EXPECT_EQ(CurveChartDescription(Paper::Sialo, {}).rows.size(), 7);
+TEST(ChartValueRange, TakesInACurveThatLeavesTheValues) {
+    struct Row {
+        const char* what;
+        std::vector<QPointF> curve;
+        double low, high;
+        std::optional<ValueRange> expected;
+    };
+    const Row rows[] = {
+        {"no curve", {}, 0, 200, std::nullopt},
+        {"within", {{0, 0}, {2, 150}, {5, 199}}, 0, 200, std::nullopt},
+        {"within half a score", {{0, -0.5}, {5, 200.5}}, 0, 200, std::nullopt},
+        {"dips below 0", {{0, 3.9}, {0.4, -16.2}, {5, 160}}, 0, 200, ValueRange{-50, 200, 50}},
+        {"just below", {{1, -0.6}}, 0, 150, ValueRange{-20, 160, 20}},
+        {"rises above", {{0, 0}, {5, 130}}, 0, 100, ValueRange{0, 140, 20}},
+        {"small values", {{0, -3}, {5, 4}}, 0, 2, ValueRange{-3, 4, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::optional<ValueRange> range = ValueRangeTakingIn(row.curve, row.low, row.high);
+        EXPECT_EQ(range.has_value(), row.expected.has_value());
+        if (!range || !row.expected)
+            continue;
+        EXPECT_DOUBLE_EQ(range->low, row.expected->low);
+        EXPECT_DOUBLE_EQ(range->high, row.expected->high);
+        EXPECT_DOUBLE_EQ(range->tickInterval, row.expected->tickInterval);
+    }
 }

@@ -1,5 +1,4 @@
 #include "conversion/ConversionCells.h"
-#include "conversion/SampleCalibration.h"
 #include "patient/Readings.h"
 #include "support/Fixture.h"
 
@@ -10,7 +9,7 @@ class ConversionCellsTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        SampleCalibration(state);
+        patient().easyCalibration();
     }
 };
 
@@ -66,7 +65,7 @@ TEST_F(ConversionCellsTest, WithoutCalibrationEveryScoreExceedsTheCurve) {
 
 TEST_F(ConversionCellsTest, SitesOfATooth) {
     // 45, blanks, 100, 5, 0, 201: yellow, none, orange, green, none, none.
-    state.Patient.PerioData[7][3] = ToothRecordText(u'3', {"45", "", "100", "5", "0", "201"});
+    patient().tooth(7, 3, u'3', {"45", "", "100", "5", "0", "201"});
     struct Site {
         QChar code;
         ConversionCells cells;
@@ -115,7 +114,7 @@ TEST_F(ConversionCellsTest, ToothAveragesAndTheirWeight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sites.join(u',').toStdString());
-        state.Patient.PerioData[12][2] = ToothRecordText(u'1', c.sites);
+        patient().tooth(12, 2, u'1', c.sites);
         const ToothConversion t = ToothAverageConversion(state, 12, 2);
         EXPECT_EQ(t.average, c.average);
         EXPECT_EQ(t.cells, c.cells);
@@ -124,11 +123,11 @@ TEST_F(ConversionCellsTest, ToothAveragesAndTheirWeight) {
 }
 
 TEST_F(ConversionCellsTest, SialoSiteKeepsItsStoredCode) {
-    state.Patient.SialoData[4][2] = SialoRecordText(QStringLiteral("45"), u'3');
+    patient().sialoSite(4, 2, u'3', "45");
     SiteConversion s = SialoSiteConversion(state, 4, 2);
     EXPECT_EQ(s.code, QLatin1Char('3'));
     EXPECT_EQ(s.cells, cells("45", "0.45", "11"));
-    state.Patient.SialoData[4][2] = SialoRecordText(QString(), u'C');
+    patient().sialoSite(4, 2, u'C', QString());
     s = SialoSiteConversion(state, 4, 2);
     EXPECT_EQ(s.code, QLatin1Char('C'));
     EXPECT_EQ(s.cells, cells("", "", ""));

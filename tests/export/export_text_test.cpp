@@ -1,6 +1,6 @@
 #include "ExportFixtures.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "export/ExportText.h"
 #include "patient/Readings.h"
 

@@ -124,26 +124,26 @@ protected:
         ClearPatientRecord(a);
         PatientRecord& r = a.Patient;
         r.PatientNumber = QStringLiteral("P-1");
-        r.FirstName = QStringLiteral("John");
-        r.LastName = QStringLiteral("Doe, Jr.");
-        r.PerioVisitCount = 2;
-        r.PerioDates[1] = QStringLiteral("12/01/26");
-        r.PerioDates[2] = QStringLiteral("12/15/26");
-        r.PerioData[1][1] = Tooth("1100013", "12", "120");
-        r.PerioData[9][1] = Tooth("0000011", "", "", "", "", "", "45");
-        r.PerioData[32][2] = Tooth("1000004", "200");
-        r.PerioData[5][3] = Tooth("1000001", "33"); // visit 3 is not in use
-        r.SialoDates[1] = QStringLiteral("1/11/27");
-        r.SialoData[1][1] = QStringLiteral(" 453");
-        r.SialoData[18][1] = QStringLiteral("1601");
+        PatientBuilder(a)
+            .name(QStringLiteral("John"), QStringLiteral("Doe, Jr."))
+            .perioVisits(2)
+            .perioDate(1, QStringLiteral("12/01/26"))
+            .perioDate(2, QStringLiteral("12/15/26"))
+            .tooth(1, 1, u'3', {"12", "120"}, QStringLiteral("110001"))
+            .tooth(9, 1, u'1', {"", "", "", "", "", "45"}, QStringLiteral("000001"))
+            .tooth(32, 2, u'4', {"200"}, QStringLiteral("100000"))
+            .tooth(5, 3, u'1', {"33"}, QStringLiteral("100000")) // visit 3 is not in use
+            .sialoDate(1, QStringLiteral("1/11/27"))
+            .sialoSite(1, 1, u'3', "45")
+            .sialoSite(18, 1, u'1', "160");
         Put(dir.filePath(QStringLiteral("Doe John.pdf")), WritePatientBytes(r));
 
         ClearPatientRecord(a);
         r.PatientNumber = QStringLiteral("Q \"7\"");
-        r.FirstName = QStringLiteral("Ren\u00e9e");
-        r.LastName = QStringLiteral("Roe");
-        r.SialoVisitCount = 2;
-        r.SialoData[5][2] = QStringLiteral("  7C");
+        PatientBuilder(a)
+            .name(QStringLiteral("Ren\u00e9e"), QStringLiteral("Roe"))
+            .sialoVisits(2)
+            .sialoSite(5, 2, u'C', "7");
         Put(dir.filePath(QStringLiteral("Roe Renee.pdf")), WritePatientBytes(r));
 
         Put(dir.filePath(QStringLiteral("Broken.pdf")), WritePatientBytes(r).left(3000));
@@ -411,8 +411,9 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
     r.PerioVisitCount = 4;
     const char* dates[] = {"9/8/26", "2026-9-8", "1/11/200", "31/12/99"};
     for (int v = 1; v <= 4; ++v) {
-        r.PerioDates[v] = QString::fromLatin1(dates[v - 1]);
-        r.PerioData[1][v] = Tooth("1000001", "12");
+        PatientBuilder(a)
+            .perioDate(v, QString::fromLatin1(dates[v - 1]))
+            .tooth(1, v, u'1', {"12"}, QStringLiteral("100000"));
     }
     Put(path("dates.pdf"), WritePatientBytes(r));
     struct Case {

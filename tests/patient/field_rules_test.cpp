@@ -1,4 +1,4 @@
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "patient/FieldRules.h"
 #include "patient/NotesText.h"
 #include "support/Fixture.h"

@@ -1,6 +1,7 @@
 #include "patient/Readings.h"
+#include "support/PatientBuilder.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -94,6 +95,23 @@ TEST(Readings, FieldsOfRecords) {
     EXPECT_EQ(SialoSiteField(sialo).toString(), QStringLiteral(" 87"));
     EXPECT_EQ(SialoReading(sialo).whole, 87);
     EXPECT_EQ(StoredCode(sialo), QLatin1Char('C'));
+}
+
+// The tests' patient builder writes the layout the reader above expects,
+// column for column.
+TEST(Readings, TheTestBuilderWritesTheStoredLayout) {
+    AppState s;
+    PatientBuilder(s)
+        .tooth(2, 1, u'5', {"1", "22", "333", "4444", " 55", "6 6"}, QStringLiteral("110100"))
+        .site(3, 1, 2, QStringLiteral("45"))
+        .site(3, 1, 6, QStringLiteral("200"))
+        .sialoSite(4, 1, u'C', 87)
+        .sialoSite(5, 1, u'2', QString());
+    EXPECT_EQ(s.Patient.PerioData[2][1].text(),
+              QStringLiteral("1101005") + QStringLiteral("1   22  333 4444 55 6 6 "));
+    EXPECT_EQ(s.Patient.PerioData[3][1].text(), QStringLiteral(" 1   11    45") + QString(14, u' ') + "200 ");
+    EXPECT_EQ(s.Patient.SialoData[4][1].text(), QStringLiteral(" 87C"));
+    EXPECT_EQ(s.Patient.SialoData[5][1].text(), QStringLiteral("   2"));
 }
 
 TEST(Readings, BandsThresholdAndByteScores) {

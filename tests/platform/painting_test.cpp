@@ -1,4 +1,4 @@
-#include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 
 #include <QPainter>
 

@@ -1,4 +1,5 @@
 #include "platform/Printer.h"
+#include "support/RecordingPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ TEST_F(PrinterTest, TextPastThePaperIsKeptAndCutOnlyPastTheSmallestScale) {
     EXPECT_EQ(doc.pages[0][0].text, QStringLiteral("abcdef"));
     EXPECT_EQ(doc.pages[0][1].text, QStringLiteral("ghi"));
     EXPECT_EQ(doc.width(1), 225 * 6.0);
-    EXPECT_DOUBLE_EQ(doc.fitScale(), SmallestPrintScale);
+    // "ghijkl" lost its end and "gone" all of it.
+    EXPECT_EQ(printer.cutTexts(), 2);
 }
 
 TEST_F(PrinterTest, NewPageBeforeEndDocAddsNoEmptyPage) {

@@ -7,24 +7,28 @@ using namespace platform;
 
 void ReportFixture::SetUp() {
     AppFixture::SetUp();
-    report_patient::Name(state);
-    report_patient::Calibrate(state);
+    report_patient::NamedAndCalibrated(state);
 }
 
 const RecordedDocument& ReportFixture::print(const Report& report) {
     doc = RecordedDocument{};
     Printer printer(std::make_unique<RecordingDevice>(doc));
     EXPECT_TRUE(report(printer, state));
+    EXPECT_EQ(printer.cutTexts(), 0) << "texts cut at the right edge of the paper";
     return doc;
 }
 
-void ReportFixture::visits(int perio, int sialo) { report_patient::Visits(state, perio, sialo); }
-
-void ReportFixture::site(int tooth, int visit, int s, const QString& value) {
-    report_patient::Site(state, tooth, visit, s, value);
+void ReportFixture::visits(int perio, int sialo) {
+    patient().perioVisits(perio).sialoVisits(sialo).numberedDates();
 }
 
-void ReportFixture::sialo(int site, int visit, int score) { report_patient::Sialo(state, site, visit, score); }
+void ReportFixture::site(int tooth, int visit, int s, const QString& value) {
+    patient().site(tooth, visit, s, value);
+}
+
+void ReportFixture::sialo(int site, int visit, int score) {
+    patient().sialoSite(site, visit, u'1', score);
+}
 
 std::vector<RecordedText> ReportFixture::line(int page, int ln) const {
     std::vector<RecordedText> out;

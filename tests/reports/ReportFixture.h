@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/Printer.h"
 #include "support/Fixture.h"
+#include "support/RecordingPrinter.h"
 
 #include <QString>
 
@@ -16,13 +16,16 @@ protected:
     void SetUp() override;
 
     using Report = std::function<bool(platform::Printer&, const AppState&)>;
-    // Prints a report on a fresh recording device and returns its pages.
+    // Prints a report on a fresh recording device and returns its pages. No
+    // report may need a text cut at the right edge to fit the paper.
     const platform::RecordedDocument& print(const Report& report);
 
-    // Sets the visit counts and dates every visit "MM/DD/YY"-like "v01/2026".
+    // Sets the visit counts and dates visit v "vv/01/26" (perio) and
+    // "vv/02/26" (sialo).
     void visits(int perio, int sialo);
-    // Sets site s of tooth t at visit v.
+    // Sets site s of tooth t at visit v, with its selection flag.
     void site(int tooth, int visit, int s, const QString& value);
+    // Sets a sialo site's score at a visit, with the code "1".
     void sialo(int site, int visit, int score);
 
     // Texts on one line of a page, left to right.

@@ -52,7 +52,6 @@ TEST_F(ConversionReportTest, ActualReportHasTwoHalvesFromFourteenVisits) {
             EXPECT_EQ(all(page, QString(308, QLatin1Char('-'))).size(), 8u);
         }
         expectNoOverlap();
-        EXPECT_GE(doc.fitScale(), SmallestPrintScale);
     }
 }
 

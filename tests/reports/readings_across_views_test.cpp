@@ -7,7 +7,7 @@
 #include "ReportFixture.h"
 #include "ReportPatient.h"
 
-#include "app/TextNumber.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/Conversion.h"
 #include "calibration/CurveFit.h"
@@ -33,12 +33,9 @@ namespace {
 // Calibrations as a clinic made them: their curves give a score of 0 a small
 // volume (perio 0.01 µL, sialo 0.06 µL).
 void ClinicCalibrations(AppState& state) {
-    CalibrationState& c = state.Calibration;
-    c.PerioCoefficients = FitStandardCurve({0.25, 0.5, 0.75, 1.0, 1.25}, {21, 50, 95, 115, 173});
-    c.SialoCoefficients = FitStandardCurve({0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, {10, 45, 70, 100, 140, 190});
-    BuildLookupTable(state, Paper::Perio);
-    BuildLookupTable(state, Paper::Sialo);
-    c.PerioCalibrated = c.SialoCalibrated = true;
+    PatientBuilder(state)
+        .curve(Paper::Perio, FitStandardCurve({0.25, 0.5, 0.75, 1.0, 1.25}, {21, 50, 95, 115, 173}))
+        .curve(Paper::Sialo, FitStandardCurve({0.5, 1.0, 1.5, 2.0, 2.5, 3.0}, {10, 45, 70, 100, 140, 190}));
 }
 
 struct Row {
@@ -106,12 +103,12 @@ protected:
 
     void store(const Row& row) {
         state.Patient = PatientRecord{};
-        report_patient::Name(state);
+        report_patient::Named(state);
         visits(1, 1);
         if (row.paper == Paper::Perio)
             site(1, 1, 1, QString::fromLatin1(row.field));
         else
-            state.Patient.SialoData[1][1] = QString::fromLatin1(row.field).rightJustified(3) + QLatin1Char('1');
+            patient().sialoSite(1, 1, u'1', QString::fromLatin1(row.field));
     }
 
     // The trimmed, non-blank texts printed at a column of page 1, captions
@@ -286,7 +283,7 @@ TEST_F(ReadingsAcrossViews, EveryViewShowsOneReadingAlike) {
 TEST_F(ReadingsAcrossViews, EmptyCellsPrintNoVolume) {
     visits(3, 3);
     site(5, 2, 1, QStringLiteral("60"));
-    state.Patient.SialoData[4][2] = QStringLiteral(" 60") + QLatin1Char('1');
+    sialo(4, 2, 60);
     for (Paper p : {Paper::Perio, Paper::Sialo}) {
         SCOPED_TRACE(p == Paper::Perio ? "perio" : "sialo");
         double volume = 0, thickness = 0;

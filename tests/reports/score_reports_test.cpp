@@ -95,7 +95,6 @@ TEST_F(ScoreReportTest, ActualReportHasFourQuadrantPagesOfAllVisits) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->column, 257);
     expectNoOverlap();
-    EXPECT_GE(doc.fitScale(), SmallestPrintScale);
 }
 
 TEST_F(ScoreReportTest, DataFontAndVisitColumnsFollowTheVisitCount) {

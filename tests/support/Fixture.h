@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/AppState.h"
-#include "platform/Printer.h"
+#include "support/PatientBuilder.h"
+#include "support/RecordingPrinter.h"
 #include "support/ScriptedUi.h"
 
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ protected:
 
     // Path of a file inside the temporary application folder.
     QString appPath(const QString& name) const { return State().AppDir + name; }
+    // Writes readings, visits and calibrations into the state.
+    PatientBuilder patient() { return PatientBuilder(state); }
 
     AppState& state = State();
     ScriptedUi* ui = nullptr;

@@ -6,10 +6,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QVariant>
 
 // The fixture of every window test: the scripted services of AppFixture (ui,
 // printers, settings, clock, shell, state, appPath), the help folder holding
@@ -58,12 +60,27 @@ protected:
     // The loaded window of class T, or null.
     template <class T> static T* find() { return WindowRegistry::instance().find<T>(); }
 
-    // The text of the label named name ("" when missing, failing the test).
+    // The caption of the label or button, or the text of the box, named name
+    // ("" when missing or without a text, failing the test).
     static QString text(QWidget* window, const QString& name) {
-        auto* label = find<QLabel>(window, name);
-        return label ? label->text() : QString();
+        QWidget* control = find(window, name);
+        if (!control)
+            return QString();
+        const QVariant value = control->property("text");
+        EXPECT_TRUE(value.isValid()) << name.toStdString() << " has no text";
+        return value.toString();
     }
-    // Clicks the button named name.
+    // The background colour of the label named name.
+    static QColor colour(QWidget* window, const QString& name) {
+        auto* label = find<QLabel>(window, name);
+        return label ? label->palette().color(QPalette::Window) : QColor();
+    }
+    // Whether the control named name shows its text in bold.
+    static bool bold(QWidget* window, const QString& name) {
+        QWidget* control = find(window, name);
+        return control && control->font().bold();
+    }
+    // Clicks the button named name; a missing button fails the test.
     static void click(QWidget* window, const QString& name) {
         if (auto* button = find<QAbstractButton>(window, name))
             button->click();

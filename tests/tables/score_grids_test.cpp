@@ -1,4 +1,3 @@
-#include "conversion/SampleCalibration.h"
 #include "support/Fixture.h"
 #include "tables/ScoreGrids.h"
 
@@ -12,11 +11,12 @@ class ScoreGridsTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        state.Patient.PerioVisitCount = 3;
-        state.Patient.SialoVisitCount = 3;
-        state.Patient.PerioDates[1] = QStringLiteral("1/11/02");
-        state.Patient.PerioDates[3] = QStringLiteral("12/15/26");
-        state.Patient.SialoDates[1] = QStringLiteral("1/11/02");
+        patient()
+            .perioVisits(3)
+            .sialoVisits(3)
+            .perioDate(1, "1/11/02")
+            .perioDate(3, "12/15/26")
+            .sialoDate(1, "1/11/02");
     }
     static bool isPale(const QColor& c) {
         return c.isValid() && c.red() >= 190 && c.green() >= 190 && c.blue() >= 190;
@@ -49,7 +49,7 @@ TEST_F(ScoreGridsTest, ToothLabelsAndTheirAlignment) {
 }
 
 TEST_F(ScoreGridsTest, ActualTableHoldsEverySiteAsStored) {
-    state.Patient.PerioData[3][2] = ToothRecordText(u'2', {"45", "", "100", "5", "0", "201"});
+    patient().tooth(3, 2, u'2', {"45", "", "100", "5", "0", "201"});
     const ScoreGrid g = BuildActualGrid(state);
     ASSERT_EQ(g.rows(), 33);
     ASSERT_EQ(g.cols(), 151);
@@ -76,8 +76,7 @@ TEST_F(ScoreGridsTest, ActualTableHoldsEverySiteAsStored) {
 }
 
 TEST_F(ScoreGridsTest, AverageTableHeadersAndAverages) {
-    state.Patient.PerioData[5][1] = ToothRecordText(u'2', {"45", "", "46"});
-    state.Patient.PerioData[5][3] = ToothRecordText(u'5', {});
+    patient().tooth(5, 1, u'2', {"45", "", "46"}).tooth(5, 3, u'5', {});
     const ScoreGrid g = BuildAverageGrid(state);
     ASSERT_EQ(g.rows(), 33);
     ASSERT_EQ(g.cols(), 26);
@@ -94,8 +93,7 @@ TEST_F(ScoreGridsTest, AverageTableHeadersAndAverages) {
 }
 
 TEST_F(ScoreGridsTest, SialoTableHeadersAndScores) {
-    state.Patient.SialoData[2][1] = SialoRecordText(QStringLiteral("45"), u'3');
-    state.Patient.SialoData[18][25] = SialoRecordText(QStringLiteral("7"), u'4');
+    patient().sialoSite(2, 1, u'3', "45").sialoSite(18, 25, u'4', "7");
     const ScoreGrid g = BuildSialoGrid(state);
     ASSERT_EQ(g.rows(), 19);
     ASSERT_EQ(g.cols(), 26);
@@ -114,9 +112,10 @@ TEST_F(ScoreGridsTest, SialoTableHeadersAndScores) {
 }
 
 TEST_F(ScoreGridsTest, DataCellsCarryAPaleTintOfTheirBand) {
-    state.Patient.PerioData[1][1] = ToothRecordText(u'4', {"30", "", "150", "0"});
-    state.Patient.SialoData[1][1] = SialoRecordText(QStringLiteral("30"), u'4');
-    state.Patient.SialoData[2][1] = SialoRecordText(QStringLiteral("150"), u'1');
+    patient()
+        .tooth(1, 1, u'4', {"30", "", "150", "0"})
+        .sialoSite(1, 1, u'4', "30")
+        .sialoSite(2, 1, u'1', "150");
     const ScoreGrid actual = BuildActualGrid(state);
     const ScoreGrid average = BuildAverageGrid(state);
     const ScoreGrid sialo = BuildSialoGrid(state);
@@ -151,7 +150,7 @@ TEST_F(ScoreGridsTest, DataCellsCarryAPaleTintOfTheirBand) {
 }
 
 TEST_F(ScoreGridsTest, ModelShowsTheGridWithItsHeaders) {
-    state.Patient.PerioData[1][1] = ToothRecordText(u'2', {"45"});
+    patient().tooth(1, 1, u'2', {"45"});
     ScoreGridModel model;
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
@@ -184,8 +183,7 @@ TEST_F(ScoreGridsTest, ModelShowsTheGridWithItsHeaders) {
 }
 
 TEST_F(ScoreGridsTest, CopiedCellsPasteAsSpreadsheetRows) {
-    state.Patient.PerioData[5][1] = ToothRecordText(u'2', {"45", "", "46"});
-    state.Patient.PerioData[6][2] = ToothRecordText(u'1', {"12"});
+    patient().tooth(5, 1, u'2', {"45", "", "46"}).tooth(6, 2, u'1', {"12"});
     const ScoreGrid g = BuildAverageGrid(state);
     EXPECT_EQ(GridCopyText(g, {}), QString());
     // Every row names its whole tooth and every column its visit and date,
@@ -199,7 +197,7 @@ TEST_F(ScoreGridsTest, CopiedCellsPasteAsSpreadsheetRows) {
     const ScoreGrid actual = BuildActualGrid(state);
     EXPECT_EQ(GridCopyText(actual, {{5, 1}}), QStringLiteral("\tVisit 1 1/11/02 Site 1\nQI 5\t45\n"));
     EXPECT_EQ(GridCopyText(actual, {{5, 7}, {5, 8}}), QStringLiteral("\tVisit 2 Site 1\tVisit 2 Site 2\nQI 5\t\t\n"));
-    state.Patient.SialoDates[2].set(QStringLiteral("9/8/26"));
+    patient().sialoDate(2, "9/8/26");
     EXPECT_EQ(GridCopyText(BuildSialoGrid(state), {{3, 2}}), QStringLiteral("\tVisit 2 9/8/26\nSite 3\t\n"));
 }
 

@@ -4,25 +4,80 @@
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QTimer>
 
 namespace Navigator {
 
-QString windowForMarker(const QString& marker) {
-    static const QHash<QString, QString> windows{
-        {Main, QStringLiteral("frmMain")},          {Print, QStringLiteral("frmSelect")},
-        {DataView, QStringLiteral("frmDataView")},  {SialoView, QStringLiteral("frmSialoView")},
-        {Patient, QStringLiteral("frmPatient")},    {Charts, QStringLiteral("frmChartTabs")},
-        {Tables, QStringLiteral("frmTables")},      {Volume, QStringLiteral("frmVolume")},
-        {SialoAll, QStringLiteral("frmSialoAll")},
+namespace {
+// Windows are named (objectName) after their class.
+// The loaded window named name, or null.
+QWidget* loadedWindow(const char* name) { return WindowRegistry::instance().find(QLatin1String(name)); }
+
+bool is(const QWidget* window, const char* name) { return window->objectName() == QLatin1String(name); }
+
+// Where the chart and notes windows send the focus when they close, by the
+// caller marker that was set when they were opened.
+struct CallerRow {
+    QString marker;
+    const char* opened[2]; // the windows it is set for (null: none more)
+    const char* caller;    // the window that gets the focus back
+};
+
+QWidget* caller(const QWidget* closing, const QString& marker) {
+    static const CallerRow rows[] = {
+        {Main, {"frmChartTabs", "frmNotes"}, "frmMain"},
+        {Print, {"frmChartTabs", nullptr}, "frmMain"},
+        {DataView, {"frmChartTabs", nullptr}, "frmDataView"},
+        {SialoView, {"frmChartTabs", nullptr}, "frmSialoView"},
+        {Patient, {"frmNotes", nullptr}, "frmPatient"},
     };
-    return windows.value(marker);
+    for (const CallerRow& row : rows)
+        if (row.marker == marker)
+            for (const char* opened : row.opened)
+                if (opened && is(closing, opened))
+                    return loadedWindow(row.caller);
+    return nullptr;
+}
+} // namespace
+
+QWidget* mainWindow() {
+    for (QWidget* w : WindowRegistry::instance().loaded())
+        if (dynamic_cast<MainCommands*>(w))
+            return w;
+    return nullptr;
 }
 
-QWidget* find(const QString& name) { return WindowRegistry::instance().find(name); }
+bool isLoaded(const QWidget* window) { return window && WindowRegistry::instance().loaded().contains(window); }
 
-QWidget* mainWindow() { return find(QStringLiteral("frmMain")); }
+void setCallerMarker(const QString& marker) { State().CallerMarker = marker; }
+
+void windowClosed(QWidget* window) {
+    if (!window)
+        return;
+    AppState& s = State();
+    if (is(window, "frmChartTabs") || is(window, "frmNotes")) {
+        QWidget* back = caller(window, s.CallerMarker);
+        s.CallerMarker.clear();
+        focus(back);
+    } else if (is(window, "frmTables")) {
+        // From the chart window with the chart window gone meanwhile, the
+        // main window comes back rather than leaving no window on screen.
+        QWidget* charts = s.TablesFromCharts ? loadedWindow("frmChartTabs") : nullptr;
+        if (charts)
+            focus(charts);
+        else
+            showMain();
+    } else if (is(window, "frmVolume")) {
+        focus(loadedWindow("frmTables"));
+    } else if (is(window, "frmVolPrint")) {
+        focus(loadedWindow("frmVolume"));
+    }
+}
+
+Notices& notices() {
+    static Notices n;
+    return n;
+}
 
 void focus(QWidget* window) {
     if (!window)
@@ -62,37 +117,6 @@ void showMainBehind(QWidget* front) {
 void hideMain() {
     if (QWidget* main = mainWindow())
         main->hide();
-}
-
-QWidget* open(const QString& name) {
-    QWidget* w = WindowRegistry::instance().load(name);
-    focus(w);
-    return w;
-}
-
-QWidget* openFor(const QString& name, const QString& callerMarker) {
-    State().CallerMarker = callerMarker;
-    return open(name);
-}
-
-QWidget* reopen(const QString& name) {
-    if (QWidget* old = find(name)) {
-        old->close();
-        if (find(name) == old)
-            delete old;
-    }
-    return open(name);
-}
-
-QWidget* returnToCaller() {
-    AppState& s = State();
-    const QString name = windowForMarker(s.CallerMarker);
-    s.CallerMarker.clear();
-    if (name.isEmpty())
-        return nullptr;
-    QWidget* w = find(name);
-    focus(w);
-    return w;
 }
 
 static MainCommands* mainCommands() { return dynamic_cast<MainCommands*>(mainWindow()); }

@@ -5,27 +5,28 @@
 #include <QString>
 #include <QWidget>
 
+#include <type_traits>
+
 // Who opens whom and who gets the focus back. Windows never reach the main
-// window or their callers directly: they ask the Navigator.
+// window or their callers directly: they open others by type and tell the
+// Navigator when they close; where the focus then returns is one table here.
 //
-// A caller marker names the window a shared window goes back to when it
-// closes: "MAIN", "PRINT", "DATAVIEW", "SIALOVIEW", "PATIENT", "CHARTS",
-// "TABLES", "VOLUME", "SIALOALL". The marker is kept in State().CallerMarker.
+// A caller marker (State().CallerMarker) names the window that opened the
+// chart or the notes window, which the focus goes back to when that window
+// closes; the score tables window goes back by State().TablesFromCharts.
 namespace Navigator {
 
-// Marker texts.
+// Caller markers, and who sets them:
+//   "MAIN"      the main window's Charts and Notes
+//   "PRINT"     the print selection's Charts
+//   "DATAVIEW"  the perio mouth view's Chart
+//   "SIALOVIEW" the sialo site view's Chart
+//   "PATIENT"   the patient window's Notes
 inline const QString Main = QStringLiteral("MAIN");
 inline const QString Print = QStringLiteral("PRINT");
 inline const QString DataView = QStringLiteral("DATAVIEW");
 inline const QString SialoView = QStringLiteral("SIALOVIEW");
 inline const QString Patient = QStringLiteral("PATIENT");
-inline const QString Charts = QStringLiteral("CHARTS");
-inline const QString Tables = QStringLiteral("TABLES");
-inline const QString Volume = QStringLiteral("VOLUME");
-inline const QString SialoAll = QStringLiteral("SIALOALL");
-
-// The window class a marker names ("MAIN" -> "frmMain"); empty when none.
-QString windowForMarker(const QString& marker);
 
 // The main window, or null when it is not loaded.
 QWidget* mainWindow();
@@ -45,30 +46,43 @@ void focus(QWidget* window);
 // the focus on by its own rule when the active window goes away.
 void focusBack(QWidget* window);
 
-// Loads the window named name (its class name) when it is not loaded, shows
-// it and gives it the focus; null when the program has no such window.
-QWidget* open(const QString& name);
-// The same, with the caller marker set first, so the window knows where to
-// go back to.
-QWidget* openFor(const QString& name, const QString& callerMarker);
+// Loads the window of class T when it is not loaded, shows it and gives it
+// the focus.
 template <class T> T* open() {
     T* w = WindowRegistry::instance().load<T>();
     focus(w);
     return w;
 }
 
-// Closes the window named name when it is loaded and loads it afresh, shown
-// and focused. Used where a window must start from its load again.
-QWidget* reopen(const QString& name);
+// The same, with prepare(window) called between loading and showing, so the
+// window is shown already filled (a view on its first visit, a tooth). A
+// prepare that returns false leaves the window loaded and filled but not
+// shown (a tooth without a reading).
+template <class T, class Prepare> T* open(Prepare&& prepare) {
+    T* w = WindowRegistry::instance().load<T>();
+    if constexpr (std::is_same_v<decltype(prepare(*w)), bool>) {
+        if (!prepare(*w))
+            return w;
+    } else {
+        prepare(*w);
+    }
+    focus(w);
+    return w;
+}
 
-// Gives the focus back to the window the caller marker names (the main
-// window is shown first when it is the one) and clears the marker. Returns
-// the window, or null when it is not loaded.
-QWidget* returnToCaller();
+void setCallerMarker(const QString& marker);
+// The same, with the caller marker set first, so that the window goes back
+// to its caller when it closes.
+template <class T> T* openFor(const QString& callerMarker) {
+    setCallerMarker(callerMarker);
+    return open<T>();
+}
 
-// The loaded window named name, or null.
-QWidget* find(const QString& name);
+// The loaded window of class T, or null.
 template <class T> T* find() { return WindowRegistry::instance().find<T>(); }
+
+// True while window is loaded (its close not yet accepted).
+bool isLoaded(const QWidget* window);
 
 // Closes the loaded window of class T (without asking anything) and loads a
 // new one, not yet shown, so the caller can prepare it before it is shown
@@ -84,6 +98,24 @@ template <class T> T* loadAfresh() {
     }
     return registry.load<T>();
 }
+
+// A window has closed: gives the focus to the window it goes back to.
+//   chart and notes windows: by the caller marker, which is then cleared:
+//     "MAIN" and "PRINT" the main window (shown), "DATAVIEW" the perio mouth
+//     view, "SIALOVIEW" the sialo site view, "PATIENT" the patient window;
+//   score tables: the chart window when opened from it (TablesFromCharts)
+//     and still loaded, else the main window (shown);
+//   perio conversion view: the score tables; its print choice: the view.
+// Any other window, or a caller that is gone, leaves the focus where it is.
+void windowClosed(QWidget* window);
+
+// The patient record was closed: windows that show it clear themselves.
+class Notices : public QObject {
+    Q_OBJECT
+signals:
+    void patientClosed();
+};
+Notices& notices();
 
 // --- The main window's commands, for the windows that change the patient ---
 

@@ -3,6 +3,8 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/frmSplash.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
@@ -33,14 +35,11 @@ std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
 void StartProgram(const QString& executableDir, const std::function<void()>& pump, Recovery::Keeper* keeper) {
     AppState& s = State();
     SetFoldersForSystem(s, executableDir);
-    ShowWindow(QStringLiteral("frmSplash"));
+    Navigator::open<frmSplash>();
     pump();
     SetColors(s);
     ClearPatientRecord(s);
-    auto* main = WindowRegistry::instance().load<frmMain>();
-    main->Form_Load(pump);
-    main->show();
-    main->activateWindow();
+    auto* main = Navigator::open<frmMain>([&pump](frmMain& window) { window.Form_Load(pump); });
     if (!keeper)
         return;
     main->OfferUnsavedReadings();

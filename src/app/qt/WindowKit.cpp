@@ -1,6 +1,7 @@
 #include "app/qt/WindowKit.h"
 
 #include "platform/Services.h"
+#include "platform/qt/ActiveWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,7 +29,7 @@ QRect twRect(int left, int top, int width, int height) { return QRect(tw(left), 
 int toTwips(int pixels) { return int(std::lround(pixels * 15.0 / scale())); }
 
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar) {
-    trackActivation();
+    platform::trackActivation();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (!taskBar)
         flags |= Qt::Tool;
@@ -37,7 +38,7 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
 }
 
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
-    trackActivation();
+    platform::trackActivation();
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinMaxButtonsHint);
     const QSize least(tw(widthTwips), tw(heightTwips));
@@ -76,56 +77,8 @@ void centre(QWidget* window, const QWidget* owner) {
     window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
-namespace {
-// Follows which window of the program is active. When the program itself
-// becomes inactive (another program is used) the last active window is kept,
-// so a window activated again knows whether the activation changed within the
-// program or the program merely came back to it.
-class ActivationTracker : public QObject {
-public:
-    static ActivationTracker& instance() {
-        static ActivationTracker* tracker = [] {
-            auto* t = new ActivationTracker(qApp);
-            qApp->installEventFilter(t);
-            t->last_ = QApplication::activeWindow();
-            return t;
-        }();
-        return *tracker;
-    }
-    QWidget* last() const { return last_; }
-    // True when the activation just seen found window active before it, with
-    // only other programs in between.
-    bool cameBack(const QWidget* window) const { return cameBackTo_ == window; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w == QApplication::activeWindow()) {
-                cameBackTo_ = last_ == w ? w : nullptr;
-                last_ = w;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    using QObject::QObject;
-    QPointer<QWidget> last_;
-    QPointer<QWidget> cameBackTo_;
-};
-} // namespace
-
-void trackActivation() { ActivationTracker::instance(); }
-
-QWidget* lastActiveWindow() {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return ActivationTracker::instance().last();
-}
-
 bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessage) {
-    ActivationTracker& tracker = ActivationTracker::instance();
+    platform::trackActivation();
     if (event->type() != QEvent::ActivationChange)
         return false;
     if (!window->isActiveWindow()) {
@@ -134,7 +87,7 @@ bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessa
     }
     // Neither the return from one of its own message boxes nor the program
     // becoming active again is a new activation.
-    const bool anew = !lostToMessage && !tracker.cameBack(window);
+    const bool anew = !lostToMessage && !platform::activationCameBackTo(window);
     lostToMessage = false;
     return anew;
 }

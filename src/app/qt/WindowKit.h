@@ -54,13 +54,6 @@ QColor buttonFace();
 // event to the next.
 bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessage);
 
-// Starts following the program's active window (done by makeFixedWindow and
-// activatedAnew; calling it again does nothing).
-void trackActivation();
-// The active window of the program, or when the program is not active the
-// window that was active last; null when there is none.
-QWidget* lastActiveWindow();
-
 // One menu item: its command key (the action is named "mnu" + key; "-" makes
 // a separator), its caption and the window's handler.
 template <class W> struct MenuItem {

@@ -90,13 +90,3 @@ void WindowRegistry::unloadAll() {
     }
     order_.clear();
 }
-
-bool ShowWindow(const QString& name) {
-    QWidget* w = WindowRegistry::instance().load(name);
-    if (!w)
-        return false;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return true;
-}

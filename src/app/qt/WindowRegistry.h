@@ -70,6 +70,3 @@ private:
     static const bool qvx_registered_##Class =                                                               \
         WindowRegistry::instance().registerFactory(QStringLiteral(#Class), [] { return new Class(); })
 
-// Convenience: load and show the window named name; false when the program
-// has no such window.
-bool ShowWindow(const QString& name);

@@ -12,6 +12,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QScreen>
 #include <QToolTip>
 #include <QValueAxis>
@@ -28,6 +29,8 @@ namespace {
 const QColor kSeriesColours[] = {QColor(31, 78, 160),  QColor(0, 140, 130), QColor(230, 160, 0),
                                  QColor(150, 60, 150), QColor(120, 170, 40), QColor(200, 60, 40)};
 const QColor kThresholdColour(140, 0, 0);
+const QColor kCurveColour(0, 150, 90);
+const QColor kMarkColour(64, 64, 64);
 const QColor kText(20, 20, 20);
 
 QColor seriesColour(std::size_t k) { return kSeriesColours[k % std::size(kSeriesColours)]; }
@@ -44,6 +47,8 @@ double topOfValues(const ChartDescription& desc) {
     for (const ChartSeries& s : desc.series)
         for (double v : s.values)
             top = std::max(top, v);
+    for (const QPointF& mark : desc.marks)
+        top = std::max(top, mark.y());
     return top > 0 ? top : 10;
 }
 
@@ -189,6 +194,41 @@ void Draw(QChart* chart, const ChartDescription& desc, const ChartLook& look) {
         threshold->attachAxis(categories);
         threshold->attachAxis(values);
         for (QLegendMarker* marker : chart->legend()->markers(threshold))
+            marker->setVisible(false);
+    }
+
+    if (!desc.curve.empty()) {
+        auto* curve = new QLineSeries();
+        curve->setObjectName(QStringLiteral("Curve_Fit"));
+        for (const QPointF& point : desc.curve)
+            curve->append(point);
+        curve->setPen(QPen(kCurveColour, 2.5));
+        chart->addSeries(curve);
+        curve->attachAxis(categories);
+        curve->attachAxis(values);
+        for (QLegendMarker* marker : chart->legend()->markers(curve))
+            marker->setVisible(false);
+        if (const auto range = ValueRangeTakingIn(desc.curve, values->min(), values->max())) {
+            values->setRange(range->low, range->high);
+            values->setTickType(QValueAxis::TicksDynamic);
+            values->setTickAnchor(0);
+            values->setTickInterval(range->tickInterval);
+        }
+    }
+
+    if (!desc.marks.empty()) {
+        auto* marks = new QScatterSeries();
+        marks->setObjectName(QStringLiteral("Curve_Points"));
+        marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        marks->setMarkerSize(9);
+        marks->setColor(kMarkColour);
+        marks->setBorderColor(kMarkColour);
+        for (const QPointF& point : desc.marks)
+            marks->append(point);
+        chart->addSeries(marks);
+        marks->attachAxis(categories);
+        marks->attachAxis(values);
+        for (QLegendMarker* marker : chart->legend()->markers(marks))
             marker->setVisible(false);
     }
 }

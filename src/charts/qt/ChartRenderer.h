@@ -21,7 +21,8 @@ struct ChartLook {
 // The objects of a drawn chart are named for tests: the category axis
 // "Chart_Rows", the value axis "Chart_Values", the quadrant captions
 // "Chart_Groups", the series "Chart_Series" (a bar series holds one set per
-// desc series) and the threshold line "Chart_Threshold".
+// desc series), the threshold line "Chart_Threshold", the smooth curve
+// "Curve_Fit" and the marked points "Curve_Points".
 namespace ChartRenderer {
 
 // Makes chart show desc, replacing whatever it showed.

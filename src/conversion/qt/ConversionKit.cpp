@@ -1,7 +1,7 @@
 #include "conversion/qt/ConversionKit.h"
 
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
-#include "entry/qt/EntryKit.h"
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -9,7 +9,7 @@
 namespace ConversionKit {
 
 QLabel* makeCell(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    QLabel* l = EntryKit::makeLabel(parent, name, QString(), left, top, width, height);
+    QLabel* l = ControlKit::makeLabel(parent, name, QString(), left, top, width, height);
     l->setFrameShape(QFrame::Box);
     l->setAlignment(Qt::AlignCenter);
     return l;
@@ -17,10 +17,10 @@ QLabel* makeCell(QWidget* parent, const QString& name, int left, int top, int wi
 
 QLabel* makeHeading(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
                     int height, bool bold) {
-    QLabel* l = EntryKit::makeLabel(parent, name, text, left, top, width, height);
+    QLabel* l = ControlKit::makeLabel(parent, name, text, left, top, width, height);
     l->setAlignment(Qt::AlignCenter);
     if (bold)
-        l->setFont(EntryKit::pointFont(l->font().pointSizeF(), true));
+        l->setFont(ControlKit::pointFont(l->font().pointSizeF(), true));
     return l;
 }
 

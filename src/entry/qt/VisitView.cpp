@@ -1,9 +1,10 @@
 #include "entry/qt/VisitView.h"
 
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
+#include "charts/frmChartTabs.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
-#include "entry/qt/EntryKit.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 
@@ -27,7 +28,8 @@ VisitView::VisitView(VisitViewKind kind)
             [this] { UpDown1_Change(1); });
     connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
             [this] { UpDown1_Change(0); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &VisitView::helpClicked);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &VisitView::helpClicked);
 }
 
 void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill) {
@@ -44,7 +46,9 @@ void VisitView::useBox(int box, CodeBox* control) {
     connect(control, &CodeBox::step, this, [this, box](int delta) { stepFocus(box, delta); });
 }
 
-void VisitView::useBoxOrder(std::vector<int> order) { order_ = std::move(order); }
+void VisitView::useBoxOrder(std::vector<int> order) {
+    order_ = std::move(order);
+}
 
 void VisitView::focusBox(int box) {
     if (box >= 1 && box < int(boxes_.size()) && boxes_[std::size_t(box)])
@@ -63,7 +67,6 @@ void VisitView::stepFocus(int box, int delta) {
 void VisitView::prepare() {
     AppState& s = State();
     CurrentVisit(s, kind_.paper) = 1;
-    s.CalendarPaper = kind_.paper;
     ShowVisit();
     setWindowTitle(QStringLiteral("Patient Chart - ") + s.PatientFileTitle);
     if (!order_.empty())
@@ -72,7 +75,7 @@ void VisitView::prepare() {
 
 void VisitView::PaintBox(int box, QChar code) {
     if (box >= 1 && box < int(boxes_.size()))
-        EntryKit::PaintCodeBox(boxes_[std::size_t(box)], code);
+        ControlKit::PaintCodeBox(boxes_[std::size_t(box)], code);
 }
 
 void VisitView::setVisitLabels() {
@@ -133,7 +136,7 @@ void VisitView::entryCoded(int box, int visit, QChar code) {
 
 void VisitView::entryClosed(bool mainBehind) {
     // A view closed meanwhile is no longer there to come back to.
-    if (Navigator::find(objectName()) != this)
+    if (!Navigator::isLoaded(this))
         return;
     Form_Activate();
     focusBox(lastBox_);
@@ -148,8 +151,8 @@ void VisitView::calendarClicked() {
     Navigator::hideMain();
     if (!VisitDate(s, kind_.paper, CurrentVisit(State(), kind_.paper)).isBlank()) {
         const Answer a =
-            ui().ask({QStringLiteral("Date Already Set - Change It?"), QStringLiteral("Quorvatex Professional"),
-                      Icon::Question, Buttons::YesNo, Answer::Yes});
+            ui().ask({QStringLiteral("Date Already Set - Change It?"),
+                      QStringLiteral("Quorvatex Professional"), Icon::Question, Buttons::YesNo, Answer::Yes});
         if (a != Answer::Yes)
             return;
     }
@@ -158,7 +161,6 @@ void VisitView::calendarClicked() {
 
 void VisitView::openCalendar() {
     AppState& s = State();
-    s.CalendarPaper = kind_.paper;
     // A calendar already open serves another visit or view: start afresh.
     auto* calendar = Navigator::loadAfresh<frmCalendar>();
     calendar->OpenFor(kind_.paper, CurrentVisit(s, kind_.paper));
@@ -166,14 +168,17 @@ void VisitView::openCalendar() {
     Navigator::focus(calendar);
 }
 
-void VisitView::chartClicked() { Navigator::openFor(QStringLiteral("frmChartTabs"), kind_.callerMarker); }
+void VisitView::chartClicked() {
+    Navigator::openFor<frmChartTabs>(kind_.callerMarker);
+}
 
-void VisitView::helpClicked() { OpenHelp(kind_.helpPage); }
+void VisitView::helpClicked() {
+    OpenHelp(kind_.helpPage);
+}
 
 void VisitView::closeEvent(QCloseEvent* event) {
     AppState& s = State();
     s.HelpFromSubWindow = false;
-    s.CalendarPaper = Paper::Perio;
     Navigator::showMain();
     event->accept();
 }
@@ -183,4 +188,3 @@ void VisitView::changeEvent(QEvent* event) {
         Form_Activate();
     QWidget::changeEvent(event);
 }
-

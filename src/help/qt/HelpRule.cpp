@@ -1,7 +1,8 @@
 #include "help/qt/HelpRule.h"
 
 #include "app/AppState.h"
-#include "app/qt/WindowRegistry.h"
+#include "app/qt/Navigator.h"
+#include "help/frmBrowser.h"
 
 bool SetsFlagBeforeClosing(const QString& page) {
     return page == QLatin1String("000.htm") || page == QLatin1String("021.htm") || page == QLatin1String("027.htm");
@@ -12,7 +13,7 @@ void OpenHelp(const QString& page) {
     s.HelpPage = page;
     const bool fromSubWindow = page != QLatin1String("000.htm");
     auto closeOpenHelp = [] {
-        if (QWidget* browser = WindowRegistry::instance().find(QStringLiteral("frmBrowser")))
+        if (QWidget* browser = Navigator::find<frmBrowser>())
             browser->close();
     };
     if (SetsFlagBeforeClosing(page)) {
@@ -22,5 +23,5 @@ void OpenHelp(const QString& page) {
         closeOpenHelp();
         s.HelpFromSubWindow = fromSubWindow;
     }
-    ShowWindow(QStringLiteral("frmBrowser"));
+    Navigator::open<frmBrowser>();
 }

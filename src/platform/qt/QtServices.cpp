@@ -1,7 +1,6 @@
 #include "platform/qt/QtServices.h"
 
-#include "app/AppInfo.h"
-#include "app/qt/WindowKit.h"
+#include "platform/qt/ActiveWindow.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -30,13 +29,17 @@ QString displayText(QString text) {
     return text;
 }
 
-// A message box belongs to the window that shows it: the active window of the
-// program. When the box closes, that window is made active again; a window
-// manager would otherwise pass the activation to a window of its own choice
-// (the main window, say), and typing would go nowhere.
+// The program's title (its application name, set at start-up): the title of
+// boxes shown without one, and the name of the settings store.
+QString programTitle() { return QCoreApplication::applicationName(); }
+
+// A message box or dialog belongs to the window that shows it: the active
+// window of the program. When the box closes, that window is made active
+// again; a window manager would otherwise pass the activation to a window of
+// its own choice (the main window, say), and typing would go nowhere.
 class BoxOwner {
 public:
-    BoxOwner() : window_(WindowKit::lastActiveWindow()) {}
+    BoxOwner() : window_(lastActiveWindow()) {}
     ~BoxOwner() {
         if (window_ && window_->isVisible())
             window_->activateWindow();
@@ -70,7 +73,7 @@ QMessageBox::StandardButton toButton(Answer a) {
 Answer QtUi::ask(const Message& m) {
     const BoxOwner owner;
     QMessageBox box(owner.window());
-    const QString title = m.title.isEmpty() ? AppInfo::Title : m.title;
+    const QString title = m.title.isEmpty() ? programTitle() : m.title;
     box.setWindowTitle(title);
     box.setText(displayText(m.text));
     // A message box is as wide as its text; window managers cut a longer
@@ -136,7 +139,8 @@ QString QtFilter(const QString& filter) {
 
 namespace {
 std::optional<QString> runFileDialog(FileDialog& d, bool save) {
-    QFileDialog dlg(QApplication::activeWindow(), d.title, d.initialDir, QtFilter(d.filter));
+    const BoxOwner owner;
+    QFileDialog dlg(owner.window(), d.title, d.initialDir, QtFilter(d.filter));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : (d.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (!d.defaultExt.isEmpty())
@@ -177,7 +181,7 @@ std::optional<QString> QtUi::saveFile(FileDialog& d) { return runFileDialog(d, t
 std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& title, const QString& initial) {
     bool ok = false;
     const BoxOwner owner;
-    const QString text = QInputDialog::getText(owner.window(), title.isEmpty() ? AppInfo::Title : title,
+    const QString text = QInputDialog::getText(owner.window(), title.isEmpty() ? programTitle() : title,
                                                displayText(prompt), QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
@@ -185,8 +189,9 @@ std::optional<QString> QtUi::inputBox(const QString& prompt, const QString& titl
 }
 
 std::optional<PrinterChoice> QtUi::printerDialog() {
+    const BoxOwner owner;
     QPrinter printer;
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    QPrintDialog dlg(&printer, owner.window());
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dlg.exec() != QDialog::Accepted)
@@ -202,8 +207,9 @@ std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {
     f.setItalic(initial.italic);
     f.setUnderline(initial.underline);
     f.setStrikeOut(initial.strikeOut);
+    const BoxOwner owner;
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, f, QApplication::activeWindow());
+    const QFont chosen = QFontDialog::getFont(&ok, f, owner.window());
     if (!ok)
         return std::nullopt;
     FontChoice c;
@@ -214,18 +220,18 @@ std::optional<FontChoice> QtUi::fontDialog(const FontChoice& initial) {
     c.underline = chosen.underline();
     c.strikeOut = chosen.strikeOut();
     // Qt's font dialog has no colour box: the colour is asked right after.
-    const QColor colour = QColorDialog::getColor(initial.color, QApplication::activeWindow());
+    const QColor colour = QColorDialog::getColor(initial.color, owner.window());
     c.color = colour.isValid() ? colour : initial.color;
     return c;
 }
 
 void QtSettings::setValue(const QString& section, const QString& key, const QString& value) {
-    QSettings s(AppInfo::Title, AppInfo::Title);
+    QSettings s(programTitle(), programTitle());
     s.setValue(section + QLatin1Char('/') + key, value);
 }
 
 QString QtSettings::value(const QString& section, const QString& key, const QString& fallback) const {
-    QSettings s(AppInfo::Title, AppInfo::Title);
+    QSettings s(programTitle(), programTitle());
     return s.value(section + QLatin1Char('/') + key, fallback).toString();
 }
 

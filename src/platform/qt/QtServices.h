@@ -50,7 +50,8 @@ QFont ReportFont(double points, bool bold);
 std::unique_ptr<PrintDevice> OpenPdfDevice(const QString& path, const QString& documentName,
                                            QPageSize::PageSizeId paper = QPageSize::Letter);
 
-// Installs all of the above.
+// Installs all of the above. The application name, set before, is the title
+// of boxes shown without one and names the settings store.
 void InstallQtServices();
 
 // Turns a "description|pattern|description|pattern" filter into Qt's form.

@@ -3,7 +3,6 @@
 #include "app/qt/WindowRegistry.h"
 #include "calibration/frmCurve.h"
 #include "entry/frmTooth.h"
-#include "conversion/SampleCalibration.h"
 #include "patient/PatientFile.h"
 #include "support/UiFixture.h"
 
@@ -101,15 +100,15 @@ class KeyboardRule : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        SampleCalibration(state);
         state.PatientOpen = true;
         state.PatientFileTitle = QStringLiteral("Doe John");
-        state.Patient.FirstName = QStringLiteral("John");
-        state.Patient.LastName = QStringLiteral("Doe");
-        state.Patient.PerioVisitCount = 1;
-        state.Patient.SialoVisitCount = 1;
-        state.Patient.PerioDates[1].set(QStringLiteral("1/11/02"));
-        state.Patient.SialoDates[1].set(QStringLiteral("1/11/02"));
+        patient()
+            .easyCalibration()
+            .name(QStringLiteral("John"), QStringLiteral("Doe"))
+            .perioVisits(1)
+            .sialoVisits(1)
+            .perioDate(1, QStringLiteral("1/11/02"))
+            .sialoDate(1, QStringLiteral("1/11/02"));
         state.SelectedTooth = 8;
         state.SelectedSialoSite = 1;
     }
@@ -369,7 +368,7 @@ TEST_F(KeyboardRule, EnterInTheQuickConverterPressesCalc) {
     press(w, Qt::Key_Return);
     EXPECT_EQ(calc.count(), 1);
     EXPECT_EQ(mode.count(), 0);
-    EXPECT_FALSE(find<QLabel>(w, QStringLiteral("ALUul"))->text().isEmpty());
+    EXPECT_FALSE(text(w, QStringLiteral("ALUul")).isEmpty());
 }
 
 TEST_F(KeyboardRule, EveryMenuOfTheMainWindowHasItsMnemonic) {

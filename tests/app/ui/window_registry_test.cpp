@@ -71,7 +71,6 @@ TEST_F(WindowRegistryTest, OneLiveInstancePerWindowClass) {
     EXPECT_EQ(registry.loaded(), (QList<QWidget*>{a, b}));
     // No such window in the program.
     EXPECT_EQ(registry.load(QStringLiteral("frmNoSuchWindow")), nullptr);
-    EXPECT_FALSE(ShowWindow(QStringLiteral("frmNoSuchWindow")));
 }
 
 TEST_F(WindowRegistryTest, AClosedWindowIsGoneAtOnceAndLoadsAfresh) {
@@ -107,32 +106,23 @@ TEST_F(WindowRegistryTest, UnloadAfterClosesTheNewestFirstAndForcesTheStubborn) 
 
 TEST_F(WindowRegistryTest, NavigatorOpensForACallerAndGivesTheFocusBack) {
     state.CallerMarker.clear();
-    EXPECT_EQ(Navigator::windowForMarker(Navigator::Patient), QStringLiteral("frmPatient"));
-    EXPECT_EQ(Navigator::windowForMarker(QStringLiteral("NOSUCH")), QString());
-    // A window the program does not have yet still takes the marker.
-    EXPECT_EQ(Navigator::openFor(QStringLiteral("frmNoSuchWindow"), Navigator::Print), nullptr);
-    EXPECT_EQ(state.CallerMarker, QStringLiteral("PRINT"));
-    // Back to a caller that is not loaded: nothing, and the marker is cleared.
-    EXPECT_EQ(Navigator::returnToCaller(), nullptr);
-    EXPECT_TRUE(state.CallerMarker.isEmpty());
-
-    QWidget* opened = Navigator::openFor(QStringLiteral("TestWindowA"), Navigator::Main);
+    auto* opened = Navigator::openFor<TestWindowA>(Navigator::Main);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(opened->isVisible());
     EXPECT_EQ(state.CallerMarker, QStringLiteral("MAIN"));
+    // The marker belongs to the chart and notes windows: another window
+    // closing leaves it, and the focus, alone.
+    Navigator::windowClosed(opened);
+    EXPECT_EQ(state.CallerMarker, QStringLiteral("MAIN"));
+    EXPECT_TRUE(Navigator::isLoaded(opened));
+    opened->close();
+    EXPECT_FALSE(Navigator::isLoaded(opened));
 }
 
-TEST_F(WindowRegistryTest, ReopenAndLoadAfreshGiveANewWindow) {
-    QPointer<QWidget> old = Navigator::open(QStringLiteral("TestWindowA"));
-    ASSERT_FALSE(old.isNull());
-    QWidget* fresh = Navigator::reopen(QStringLiteral("TestWindowA"));
+TEST_F(WindowRegistryTest, LoadAfreshGivesANewWindow) {
+    QWidget* fresh = Navigator::open<TestWindowA>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, old.data());
-    flush();
-    EXPECT_TRUE(old.isNull());
     EXPECT_TRUE(fresh->isVisible());
-    EXPECT_EQ(closedOrder, (std::vector<QString>{QStringLiteral("TestWindowA")}));
-
     QPointer<QWidget> previous = fresh;
     auto* afresh = Navigator::loadAfresh<TestWindowA>();
     EXPECT_TRUE(previous.isNull());

@@ -37,14 +37,14 @@ protected:
 
 TEST_F(CalibrationActivation, ReturningFromAnotherProgramKeepsTheTypedCalibration) {
     frmCalibrate* dialog = openDialog(true);
-    find<QPushButton>(dialog, QStringLiteral("Cmdcal"))->click();
+    click(dialog, QStringLiteral("Cmdcal"));
     auto* curve = WindowRegistry::instance().find<frmCurve>();
     ASSERT_NE(curve, nullptr);
     ASSERT_TRUE(activate(curve));
     const QStringList scores{"20", "45", "75", "110", "150"};
     for (int i = 1; i <= 5; ++i)
         find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i))->setText(scores.at(i - 1));
-    find<QPushButton>(curve, QStringLiteral("cmdcal"))->click();
+    click(curve, QStringLiteral("cmdcal"));
     auto* done = find<QPushButton>(curve, QStringLiteral("Cmdone"));
     ASSERT_TRUE(done->isEnabled());
 

@@ -1,6 +1,6 @@
-#include "app/TextNumber.h"
-#include "calibration/frmCalculator.h"
 #include "app/qt/WindowKit.h"
+#include "base/TextNumber.h"
+#include "calibration/frmCalculator.h"
 #include "support/UiFixture.h"
 
 #include <QLabel>
@@ -23,9 +23,9 @@ protected:
             key(QStringLiteral("CmdNum_%1").arg(QLatin1Char(*k)))->click();
     }
     QString display() { return find<QLineEdit>(calc, QStringLiteral("ALU"))->text(); }
-    QString ul() { return find<QLabel>(calc, QStringLiteral("ALUul"))->text(); }
-    QString um() { return find<QLabel>(calc, QStringLiteral("ALUum"))->text(); }
-    QString mode() { return find<QLabel>(calc, QStringLiteral("LblMode"))->text(); }
+    QString ul() { return text(calc, QStringLiteral("ALUul")); }
+    QString um() { return text(calc, QStringLiteral("ALUum")); }
+    QString mode() { return text(calc, QStringLiteral("LblMode")); }
     // A perio table of 154 score per µL: the row for 0.37 µL holds 57.
     void calibratePerio() {
         auto& t = state.Calibration.PerioTable;
@@ -56,11 +56,10 @@ TEST_F(Calculator, LoadsBorderlessInPerioMode) {
     EXPECT_EQ(title->font().pointSize(), 18);
     EXPECT_TRUE(title->font().bold() && title->font().italic());
     EXPECT_TRUE(find<QLabel>(calc, QStringLiteral("LblMode"))->font().bold());
-    EXPECT_EQ(find<QLabel>(calc, QStringLiteral("Lblul"))->text(), QStringLiteral("ul"));
-    EXPECT_EQ(find<QLabel>(calc, QStringLiteral("Lblum"))->text(), QStringLiteral("um"));
+    EXPECT_EQ(text(calc, QStringLiteral("Lblul")), QStringLiteral("ul"));
+    EXPECT_EQ(text(calc, QStringLiteral("Lblum")), QStringLiteral("um"));
     for (const char* result : {"ALUul", "ALUum"})
-        EXPECT_EQ(find<QLabel>(calc, QLatin1String(result))->palette().color(QPalette::Window),
-                  QColor(0x80, 0xFF, 0x80));
+        EXPECT_EQ(colour(calc, QLatin1String(result)), QColor(0x80, 0xFF, 0x80));
     EXPECT_EQ(key(QStringLiteral("CmdCalc"))->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(key(QStringLiteral("CmdMode"))->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(key(QStringLiteral("CmdClear"))->palette().color(QPalette::Button), QColor(0xFF, 0xC0, 0xC0));

@@ -29,7 +29,7 @@ protected:
 TEST_F(CalibrateDialog, LoadsWithItsNoticeAndNoPaperChosen) {
     frmCalibrate* d = open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Quorvatex Professional Calibration"));
-    EXPECT_EQ(find<QLabel>(d, QStringLiteral("lbl_notice"))->text(),
+    EXPECT_EQ(text(d, QStringLiteral("lbl_notice")),
               QStringLiteral(
                   "To ensure accurate conversions to microliters, this unit needs to be calibrated.  Using "
                   "the above paper types, Quorvatex Scores are obtained and used to generate a standard "

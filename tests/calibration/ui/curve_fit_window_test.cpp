@@ -65,7 +65,7 @@ protected:
                 box->click();
         find<QCheckBox>(dialog, paper == Paper::Perio ? QStringLiteral("ChkPeriocal") : QStringLiteral("ChkSialo"))
             ->click();
-        find<QPushButton>(dialog, QStringLiteral("Cmdcal"))->click();
+        click(dialog, QStringLiteral("Cmdcal"));
         frmCurve* curve = find<frmCurve>();
         EXPECT_NE(curve, nullptr);
         EXPECT_TRUE(curve && activate(curve));
@@ -74,7 +74,7 @@ protected:
     void calibrate(frmCurve* curve, const QStringList& scores) {
         for (int i = 1; i <= scores.size(); ++i)
             find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i))->setText(scores.at(i - 1));
-        find<QPushButton>(curve, QStringLiteral("cmdcal"))->click();
+        click(curve, QStringLiteral("cmdcal"));
     }
     // Done, and the window gone.
     void done(frmCurve* curve) {
@@ -201,7 +201,7 @@ TEST_F(CurveFitWindow, AfterCancelOpeningShowsTheSavedCurveNotTheCancelledFit) {
     curve = open(Paper::Perio);
     calibrate(curve, Mistyped);
     EXPECT_TRUE(red(fitLine(curve)));
-    const QString fittedLine = find<QLabel>(curve, QStringLiteral("lbl_poly"))->text();
+    const QString fittedLine = text(curve, QStringLiteral("lbl_poly"));
     click(curve, QStringLiteral("Cmdcancel"));
     settle();
     EXPECT_EQ(bytesOf(appPath("PerioCal.ini")), GoodPerioFile);
@@ -217,9 +217,9 @@ TEST_F(CurveFitWindow, AfterCancelOpeningShowsTheSavedCurveNotTheCancelledFit) {
         << "the saved curve rises all the way";
     // The coefficient line shows the coefficients held, as ever: the
     // cancelled fit's, rounded as a stored calibration is shown.
-    EXPECT_EQ(find<QLabel>(curve, QStringLiteral("lbl_poly"))->text(),
+    EXPECT_EQ(text(curve, QStringLiteral("lbl_poly")),
               StoredCoefficientLine(state.Calibration.PerioCoefficients));
-    EXPECT_NE(find<QLabel>(curve, QStringLiteral("lbl_poly"))->text(), fittedLine);
+    EXPECT_NE(text(curve, QStringLiteral("lbl_poly")), fittedLine);
 }
 
 TEST_F(CurveFitWindow, DoneTwiceKeepsTheFirstCalibration) {

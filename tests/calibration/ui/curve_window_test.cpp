@@ -1,12 +1,12 @@
 #include "app/AppFolders.h"
-#include "app/TextNumber.h"
+#include "app/qt/WindowKit.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
 #include "calibration/CurveFit.h"
 #include "calibration/frmCalibrate.h"
 #include "calibration/frmCurve.h"
-#include "app/qt/WindowKit.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ protected:
         if (sialo->isChecked())
             sialo->click();
         (paper == Paper::Perio ? perio : sialo)->click();
-        find<QPushButton>(dialog, QStringLiteral("Cmdcal"))->click();
+        click(dialog, QStringLiteral("Cmdcal"));
         frmCurve* curve = WindowRegistry::instance().find<frmCurve>();
         EXPECT_NE(curve, nullptr);
         EXPECT_TRUE(activate(curve));
@@ -56,7 +56,7 @@ protected:
         return find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i));
     }
     QPushButton* button(QWidget* w, const char* name) { return find<QPushButton>(w, QLatin1String(name)); }
-    QString poly(QWidget* curve) { return find<QLabel>(curve, QStringLiteral("lbl_poly"))->text(); }
+    QString poly(QWidget* curve) { return text(curve, QStringLiteral("lbl_poly")); }
     void type(QWidget* curve, const QStringList& scores) {
         for (int i = 1; i <= scores.size(); ++i)
             entry(curve, i)->setText(scores.at(i - 1));

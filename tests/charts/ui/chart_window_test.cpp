@@ -1,6 +1,5 @@
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
-#include "calibration/frmCurve.h"
 #include "charts/ChartDescription.h"
 #include "patient/Readings.h"
 #include "charts/frmChartTabs.h"
@@ -37,41 +36,29 @@ using platform::Answer;
 
 namespace {
 
-// Tooth record: all sites selected, code "1", then the six site values.
-void setTooth(int t, int visit, const QStringList& sites) {
-    QString record = QStringLiteral("1111111");
-    for (int i = 0; i < 6; ++i)
-        record += (i < sites.size() ? sites.at(i) : QString()).leftJustified(4, u' ');
-    State().Patient.PerioData[std::size_t(t)][std::size_t(visit)].set(record);
-}
-
-void setSialo(int site, int visit, int score) {
-    State().Patient.SialoData[std::size_t(site)][std::size_t(visit)].set(
-        QString::number(score).rightJustified(3, u' ') + QStringLiteral("2"));
-}
-
 int sialoValue(int site, int visit) { return (site * 17 + visit * 23) % 150 + 10; }
 
 // A patient of several visits with readings at every tooth and site.
+// Teeth have the code "1" and sialo sites the code "2".
 void fillPatient(int perioVisits, int sialoVisits) {
     AppState& s = State();
     s.PatientOpen = true;
     s.PatientFileTitle = QStringLiteral("Doe John");
-    s.Patient.PerioVisitCount = std::uint8_t(perioVisits);
-    s.Patient.SialoVisitCount = std::uint8_t(sialoVisits);
+    PatientBuilder patient(s);
+    patient.perioVisits(perioVisits).sialoVisits(sialoVisits);
     for (int v = 1; v <= perioVisits; ++v) {
-        s.Patient.PerioDates[std::size_t(v)].set(QStringLiteral("%1/%2/26").arg(v + 2).arg(10 + v));
+        patient.perioDate(v, QStringLiteral("%1/%2/26").arg(v + 2).arg(10 + v));
         for (int t = 1; t <= ToothCount; ++t) {
             QStringList sites;
             for (int k = 1; k <= 6; ++k)
                 sites << QString::number((t * 7 + k * 13 + v * 11) % 120 + 5);
-            setTooth(t, v, sites);
+            patient.tooth(t, v, u'1', sites);
         }
     }
     for (int v = 1; v <= sialoVisits; ++v) {
-        s.Patient.SialoDates[std::size_t(v)].set(QStringLiteral("%1/%2/26").arg(v + 2).arg(20 + v));
+        patient.sialoDate(v, QStringLiteral("%1/%2/26").arg(v + 2).arg(20 + v));
         for (int site = 1; site <= SialoSiteCount; ++site)
-            setSialo(site, v, sialoValue(site, v));
+            patient.sialoSite(site, v, u'2', sialoValue(site, v));
     }
 }
 
@@ -89,11 +76,6 @@ protected:
         auto* w = WindowRegistry::instance().load<frmChartTabs>();
         w->show();
         return w;
-    }
-    static void click(QWidget* w, const char* name) {
-        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
     }
     static void arrows(frmChartTabs* w, bool forward, int times) {
         auto* spin = w->findChild<SpinArrows*>(QStringLiteral("UpDown"));
@@ -275,8 +257,8 @@ TEST_F(ChartWindow, ThreePerioVisitsStepForwardToThreeAndBackToOne) {
 
 TEST_F(ChartWindow, AToothWithoutReadingsHasABarOfHeightZero) {
     fillPatient(2, 1);
-    setTooth(5, 1, {});
-    setTooth(6, 1, {"80", "", "", "", "", "20"});
+    patient().tooth(5, 1, u'1', {});
+    patient().tooth(6, 1, u'1', {"80", "", "", "", "", "20"});
     frmChartTabs* w = openPlain();
     click(w, "CmdAverage");
     QBarSet* set = barSet(w, 0);
@@ -356,8 +338,8 @@ TEST_F(ChartWindow, ComingBackToTheWindowShowsTheReadingsAsTheyAreNow) {
     other->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(other));
     // Meanwhile a score is typed, and then the patient has one visit only.
-    setTooth(1, 1, {"150"});
-    state.Patient.PerioVisitCount = 1;
+    patient().tooth(1, 1, u'1', {"150"});
+    patient().perioVisits(1);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_EQ(w->positions().Perio_Visit, 1);
@@ -436,7 +418,7 @@ TEST_F(ChartWindow, ViewOpensTheScoreTablesForTheChartsAndHelpItsPage) {
 
 TEST_F(ChartWindow, PointingAtABarOrAPointShowsWhatItIs) {
     fillPatient(1, 2);
-    setTooth(11, 1, {"1", "2", "3", "57", "5", "6"});
+    patient().tooth(11, 1, u'1', {"1", "2", "3", "57", "5", "6"});
     frmChartTabs* w = openPlain();
     click(w, "CmdActual");
     auto* bars = qobject_cast<QBarSeries*>(series(w));
@@ -468,7 +450,7 @@ TEST_F(ChartWindow, TheValueAxisStaysPutWhileSteppingThroughTheVisits) {
     fillPatient(2, 1);
     // Visit 1 reaches 150, visit 2 no more than 124: the bars of both are
     // drawn against the same axis.
-    setTooth(3, 1, {"150"});
+    patient().tooth(3, 1, u'1', {"150"});
     frmChartTabs* w = openPlain();
     click(w, "CmdActual");
     auto axisTop = [w] {
@@ -626,29 +608,4 @@ TEST_F(ChartWindow, WithoutAPrinterTheChartGoesStraightToThePdfOffer) {
         QFile::remove(keep);
         QFile::copy(path, keep);
     }
-}
-
-// Not run by the tests: shows the five charts of a patient of several visits
-// for five seconds each, for looking at them on a desktop
-// (--gtest_also_run_disabled_tests with DISPLAY set).
-TEST_F(ChartWindow, DISABLED_ShowEachChartForLooking) {
-    fillPatient(4, 3);
-    frmChartTabs* w = openPlain();
-    QTest::qWait(3000);
-    for (const char* b : {"CmdAverage", "CmdActual", "CmdPProgress", "CmdSialo", "CmdSProgress"}) {
-        click(w, b);
-        if (QLatin1String(b) == QLatin1String("CmdPProgress"))
-            arrows(w, true, 10);
-        QTest::qWait(5000);
-    }
-}
-
-// Not run by the tests: the standard curve window's chart, drawn by the same
-// renderer, for looking at it on a desktop.
-TEST_F(ChartWindow, DISABLED_ShowTheStandardCurveForLooking) {
-    state.Calibration.SialoCalScores = {20, 45, 70, 100, 130, 160};
-    auto* curve = WindowRegistry::instance().load<frmCurve>();
-    curve->prepare(Paper::Sialo);
-    ASSERT_TRUE(activate(curve));
-    QTest::qWait(6000);
 }

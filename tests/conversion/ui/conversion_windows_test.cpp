@@ -1,14 +1,13 @@
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "conversion/SampleCalibration.h"
 #include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
 #include "conversion/frmVolume.h"
 #include "platform/qt/SpinArrows.h"
-#include "entry/qt/EntryKit.h"
 #include "support/UiFixture.h"
 #include "tables/frmTables.h"
 
@@ -24,26 +23,10 @@ class ConversionWindows : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        SampleCalibration(state);
+        patient().easyCalibration();
         state.PatientOpen = true;
     }
 
-    QString caption(QWidget* w, const QString& name) {
-        auto* l = find<QLabel>(w, name);
-        return l ? l->text() : QString();
-    }
-    QColor colour(QWidget* w, const QString& name) {
-        auto* l = find<QLabel>(w, name);
-        return l ? l->palette().color(QPalette::Window) : QColor();
-    }
-    bool bold(QWidget* w, const QString& name) {
-        auto* l = find<QLabel>(w, name);
-        return l && l->font().bold();
-    }
-    void click(QWidget* w, const char* name) {
-        if (auto* b = find<QAbstractButton>(w, QString::fromLatin1(name)))
-            b->click();
-    }
     // Clicks a spot of the window that no control covers.
     static void clickBackground(QWidget* w, QPoint spot) {
         ASSERT_EQ(w->childAt(spot), nullptr) << spot.x() << "," << spot.y();
@@ -58,20 +41,20 @@ protected:
 // --- Perio conversion view ---------------------------------------------------
 
 TEST_F(ConversionWindows, VisitWithoutReadingsShowsEmptyRows) {
-    state.Patient.PerioVisitCount = 2;
+    patient().perioVisits(2);
     state.CurrentPerioVisit = 2; // the view starts at visit 1 whatever the mouth view shows
     auto* v = Navigator::open<frmVolume>();
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Quorvatex Professional Conversions"));
-    EXPECT_EQ(caption(v, QStringLiteral("lbl_visit")), visitText(1, 2));
-    EXPECT_EQ(caption(v, QStringLiteral("Label1")), QStringLiteral("Quorvatex Score Conversion Table"));
-    EXPECT_EQ(caption(v, QStringLiteral("Label17")), QStringLiteral("*** Exceeds Standard Curve"));
+    EXPECT_EQ(text(v, QStringLiteral("lbl_visit")), visitText(1, 2));
+    EXPECT_EQ(text(v, QStringLiteral("Label1")), QStringLiteral("Quorvatex Score Conversion Table"));
+    EXPECT_EQ(text(v, QStringLiteral("Label17")), QStringLiteral("*** Exceeds Standard Curve"));
     for (int t = 1; t <= ToothCount; ++t) {
         SCOPED_TRACE(t);
         const QString n = QString::number(t);
         EXPECT_EQ(colour(v, QStringLiteral("txtooth_") + n), WindowKit::buttonFace());
-        EXPECT_EQ(caption(v, QStringLiteral("txtooth_") + n), QString::number((t - 1) % 8 + 1));
+        EXPECT_EQ(text(v, QStringLiteral("txtooth_") + n), QString::number((t - 1) % 8 + 1));
         for (const char* cell : {"txtscore_", "txtul_", "txtum_"})
-            EXPECT_EQ(caption(v, QString::fromLatin1(cell) + n), QString()) << cell;
+            EXPECT_EQ(text(v, QString::fromLatin1(cell) + n), QString()) << cell;
     }
     // Quadrants stand left to right, teeth top to bottom.
     auto place = [&](int t) { return find<QLabel>(v, QStringLiteral("txtooth_%1").arg(t))->geometry(); };
@@ -108,25 +91,25 @@ TEST_F(ConversionWindows, ToothRowsShowAveragesConvertedAndBoldFrom40) {
         {32, {}, u'5', "", "", "", false},              // selected, no score yet
     };
     for (const Case& c : cases)
-        state.Patient.PerioData[c.tooth][1] = ToothRecordText(c.code, c.sites);
+        patient().tooth(c.tooth, 1, c.code, c.sites);
     auto* v = Navigator::open<frmVolume>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tooth);
         const QString n = QString::number(c.tooth);
         EXPECT_EQ(colour(v, QStringLiteral("txtooth_") + n),
                   ColorForCode(state, c.code, WindowKit::buttonFace()));
-        EXPECT_EQ(caption(v, QStringLiteral("txtscore_") + n), QString::fromLatin1(c.score));
-        EXPECT_EQ(caption(v, QStringLiteral("txtul_") + n), QString::fromLatin1(c.ul));
-        EXPECT_EQ(caption(v, QStringLiteral("txtum_") + n), QString::fromLatin1(c.um));
+        EXPECT_EQ(text(v, QStringLiteral("txtscore_") + n), QString::fromLatin1(c.score));
+        EXPECT_EQ(text(v, QStringLiteral("txtul_") + n), QString::fromLatin1(c.ul));
+        EXPECT_EQ(text(v, QStringLiteral("txtum_") + n), QString::fromLatin1(c.um));
         for (const char* cell : {"txtscore_", "txtul_", "txtum_"})
             EXPECT_EQ(bold(v, QString::fromLatin1(cell) + n), c.bold) << cell;
     }
 }
 
 TEST_F(ConversionWindows, VisitStepStopsAtBothEnds) {
-    state.Patient.PerioVisitCount = 3;
+    patient().perioVisits(3);
     for (int visit = 1; visit <= 3; ++visit)
-        state.Patient.PerioData[5][visit] = ToothRecordText(u'1', {QString::number(10 * visit)});
+        patient().tooth(5, visit, u'1', {QString::number(10 * visit)});
     auto* v = Navigator::open<frmVolume>();
     auto* arrows = find<SpinArrows>(v, QStringLiteral("UpDown"));
     ASSERT_NE(arrows, nullptr);
@@ -140,20 +123,21 @@ TEST_F(ConversionWindows, VisitStepStopsAtBothEnds) {
         s.forward ? arrows->clickForward() : arrows->clickBack();
         SCOPED_TRACE(s.visit);
         EXPECT_EQ(v->visit(), s.visit);
-        EXPECT_EQ(caption(v, QStringLiteral("lbl_visit")), visitText(s.visit, 3));
-        EXPECT_EQ(caption(v, QStringLiteral("txtscore_5")), QString::number(10 * s.visit));
+        EXPECT_EQ(text(v, QStringLiteral("lbl_visit")), visitText(s.visit, 3));
+        EXPECT_EQ(text(v, QStringLiteral("txtscore_5")), QString::number(10 * s.visit));
     }
 }
 
 TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
-    state.Patient.PerioData[9][1] = ToothRecordText(u'2', {"45", "", "100", "5", "0", "201"});
-    state.Patient.PerioData[10][1] = ToothRecordText(u' ', {"30"}); // scores but no colour
+    patient()
+        .tooth(9, 1, u'2', {"45", "", "100", "5", "0", "201"})
+        .tooth(10, 1, u' ', {"30"}); // scores but no colour
     auto* v = Navigator::open<frmVolume>();
     QTest::mouseClick(find<QLabel>(v, QStringLiteral("txtooth_10")), Qt::LeftButton);
     auto* tooth = Navigator::find<frmToothView>();
     ASSERT_NE(tooth, nullptr);        // filled ...
     EXPECT_FALSE(tooth->isVisible()); // ... but not shown
-    EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_1")), QStringLiteral("30  "));
+    EXPECT_EQ(text(tooth, QStringLiteral("txtscore_1")), QStringLiteral("30  "));
 
     QTest::mouseClick(find<QLabel>(v, QStringLiteral("txtooth_9")), Qt::LeftButton);
     EXPECT_TRUE(tooth->isVisible());
@@ -162,11 +146,10 @@ TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
     const char* const scores[6] = {"45  ", "", "100 ", "5   ", "", "201 "};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(colour(tooth, QStringLiteral("txtscore_%1").arg(k)), colours[k - 1]) << k;
-        EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1]))
-            << k;
+        EXPECT_EQ(text(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1])) << k;
     }
-    EXPECT_EQ(caption(tooth, QStringLiteral("txtul_6")), QStringLiteral("***"));
-    EXPECT_EQ(caption(tooth, QStringLiteral("txtum_6")), QStringLiteral("***"));
+    EXPECT_EQ(text(tooth, QStringLiteral("txtul_6")), QStringLiteral("***"));
+    EXPECT_EQ(text(tooth, QStringLiteral("txtum_6")), QStringLiteral("***"));
 }
 
 TEST_F(ConversionWindows, DoneGivesTheFocusBackToTheScoreTables) {
@@ -191,7 +174,7 @@ TEST_F(ConversionWindows, DoneGivesTheFocusBackToTheScoreTables) {
 // --- Single-tooth window -------------------------------------------------------
 
 TEST_F(ConversionWindows, ToothViewClosesByDoneOrItsBackground) {
-    state.Patient.PerioData[1][1] = ToothRecordText(u'1', {"20"});
+    patient().tooth(1, 1, u'1', {"20"});
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "Done" : "background");
         auto* tooth = Navigator::open<frmToothView>();
@@ -215,15 +198,16 @@ TEST_F(ConversionWindows, ToothViewClosesByDoneOrItsBackground) {
 // --- Sialo conversion table ------------------------------------------------------
 
 TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
-    state.Patient.SialoVisitCount = 2;
-    state.Patient.SialoData[1][1] = SialoRecordText(QStringLiteral("35"), u'4');
-    state.Patient.SialoData[10][1] = SialoRecordText(QStringLiteral("149"), u'1');
-    state.Patient.SialoData[18][1] = SialoRecordText(QStringLiteral("160"), u'1');
-    state.Patient.SialoData[5][1] = SialoRecordText(QString(), u'C');
+    patient()
+        .sialoVisits(2)
+        .sialoSite(1, 1, u'4', "35")
+        .sialoSite(10, 1, u'1', "149")
+        .sialoSite(18, 1, u'1', "160")
+        .sialoSite(5, 1, u'C', QString());
     auto* w = Navigator::open<frmSialoAll>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvatex Professional - Sialo Conversions"));
-    EXPECT_EQ(caption(w, QStringLiteral("lblTitle")), QStringLiteral("Sialo Conversion Table"));
-    EXPECT_EQ(caption(w, QStringLiteral("lblVisit")), visitText(1, 2));
+    EXPECT_EQ(text(w, QStringLiteral("lblTitle")), QStringLiteral("Sialo Conversion Table"));
+    EXPECT_EQ(text(w, QStringLiteral("lblVisit")), visitText(1, 2));
     struct Row {
         int site;
         QColor colour;
@@ -237,11 +221,11 @@ TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.site);
         const QString n = QString::number(r.site);
-        EXPECT_EQ(caption(w, QStringLiteral("txtooth_") + n), n);
+        EXPECT_EQ(text(w, QStringLiteral("txtooth_") + n), n);
         EXPECT_EQ(colour(w, QStringLiteral("txtooth_") + n), r.colour);
-        EXPECT_EQ(caption(w, QStringLiteral("txtscore_") + n), QString::fromLatin1(r.score));
-        EXPECT_EQ(caption(w, QStringLiteral("txtul_") + n), QString::fromLatin1(r.ul));
-        EXPECT_EQ(caption(w, QStringLiteral("txtum_") + n), QString::fromLatin1(r.um));
+        EXPECT_EQ(text(w, QStringLiteral("txtscore_") + n), QString::fromLatin1(r.score));
+        EXPECT_EQ(text(w, QStringLiteral("txtul_") + n), QString::fromLatin1(r.ul));
+        EXPECT_EQ(text(w, QStringLiteral("txtum_") + n), QString::fromLatin1(r.um));
     }
     auto place = [&](int s) { return find<QLabel>(w, QStringLiteral("txtooth_%1").arg(s))->geometry(); };
     for (int s = 1; s <= 8; ++s) {
@@ -256,9 +240,7 @@ TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
 }
 
 TEST_F(ConversionWindows, SialoVisitStepRedrawsAndStopsAtBothEnds) {
-    state.Patient.SialoVisitCount = 2;
-    state.Patient.SialoData[3][1] = SialoRecordText(QStringLiteral("20"), u'4');
-    state.Patient.SialoData[3][2] = SialoRecordText(QStringLiteral("90"), u'2');
+    patient().sialoVisits(2).sialoSite(3, 1, u'4', "20").sialoSite(3, 2, u'2', "90");
     auto* w = Navigator::open<frmSialoAll>();
     auto* arrows = find<SpinArrows>(w, QStringLiteral("UpDown"));
     ASSERT_NE(arrows, nullptr);
@@ -272,13 +254,13 @@ TEST_F(ConversionWindows, SialoVisitStepRedrawsAndStopsAtBothEnds) {
         s.forward ? arrows->clickForward() : arrows->clickBack();
         SCOPED_TRACE(s.visit);
         EXPECT_EQ(w->visit(), s.visit);
-        EXPECT_EQ(caption(w, QStringLiteral("lblVisit")), visitText(s.visit, 2));
-        EXPECT_EQ(caption(w, QStringLiteral("txtscore_3")), QString::fromLatin1(s.score));
+        EXPECT_EQ(text(w, QStringLiteral("lblVisit")), visitText(s.visit, 2));
+        EXPECT_EQ(text(w, QStringLiteral("txtscore_3")), QString::fromLatin1(s.score));
     }
     // ReDraw picks up changed readings.
-    state.Patient.SialoData[3][1] = SialoRecordText(QStringLiteral("21"), u'4');
+    patient().sialoSite(3, 1, u'4', "21");
     w->ReDraw();
-    EXPECT_EQ(caption(w, QStringLiteral("txtscore_3")), QStringLiteral("21"));
+    EXPECT_EQ(text(w, QStringLiteral("txtscore_3")), QStringLiteral("21"));
 }
 
 TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
@@ -296,14 +278,15 @@ TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget* w = Navigator::open(QString::fromLatin1(c.window));
+        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(c.window));
+        Navigator::focus(w);
         ASSERT_NE(w, nullptr);
         if (c.background)
             clickBackground(w, QPoint(5, w->height() - 5));
         else
             click(w, c.done);
         flush();
-        EXPECT_EQ(Navigator::find(QString::fromLatin1(c.window)), nullptr);
+        EXPECT_EQ(WindowRegistry::instance().find(QString::fromLatin1(c.window)), nullptr);
     }
     click(Navigator::open<frmSialoAll>(), "cmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("026.htm"));
@@ -312,22 +295,20 @@ TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
 }
 
 TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
-    state.Patient.SialoVisitCount = 3;
-    state.Patient.SialoData[7][3] = SialoRecordText(QStringLiteral("35"), u'5');
+    patient().sialoVisits(3).sialoSite(7, 3, u'5', "35");
     auto* one = Navigator::open<frmSialoOne>();
     one->LoadSite(7, 3);
     EXPECT_EQ(one->windowTitle(), QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     EXPECT_EQ(colour(one, QStringLiteral("txtscore")), state.ColorWhite);
-    EXPECT_EQ(caption(one, QStringLiteral("txtscore")), QStringLiteral("35"));
-    EXPECT_EQ(caption(one, QStringLiteral("txtul")), QStringLiteral("0.35"));
-    EXPECT_EQ(caption(one, QStringLiteral("txtum")), QStringLiteral("8"));
+    EXPECT_EQ(text(one, QStringLiteral("txtscore")), QStringLiteral("35"));
+    EXPECT_EQ(text(one, QStringLiteral("txtul")), QStringLiteral("0.35"));
+    EXPECT_EQ(text(one, QStringLiteral("txtum")), QStringLiteral("8"));
     EXPECT_EQ(find<QAbstractButton>(one, QStringLiteral("CmdDone"))->toolTip(),
               QStringLiteral("Click When Done"));
 }
 
 TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
-    state.Patient.SialoVisitCount = 2;
-    state.Patient.SialoData[1][1] = SialoRecordText(QStringLiteral("35"), u'4');
+    patient().sialoVisits(2).sialoSite(1, 1, u'4', "35");
     auto* w = Navigator::open<frmSialoAll>();
     // The sialo table prints after its question; No prints nothing.
     ui->answer(platform::Answer::No).answer(platform::Answer::Yes);
@@ -341,8 +322,11 @@ TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
 
     // The perio view's Print opens the print choice.
     auto* v = Navigator::open<frmVolume>();
+    v->move(v->pos() + QPoint(120, 60)); // away from the screen's centre
     click(v, "Cmdprint");
-    QWidget* choice = Navigator::find(QStringLiteral("frmVolPrint"));
+    QWidget* choice = WindowRegistry::instance().find(QStringLiteral("frmVolPrint"));
     ASSERT_NE(choice, nullptr);
     EXPECT_TRUE(choice->isVisible());
+    // ... centred over the view that opened it.
+    EXPECT_LE((choice->frameGeometry().center() - v->frameGeometry().center()).manhattanLength(), 2);
 }

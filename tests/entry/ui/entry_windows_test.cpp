@@ -39,10 +39,9 @@ protected:
         main = showMainWithPatient();
     }
 
-    static QColor colour(QWidget* w, int box) {
-        auto* l = find<QLabel>(w, QStringLiteral("color_%1").arg(box));
-        return l ? l->palette().color(QPalette::Window) : QColor();
-    }
+    using UiFixture::colour;
+    // The colour of tooth or site box k ("color_k").
+    static QColor colour(QWidget* w, int box) { return colour(w, QStringLiteral("color_%1").arg(box)); }
 
     frmDataView* openPerio() {
         main->mnuPerio_Click();
@@ -112,7 +111,7 @@ TEST_F(EntryWindows, PerioViewOfANewPatient) {
     EXPECT_EQ(text(view, QStringLiteral("visit_date")), QString(8, u' '));
     EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label1"))->toolTip(), QStringLiteral("Quandrant I"));
     EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label3"))->toolTip(), QStringLiteral("Quandrant IV"));
-    EXPECT_EQ(find<QLabel>(view, QStringLiteral("Label4"))->text(), QStringLiteral("III"));
+    EXPECT_EQ(text(view, QStringLiteral("Label4")), QStringLiteral("III"));
     EXPECT_TRUE(find<QCheckBox>(view, QStringLiteral("AutoFill"))->isChecked());
     EXPECT_TRUE(main->isVisible()); // hidden only once the user works in the view
 }
@@ -650,7 +649,6 @@ TEST_F(EntryWindows, SialoViewOpensOnVisitOneAndAsksForADateWithNoAsDefault) {
 
     view->close();
     QApplication::processEvents();
-    EXPECT_EQ(state.CalendarPaper, Paper::Perio);
     EXPECT_TRUE(main->isVisible());
 }
 

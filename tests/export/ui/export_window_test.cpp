@@ -50,7 +50,6 @@ protected:
         return w;
     }
     QCheckBox* box(const QString& name) { return find<QCheckBox>(w, name); }
-    void click(const QString& name) { find<QPushButton>(w, name)->click(); }
     // Clicks a check box as the user does.
     void tick(const QString& name) { QTest::mouseClick(box(name), Qt::LeftButton, {}, QPoint(8, 8)); }
     bool closed() {
@@ -184,7 +183,7 @@ TEST_F(ExportWindow, NothingCheckedAsksForAnOption) {
     ASSERT_TRUE(open());
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    click(QStringLiteral("Cmdexport"));
+    click(w, QStringLiteral("Cmdexport"));
     expectRefusal(QStringLiteral("Must Export Something!\rPlease Select an Export Option."));
     EXPECT_TRUE(box(QStringLiteral("ChkPerioinfo"))->hasFocus());
 }
@@ -194,7 +193,7 @@ TEST_F(ExportWindow, PerioInformationAloneAsksForAScoreType) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     tick(QStringLiteral("ChkPerioinfo"));
-    click(QStringLiteral("Cmdexport"));
+    click(w, QStringLiteral("Cmdexport"));
     expectRefusal(QStringLiteral("Must Select A Quorvatex Score Type!"));
     EXPECT_TRUE(box(QStringLiteral("ChkActual"))->hasFocus());
 }
@@ -204,7 +203,7 @@ TEST_F(ExportWindow, SialoCommaAloneExportsTheSialoScoresCommaDelimited) {
     tick(QStringLiteral("ChkSialocomma"));
     const QString path = appPath(QStringLiteral("Doe John.txt"));
     ui->pickFile(path);
-    click(QStringLiteral("Cmdexport"));
+    click(w, QStringLiteral("Cmdexport"));
     EXPECT_TRUE(box(QStringLiteral("ChkSialo"))->isChecked());
 
     ASSERT_EQ(ui->saveDialogs.size(), 1u);
@@ -229,7 +228,7 @@ TEST_F(ExportWindow, PerioOptionsGoIntoThePerioFile) {
         tick(QString::fromLatin1(name));
     const QString path = appPath(QStringLiteral("perio.txt"));
     ui->pickFile(path);
-    click(QStringLiteral("Cmdexport"));
+    click(w, QStringLiteral("Cmdexport"));
     EXPECT_EQ(Contents(path), ExportBytes(state, {.patientInfo = true, .volume = true, .thickness = true,
                                                   .average = true}));
     EXPECT_TRUE(Contents(path).startsWith("John          Doe"));
@@ -241,14 +240,14 @@ TEST_F(ExportWindow, CancelledDialogAndCancelWriteNothingAndClose) {
     ASSERT_TRUE(open());
     tick(QStringLiteral("ChkActual"));
     ui->cancelFile();
-    click(QStringLiteral("Cmdexport"));
+    click(w, QStringLiteral("Cmdexport"));
     EXPECT_TRUE(closed());
     EXPECT_FALSE(QFile::exists(earlier));
     EXPECT_TRUE(main->isVisible());
 
     ASSERT_TRUE(open());
     tick(QStringLiteral("ChkActual"));
-    click(QStringLiteral("CmdCancel"));
+    click(w, QStringLiteral("CmdCancel"));
     EXPECT_TRUE(closed());
     EXPECT_TRUE(ui->saveDialogs.size() == 1u);
     EXPECT_TRUE(ui->messages.empty());
@@ -265,7 +264,7 @@ TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas) {
         ASSERT_TRUE(open());
         tick(QStringLiteral("ChkActual"));
         ui->pickFile(path);
-        click(QStringLiteral("Cmdexport"));
+        click(w, QStringLiteral("Cmdexport"));
         ASSERT_EQ(ui->messages.size(), 1u);
         const platform::Message& m = ui->messages[0];
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("The export file \"") + path +
@@ -286,7 +285,7 @@ TEST_F(ExportWindow, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas) {
 
 TEST_F(ExportWindow, HelpOpensItsPageAndClosingGoesBackToTheMainWindow) {
     ASSERT_TRUE(open());
-    click(QStringLiteral("cmdHelp"));
+    click(w, QStringLiteral("cmdHelp"));
     EXPECT_EQ(state.HelpPage, QStringLiteral("017.htm"));
     EXPECT_TRUE(state.HelpFromSubWindow);
     EXPECT_NE(WindowRegistry::instance().find<frmBrowser>(), nullptr);

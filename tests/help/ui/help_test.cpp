@@ -87,7 +87,7 @@ TEST_F(HelpTest, AboutShowsTheVersionAndReturnsToTheMainWindow) {
     auto* about = WindowRegistry::instance().find<frmAbout>();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Quorvatex Professional"));
-    EXPECT_EQ(find<QLabel>(about, QStringLiteral("lblVersion"))->text(),
+    EXPECT_EQ(text(about, QStringLiteral("lblVersion")),
               QStringLiteral("   Quorvatex Professional Version 3.0.0"));
     EXPECT_EQ(find<QWidget>(about, QStringLiteral("cmdOK"))->toolTip(), QStringLiteral("Return to Menu"));
     about->cmdOK_Click();

@@ -33,7 +33,7 @@ protected:
         ASSERT_NE(w, nullptr);
         find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(first);
         find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(last);
-        find<QToolButton>(w, QStringLiteral("cmdok"))->click();
+        click(w, QStringLiteral("cmdok"));
         flush();
     }
     QString patientPath(const QString& name) const { return state.PatientDir + QLatin1Char('/') + name; }
@@ -124,7 +124,7 @@ TEST_F(PatientFaults, NotesOfAPatientNeverMadeDoNotCarryIntoTheNext) {
     ASSERT_NE(w, nullptr);
     find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
     find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
-    find<QToolButton>(w, QStringLiteral("cmdNotes"))->click();
+    click(w, QStringLiteral("cmdNotes"));
     auto* notes = WindowRegistry::instance().find<frmNotes>();
     ASSERT_NE(notes, nullptr);
     notes->editor()->setPlainText(QStringLiteral("Allergic to latex"));
@@ -133,7 +133,7 @@ TEST_F(PatientFaults, NotesOfAPatientNeverMadeDoNotCarryIntoTheNext) {
     notes->mnuExit_Click();
     flush();
     ASSERT_EQ(state.Patient.PatientNotes, QStringLiteral("Allergic to latex"));
-    find<QToolButton>(w, QStringLiteral("cmdcancel"))->click();
+    click(w, QStringLiteral("cmdcancel"));
     flush();
 
     EXPECT_FALSE(state.PatientOpen);
@@ -151,12 +151,12 @@ TEST_F(PatientFaults, NotesOfAPatientNeverMadeDoNotCarryIntoTheNext) {
     ASSERT_NE(w, nullptr);
     find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(QStringLiteral("Bo"));
     find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(QStringLiteral("Day"));
-    find<QToolButton>(w, QStringLiteral("cmdNotes"))->click();
+    click(w, QStringLiteral("cmdNotes"));
     notes = WindowRegistry::instance().find<frmNotes>();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->editor()->toPlainText().isEmpty());
     notes->close();
-    find<QToolButton>(w, QStringLiteral("cmdok"))->click();
+    click(w, QStringLiteral("cmdok"));
     flush();
     ui->pickFile(patientPath(QStringLiteral("Day Bo.pdf")));
     main->mnuSave_Click();
@@ -173,7 +173,7 @@ TEST_F(PatientFaults, CancelOfInformationKeepsTheOpenPatientAndCloseForgetsTheTi
     main->mnuInfo_Click();
     auto* w = WindowRegistry::instance().find<frmPatient>();
     ASSERT_NE(w, nullptr);
-    find<QToolButton>(w, QStringLiteral("cmdcancel"))->click();
+    click(w, QStringLiteral("cmdcancel"));
     flush();
     EXPECT_TRUE(state.PatientOpen);
     EXPECT_TRUE(state.PatientChanged);

@@ -1,4 +1,6 @@
+#include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
+#include "app/qt/Navigator.h"
 #include "patient/PatientFile.h"
 #include "patient/frmMain.h"
 #include "patient/frmPatient.h"
@@ -33,7 +35,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, LoadWaitsForTheClockAndAppliesTheNoPatientEnabling) {
-    ShowWindow(QStringLiteral("frmSplash"));
+    Navigator::open<frmSplash>();
     state.PatientChanged = true;
     frmMain* main = loadMain();
     // Start at 10:00:00; the wait ends on the reading at 10:00:03.
@@ -120,10 +122,16 @@ TEST_F(MainWindowTest, CloseOfASavedPatientWritesAndClosesWithoutASecondQuestion
     state.PatientOpen = state.PatientSaved = state.PatientChanged = true;
     const QString path = state.PatientFilePath = appPath(QStringLiteral("Patient Files/Smith John.pdf"));
     state.Patient.LastName = QStringLiteral("Smith");
+    // A patient window still loaded forgets the closed patient.
+    auto* patient = WindowRegistry::instance().load<frmPatient>();
+    auto* first = patient->findChild<QLineEdit*>(QStringLiteral("txtfirst"));
+    ASSERT_NE(first, nullptr);
+    first->setText(QStringLiteral("John"));
     ui->answer(Answer::Yes);
     main->mnuClose_Click();
     EXPECT_EQ(ui->messages.size(), 1u);
     EXPECT_FALSE(state.PatientOpen);
+    EXPECT_TRUE(first->text().isEmpty());
     PatientRecord back;
     QString error;
     ASSERT_TRUE(ReadPatientFile(path, back, error)) << error.toStdString();
@@ -185,7 +193,7 @@ TEST_F(MainWindowTest, ExitAsksAndEndsOnlyOnYes) {
     EXPECT_EQ(ui->messages[0].defaultAnswer, Answer::No);
     EXPECT_TRUE(main->isVisible());
 
-    ShowWindow(QStringLiteral("frmSelect"));
+    Navigator::open<frmSelect>();
     QPointer<frmMain> alive(main);
     ui->answer(Answer::Yes);
     main->mnuExit_Click();
@@ -253,7 +261,7 @@ TEST_F(MainWindowTest, WebBrowserOpensTheHostFromTheSettings) {
 
 TEST_F(MainWindowTest, PrintSelection) {
     loadMain();
-    ASSERT_TRUE(ShowWindow(QStringLiteral("frmSelect")));
+    ASSERT_NE(Navigator::open<frmSelect>(), nullptr);
     auto* select = WindowRegistry::instance().find<frmSelect>();
     EXPECT_EQ(select->windowTitle(), QStringLiteral("Quorvatex Professional - Print Selection"));
     EXPECT_EQ(find<QWidget>(select, QStringLiteral("CmdCharts"))->toolTip(),

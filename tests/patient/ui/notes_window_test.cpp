@@ -1,3 +1,4 @@
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
 #include "patient/PatientFile.h"
@@ -21,7 +22,7 @@ namespace {
 class NotesWindow : public UiFixture {
 protected:
     frmNotes* openNotes() {
-        ShowWindow(QStringLiteral("frmNotes"));
+        Navigator::open<frmNotes>();
         auto* w = WindowRegistry::instance().find<frmNotes>();
         EXPECT_NE(w, nullptr);
         return w;

@@ -1,3 +1,4 @@
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
@@ -27,18 +28,13 @@ protected:
         if (auto* main = WindowRegistry::instance().find<frmMain>())
             main->mnuNew_Click();
         else
-            ShowWindow(QStringLiteral("frmPatient"));
+            Navigator::open<frmPatient>();
         return WindowRegistry::instance().find<frmPatient>();
     }
     static QLineEdit* box(QWidget* w, const char* name) {
         auto* b = w->findChild<QLineEdit*>(QLatin1String(name));
         EXPECT_NE(b, nullptr) << name;
         return b;
-    }
-    static void click(QWidget* w, const char* name) {
-        auto* b = w->findChild<QToolButton*>(QLatin1String(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
     }
     static bool gone(const char* name) {
         flush();

@@ -3,10 +3,15 @@
 #include "support/UiFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,4 +37,43 @@ TEST_F(QtMessageBox, IsWideEnoughForItsWholeTitle) {
               platform::Answer::Ok);
     EXPECT_EQ(shownTitle, title);
     EXPECT_GT(width, QFontMetrics(QApplication::font()).horizontalAdvance(title));
+}
+
+// File and font dialogs belong to the window that opened them, like message
+// boxes, and give the activation back to it when they close.
+TEST_F(QtMessageBox, DialogsBelongToTheWindowThatOpenedThem) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    platform::QtUi real;
+    const std::vector<std::pair<const char*, std::function<bool()>>> dialogs{
+        {"open file",
+         [&] {
+             platform::FileDialog d;
+             d.title = QStringLiteral("Open");
+             return !real.openFile(d).has_value();
+         }},
+        {"save file",
+         [&] {
+             platform::FileDialog d;
+             d.title = QStringLiteral("Save");
+             return !real.saveFile(d).has_value();
+         }},
+        {"font", [&] { return !real.fontDialog(platform::FontChoice{}).has_value(); }},
+    };
+    for (const auto& [name, show] : dialogs) {
+        SCOPED_TRACE(name);
+        QWidget* owner = nullptr;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            owner = dialog->parentWidget();
+            dialog->reject();
+        });
+        EXPECT_TRUE(show()); // cancelled
+        EXPECT_EQ(owner, &window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 }

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         report_patient::FillAll(state, 14, 1);
-        window = qobject_cast<frmVolPrint*>(Navigator::open(QStringLiteral("frmVolPrint")));
+        window = Navigator::open<frmVolPrint>();
         ASSERT_NE(window, nullptr);
     }
     frmVolPrint* window = nullptr;
@@ -57,32 +57,32 @@ TEST_F(VolPrintTest, CaptionLabelAndPictureButtons) {
 
 TEST_F(VolPrintTest, PrintActualPrintsBothHalvesAndStaysOpen) {
     ui->answer(Answer::Yes);
-    find<QToolButton>(window, QStringLiteral("CmdActual"))->click();
+    click(window, QStringLiteral("CmdActual"));
     ASSERT_EQ(printers->documents.size(), 1u);
     EXPECT_EQ(printers->documents[0]->pages.size(), 8u);
     EXPECT_EQ(ui->messages[0].text, QStringLiteral("About to Print Actual Quorvatex\rScore Conversion Table - Continue?"));
     flush();
-    EXPECT_NE(Navigator::find(QStringLiteral("frmVolPrint")), nullptr);
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmVolPrint")), nullptr);
     // A second print starts again from the first half.
     ui->answer(Answer::Yes);
-    find<QToolButton>(window, QStringLiteral("CmdActual"))->click();
+    click(window, QStringLiteral("CmdActual"));
     ASSERT_EQ(printers->documents.size(), 2u);
     EXPECT_EQ(printers->documents[1]->pages.size(), 8u);
 }
 
 TEST_F(VolPrintTest, PrintAverageClosesAfterPrintingButNotAfterNo) {
     ui->answer(Answer::No);
-    find<QToolButton>(window, QStringLiteral("CmdAverage"))->click();
+    click(window, QStringLiteral("CmdAverage"));
     EXPECT_TRUE(printers->documents.empty());
     flush();
-    ASSERT_NE(Navigator::find(QStringLiteral("frmVolPrint")), nullptr);
+    ASSERT_NE(WindowRegistry::instance().find(QStringLiteral("frmVolPrint")), nullptr);
 
     ui->answer(Answer::Yes);
-    find<QToolButton>(window, QStringLiteral("CmdAverage"))->click();
+    click(window, QStringLiteral("CmdAverage"));
     ASSERT_EQ(printers->documents.size(), 1u);
     EXPECT_EQ(printers->documents[0]->pages.size(), 2u); // visits 1-9 and 10-18
     flush();
-    EXPECT_EQ(Navigator::find(QStringLiteral("frmVolPrint")), nullptr);
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmVolPrint")), nullptr);
 }
 
 TEST_F(VolPrintTest, DoneUnloadsAndGivesTheFocusBackToTheConversionView) {
@@ -92,9 +92,9 @@ TEST_F(VolPrintTest, DoneUnloadsAndGivesTheFocusBackToTheConversionView) {
     WindowRegistry::instance().track(volume);
     volume->show();
     window->raise();
-    find<QToolButton>(window, QStringLiteral("CmdCancel"))->click();
+    click(window, QStringLiteral("CmdCancel"));
     flush();
-    EXPECT_EQ(Navigator::find(QStringLiteral("frmVolPrint")), nullptr);
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmVolPrint")), nullptr);
     EXPECT_TRUE(volume->isVisible());
     EXPECT_TRUE(printers->documents.empty());
 }

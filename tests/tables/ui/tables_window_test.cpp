@@ -2,7 +2,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "conversion/SampleCalibration.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
 #include "patient/frmMain.h"
@@ -35,18 +34,13 @@ class TablesWindow : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.Patient.PerioVisitCount = 2;
-        state.Patient.PerioDates[1] = QStringLiteral("1/11/02");
+        patient().perioVisits(2).perioDate(1, "1/11/02");
         main = showMainWithPatient();
     }
 
     frmTables* open() {
         main->mnuTables_Click();
         return Navigator::find<frmTables>();
-    }
-    void click(QWidget* window, const char* name) {
-        if (auto* b = find<QAbstractButton>(window, QString::fromLatin1(name)))
-            b->click();
     }
     QTableView* grid(frmTables* w) { return find<QTableView>(w, QStringLiteral("FlexGrid")); }
     // Clicks the grid's cell at grid row and column (both from 1), as the
@@ -57,14 +51,6 @@ protected:
         ASSERT_TRUE(i.isValid()) << row << "," << col;
         view->scrollTo(i);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(i).center());
-    }
-    QString caption(QWidget* w, const QString& name) {
-        auto* l = find<QLabel>(w, name);
-        return l ? l->text() : QString();
-    }
-    QColor colour(QWidget* w, const QString& name) {
-        auto* l = find<QLabel>(w, name);
-        return l ? l->palette().color(QPalette::Window) : QColor();
     }
     platform::Message calibrationMessage(const char* kind) {
         return {QStringLiteral("Sorry, Cannot Display Conversion Table\rQuorvatex Must Be Calibrated!"),
@@ -96,7 +82,7 @@ TEST_F(TablesWindow, OpensWithoutATableAndHidesTheMainWindow) {
     EXPECT_FALSE(find<QAbstractButton>(w, QStringLiteral("CmdPrint"))->isEnabled());
     EXPECT_FALSE(find<QWidget>(w, QStringLiteral("PPicture"))->isVisible());
     EXPECT_FALSE(find<QWidget>(w, QStringLiteral("SPicture"))->isVisible());
-    EXPECT_EQ(caption(w, QStringLiteral("GridTitle")), QString());
+    EXPECT_EQ(text(w, QStringLiteral("GridTitle")), QString());
     EXPECT_EQ(w->ReportType(), QString());
     EXPECT_FALSE(w->CellOkay());
     EXPECT_EQ(grid(w)->model()->rowCount(), 0);
@@ -186,7 +172,7 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
         EXPECT_EQ(w->CellOkay(), c.cellOkay);
         EXPECT_EQ(find<QWidget>(w, QStringLiteral("PPicture"))->isVisible(), c.perio);
         EXPECT_EQ(find<QWidget>(w, QStringLiteral("SPicture"))->isVisible(), !c.perio);
-        EXPECT_EQ(caption(w, QStringLiteral("GridTitle")), QStringLiteral("Visit(s)"));
+        EXPECT_EQ(text(w, QStringLiteral("GridTitle")), QStringLiteral("Visit(s)"));
         EXPECT_TRUE(find<QAbstractButton>(w, QStringLiteral("CmdPrint"))->isEnabled());
         QTableView* view = grid(w);
         EXPECT_EQ(view->model()->rowCount(), c.rows);
@@ -214,8 +200,7 @@ TEST_F(TablesWindow, HeaderRowShowsTwoLinesAndUndatedVisits) {
 }
 
 TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
-    SampleCalibration(state);
-    state.Patient.PerioData[3][2] = ToothRecordText(u'3', {"45", "", "100", "5", "0", "201"});
+    patient().easyCalibration().tooth(3, 2, u'3', {"45", "", "100", "5", "0", "201"});
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdActual");
@@ -235,23 +220,21 @@ TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(colour(tooth, QStringLiteral("txtscore_%1").arg(k)), colours[k - 1]);
-        EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1]));
-        EXPECT_EQ(caption(tooth, QStringLiteral("txtul_%1").arg(k)), QString::fromLatin1(uls[k - 1]));
-        EXPECT_EQ(caption(tooth, QStringLiteral("txtum_%1").arg(k)), QString::fromLatin1(ums[k - 1]));
+        EXPECT_EQ(text(tooth, QStringLiteral("txtscore_%1").arg(k)), QString::fromLatin1(scores[k - 1]));
+        EXPECT_EQ(text(tooth, QStringLiteral("txtul_%1").arg(k)), QString::fromLatin1(uls[k - 1]));
+        EXPECT_EQ(text(tooth, QStringLiteral("txtum_%1").arg(k)), QString::fromLatin1(ums[k - 1]));
     }
     // A cell without readings opens the window with empty captions.
     clickCell(w, 4, 1);
     for (int k = 1; k <= 6; ++k) {
-        EXPECT_EQ(caption(tooth, QStringLiteral("txtscore_%1").arg(k)), QString()) << k;
+        EXPECT_EQ(text(tooth, QStringLiteral("txtscore_%1").arg(k)), QString()) << k;
         EXPECT_EQ(colour(tooth, QStringLiteral("txtscore_%1").arg(k)), face) << k;
     }
     EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(TablesWindow, SialoCellOpensTheSiteConversion) {
-    SampleCalibration(state);
-    state.Patient.SialoVisitCount = 2;
-    state.Patient.SialoData[2][2] = SialoRecordText(QStringLiteral("45"), u'3');
+    patient().easyCalibration().sialoVisits(2).sialoSite(2, 2, u'3', "45");
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdSialo");
@@ -260,19 +243,18 @@ TEST_F(TablesWindow, SialoCellOpensTheSiteConversion) {
     ASSERT_NE(one, nullptr);
     EXPECT_TRUE(one->isVisible());
     EXPECT_EQ(colour(one, QStringLiteral("txtscore")), state.ColorOrange);
-    EXPECT_EQ(caption(one, QStringLiteral("txtscore")), QStringLiteral("45"));
-    EXPECT_EQ(caption(one, QStringLiteral("txtul")), QStringLiteral("0.45"));
-    EXPECT_EQ(caption(one, QStringLiteral("txtum")), QStringLiteral("11"));
+    EXPECT_EQ(text(one, QStringLiteral("txtscore")), QStringLiteral("45"));
+    EXPECT_EQ(text(one, QStringLiteral("txtul")), QStringLiteral("0.45"));
+    EXPECT_EQ(text(one, QStringLiteral("txtum")), QStringLiteral("11"));
     clickCell(w, 1, 1);
-    EXPECT_EQ(caption(one, QStringLiteral("txtscore")), QString());
-    EXPECT_EQ(caption(one, QStringLiteral("txtul")), QString());
-    EXPECT_EQ(caption(one, QStringLiteral("txtum")), QString());
+    EXPECT_EQ(text(one, QStringLiteral("txtscore")), QString());
+    EXPECT_EQ(text(one, QStringLiteral("txtul")), QString());
+    EXPECT_EQ(text(one, QStringLiteral("txtum")), QString());
     EXPECT_EQ(colour(one, QStringLiteral("txtscore")), WindowKit::buttonFace());
 }
 
 TEST_F(TablesWindow, ConversionsWithoutCalibrationAreRefused) {
-    state.Patient.PerioData[1][1] = ToothRecordText(u'1', {"20"});
-    state.Patient.SialoData[1][1] = SialoRecordText(QStringLiteral("20"), u'4');
+    patient().tooth(1, 1, u'1', {"20"}).sialoSite(1, 1, u'4', "20");
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdPerio");
@@ -284,20 +266,20 @@ TEST_F(TablesWindow, ConversionsWithoutCalibrationAreRefused) {
     expectMessages({calibrationMessage("Perio"), calibrationMessage("Perio"), calibrationMessage("Sialo"),
                     calibrationMessage("Sialo")});
     for (const char* name : {"frmVolume", "frmSialoAll", "frmToothView", "frmSialoOne"})
-        EXPECT_EQ(Navigator::find(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_EQ(WindowRegistry::instance().find(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w->ReportType(), QStringLiteral("SIALO"));
 }
 
 TEST_F(TablesWindow, CalibratedConversionsOpenTheirViews) {
-    SampleCalibration(state);
+    patient().easyCalibration();
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdPerio");
-    QWidget* volume = Navigator::find(QStringLiteral("frmVolume"));
+    QWidget* volume = WindowRegistry::instance().find(QStringLiteral("frmVolume"));
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->isVisible());
     click(w, "CmdSialoConv");
-    QWidget* sialo = Navigator::find(QStringLiteral("frmSialoAll"));
+    QWidget* sialo = WindowRegistry::instance().find(QStringLiteral("frmSialoAll"));
     ASSERT_NE(sialo, nullptr);
     EXPECT_TRUE(sialo->isVisible());
     EXPECT_TRUE(ui->messages.empty());
@@ -347,12 +329,11 @@ TEST_F(TablesWindow, HelpOpensTheScoreTablesPage) {
     click(w, "CmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("030.htm"));
     EXPECT_TRUE(state.HelpFromSubWindow);
-    EXPECT_NE(Navigator::find(QStringLiteral("frmBrowser")), nullptr);
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmBrowser")), nullptr);
 }
 
 TEST_F(TablesWindow, SelectedCellsCopyAsSpreadsheetRows) {
-    state.Patient.PerioData[1][1] = ToothRecordText(u'2', {"45", "", "46"});
-    state.Patient.PerioData[2][2] = ToothRecordText(u'1', {"12"});
+    patient().tooth(1, 1, u'2', {"45", "", "46"}).tooth(2, 2, u'1', {"12"});
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdAverage");
@@ -372,7 +353,7 @@ TEST_F(TablesWindow, SelectedCellsCopyAsSpreadsheetRows) {
 }
 
 TEST_F(TablesWindow, GridContextMenuCopiesTheSelection) {
-    state.Patient.SialoData[3][1] = SialoRecordText(QStringLiteral("45"), u'3');
+    patient().sialoSite(3, 1, u'3', "45");
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdSialo");
@@ -396,7 +377,7 @@ TEST_F(TablesWindow, GridContextMenuCopiesTheSelection) {
 }
 
 TEST_F(TablesWindow, PrintPrintsTheTableOnShow) {
-    state.Patient.PerioData[1][1] = ToothRecordText(u'2', {"45", "45"});
+    patient().tooth(1, 1, u'2', {"45", "45"});
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
     click(w, "CmdAverage");

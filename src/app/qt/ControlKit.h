@@ -2,25 +2,19 @@
 
 #include <QChar>
 #include <QLabel>
-#include <QString>
 #include <QPen>
+#include <QString>
 #include <QWidget>
 
 class QPushButton;
 class QCheckBox;
 
-// Controls and helpers shared by the sample-entry windows.
-namespace EntryKit {
+// Controls and helpers shared by the windows.
+namespace ControlKit {
 
 // Paints a tooth or site box with the colour of a colour code ("1".."5",
 // anything else the button face).
 void PaintCodeBox(QLabel* box, QChar code);
-
-// The main window: hidden while the user works in the sample windows, shown
-// and focused again when they close. Nothing happens when there is none.
-// (Navigator::hideMain and Navigator::showMain.)
-void HideMainWindow();
-void ShowMainWindow();
 
 // Builders for controls placed in twips.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
@@ -32,7 +26,7 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& captio
 // A font of the application's face at a point size, bold or not.
 QFont pointFont(double points, bool bold);
 
-} // namespace EntryKit
+} // namespace ControlKit
 
 // A bordered, centred label standing for one tooth or site; clicking it, or
 // Enter or Space while it has the focus, emits clicked(). It takes the focus
@@ -50,19 +44,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-};
-
-// A picture of a calendar page that can be clicked.
-class CalendarPicture : public QWidget {
-    Q_OBJECT
-public:
-    explicit CalendarPicture(QWidget* parent);
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A dotted line across its whole rectangle (vertical when taller than wide),

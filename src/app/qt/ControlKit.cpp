@@ -1,7 +1,6 @@
-#include "entry/qt/EntryKit.h"
+#include "app/qt/ControlKit.h"
 
 #include "app/AppState.h"
-#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 
@@ -14,7 +13,7 @@
 
 using WindowKit::tw;
 
-namespace EntryKit {
+namespace ControlKit {
 
 void PaintCodeBox(QLabel* box, QChar code) {
     if (!box)
@@ -28,10 +27,6 @@ void PaintCodeBox(QLabel* box, QChar code) {
     box->setProperty("noReading", !(code >= u'1' && code <= u'5'));
     box->update();
 }
-
-void HideMainWindow() { Navigator::hideMain(); }
-
-void ShowMainWindow() { Navigator::showMain(); }
 
 QFont pointFont(double points, bool bold) {
     QFont f = QApplication::font();
@@ -68,7 +63,7 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& captio
     return c;
 }
 
-} // namespace EntryKit
+} // namespace ControlKit
 
 CodeBox::CodeBox(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setFrameShape(QFrame::Box);
@@ -76,7 +71,7 @@ CodeBox::CodeBox(const QString& caption, QWidget* parent) : QLabel(caption, pare
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     WindowKit::takesEnter(this);
-    EntryKit::PaintCodeBox(this, QChar(u' '));
+    ControlKit::PaintCodeBox(this, QChar(u' '));
 }
 
 void CodeBox::keyPressEvent(QKeyEvent* event) {
@@ -122,43 +117,6 @@ void CodeBox::paintEvent(QPaintEvent* event) {
 
 void CodeBox::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
-
-CalendarPicture::CalendarPicture(QWidget* parent) : QWidget(parent) {
-    setCursor(Qt::PointingHandCursor);
-}
-
-void CalendarPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF page = QRectF(rect()).adjusted(1.5, 2.5, -1.5, -1.5);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(page);
-    // The red header band with the two rings of a desk calendar.
-    const QRectF header(page.left(), page.top(), page.width(), page.height() * 0.3);
-    p.setBrush(QColor(200, 0, 0));
-    p.drawRect(header);
-    p.setPen(QPen(Qt::darkGray, 2));
-    p.drawLine(QPointF(page.left() + page.width() * 0.3, 0),
-               QPointF(page.left() + page.width() * 0.3, header.bottom()));
-    p.drawLine(QPointF(page.left() + page.width() * 0.7, 0),
-               QPointF(page.left() + page.width() * 0.7, header.bottom()));
-    // A grid of days.
-    p.setPen(QPen(Qt::gray, 1));
-    const double top = header.bottom();
-    for (int i = 1; i < 4; ++i) {
-        const double y = top + (page.bottom() - top) * i / 4;
-        p.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
-        const double x = page.left() + page.width() * i / 4;
-        p.drawLine(QPointF(x, top), QPointF(x, page.bottom()));
-    }
-}
-
-void CalendarPicture::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
