@@ -3,6 +3,10 @@
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // --- Teeth and sites ---------------------------------------------------------
 
 QString QuadrantNumeral(int quadrant) {
@@ -35,64 +39,107 @@ QString PerioSiteName(int site) { return site >= 1 && site <= SitesPerTooth ? Pe
 
 // --- Stored fields -----------------------------------------------------------
 
-QStringView PerioSiteField(const ToothRecord& record, int site) {
-    if (site < 1 || site > SitesPerTooth)
-        return {};
-    return QStringView(record.text()).sliced(PerioSiteStart(site) - 1, 4);
-}
-
-QStringView SialoSiteField(const SialoRecord& record) { return QStringView(record.text()).first(3); }
-
 QChar StoredCode(const ToothRecord& record) { return record.at(7); }
 
 QChar StoredCode(const SialoRecord& record) { return record.at(4); }
 
 // --- Whole scores ------------------------------------------------------------
 
-namespace {
-
-// The stored forms: blanks, digits, blanks (at most nine digits, so that the
-// value is exact). Their whole score is the digits' value, which is what the
-// number rule gives for them too. False for anything else.
-bool quickScore(QStringView field, double& whole) {
-    qsizetype i = 0;
-    const qsizetype n = field.size();
-    while (i < n && field[i] == u' ')
-        ++i;
-    int value = 0;
-    int digits = 0;
-    while (i < n && field[i] >= u'0' && field[i] <= u'9') {
-        if (++digits > 9)
-            return false;
-        value = value * 10 + (field[i++].unicode() - u'0');
+PlainField ReadPlainField(std::uint64_t w) {
+    std::uint32_t value = 0;
+    unsigned digits = 0, points = 0, fraction = 0, other = 0;
+    for (int k = 0; k < 4; ++k) {
+        const unsigned c = unsigned(w >> (16 * k)) & 0xFFFF;
+        const unsigned d = c - '0';
+        const unsigned digit = d < 10;
+        const unsigned point = c == '.';
+        other |= !(digit | point | unsigned(c == ' '));
+        value = digit ? value * 10 + d : value;
+        fraction += digit & unsigned(points != 0);
+        digits += digit;
+        points += point;
     }
-    while (i < n && field[i] == u' ')
-        ++i;
-    if (i != n)
-        return false;
-    whole = value;
-    return true;
+    PlainField f;
+    f.digits = value;
+    f.fraction = int(fraction);
+    f.plain = (other | unsigned(points > 1) | unsigned(points > digits)) == 0;
+    return f;
 }
 
-} // namespace
+std::uint32_t PlainWhole(const PlainField& f) {
+    const auto round = [&f](std::uint32_t ten) {
+        const std::uint32_t whole = f.digits / ten, half = 2 * (f.digits % ten);
+        return whole + unsigned(half > ten || (half == ten && (whole & 1) != 0));
+    };
+    // Each power of ten by name, so that none needs a division.
+    switch (f.fraction) {
+    case 0: return f.digits;
+    case 1: return round(10);
+    case 2: return round(100);
+    default: return round(1000);
+    }
+}
+
+void ToothWholeScores(const ToothRecord& record, std::uint32_t whole[SitesPerTooth]) {
+    const char16_t* c = QStringView(record.text()).utf16() + PerioSiteStart(1) - 1;
+    // Bit k: character k of the six fields is a digit or a blank.
+    unsigned plainCharacters = 0;
+#if defined(__SSE2__)
+    // Two fields in each of three registers, a character in each 16 bits.
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), nine = _mm_set1_epi16(9);
+    // 1 in the last character of each field, and in the last two.
+    const __m128i lastOne = _mm_set1_epi64x(std::int64_t(0x0001000000000000LL));
+    const __m128i lastTwo = _mm_set1_epi64x(std::int64_t(0x0001000100000000LL));
+    __m128i plain[3];
+    for (int pair = 0; pair < 3; ++pair) {
+        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * pair));
+        const __m128i value = _mm_sub_epi16(text, _mm_set1_epi16('0'));
+        const __m128i digit = _mm_cmpeq_epi16(_mm_subs_epu16(value, nine), zero);
+        plain[pair] = _mm_or_si128(digit, _mm_cmpeq_epi16(text, _mm_set1_epi16(' ')));
+        // Each digit weighs ten for each digit after it in its field: step =
+        // 10 at a digit, 1 at a blank; weight = the product of the steps
+        // after it.
+        const __m128i step = _mm_add_epi16(ones, _mm_and_si128(digit, nine));
+        const __m128i after = _mm_or_si128(_mm_srli_epi64(step, 16), lastOne);
+        const __m128i two = _mm_mullo_epi16(after, _mm_or_si128(_mm_srli_epi64(after, 16), lastOne));
+        const __m128i weight = _mm_mullo_epi16(two, _mm_or_si128(_mm_srli_epi64(two, 32), lastTwo));
+        const __m128i sums = _mm_madd_epi16(_mm_and_si128(value, digit), weight);
+        const __m128i fields = _mm_add_epi32(sums, _mm_srli_epi64(sums, 32));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(whole + 2 * pair),
+                         _mm_shuffle_epi32(fields, _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+    plainCharacters = unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain[0], plain[1]))) |
+                      unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain[2], plain[2])) & 0xFF) << 16;
+    if (plainCharacters == 0xFFFFFF) [[likely]]
+        return;
+#endif
+    // The fields the registers did not read: those with a character other
+    // than a digit or a blank.
+    for (int site = 0; site < SitesPerTooth; ++site)
+        if (((plainCharacters >> (4 * site)) & 0xF) != 0xF) {
+            const PlainField f = ReadPlainField(FieldWord(c + 4 * site));
+            whole[site] = f.plain ? PlainWhole(f) : NotPlain;
+        }
+}
 
 Reading ReadField(QStringView field) {
     Reading r;
-    if (quickScore(field, r.whole)) {
-        r.number = r.whole;
-        return r;
+    if (field.size() <= 4) {
+        const PlainField f = ReadPlainField(FieldWord(field));
+        if (f.plain) {
+            // Exact: the correctly rounded quotient of two exact numbers is
+            // what the number rule's decimal conversion gives.
+            r.number = double(f.digits) / double(PlainTens[f.fraction]);
+            r.whole = PlainWhole(f);
+            return r;
+        }
     }
     r.number = TextNumber::Val(field, nullptr, &r.numeric);
     r.whole = TextNumber::RoundHalfEven(r.number);
     return r;
 }
 
-double WholeScore(QStringView field) {
-    double whole = 0;
-    if (quickScore(field, whole))
-        return whole;
-    return TextNumber::RoundHalfEven(TextNumber::Val(field));
-}
+double WholeScoreOfOther(QStringView field) { return TextNumber::RoundHalfEven(TextNumber::Val(field)); }
 
 Reading PerioReading(const ToothRecord& record, int site) { return ReadField(PerioSiteField(record, site)); }
 

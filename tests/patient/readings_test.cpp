@@ -52,15 +52,18 @@ TEST(Readings, WholeScoreOfStoredFields) {
     }
 }
 
-// The quick path for the stored forms must give exactly what the general
-// rule gives, for every field and not only for the forms it reads itself.
+// The quick paths for the stored forms must give exactly what the general
+// rule gives, for every field and not only for the forms they read
+// themselves.
 TEST(Readings, QuickPathIsTheGeneralRule) {
-    const QString alphabet = QStringLiteral(" 0123456789.-+Ed*\t");
-    // Every field of up to three characters from a smaller alphabet, and
+    // Characters that look like digits, blanks or points in their low byte.
+    const QString wide = QString(QChar(0x0130)) + QChar(0x0120) + QChar(0x012E) + QChar(0x8039) + QChar(0xFF15);
+    const QString alphabet = QStringLiteral(" 0123456789.-+Ed*\t") + wide;
+    // Every field of up to four characters from a smaller alphabet, and
     // four-character fields at random from the whole one.
-    const QString small = QStringLiteral(" 059.-E");
+    const QString small = QStringLiteral(" 0159.-+eEd");
     QStringList fields{QString()};
-    for (int length = 1; length <= 3; ++length) {
+    for (int length = 1; length <= 4; ++length) {
         QStringList longer;
         for (const QString& f : fields)
             if (f.size() == length - 1)
@@ -76,9 +79,43 @@ TEST(Readings, QuickPathIsTheGeneralRule) {
         fields << f;
     }
     fields << QStringLiteral("9999") << QStringLiteral("   9") << QStringLiteral("0000") << QStringLiteral("123456789")
-           << QStringLiteral("1234567890") << QStringLiteral("99999999999999999999");
+           << QStringLiteral("1234567890") << QStringLiteral("99999999999999999999") << QStringLiteral("12.5")
+           << QStringLiteral("1.25") << QStringLiteral(".125") << QStringLiteral("1234567.5")
+           << QStringLiteral("123456.25") << QStringLiteral("0.000005") << QStringLiteral("99999999.5");
     for (const QString& f : fields)
         ExpectSameReading(f);
+}
+
+// A tooth's six fields read at once give what each field gives alone:
+// stored forms, decimals and anything else (which is left to the number
+// rule), in every mix.
+TEST(Readings, ToothScoresAreTheFieldsScores) {
+    const QString usual = QStringLiteral("  0123456789");
+    const QString odd = QStringLiteral(" 0123456789.-+Ed*\t") + QChar(0x0130) + QChar(0x0120) + QChar(0x012E) +
+                        QChar(0x8039) + QChar(0xFFFF);
+    QRandomGenerator random(25);
+    for (int i = 0; i < 20000; ++i) {
+        QString text = QStringLiteral("1111112");
+        const int oddOneIn = 1 + int(random.bounded(40));
+        for (int k = 0; k < 24; ++k) {
+            const QString& from = random.bounded(oddOneIn) == 0 ? odd : usual;
+            text += from.at(int(random.bounded(int(from.size()))));
+        }
+        const ToothRecord tooth(text);
+        std::uint32_t whole[SitesPerTooth];
+        ToothWholeScores(tooth, whole);
+        for (int site = 1; site <= SitesPerTooth; ++site) {
+            const QStringView field = PerioSiteField(tooth, site);
+            SCOPED_TRACE("\"" + field.toString().toStdString() + "\"");
+            std::uint32_t plain = 0;
+            if (PlainWholeScore(FieldWord(field), plain))
+                EXPECT_EQ(whole[site - 1], plain);
+            else
+                EXPECT_EQ(whole[site - 1], NotPlain);
+            EXPECT_EQ(whole[site - 1] == NotPlain ? WholeScore(field) : whole[site - 1],
+                      GeneralRule(field.toString()).whole);
+        }
+    }
 }
 
 TEST(Readings, FieldsOfRecords) {
