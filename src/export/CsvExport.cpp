@@ -90,8 +90,8 @@ constexpr std::uint32_t Tails = 256;
 // The whole scores of the sites of one visit in use, in the order of the
 // rows (perio tooth by tooth and site by site, sialo site by site), each as
 // WholeScore reads its field: the one walk through a record that every
-// export takes. Plain fields are read at once (PlainWholeScore,
-// ToothWholeScores); any other field holds Other, and score() reads it by the
+// export takes. Plain fields are read at once (PerioVisitWholeScores,
+// SialoVisitWholeScores); any other field holds Other, and score() reads it by the
 // number rule.
 class VisitScores {
 public:
@@ -100,15 +100,10 @@ public:
     VisitScores(const PatientRecord& r, Paper paper, int v) : record_(r), paper_(paper), visit_(v) {
         if (paper == Paper::Perio) {
             count_ = ToothCount * SitesPerTooth;
-            for (int t = 1; t <= ToothCount; ++t)
-                ToothWholeScores(r.PerioData[t][v], quick_ + (t - 1) * SitesPerTooth);
+            PerioVisitWholeScores(r, v, quick_);
         } else {
             count_ = SialoSiteCount;
-            for (int site = 1; site <= SialoSiteCount; ++site) {
-                std::uint32_t whole = 0;
-                const bool read = PlainWholeScore(SialoFieldWord(r.SialoData[site][v]), whole);
-                quick_[site - 1] = read ? whole : Other;
-            }
+            SialoVisitWholeScores(r, v, quick_);
         }
     }
     // Sites 0..count()-1: (tooth - 1) * 6 + site - 1 perio, site - 1 sialo.

@@ -3,6 +3,8 @@
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -80,46 +82,130 @@ std::uint32_t PlainWhole(const PlainField& f) {
     }
 }
 
-void ToothWholeScores(const ToothRecord& record, std::uint32_t whole[SitesPerTooth]) {
-    const char16_t* c = QStringView(record.text()).utf16() + PerioSiteStart(1) - 1;
-    // Bit k: character k of the six fields is a digit or a blank.
-    unsigned plainCharacters = 0;
+namespace {
+
 #if defined(__SSE2__)
-    // Two fields in each of three registers, a character in each 16 bits.
-    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), nine = _mm_set1_epi16(9);
+// Two fields of four characters in one register, a character in each 16
+// bits: stores the digits of each as one number (anything else left out) at
+// whole[0] and whole[1]; gives where the digits are, and where the digits
+// and blanks are.
+struct FieldPair {
+    __m128i digit, plain;
+};
+[[gnu::always_inline]] inline FieldPair ReadFieldPair(__m128i text, std::uint32_t* whole) {
+    const __m128i ones = _mm_set1_epi16(1), nine = _mm_set1_epi16(9);
     // 1 in the last character of each field, and in the last two.
     const __m128i lastOne = _mm_set1_epi64x(std::int64_t(0x0001000000000000LL));
     const __m128i lastTwo = _mm_set1_epi64x(std::int64_t(0x0001000100000000LL));
-    __m128i plain[3];
-    for (int pair = 0; pair < 3; ++pair) {
-        const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * pair));
-        const __m128i value = _mm_sub_epi16(text, _mm_set1_epi16('0'));
-        const __m128i digit = _mm_cmpeq_epi16(_mm_subs_epu16(value, nine), zero);
-        plain[pair] = _mm_or_si128(digit, _mm_cmpeq_epi16(text, _mm_set1_epi16(' ')));
-        // Each digit weighs ten for each digit after it in its field: step =
-        // 10 at a digit, 1 at a blank; weight = the product of the steps
-        // after it.
-        const __m128i step = _mm_add_epi16(ones, _mm_and_si128(digit, nine));
-        const __m128i after = _mm_or_si128(_mm_srli_epi64(step, 16), lastOne);
-        const __m128i two = _mm_mullo_epi16(after, _mm_or_si128(_mm_srli_epi64(after, 16), lastOne));
-        const __m128i weight = _mm_mullo_epi16(two, _mm_or_si128(_mm_srli_epi64(two, 32), lastTwo));
-        const __m128i sums = _mm_madd_epi16(_mm_and_si128(value, digit), weight);
-        const __m128i fields = _mm_add_epi32(sums, _mm_srli_epi64(sums, 32));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(whole + 2 * pair),
-                         _mm_shuffle_epi32(fields, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i value = _mm_sub_epi16(text, _mm_set1_epi16('0'));
+    const __m128i digit = _mm_cmpeq_epi16(_mm_subs_epu16(value, nine), _mm_setzero_si128());
+    // Each digit weighs ten for each digit after it in its field: step = 10
+    // at a digit, 1 elsewhere; weight = the product of the steps after it.
+    const __m128i step = _mm_add_epi16(ones, _mm_and_si128(digit, nine));
+    const __m128i after = _mm_or_si128(_mm_srli_epi64(step, 16), lastOne);
+    const __m128i two = _mm_mullo_epi16(after, _mm_or_si128(_mm_srli_epi64(after, 16), lastOne));
+    const __m128i weight = _mm_mullo_epi16(two, _mm_or_si128(_mm_srli_epi64(two, 32), lastTwo));
+    const __m128i sums = _mm_madd_epi16(_mm_and_si128(value, digit), weight);
+    const __m128i fields = _mm_add_epi32(sums, _mm_srli_epi64(sums, 32));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(whole), _mm_shuffle_epi32(fields, _MM_SHUFFLE(2, 0, 2, 0)));
+    return {digit, _mm_or_si128(digit, _mm_cmpeq_epi16(text, _mm_set1_epi16(' ')))};
+}
+
+// Bit k: character k of the fields in a and b (four each) is marked in its
+// register.
+[[gnu::always_inline]] inline unsigned CharacterBits(__m128i a, __m128i b) {
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+}
+
+// The six fields of a tooth record from c on, as PerioVisitWholeScores
+// gives them. A field with a point is rounded by the digits after it.
+[[gnu::always_inline]] inline void ReadToothFields(const char16_t* c, std::uint32_t whole[SitesPerTooth]) {
+    __m128i text[3];
+    FieldPair pair[3];
+    for (int k = 0; k < 3; ++k) {
+        text[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * k));
+        pair[k] = ReadFieldPair(text[k], whole + 2 * k);
     }
-    plainCharacters = unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain[0], plain[1]))) |
-                      unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain[2], plain[2])) & 0xFF) << 16;
-    if (plainCharacters == 0xFFFFFF) [[likely]]
+    const unsigned blanksAndDigits =
+        CharacterBits(pair[0].plain, pair[1].plain) | (CharacterBits(pair[2].plain, pair[2].plain) & 0xFF) << 16;
+    if (blanksAndDigits == 0xFFFFFF) [[likely]]
         return;
-#endif
-    // The fields the registers did not read: those with a character other
-    // than a digit or a blank.
-    for (int site = 0; site < SitesPerTooth; ++site)
-        if (((plainCharacters >> (4 * site)) & 0xF) != 0xF) {
-            const PlainField f = ReadPlainField(FieldWord(c + 4 * site));
-            whole[site] = f.plain ? PlainWhole(f) : NotPlain;
+    // Some field holds another character: a point, or it is not plain.
+    const __m128i dot = _mm_set1_epi16('.');
+    const unsigned digits =
+        CharacterBits(pair[0].digit, pair[1].digit) | (CharacterBits(pair[2].digit, pair[2].digit) & 0xFF) << 16;
+    const unsigned points =
+        CharacterBits(_mm_cmpeq_epi16(text[0], dot), _mm_cmpeq_epi16(text[1], dot)) |
+        (CharacterBits(_mm_cmpeq_epi16(text[2], dot), _mm_cmpeq_epi16(text[2], dot)) & 0xFF) << 16;
+    for (int site = 0; site < SitesPerTooth; ++site) {
+        if (((blanksAndDigits >> (4 * site)) & 0xF) == 0xF)
+            continue;
+        const unsigned d = (digits >> (4 * site)) & 0xF, p = (points >> (4 * site)) & 0xF;
+        // One point, a digit somewhere, nothing but blanks besides.
+        if ((((blanksAndDigits | points) >> (4 * site)) & 0xF) != 0xF || (p & (p - 1)) != 0 || d == 0) {
+            whole[site] = NotPlain;
+            continue;
         }
+        PlainField f;
+        f.digits = whole[site];
+        // The digits after the point, counted in a table of four bits.
+        f.fraction = int((0x4332322132212110ULL >> (4 * (d & ~((p << 1) - 1)))) & 0xF);
+        whole[site] = PlainWhole(f);
+    }
+}
+#else
+inline void ReadToothFields(const char16_t* c, std::uint32_t whole[SitesPerTooth]) {
+    for (int site = 0; site < SitesPerTooth; ++site) {
+        std::uint32_t score = 0;
+        whole[site] = PlainWholeScore(FieldWord(c + 4 * site), score) ? score : NotPlain;
+    }
+}
+#endif
+
+} // namespace
+
+// Where the processor has them, in the shorter instructions of AVX2.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#define QVX_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define QVX_AVX2_CLONE
+#endif
+
+QVX_AVX2_CLONE
+void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth]) {
+    for (int t = 1; t <= ToothCount; ++t)
+        ReadToothFields(QStringView(record.PerioData[t][visit].text()).utf16() + PerioSiteStart(1) - 1,
+                        whole + (t - 1) * SitesPerTooth);
+}
+
+QVX_AVX2_CLONE
+void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]) {
+    std::uint64_t words[SialoSiteCount];
+    for (int site = 1; site <= SialoSiteCount; ++site)
+        words[site - 1] = SialoFieldWord(record.SialoData[site][visit]);
+#if defined(__SSE2__)
+    // Four fields at a time in two registers, the last two in one.
+    for (int k = 0; k < SialoSiteCount; k += 4) {
+        const int fields = std::min(4, SialoSiteCount - k);
+        const FieldPair a = ReadFieldPair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + k)), whole + k);
+        const FieldPair b =
+            fields > 2 ? ReadFieldPair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + k + 2)), whole + k + 2)
+                       : a;
+        const unsigned plain = CharacterBits(a.plain, b.plain);
+        if (plain == 0xFFFF) [[likely]]
+            continue;
+        for (int f = 0; f < fields; ++f)
+            if (((plain >> (4 * f)) & 0xF) != 0xF) {
+                std::uint32_t score = 0;
+                whole[k + f] = PlainWholeScore(words[k + f], score) ? score : NotPlain;
+            }
+    }
+#else
+    for (int site = 0; site < SialoSiteCount; ++site) {
+        std::uint32_t score = 0;
+        whole[site] = PlainWholeScore(words[site], score) ? score : NotPlain;
+    }
+#endif
 }
 
 Reading ReadField(QStringView field) {

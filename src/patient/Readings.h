@@ -194,11 +194,13 @@ inline bool PlainWholeScore(std::uint64_t w, std::uint32_t& whole) {
     return f.plain;
 }
 
-// The whole scores of the six sites of a tooth record: whole[k] for site
-// k + 1 as PlainWholeScore reads it, NotPlain where the field is not plain
-// (WholeScore reads it by the number rule then).
+// The whole scores of the sites of perio visit 1..25: whole[(tooth - 1) * 6 +
+// site - 1] as PlainWholeScore reads the site's field, NotPlain where the
+// field is not plain (WholeScore reads it by the number rule then).
 inline constexpr std::uint32_t NotPlain = ~std::uint32_t(0);
-void ToothWholeScores(const ToothRecord& record, std::uint32_t whole[SitesPerTooth]);
+void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth]);
+// The same for sialo visit 1..25: whole[site - 1].
+void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]);
 
 // The whole score of a field that is not plain or longer than four
 // characters, by the number rule.
