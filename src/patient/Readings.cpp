@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -164,18 +166,81 @@ inline void ReadToothFields(const char16_t* c, std::uint32_t whole[SitesPerTooth
 
 } // namespace
 
-// Where the processor has them, in the shorter instructions of AVX2.
+// Where the processor has AVX2, in its shorter instructions.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
 #define QVX_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #else
 #define QVX_AVX2_CLONE
 #endif
 
-QVX_AVX2_CLONE
+namespace {
+
+// The six fields of tooth t of a perio visit from here on.
+const char16_t* ToothFields(const PatientRecord& record, int t, int visit) {
+    return QStringView(record.PerioData[t][visit].text()).utf16() + PerioSiteStart(1) - 1;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Four fields in one register of 256 bits, read as ReadFieldPair reads two:
+// stores the four numbers at whole[0..3]; gives two bits for each character
+// that is a digit or a blank.
+__attribute__((target("avx2"))) inline unsigned ReadFieldQuad(__m256i text, std::uint32_t* whole) {
+    const __m256i ones = _mm256_set1_epi16(1), nine = _mm256_set1_epi16(9);
+    const __m256i lastOne = _mm256_set1_epi64x(std::int64_t(0x0001000000000000LL));
+    const __m256i lastTwo = _mm256_set1_epi64x(std::int64_t(0x0001000100000000LL));
+    const __m256i value = _mm256_sub_epi16(text, _mm256_set1_epi16('0'));
+    const __m256i digit = _mm256_cmpeq_epi16(_mm256_subs_epu16(value, nine), _mm256_setzero_si256());
+    const __m256i step = _mm256_add_epi16(ones, _mm256_and_si256(digit, nine));
+    const __m256i after = _mm256_or_si256(_mm256_srli_epi64(step, 16), lastOne);
+    const __m256i two = _mm256_mullo_epi16(after, _mm256_or_si256(_mm256_srli_epi64(after, 16), lastOne));
+    const __m256i weight = _mm256_mullo_epi16(two, _mm256_or_si256(_mm256_srli_epi64(two, 32), lastTwo));
+    const __m256i sums = _mm256_madd_epi16(_mm256_and_si256(value, digit), weight);
+    const __m256i fields = _mm256_add_epi32(sums, _mm256_srli_epi64(sums, 32));
+    const __m256i packed = _mm256_permutevar8x32_epi32(fields, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(whole), _mm256_castsi256_si128(packed));
+    return unsigned(_mm256_movemask_epi8(_mm256_or_si256(digit, _mm256_cmpeq_epi16(text, _mm256_set1_epi16(' ')))));
+}
+
+// Two teeth, twelve fields, in three such registers; a tooth with another
+// character than a digit or a blank is read again as ReadToothFields reads
+// it.
+__attribute__((target("avx2"))) void PerioVisitWholeScoresWide(const PatientRecord& record, int visit,
+                                                               std::uint32_t* whole) {
+    for (int t = 1; t < ToothCount; t += 2) {
+        const char16_t* first = ToothFields(record, t, visit);
+        const char16_t* second = ToothFields(record, t + 1, visit);
+        std::uint32_t* w = whole + (t - 1) * SitesPerTooth;
+        const unsigned a = ReadFieldQuad(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first)), w);
+        const unsigned b = ReadFieldQuad(
+            _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(second)), 1),
+            w + 4);
+        const unsigned c = ReadFieldQuad(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + 8)), w + 8);
+        if ((a & b & c) == 0xFFFFFFFF) [[likely]]
+            continue;
+        if (a != 0xFFFFFFFF || (b & 0xFFFF) != 0xFFFF)
+            ReadToothFields(first, w);
+        if (c != 0xFFFFFFFF || (b >> 16) != 0xFFFF)
+            ReadToothFields(second, w + SitesPerTooth);
+    }
+}
+
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+} // namespace
+
 void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth]) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasAvx2())
+        return PerioVisitWholeScoresWide(record, visit, whole);
+#endif
     for (int t = 1; t <= ToothCount; ++t)
-        ReadToothFields(QStringView(record.PerioData[t][visit].text()).utf16() + PerioSiteStart(1) - 1,
-                        whole + (t - 1) * SitesPerTooth);
+        ReadToothFields(ToothFields(record, t, visit), whole + (t - 1) * SitesPerTooth);
 }
 
 QVX_AVX2_CLONE
