@@ -58,12 +58,28 @@ public:
     static constexpr std::size_t Block = 32;
     // The most blocks a head is copied in without a loop.
     static constexpr std::size_t MostBlocks = 8;
-    void set(const std::string& text) {
-        size_ = text.size();
-        bytes_.assign(RoundUp(size_, Block), '\0');
-        std::memcpy(bytes_.data(), text.data(), size_);
+    // The head's start, the same for every visit of a file.
+    void start(const std::string& person) {
+        text_.assign(person);
+        person_ = person.size();
     }
-    const char* data() const { return bytes_.data(); }
+    // The rest of it for a visit: its kind, number and dates.
+    void visit(Paper paper, int v, const DateText& date, DateOrder order) {
+        text_.resize(person_);
+        text_ += paper == Paper::Perio ? ",perio," : ",sialo,";
+        if (v >= 10)
+            text_ += char('0' + v / 10 % 10);
+        text_ += char('0' + v % 10);
+        text_ += ',';
+        CsvExport::AppendField(text_, CsvExport::StoredDate(QStringView(date.text())));
+        text_ += ',';
+        CsvExport::AppendIsoDate(text_, date.text(), order);
+        size_ = text_.size();
+        // The blocks' last bytes are copied too, and overwritten by what
+        // follows the head.
+        text_.resize(RoundUp(size_, Block));
+    }
+    const char* data() const { return text_.data(); }
     std::size_t size() const { return size_; }
     // The blocks of Width bytes the head takes.
     template <std::size_t Width> std::size_t blocks() const { return RoundUp(size_, Width) / Width; }
@@ -80,8 +96,8 @@ public:
     }
 
 private:
-    std::vector<char> bytes_;
-    std::size_t size_ = 0;
+    std::string text_;
+    std::size_t person_ = 0, size_ = 0;
 };
 
 // Scores below this have a tail made in advance.
@@ -268,20 +284,26 @@ QStringView CsvExport::StoredDate(QStringView stored) {
 }
 
 std::string CsvExport::IsoDate(QStringView stored, DateOrder order) {
+    std::string text;
+    AppendIsoDate(text, stored, order);
+    return text;
+}
+
+void CsvExport::AppendIsoDate(std::string& out, QStringView stored, DateOrder order) {
     int year = 0, month = 0, date = 0;
     if (!ReadVisitDate(stored, order, year, month, date))
-        return {};
+        return;
     // YYYY-MM-DD; the year of a visit date has four digits.
-    const auto two = [](char* at, int n) {
-        at[0] = char('0' + n / 10 % 10);
-        at[1] = char('0' + n % 10);
+    const auto two = [&out](int n) {
+        out += char('0' + n / 10 % 10);
+        out += char('0' + n % 10);
     };
-    std::string text = "0000-00-00";
-    two(text.data(), year / 100);
-    two(text.data() + 2, year);
-    two(text.data() + 5, month);
-    two(text.data() + 8, date);
-    return text;
+    two(year / 100);
+    two(year);
+    out += '-';
+    two(month);
+    out += '-';
+    two(date);
 }
 
 QString CsvExport::PerioSiteName(int site) {
@@ -294,16 +316,17 @@ QString CsvExport::SialoSiteName(int site) {
 
 void CsvExport::AppendField(std::string& out, QStringView text) {
     // Most fields are printable ASCII with nothing to quote.
-    const std::size_t start = out.size();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u >= 0x7F || u == ',' || u == '"') {
-            out.resize(start);
             out += Field(text.toString());
             return;
         }
-        out += char(u);
     }
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(text.size()));
+    for (qsizetype k = 0; k < text.size(); ++k)
+        out[start + std::size_t(k)] = char(text[k].unicode());
 }
 
 std::string CsvExport::Field(const QString& text) {
@@ -376,17 +399,9 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
     // Each row is the visit's head, the site's place and the score's tail;
     // scores outside 0..255 get a tail of their own.
     Head head;
-    std::string text;
+    head.start(person);
     WalkVisits(r, [&](Paper paper, int v) {
-        const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
-        text.assign(person);
-        text += paper == Paper::Perio ? ",perio," : ",sialo,";
-        text += Number(v);
-        text += ',';
-        AppendField(text, StoredDate(QStringView(date.text())));
-        text += ',';
-        text += IsoDate(date.text(), options_.dateOrder);
-        head.set(text);
+        head.visit(paper, v, paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v], options_.dateOrder);
         const VisitScores scores(r, paper, v);
         const Place* places = paper == Paper::Perio ? perioPlaces_.data() : sialoPlaces_.data();
         const Tail* tails = paper == Paper::Perio ? perioTails_.data() : sialoTails_.data();

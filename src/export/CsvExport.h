@@ -78,6 +78,8 @@ public:
     // A stored visit date as YYYY-MM-DD, or empty when it does not read as a
     // date in order.
     static std::string IsoDate(QStringView stored, DateOrder order);
+    // Appends IsoDate(stored, order) to out.
+    static void AppendIsoDate(std::string& out, QStringView stored, DateOrder order);
 
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.
