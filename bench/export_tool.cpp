@@ -8,7 +8,10 @@
 // - BM_WriteSqlite against BM_WriteCsv: the research database against the CSV
 //   table of the same files, both written to a file as the tool writes them
 //   (aim: at most five times).
-// Compare CPU times.
+// Compare CPU times. On a machine that other work shares, run the
+// repetitions interleaved (--benchmark_repetitions=9
+// --benchmark_enable_random_interleaving=true) so that both sides of a ratio
+// see the same load.
 #include "FullPatient.h"
 #include "app/AppState.h"
 #include "app/SafeFile.h"

@@ -198,6 +198,11 @@ DateOrder DateOrderOf(const QString& format) {
 }
 
 QDate ReadVisitDate(QStringView text, DateOrder order) {
+    int year = 0, month = 0, day = 0;
+    return ReadVisitDate(text, order, year, month, day) ? QDate(year, month, day) : QDate();
+}
+
+bool ReadVisitDate(QStringView text, DateOrder order, int& year, int& month, int& day) {
     text = text.trimmed();
     int values[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
     int field = 0;
@@ -205,35 +210,37 @@ QDate ReadVisitDate(QStringView text, DateOrder order) {
     for (const QChar c : text) {
         if (c.isDigit() && c.unicode() <= '9') {
             if (!inDigits && ++field > 3)
-                return {};
+                return false;
             inDigits = true;
             int& v = values[field - 1];
             if (++digits[field - 1] > 4)
-                return {};
+                return false;
             v = v * 10 + (c.unicode() - '0');
         } else if (c.isLetterOrNumber() || !inDigits) {
             // A month name, or a divider before the first digit or twice in
             // a row.
-            return {};
+            return false;
         } else {
             inDigits = false;
         }
     }
     if (field != 3 || !inDigits)
-        return {};
+        return false;
     // Where year, month and day stand in the text.
     const auto [yearAt, monthAt, dayAt] = order == DateOrder::MDY   ? std::array{2, 0, 1}
                                           : order == DateOrder::DMY ? std::array{2, 1, 0}
                                                                     : std::array{0, 1, 2};
     for (int k = 0; k < 3; ++k)
         if (k != yearAt && digits[k] > 2)
-            return {};
-    int year = values[yearAt];
+            return false;
+    year = values[yearAt];
     if (digits[yearAt] == 2)
         year += year < TwoDigitYearPivot ? 2000 : 1900;
     else if (digits[yearAt] != 4)
-        return {};
-    return QDate(year, values[monthAt], values[dayAt]);
+        return false;
+    month = values[monthAt];
+    day = values[dayAt];
+    return QDate::isValid(year, month, day);
 }
 
 void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text) {

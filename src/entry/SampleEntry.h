@@ -94,6 +94,9 @@ inline constexpr int TwoDigitYearPivot = 50;
 // when the text does not read so (a blank date, a cut year, a month name, a
 // day that is not in the calendar).
 QDate ReadVisitDate(QStringView text, DateOrder order);
+// The same as a year, month and day; false when the text does not read as a
+// date.
+bool ReadVisitDate(QStringView text, DateOrder order, int& year, int& month, int& day);
 
 // Stores a visit date text (8 characters) for the perio or sialo visit;
 // marks the patient as changed when the date differs.

@@ -6,8 +6,8 @@
 #include "patient/Readings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -23,10 +23,27 @@ template <class P> P MakePiece(const std::string& text) {
     return p;
 }
 
-// Copies a whole piece block; the bytes past the piece's end are
-// overwritten by what follows. The caller leaves PieceRoom bytes of slack.
-template <std::size_t Room> inline char* Put(char* at, const CsvExport::Piece<Room>& piece) {
-    std::memcpy(at, piece.bytes, Room);
+// Rows are copied in blocks of Width bytes (16, or 32 where the processor
+// has the wider moves); the bytes a block copies past a piece's end are
+// overwritten by what follows, and the caller leaves PieceRoom bytes of slack
+// after the last row.
+constexpr std::size_t RoundUp(std::size_t n, std::size_t width) { return (n + width - 1) / width * width; }
+
+// Copies Size bytes rounded up to whole blocks, a block in one move.
+template <std::size_t Width, std::size_t Size> [[gnu::always_inline]] inline void CopyBlocks(char* to, const char* from) {
+    typedef char Block __attribute__((vector_size(Width)));
+    for (std::size_t k = 0; k < RoundUp(Size, Width); k += Width) {
+        Block block;
+        std::memcpy(&block, from + k, Width);
+        std::memcpy(to + k, &block, Width);
+    }
+}
+
+// A piece of at most Size bytes.
+template <std::size_t Width, std::size_t Size, std::size_t Room>
+[[gnu::always_inline]] inline char* Put(char* at, const CsvExport::Piece<Room>& piece) {
+    static_assert(RoundUp(Size, Width) <= Room);
+    CopyBlocks<Width, Size>(at, piece.bytes);
     return at + piece.size;
 }
 
@@ -35,54 +52,174 @@ inline char* Put(char* at, const std::string& text) {
     return at + text.size();
 }
 
-// A row's head (person, kind, visit and date) padded to whole blocks,
-// copied block by block like the pieces.
+// A row's head (person, kind, visit and date) padded to whole blocks.
 class Head {
 public:
     static constexpr std::size_t Block = 32;
-    void set(const std::string& text) {
-        size_ = text.size();
-        bytes_.assign((size_ / Block + 1) * Block, '\0');
-        std::memcpy(bytes_.data(), text.data(), size_);
+    // The most blocks a head is copied in without a loop.
+    static constexpr std::size_t MostBlocks = 8;
+    // The head's start, the same for every visit of a file.
+    void start(const std::string& person) {
+        text_.assign(person);
+        person_ = person.size();
     }
+    // The rest of it for a visit: its kind, number and dates.
+    void visit(Paper paper, int v, const DateText& date, DateOrder order) {
+        text_.resize(person_);
+        text_ += paper == Paper::Perio ? ",perio," : ",sialo,";
+        if (v >= 10)
+            text_ += char('0' + v / 10 % 10);
+        text_ += char('0' + v % 10);
+        text_ += ',';
+        CsvExport::AppendField(text_, CsvExport::StoredDate(QStringView(date.text())));
+        text_ += ',';
+        CsvExport::AppendIsoDate(text_, date.text(), order);
+        size_ = text_.size();
+        // The blocks' last bytes are copied too, and overwritten by what
+        // follows the head.
+        text_.resize(RoundUp(size_, Block));
+    }
+    const char* data() const { return text_.data(); }
     std::size_t size() const { return size_; }
-    char* put(char* at) const {
-        for (std::size_t k = 0; k < size_; k += Block)
-            std::memcpy(at + k, bytes_.data() + k, Block);
-        return at + size_;
+    // The blocks of Width bytes the head takes.
+    template <std::size_t Width> std::size_t blocks() const { return RoundUp(size_, Width) / Width; }
+
+    // Copies the blocks of a head at bytes; Blocks: how many there are when
+    // at most MostBlocks, else 0.
+    template <std::size_t Width, std::size_t Blocks>
+    [[gnu::always_inline]] static void Put(char* at, const char* bytes, std::size_t blocks) {
+        if constexpr (Blocks > 0)
+            CopyBlocks<Width, Blocks * Width>(at, bytes);
+        else
+            for (std::size_t k = 0; k < blocks; ++k)
+                CopyBlocks<Width, Width>(at + k * Width, bytes + k * Width);
     }
 
 private:
-    std::vector<char> bytes_;
-    std::size_t size_ = 0;
+    std::string text_;
+    std::size_t person_ = 0, size_ = 0;
 };
 
-// Calls visit(paper, v) before the readings of each visit in use and
-// reading(paper, v, place, score) for each stored reading (a whole score that
-// is not 0), in the order of the rows: the one walk through a record that
-// every export takes.
-template <class Visit, class Reading>
-void WalkReadings(const PatientRecord& r, Visit&& visit, Reading&& reading) {
-    for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v) {
-        visit(Paper::Perio, v);
-        for (int t = 1; t <= ToothCount; ++t) {
-            const ToothRecord& tooth = r.PerioData[t][v];
-            for (int site = 1; site <= SitesPerTooth; ++site) {
-                const double score = WholeScore(PerioSiteField(tooth, site));
-                if (score != 0)
-                    reading(Paper::Perio, v, (t - 1) * SitesPerTooth + site - 1, score);
-            }
+// Scores below this have a tail made in advance.
+constexpr std::uint32_t Tails = 256;
+
+// The whole scores of the sites of one visit in use, in the order of the
+// rows (perio tooth by tooth and site by site, sialo site by site), each as
+// WholeScore reads its field: the one walk through a record that every
+// export takes. Plain fields are read at once (PerioVisitWholeScores,
+// SialoVisitWholeScores); any other field holds Other, and score() reads it by the
+// number rule.
+class VisitScores {
+public:
+    static constexpr std::uint32_t Other = NotPlain;
+
+    VisitScores(const PatientRecord& r, Paper paper, int v) : record_(r), paper_(paper), visit_(v) {
+        if (paper == Paper::Perio) {
+            count_ = ToothCount * SitesPerTooth;
+            PerioVisitWholeScores(r, v, quick_);
+        } else {
+            count_ = SialoSiteCount;
+            SialoVisitWholeScores(r, v, quick_);
         }
     }
-    for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v) {
+    // Sites 0..count()-1: (tooth - 1) * 6 + site - 1 perio, site - 1 sialo.
+    int count() const { return count_; }
+    // The whole score of site k where it is a stored form, else Other.
+    const std::uint32_t* quick() const { return quick_; }
+    double score(int k) const {
+        if (quick_[k] != Other)
+            return quick_[k];
+        return paper_ == Paper::Perio
+                   ? WholeScore(PerioSiteField(record_.PerioData[k / SitesPerTooth + 1][visit_], k % SitesPerTooth + 1))
+                   : WholeScore(SialoSiteField(record_.SialoData[k + 1][visit_]));
+    }
+
+private:
+    const PatientRecord& record_;
+    Paper paper_;
+    int visit_;
+    int count_ = 0;
+    std::uint32_t quick_[ToothCount * SitesPerTooth];
+};
+
+// Calls visit(paper, v) for each visit in use, perio before sialo, in the
+// order of the rows.
+template <class Visit> void WalkVisits(const PatientRecord& r, Visit&& visit) {
+    for (int v = 1; v <= r.PerioVisitCount && v <= MaxVisits; ++v)
+        visit(Paper::Perio, v);
+    for (int v = 1; v <= r.SialoVisitCount && v <= MaxVisits; ++v)
         visit(Paper::Sialo, v);
-        for (int site = 1; site <= SialoSiteCount; ++site) {
-            const double score = WholeScore(SialoSiteField(r.SialoData[site][v]));
-            if (score != 0)
-                reading(Paper::Sialo, v, site - 1, score);
+}
+
+// The rows of one visit: for each site with a reading its head, its place
+// and the tail of its score; other(at, k) writes the row of site k when its
+// score is not a plain field's below 256 (and nothing when it is 0).
+// Blocks: the head's blocks as Head::Put takes them. Everything the loop
+// uses is held here, as the rows' bytes could otherwise be anything it reads.
+template <std::size_t Width, std::size_t Blocks, class OtherRow>
+[[gnu::always_inline]] inline char* PutRows(char* at, const Head& head, const Place* places, const Tail* tails,
+                                            const VisitScores& scores, OtherRow& other) {
+    const std::uint32_t* quick = scores.quick();
+    const int count = scores.count();
+    const char* headBytes = head.data();
+    const std::size_t headSize = head.size(), headBlocks = head.blocks<Width>();
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t whole = quick[k];
+        if (whole == 0)
+            continue;
+        if (whole >= Tails) {
+            at = other(at, k);
+            continue;
         }
+        Head::Put<Width, Blocks>(at, headBytes, headBlocks);
+        at = Put<Width, 32>(at + headSize, places[k]);
+        at = Put<Width, 46>(at, tails[whole]);
+    }
+    return at;
+}
+
+// The same with the head's blocks known in advance where they are few.
+template <std::size_t Width, class OtherRow>
+[[gnu::always_inline]] inline char* PutVisitRows(char* at, const Head& head, const Place* places, const Tail* tails,
+                                                 const VisitScores& scores, OtherRow& other) {
+    switch (head.blocks<Width>()) {
+    case 1: return PutRows<Width, 1>(at, head, places, tails, scores, other);
+    case 2: return PutRows<Width, 2>(at, head, places, tails, scores, other);
+    case 3: return PutRows<Width, 3>(at, head, places, tails, scores, other);
+    case 4: return PutRows<Width, 4>(at, head, places, tails, scores, other);
+    case 5: return PutRows<Width, 5>(at, head, places, tails, scores, other);
+    case 6: return PutRows<Width, 6>(at, head, places, tails, scores, other);
+    case 7: return PutRows<Width, 7>(at, head, places, tails, scores, other);
+    case 8: return PutRows<Width, 8>(at, head, places, tails, scores, other);
+    default: return PutRows<Width, 0>(at, head, places, tails, scores, other);
     }
 }
+
+// In blocks of 16 bytes, or of 32 where the processor has the wider moves.
+template <class OtherRow>
+char* PutVisitRowsNarrow(char* at, const Head& head, const Place* places, const Tail* tails,
+                         const VisitScores& scores, OtherRow& other) {
+    return PutVisitRows<16>(at, head, places, tails, scores, other);
+}
+#if defined(__GNUC__) && defined(__x86_64__)
+template <class OtherRow>
+__attribute__((target("avx2"))) char* PutVisitRowsWide(char* at, const Head& head, const Place* places,
+                                                       const Tail* tails, const VisitScores& scores,
+                                                       OtherRow& other) {
+    return PutVisitRows<32>(at, head, places, tails, scores, other);
+}
+bool HasWideMoves() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#else
+template <class OtherRow>
+char* PutVisitRowsWide(char* at, const Head& head, const Place* places, const Tail* tails,
+                       const VisitScores& scores, OtherRow& other) {
+    return PutVisitRows<16>(at, head, places, tails, scores, other);
+}
+bool HasWideMoves() { return false; }
+#endif
 
 // Left and right as the sites stand in the sialo site view.
 const char* const kSialoSites[18] = {
@@ -136,20 +273,37 @@ std::string CsvExport::Header(bool names) {
 }
 
 QString CsvExport::StoredDate(const QString& stored) {
+    return StoredDate(QStringView(stored)).toString();
+}
+
+QStringView CsvExport::StoredDate(QStringView stored) {
     qsizetype n = stored.size();
     while (n > 0 && stored.at(n - 1) == QLatin1Char(' '))
         --n;
-    return stored.left(n);
+    return stored.first(n);
 }
 
 std::string CsvExport::IsoDate(QStringView stored, DateOrder order) {
-    const QDate day = ReadVisitDate(stored, order);
-    if (!day.isValid())
-        return {};
+    std::string text;
+    AppendIsoDate(text, stored, order);
+    return text;
+}
+
+void CsvExport::AppendIsoDate(std::string& out, QStringView stored, DateOrder order) {
+    int year = 0, month = 0, date = 0;
+    if (!ReadVisitDate(stored, order, year, month, date))
+        return;
     // YYYY-MM-DD; the year of a visit date has four digits.
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
-    return std::string(text, size_t(std::max(n, 0)));
+    const auto two = [&out](int n) {
+        out += char('0' + n / 10 % 10);
+        out += char('0' + n % 10);
+    };
+    two(year / 100);
+    two(year);
+    out += '-';
+    two(month);
+    out += '-';
+    two(date);
 }
 
 QString CsvExport::PerioSiteName(int site) {
@@ -158,6 +312,21 @@ QString CsvExport::PerioSiteName(int site) {
 
 QString CsvExport::SialoSiteName(int site) {
     return site >= 1 && site <= SialoSiteCount ? QString::fromLatin1(kSialoSites[site - 1]) : QString();
+}
+
+void CsvExport::AppendField(std::string& out, QStringView text) {
+    // Most fields are printable ASCII with nothing to quote.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F || u == ',' || u == '"') {
+            out += Field(text.toString());
+            return;
+        }
+    }
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(text.size()));
+    for (qsizetype k = 0; k < text.size(); ++k)
+        out[start + std::size_t(k)] = char(text[k].unicode());
 }
 
 std::string CsvExport::Field(const QString& text) {
@@ -199,11 +368,15 @@ std::string CsvExport::scoreTail(Paper paper, double score) const {
 
 void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
     out.clear();
-    WalkReadings(
-        r, [](Paper, int) {},
-        [&out](Paper paper, int v, int place, double score) {
-            out.push_back({paper, v, place, score});
-        });
+    WalkVisits(r, [&](Paper paper, int v) {
+        const VisitScores scores(r, paper, v);
+        for (int k = 0; k < scores.count(); ++k)
+            if (scores.quick()[k] != 0) {
+                const double score = scores.score(k);
+                if (score != 0)
+                    out.push_back({paper, v, k, score});
+            }
+    });
 }
 
 void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
@@ -212,33 +385,37 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
                                               : Number(key);
     // Room for every row the record can hold: each fits in its head (the
     // person, the kind, the visit and two dates, each date at most 8
-    // characters of up to 3 bytes, quoted) and two piece blocks; one block of
-    // slack for the last copy. A tail of its own is longer only for scores a
-    // field of four characters cannot hold.
+    // characters of up to 3 bytes, quoted, and a chunk of padding) and two
+    // piece blocks; one block of slack for the last copy. A tail of its own
+    // is longer only for scores a field of four characters cannot hold.
     const std::size_t visits =
         std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
         std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
     const std::size_t headRoom = person.size() + 64 + Head::Block;
+    const bool wide = HasWideMoves();
     char* const start = out.room(visits * (headRoom + 3 * PieceRoom) + PieceRoom);
     char* at = start;
 
     // Each row is the visit's head, the site's place and the score's tail;
     // scores outside 0..255 get a tail of their own.
     Head head;
-    WalkReadings(
-        r,
-        [&](Paper paper, int v) {
-            const DateText& date = paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v];
-            head.set(person + (paper == Paper::Perio ? ",perio," : ",sialo,") + Number(v) + ',' +
-                     Field(StoredDate(date.text())) + ',' + IsoDate(date.text(), options_.dateOrder));
-        },
-        [&](Paper paper, int, int place, double score) {
-            at = head.put(at);
-            at = Put(at, paper == Paper::Perio ? perioPlaces_[size_t(place)] : sialoPlaces_[size_t(place)]);
-            if (score >= 0 && score < 256)
-                at = Put(at, paper == Paper::Perio ? perioTails_[size_t(score)] : sialoTails_[size_t(score)]);
-            else
-                at = Put(at, scoreTail(paper, score));
-        });
+    head.start(person);
+    WalkVisits(r, [&](Paper paper, int v) {
+        head.visit(paper, v, paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v], options_.dateOrder);
+        const VisitScores scores(r, paper, v);
+        const Place* places = paper == Paper::Perio ? perioPlaces_.data() : sialoPlaces_.data();
+        const Tail* tails = paper == Paper::Perio ? perioTails_.data() : sialoTails_.data();
+        const auto other = [&](char* to, int k) {
+            const double score = scores.score(k);
+            if (score == 0)
+                return to;
+            Head::Put<16, 0>(to, head.data(), head.blocks<16>());
+            to = Put<16, 32>(to + head.size(), places[k]);
+            return score >= 0 && score < Tails ? Put<16, 46>(to, tails[size_t(score)])
+                                               : Put(to, scoreTail(paper, score));
+        };
+        at = wide ? PutVisitRowsWide(at, head, places, tails, scores, other)
+                  : PutVisitRowsNarrow(at, head, places, tails, scores, other);
+    });
     out.added(std::size_t(at - start));
 }

@@ -70,11 +70,16 @@ public:
     // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
     // CR or LF; UTF-8.
     static std::string Field(const QString& text);
+    // Appends Field(text) to out.
+    static void AppendField(std::string& out, QStringView text);
     // A stored visit date without its padding blanks.
     static QString StoredDate(const QString& stored);
+    static QStringView StoredDate(QStringView stored);
     // A stored visit date as YYYY-MM-DD, or empty when it does not read as a
     // date in order.
     static std::string IsoDate(QStringView stored, DateOrder order);
+    // Appends IsoDate(stored, order) to out.
+    static void AppendIsoDate(std::string& out, QStringView stored, DateOrder order);
 
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.
@@ -101,17 +106,17 @@ public:
     ScoreTexts scoreTexts(Paper paper, double score) const;
 
     // A short piece of a row, kept in a block of fixed size so that it is
-    // copied in one go: a place (",32,III,8,6,Lingual Distal" is the longest)
-    // or a score tail (at most 46 bytes, for numbers of 13 characters).
+    // copied in a few wide moves: a place (",32,III,8,6,Lingual Distal" is
+    // the longest) or a score tail (at most 46 bytes, for numbers of 13
+    // characters).
     template <std::size_t Room> struct Piece {
         static constexpr std::size_t room = Room;
         char bytes[Room] = {};
         std::size_t size = 0;
     };
     using Place = Piece<32>;
-    using Tail = Piece<48>;
-    // Blocks in which the row's head is copied; also the slack every row
-    // leaves for the last copy.
+    using Tail = Piece<64>;
+    // The slack every row leaves for the last copy.
     static constexpr std::size_t PieceRoom = 64;
 
 private:

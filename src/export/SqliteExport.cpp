@@ -47,7 +47,8 @@ CREATE TABLE readings(
 );
 )";
 
-// Built once every row is in: faster than keeping it up to date row by row.
+// Made before the rows go in: they come in the index's order, so keeping it
+// up to date costs less than sorting every row into it at the end.
 const char* const kIndex = "CREATE INDEX readings_by_visit ON readings(patient, kind, visit);";
 
 // Where a perio place (0..191) or a sialo place (0..17) stands.
@@ -100,6 +101,7 @@ SqliteExport::~SqliteExport() {
     sqlite3_finalize(patient_);
     sqlite3_finalize(visit_);
     sqlite3_finalize(reading_);
+    sqlite3_finalize(readings_);
     sqlite3_close(db_);
 }
 
@@ -138,20 +140,22 @@ bool SqliteExport::open(const QString& path) {
     const bool ok = exec("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                          "PRAGMA locking_mode = EXCLUSIVE;"
                          "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; BEGIN;") &&
-                    exec(kSchema);
+                    exec(kSchema) && exec(kIndex);
     if (!ok)
         return false;
     const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK ||
                fail();
     };
+    const std::string insertReadings = "INSERT INTO readings(patient, kind, visit, tooth, quadrant, position, site, "
+                                       "site_name, score, score_band, volume_ul, thickness_um, beyond_curve) VALUES ";
+    const std::string oneReading = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    std::string batch = insertReadings + oneReading;
+    for (int k = 1; k < Batch; ++k)
+        batch += ", " + oneReading;
     return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", &patient_) &&
            prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
-           prepare("INSERT INTO readings(patient, kind, visit, tooth, quadrant, position, site, site_name, "
-                   "score, "
-                   "score_band, volume_ul, thickness_um, beyond_curve) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
-                   &reading_);
+           prepare((insertReadings + oneReading).c_str(), &reading_) && prepare(batch.c_str(), &readings_);
 }
 
 const SqliteExport::ScoreValues& SqliteExport::values(Paper paper, double score) {
@@ -202,54 +206,67 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
         }
     }
 
-    CsvExport::ReadingsOf(r, readings_);
-    sqlite3_bind_int(reading_, 1, key);
-    for (const CsvExport::Reading& reading : readings_) {
-        const PlaceTexts& place = Places(reading.paper)[size_t(reading.place)];
-        const ScoreValues& score = values(reading.paper, reading.score);
-        sqlite3_bind_text(reading_, 2, Kind(reading.paper), -1, SQLITE_STATIC);
-        sqlite3_bind_int(reading_, 3, reading.visit);
-        if (place.tooth != 0) {
-            sqlite3_bind_int(reading_, 4, place.tooth);
-            BindText(reading_, 5, place.quadrant);
-            sqlite3_bind_int(reading_, 6, place.position);
-        } else {
-            sqlite3_bind_null(reading_, 4);
-            sqlite3_bind_null(reading_, 5);
-            sqlite3_bind_null(reading_, 6);
-        }
-        sqlite3_bind_int(reading_, 7, place.site);
-        BindText(reading_, 8, place.name);
-        // A whole score; one too large for an integer (a stored "9E99") is
-        // kept as a real.
-        if (std::fabs(reading.score) < 9.0e18)
-            sqlite3_bind_int64(reading_, 9, sqlite3_int64(reading.score));
-        else
-            sqlite3_bind_double(reading_, 9, reading.score);
-        BindText(reading_, 10, score.band);
-        if (score.converted) {
-            sqlite3_bind_double(reading_, 11, score.volume);
-            sqlite3_bind_double(reading_, 12, score.thickness);
-        } else {
-            sqlite3_bind_null(reading_, 11);
-            sqlite3_bind_null(reading_, 12);
-        }
-        BindText(reading_, 13, score.beyond);
+    CsvExport::ReadingsOf(r, found_);
+    // Batches of rows in one statement, the rest one by one.
+    std::size_t done = 0;
+    for (; done + Batch <= found_.size(); done += Batch) {
+        for (int k = 0; k < Batch; ++k)
+            bindReading(readings_, 13 * k, key, found_[done + std::size_t(k)]);
+        if (!step(readings_))
+            return false;
+    }
+    for (; done < found_.size(); ++done) {
+        bindReading(reading_, 0, key, found_[done]);
         if (!step(reading_))
             return false;
     }
     return true;
 }
 
+void SqliteExport::bindReading(sqlite3_stmt* s, int at, int key, const CsvExport::Reading& reading) {
+    const PlaceTexts& place = Places(reading.paper)[size_t(reading.place)];
+    const ScoreValues& score = values(reading.paper, reading.score);
+    sqlite3_bind_int(s, at + 1, key);
+    sqlite3_bind_text(s, at + 2, Kind(reading.paper), -1, SQLITE_STATIC);
+    sqlite3_bind_int(s, at + 3, reading.visit);
+    if (place.tooth != 0) {
+        sqlite3_bind_int(s, at + 4, place.tooth);
+        BindText(s, at + 5, place.quadrant);
+        sqlite3_bind_int(s, at + 6, place.position);
+    } else {
+        sqlite3_bind_null(s, at + 4);
+        sqlite3_bind_null(s, at + 5);
+        sqlite3_bind_null(s, at + 6);
+    }
+    sqlite3_bind_int(s, at + 7, place.site);
+    BindText(s, at + 8, place.name);
+    // A whole score; one too large for an integer (a stored "9E99") is kept
+    // as a real.
+    if (std::fabs(reading.score) < 9.0e18)
+        sqlite3_bind_int64(s, at + 9, sqlite3_int64(reading.score));
+    else
+        sqlite3_bind_double(s, at + 9, reading.score);
+    BindText(s, at + 10, score.band);
+    if (score.converted) {
+        sqlite3_bind_double(s, at + 11, score.volume);
+        sqlite3_bind_double(s, at + 12, score.thickness);
+    } else {
+        sqlite3_bind_null(s, at + 11);
+        sqlite3_bind_null(s, at + 12);
+    }
+    BindText(s, at + 13, score.beyond);
+}
+
 bool SqliteExport::finish() {
     if (failed_ || !db_)
         return false;
-    if (!(exec(kIndex) && exec("COMMIT;")))
+    if (!exec("COMMIT;"))
         return false;
     sqlite3_finalize(patient_);
     sqlite3_finalize(visit_);
     sqlite3_finalize(reading_);
-    patient_ = visit_ = reading_ = nullptr;
+    sqlite3_finalize(readings_);
+    patient_ = visit_ = reading_ = readings_ = nullptr;
     if (sqlite3_close(db_) != SQLITE_OK)
         return fail();
     db_ = nullptr;

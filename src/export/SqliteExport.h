@@ -41,7 +41,7 @@ public:
     // Adds one patient: file is its path as given, key its number in the
     // export (from 1, each file once).
     bool add(const QString& file, int key, const PatientRecord& record);
-    // Builds the index, commits and closes the database.
+    // Commits and closes the database.
     bool finish();
     const QString& error() const { return error_; }
 
@@ -59,15 +59,19 @@ private:
         double volume = 0, thickness = 0;
     };
     const ScoreValues& values(Paper paper, double score);
+    // Binds the 13 columns of a reading from parameter at + 1 on.
+    void bindReading(sqlite3_stmt* statement, int at, int key, const CsvExport::Reading& reading);
 
     const CsvExport& rows_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* patient_ = nullptr;
     sqlite3_stmt* visit_ = nullptr;
     sqlite3_stmt* reading_ = nullptr;
+    sqlite3_stmt* readings_ = nullptr; // Batch readings in one statement
+    static constexpr int Batch = 32;
     QString error_;
     bool failed_ = false;
-    std::vector<CsvExport::Reading> readings_;
+    std::vector<CsvExport::Reading> found_;
     std::vector<ScoreValues> perioValues_, sialoValues_; // by score 0..255
     ScoreValues other_;                                  // a score beyond 255
 };

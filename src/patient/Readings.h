@@ -7,6 +7,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 // The one reader of stored readings. Every view that shows, prints, charts or
 // exports a reading takes its site field, its whole score, whether it holds a
 // reading, its band and its names from here, so that screen, paper and export
@@ -66,9 +71,13 @@ QString PerioSiteName(int site);
 inline constexpr int PerioSiteStart(int site) { return 4 * site + 4; }
 // The four characters of site 1..6 of a tooth record; empty for any other
 // site.
-QStringView PerioSiteField(const ToothRecord& record, int site);
+inline QStringView PerioSiteField(const ToothRecord& record, int site) {
+    if (site < 1 || site > SitesPerTooth)
+        return {};
+    return QStringView(record.text()).sliced(PerioSiteStart(site) - 1, 4);
+}
 // The three score characters of a sialo record (positions 1..3).
-QStringView SialoSiteField(const SialoRecord& record);
+inline QStringView SialoSiteField(const SialoRecord& record) { return QStringView(record.text()).first(3); }
 // The colour code of a tooth record (position 7) and of a sialo record
 // (position 4).
 QChar StoredCode(const ToothRecord& record);
@@ -85,11 +94,126 @@ struct Reading {
     bool held() const { return whole != 0; }
 };
 
-// A field read by the one rule. The stored forms (digits then blanks, blanks
-// then digits, blanks) are read directly; anything else by the number rule.
+// A field read by the one rule. Plain fields (see PlainField) are read
+// directly; anything else by the number rule.
 Reading ReadField(QStringView field);
-// Only the whole score of a field, by the same rule.
-double WholeScore(QStringView field);
+
+// --- Reading score fields quickly --------------------------------------------
+//
+// A field of up to four characters is read as one 64-bit word (a FieldWord),
+// character k in bits 16k..16k+15, shorter fields filled with blanks (which
+// the number rule skips). What these give for a field is exactly what the
+// number rule gives.
+
+inline std::uint64_t FieldWord(const char16_t* c) {
+    std::uint64_t w = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(&w, c, 8);
+    else
+        for (int k = 0; k < 4; ++k)
+            w |= std::uint64_t(c[k]) << (16 * k);
+    return w;
+}
+// A field of at most four characters.
+inline std::uint64_t FieldWord(QStringView field) {
+    if (field.size() == 4)
+        return FieldWord(field.utf16());
+    char16_t four[4] = {u' ', u' ', u' ', u' '};
+    for (qsizetype k = 0; k < field.size() && k < 4; ++k)
+        four[k] = field[k].unicode();
+    return FieldWord(four);
+}
+// The score field of a sialo record (SialoSiteField): the record's four
+// characters with the last made a blank.
+inline std::uint64_t SialoFieldWord(const SialoRecord& record) {
+    return (FieldWord(QStringView(record.text()).utf16()) & 0x0000FFFFFFFFFFFFULL) | (std::uint64_t(u' ') << 48);
+}
+
+namespace ScoreWords {
+// For a set of digit places (bit k: character k is a digit), a word that a
+// word of the digits' values is multiplied by so that bits 48..63 of the
+// product hold their value: each digit weighs ten times the next one.
+constexpr std::array<std::uint64_t, 16> DigitWeights = [] {
+    std::array<std::uint64_t, 16> weights{};
+    for (unsigned places = 1; places < 16; ++places) {
+        std::uint64_t weight = 1, word = 0;
+        for (int k = 3; k >= 0; --k)
+            if ((places >> k) & 1) {
+                word |= weight << (16 * (3 - k));
+                weight *= 10;
+            }
+        weights[places] = word;
+    }
+    return weights;
+}();
+} // namespace ScoreWords
+
+// The stored forms of a score, read without a branch: when the field is
+// digits and blanks ("87  ", "  87", " 150", "    ", and "8 7 ", which the
+// number rule reads as 87 too), sets whole to the digits' value and gives
+// true; false for anything else.
+inline bool DigitsWholeScore(std::uint64_t w, std::uint32_t& whole) {
+    constexpr std::uint64_t lanes = 0x0001000100010001ULL;
+    constexpr std::uint64_t high = 0x8000 * lanes; // the top bit of each character
+    // Below 128 each character stays in its 16 bits in the sums below.
+    const bool ascii = (w & (0xFF80 * lanes)) == 0;
+    const std::uint64_t digit = (w + (0x8000 - '0') * lanes) & (('9' | 0x8000) * lanes - w) & high;
+    const std::uint64_t blank = ~((w ^ (' ' * lanes)) + 0x7FFF * lanes) & high;
+    const std::uint64_t ones = digit >> 15;
+    const std::uint64_t values = (w & (ones * 0xFFFF)) - ones * '0';
+    // Bit k of places: character k is a digit (the product's bits do not
+    // meet, so nothing carries).
+    const unsigned places = unsigned((ones * 0x0000200040008001ULL) >> 45) & 0xF;
+    // No partial sum reaches bit 48 from below: each is at most 27,000.
+    whole = std::uint32_t((values * ScoreWords::DigitWeights[places]) >> 48);
+    return ascii & ((digit | blank) == high);
+}
+
+// A plain field: each character a blank, a digit or the one decimal point,
+// with a digit somewhere when there is a point ("87  ", "8 7 ", "12.5",
+// ".5  ", "    "). The number rule reads from it the digits as one number,
+// blanks left out, divided by ten for each digit after the point.
+struct PlainField {
+    std::uint32_t digits = 0; // the digits as one number
+    int fraction = 0;         // how many of them follow the point
+    bool plain = false;
+};
+PlainField ReadPlainField(std::uint64_t w);
+inline constexpr std::uint32_t PlainTens[4] = {1, 10, 100, 1000};
+// The number of a plain field rounded half to even, in whole numbers (the
+// tie of "8.5" is exact).
+std::uint32_t PlainWhole(const PlainField& f);
+
+// The whole score of a plain field: the stored forms at once, the others
+// character by character. False for a field that is not plain.
+inline bool PlainWholeScore(std::uint64_t w, std::uint32_t& whole) {
+    if (DigitsWholeScore(w, whole)) [[likely]]
+        return true;
+    const PlainField f = ReadPlainField(w);
+    whole = f.plain ? PlainWhole(f) : 0;
+    return f.plain;
+}
+
+// The whole scores of the sites of perio visit 1..25: whole[(tooth - 1) * 6 +
+// site - 1] as PlainWholeScore reads the site's field, NotPlain where the
+// field is not plain (WholeScore reads it by the number rule then).
+inline constexpr std::uint32_t NotPlain = ~std::uint32_t(0);
+void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth]);
+// The same for sialo visit 1..25: whole[site - 1].
+void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]);
+
+// The whole score of a field that is not plain or longer than four
+// characters, by the number rule.
+double WholeScoreOfOther(QStringView field);
+
+// Only the whole score of a field, by the one rule.
+inline double WholeScore(QStringView field) {
+    std::uint32_t whole = 0;
+    if (field.size() <= 4 && PlainWholeScore(FieldWord(field), whole))
+        return whole;
+    return WholeScoreOfOther(field);
+}
+
 Reading PerioReading(const ToothRecord& record, int site);
 Reading SialoReading(const SialoRecord& record);
 

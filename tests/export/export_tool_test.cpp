@@ -463,6 +463,18 @@ Rows Query(const QString& path, const char* sql) {
     return rows;
 }
 
+// The readings of a database as the CSV rows of the same files.
+const char* const kReadingsAsCsv =
+    "SELECT p.path, p.patient_number, p.first_name, p.last_name, r.kind, r.visit, "
+    "v.visit_date, v.visit_date_iso, r.tooth, r.quadrant, r.position, r.site, r.site_name, "
+    "r.score, r.score_band, "
+    // Whole numbers without ".0", as the CSV writes them.
+    "iif(r.volume_ul = cast(r.volume_ul AS INTEGER), cast(r.volume_ul AS INTEGER), r.volume_ul), "
+    "iif(r.thickness_um = cast(r.thickness_um AS INTEGER), cast(r.thickness_um AS INTEGER), "
+    "r.thickness_um), r.beyond_curve "
+    "FROM readings r JOIN visits v USING (patient, kind, visit) "
+    "JOIN patients p ON p.id = r.patient ORDER BY r.id";
+
 TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     const QString db = path("study.sqlite");
     Put(db, "an earlier study");
@@ -480,18 +492,8 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
 
     // The same readings, in the same order, as the CSV of the same files.
     Rows csv = expected();
-    Rows fromDb = Query(
-        db, "SELECT p.path, p.patient_number, p.first_name, p.last_name, r.kind, r.visit, "
-            "v.visit_date, v.visit_date_iso, r.tooth, r.quadrant, r.position, r.site, r.site_name, "
-            "r.score, r.score_band, "
-            // Whole numbers without ".0", as the CSV writes them.
-            "iif(r.volume_ul = cast(r.volume_ul AS INTEGER), cast(r.volume_ul AS INTEGER), r.volume_ul), "
-            "iif(r.thickness_um = cast(r.thickness_um AS INTEGER), cast(r.thickness_um AS INTEGER), "
-            "r.thickness_um), r.beyond_curve "
-            "FROM readings r JOIN visits v USING (patient, kind, visit) "
-            "JOIN patients p ON p.id = r.patient ORDER BY r.id");
     csv.removeFirst();
-    EXPECT_EQ(fromDb, csv);
+    EXPECT_EQ(Query(db, kReadingsAsCsv), csv);
     EXPECT_EQ(Query(db, "SELECT id, path, perio_visits, sialo_visits FROM patients"),
               (Rows{{QStringLiteral("1"), files[0], QStringLiteral("2"), QStringLiteral("1")},
                     {QStringLiteral("3"), files[2], QStringLiteral("1"), QStringLiteral("2")}}));
@@ -501,6 +503,49 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     EXPECT_EQ(
         Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
         (Rows{{QStringLiteral("1")}}));
+}
+
+// A file of many readings goes into the database many rows to a statement:
+// still the rows of the CSV, however many there are.
+TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
+    AppState a;
+    ClearPatientRecord(a);
+    PatientRecord& r = a.Patient;
+    r.PatientNumber = QStringLiteral("P-9");
+    r.PerioVisitCount = 3;
+    r.SialoVisitCount = 2;
+    for (int v = 1; v <= 3; ++v) {
+        r.PerioDates[v] = QStringLiteral("1/%1/27").arg(v);
+        r.SialoDates[v] = QStringLiteral("2/%1/27").arg(v);
+        for (int t = 1; t <= ToothCount; ++t) {
+            QString tooth = QStringLiteral("1111112");
+            for (int site = 1; site <= 6; ++site) {
+                const int n = t * 7 + v * 13 + site * 5;
+                tooth += (n % 13 == 0   ? QStringLiteral(" ")
+                          : n % 11 == 0 ? QStringLiteral("%1.5").arg(n % 100)
+                                        : QString::number(n % 230))
+                             .leftJustified(4, QLatin1Char(' '), true);
+            }
+            r.PerioData[t][v] = tooth;
+        }
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            r.SialoData[site][v] = QString::number((site * 17 + v) % 210).rightJustified(3) + QLatin1Char('2');
+    }
+    const QString file = path("Many.pdf");
+    Put(file, WritePatientBytes(r));
+    const QString db = path("many.sqlite");
+    const ToolRun csv = RunTool(calibrated({file}));
+    const ToolRun sqlite = RunTool(calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"),
+                                               QStringLiteral("-o"), db, file}));
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    ASSERT_EQ(sqlite.status, 0) << sqlite.err.toStdString();
+    Rows rows = PythonCsv(csv.out);
+    ASSERT_FALSE(rows.isEmpty());
+    rows.removeFirst();
+    EXPECT_GT(rows.size(), 500);
+    EXPECT_NE(rows.size() % 32, 0); // whole statements of rows and single rows
+    EXPECT_EQ(Query(db, kReadingsAsCsv), rows);
+    EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
 }
 
 TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {

@@ -52,15 +52,18 @@ TEST(Readings, WholeScoreOfStoredFields) {
     }
 }
 
-// The quick path for the stored forms must give exactly what the general
-// rule gives, for every field and not only for the forms it reads itself.
+// The quick paths for the stored forms must give exactly what the general
+// rule gives, for every field and not only for the forms they read
+// themselves.
 TEST(Readings, QuickPathIsTheGeneralRule) {
-    const QString alphabet = QStringLiteral(" 0123456789.-+Ed*\t");
-    // Every field of up to three characters from a smaller alphabet, and
+    // Characters that look like digits, blanks or points in their low byte.
+    const QString wide = QString(QChar(0x0130)) + QChar(0x0120) + QChar(0x012E) + QChar(0x8039) + QChar(0xFF15);
+    const QString alphabet = QStringLiteral(" 0123456789.-+Ed*\t") + wide;
+    // Every field of up to four characters from a smaller alphabet, and
     // four-character fields at random from the whole one.
-    const QString small = QStringLiteral(" 059.-E");
+    const QString small = QStringLiteral(" 0159.-+eEd");
     QStringList fields{QString()};
-    for (int length = 1; length <= 3; ++length) {
+    for (int length = 1; length <= 4; ++length) {
         QStringList longer;
         for (const QString& f : fields)
             if (f.size() == length - 1)
@@ -76,9 +79,58 @@ TEST(Readings, QuickPathIsTheGeneralRule) {
         fields << f;
     }
     fields << QStringLiteral("9999") << QStringLiteral("   9") << QStringLiteral("0000") << QStringLiteral("123456789")
-           << QStringLiteral("1234567890") << QStringLiteral("99999999999999999999");
+           << QStringLiteral("1234567890") << QStringLiteral("99999999999999999999") << QStringLiteral("12.5")
+           << QStringLiteral("1.25") << QStringLiteral(".125") << QStringLiteral("1234567.5")
+           << QStringLiteral("123456.25") << QStringLiteral("0.000005") << QStringLiteral("99999999.5");
     for (const QString& f : fields)
         ExpectSameReading(f);
+}
+
+// A visit's fields read a tooth at a time give what each field gives alone:
+// stored forms, decimals and anything else (which is left to the number
+// rule), in every mix.
+TEST(Readings, VisitScoresAreTheFieldsScores) {
+    const QString usual = QStringLiteral("  0123456789");
+    const QString odd = QStringLiteral(" 0123456789..-+Ed*\t") + QChar(0x0130) + QChar(0x0120) + QChar(0x012E) +
+                        QChar(0x8039) + QChar(0xFFFF);
+    QRandomGenerator random(25);
+    PatientRecord r;
+    for (int visit = 0; visit < 1000; ++visit) {
+        const int v = 1 + visit % MaxVisits;
+        for (int t = 1; t <= ToothCount; ++t) {
+            QString text = QStringLiteral("1111112");
+            const int oddOneIn = 1 + int(random.bounded(40));
+            for (int k = 0; k < 24; ++k) {
+                const QString& from = random.bounded(oddOneIn) == 0 ? odd : usual;
+                text += from.at(int(random.bounded(int(from.size()))));
+            }
+            r.PerioData[t][v] = text;
+        }
+        for (int site = 1; site <= SialoSiteCount; ++site) {
+            QString text;
+            const int oddOneIn = 1 + int(random.bounded(20));
+            for (int k = 0; k < 4; ++k) {
+                const QString& from = random.bounded(oddOneIn) == 0 ? odd : usual;
+                text += from.at(int(random.bounded(int(from.size()))));
+            }
+            r.SialoData[site][v] = text;
+        }
+        // What a reader of a visit's scores takes for one site.
+        const auto expectScore = [](std::uint32_t read, QStringView field) {
+            SCOPED_TRACE("\"" + field.toString().toStdString() + "\"");
+            std::uint32_t plain = 0;
+            EXPECT_EQ(read, PlainWholeScore(FieldWord(field), plain) ? plain : NotPlain);
+            EXPECT_EQ(read == NotPlain ? WholeScore(field) : read, GeneralRule(field.toString()).whole);
+        };
+        std::uint32_t perio[ToothCount * SitesPerTooth], sialo[SialoSiteCount];
+        PerioVisitWholeScores(r, v, perio);
+        SialoVisitWholeScores(r, v, sialo);
+        for (int t = 1; t <= ToothCount; ++t)
+            for (int site = 1; site <= SitesPerTooth; ++site)
+                expectScore(perio[(t - 1) * SitesPerTooth + site - 1], PerioSiteField(r.PerioData[t][v], site));
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            expectScore(sialo[site - 1], SialoSiteField(r.SialoData[site][v]));
+    }
 }
 
 TEST(Readings, FieldsOfRecords) {
