@@ -392,7 +392,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
         std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
         std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
     const std::size_t headRoom = person.size() + 64 + Head::Block;
-    const bool wide = HasWideMoves();
+    const bool wide = options_.wideMoves && HasWideMoves();
     char* const start = out.room(visits * (headRoom + 3 * PieceRoom) + PieceRoom);
     char* at = start;
 

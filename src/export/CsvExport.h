@@ -51,6 +51,9 @@ struct CsvExportOptions {
     bool names = true;
     // How stored visit dates are read for visit_date_iso.
     DateOrder dateOrder = DateOrder::MDY;
+    // Rows are copied in 32-byte moves where the processor has them; false
+    // keeps to the 16-byte moves every x86-64 has. Both write the same bytes.
+    bool wideMoves = true;
 };
 
 class CsvExport {

@@ -529,14 +529,15 @@ TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
             r.PerioData[t][v] = tooth;
         }
         for (int site = 1; site <= SialoSiteCount; ++site)
-            r.SialoData[site][v] = QString::number((site * 17 + v) % 210).rightJustified(3) + QLatin1Char('2');
+            r.SialoData[site][v] =
+                QString::number((site * 17 + v) % 210).rightJustified(3) + QLatin1Char('2');
     }
     const QString file = path("Many.pdf");
     Put(file, WritePatientBytes(r));
     const QString db = path("many.sqlite");
     const ToolRun csv = RunTool(calibrated({file}));
-    const ToolRun sqlite = RunTool(calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"),
-                                               QStringLiteral("-o"), db, file}));
+    const ToolRun sqlite = RunTool(
+        calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"), QStringLiteral("-o"), db, file}));
     ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
     ASSERT_EQ(sqlite.status, 0) << sqlite.err.toStdString();
     Rows rows = PythonCsv(csv.out);
@@ -574,6 +575,57 @@ TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {
                     {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"),
                      QStringLiteral("NULL"), QStringLiteral("NULL")}}));
     EXPECT_EQ(Query(db, "SELECT count(*) FROM readings"), (Rows{{QString::number(rows.size() - 1)}}));
+}
+
+// The rows are copied in wide or narrow blocks depending on the processor;
+// both must give the same bytes, one row per reading, for every form a
+// field can take and for a head of any length (a long path, quoted names).
+TEST(CsvExport, NarrowAndWideMovesWriteTheSameRows) {
+    AppState a;
+    ClearPatientRecord(a);
+    PatientRecord& r = a.Patient;
+    r.FirstName = QStringLiteral("Ann \"Jo\"");
+    r.LastName = QStringLiteral("O'Neil, Jr.");
+    r.PerioVisitCount = 4;
+    r.SialoVisitCount = 3;
+    const char* const perio[] = {"87",   " 87", "8.5", "",    "0012", "999",
+                                 "9E99", "***", "1d2", "200", "5",    ".5"};
+    const char* const sialo[] = {" 87", "187", "", "9.5", "999", "  5", "x"};
+    for (int v = 1; v <= 4; ++v) {
+        r.PerioDates[v] = QStringLiteral("%1/%2/26").arg(v).arg(v + 10);
+        r.SialoDates[v] = v == 2 ? QStringLiteral("not a date") : QStringLiteral("12/%1/27").arg(v);
+        for (int t = 1; t <= ToothCount; ++t) {
+            QStringList sites;
+            for (int k = 0; k < 6; ++k)
+                sites << QString::fromLatin1(perio[(t * 5 + k * 7 + v) % 12]);
+            r.PerioData[t][v] = ToothText(u'2', sites);
+        }
+        for (int site = 1; site <= SialoSiteCount; ++site)
+            r.SialoData[site][v] = SialoText(QString::fromLatin1(sialo[(site * 3 + v) % 7]), u'3');
+    }
+    AppState tables;
+    tables.Calibration.PerioCalibrated = tables.Calibration.SialoCalibrated = true;
+    tables.Calibration.PerioCoefficients = {-2, 180, -20, 0, 0};
+    tables.Calibration.SialoCoefficients = {0, 60, -5, 0, 0};
+    BuildLookupTable(tables, Paper::Perio);
+    BuildLookupTable(tables, Paper::Sialo);
+    std::vector<CsvExport::Reading> readings;
+    CsvExport::ReadingsOf(r, readings);
+    for (const QString& file :
+         {QStringLiteral("p.pdf"), QStringLiteral("clinic/").repeated(40) + QStringLiteral("p.pdf")})
+        for (bool names : {true, false}) {
+            SCOPED_TRACE(file.size());
+            SCOPED_TRACE(names);
+            CsvExportOptions wide, narrow;
+            wide.names = narrow.names = names;
+            narrow.wideMoves = false;
+            CsvRows wideRows, narrowRows;
+            CsvExport(tables.Calibration, wide).AppendRows(wideRows, file, 7, r);
+            CsvExport(tables.Calibration, narrow).AppendRows(narrowRows, file, 7, r);
+            const std::string w(wideRows.data(), wideRows.size()), n(narrowRows.data(), narrowRows.size());
+            EXPECT_EQ(w, n);
+            EXPECT_EQ(std::count(n.begin(), n.end(), '\n'), std::ptrdiff_t(readings.size()));
+        }
 }
 
 TEST(CsvExport, FieldsAreQuotedOnlyWhereTheyMustBe) {
