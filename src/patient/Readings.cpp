@@ -234,9 +234,10 @@ bool HasAvx2() {
 
 } // namespace
 
-void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth]) {
+void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth],
+                           bool wideRegisters) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (HasAvx2())
+    if (wideRegisters && HasAvx2())
         return PerioVisitWholeScoresWide(record, visit, whole);
 #endif
     for (int t = 1; t <= ToothCount; ++t)

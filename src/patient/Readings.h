@@ -197,8 +197,12 @@ inline bool PlainWholeScore(std::uint64_t w, std::uint32_t& whole) {
 // The whole scores of the sites of perio visit 1..25: whole[(tooth - 1) * 6 +
 // site - 1] as PlainWholeScore reads the site's field, NotPlain where the
 // field is not plain (WholeScore reads it by the number rule then).
+// Read two teeth at a time in AVX2 registers where the processor has them;
+// wideRegisters false keeps to the SSE2 registers every x86-64 has. Both
+// read the same scores.
 inline constexpr std::uint32_t NotPlain = ~std::uint32_t(0);
-void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth]);
+void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth],
+                           bool wideRegisters = true);
 // The same for sialo visit 1..25: whole[site - 1].
 void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]);
 

@@ -122,12 +122,17 @@ TEST(Readings, VisitScoresAreTheFieldsScores) {
             EXPECT_EQ(read, PlainWholeScore(FieldWord(field), plain) ? plain : NotPlain);
             EXPECT_EQ(read == NotPlain ? WholeScore(field) : read, GeneralRule(field.toString()).whole);
         };
-        std::uint32_t perio[ToothCount * SitesPerTooth], sialo[SialoSiteCount];
+        std::uint32_t perio[ToothCount * SitesPerTooth], narrow[ToothCount * SitesPerTooth];
+        std::uint32_t sialo[SialoSiteCount];
         PerioVisitWholeScores(r, v, perio);
+        PerioVisitWholeScores(r, v, narrow, false);
         SialoVisitWholeScores(r, v, sialo);
         for (int t = 1; t <= ToothCount; ++t)
-            for (int site = 1; site <= SitesPerTooth; ++site)
-                expectScore(perio[(t - 1) * SitesPerTooth + site - 1], PerioSiteField(r.PerioData[t][v], site));
+            for (int site = 1; site <= SitesPerTooth; ++site) {
+                const int k = (t - 1) * SitesPerTooth + site - 1;
+                expectScore(perio[k], PerioSiteField(r.PerioData[t][v], site));
+                expectScore(narrow[k], PerioSiteField(r.PerioData[t][v], site));
+            }
         for (int site = 1; site <= SialoSiteCount; ++site)
             expectScore(sialo[site - 1], SialoSiteField(r.SialoData[site][v]));
     }
