@@ -15,18 +15,14 @@
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
 
 using WindowKit::tw;

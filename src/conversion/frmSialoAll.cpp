@@ -11,9 +11,7 @@
 #include "reports/ReportCommands.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 using WindowKit::twRect;

@@ -7,10 +7,7 @@
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
 
 QVX_REGISTER_WINDOW(frmSialoOne);
 

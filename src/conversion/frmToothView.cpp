@@ -9,11 +9,8 @@
 #include "entry/SampleEntry.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
 using WindowKit::twRect;
 

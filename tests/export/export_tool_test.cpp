@@ -603,12 +603,7 @@ TEST(CsvExport, NarrowAndWideMovesWriteTheSameRows) {
         for (int site = 1; site <= SialoSiteCount; ++site)
             r.SialoData[site][v] = SialoText(QString::fromLatin1(sialo[(site * 3 + v) % 7]), u'3');
     }
-    AppState tables;
-    tables.Calibration.PerioCalibrated = tables.Calibration.SialoCalibrated = true;
-    tables.Calibration.PerioCoefficients = {-2, 180, -20, 0, 0};
-    tables.Calibration.SialoCoefficients = {0, 60, -5, 0, 0};
-    BuildLookupTable(tables, Paper::Perio);
-    BuildLookupTable(tables, Paper::Sialo);
+    PatientBuilder(a).curve(Paper::Perio, {-2, 180, -20, 0, 0}).curve(Paper::Sialo, {0, 60, -5, 0, 0});
     std::vector<CsvExport::Reading> readings;
     CsvExport::ReadingsOf(r, readings);
     for (const QString& file :
@@ -620,8 +615,8 @@ TEST(CsvExport, NarrowAndWideMovesWriteTheSameRows) {
             wide.names = narrow.names = names;
             narrow.wideMoves = false;
             CsvRows wideRows, narrowRows;
-            CsvExport(tables.Calibration, wide).AppendRows(wideRows, file, 7, r);
-            CsvExport(tables.Calibration, narrow).AppendRows(narrowRows, file, 7, r);
+            CsvExport(a.Calibration, wide).AppendRows(wideRows, file, 7, r);
+            CsvExport(a.Calibration, narrow).AppendRows(narrowRows, file, 7, r);
             const std::string w(wideRows.data(), wideRows.size()), n(narrowRows.data(), narrowRows.size());
             EXPECT_EQ(w, n);
             EXPECT_EQ(std::count(n.begin(), n.end(), '\n'), std::ptrdiff_t(readings.size()));
