@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 // Capacities of the patient record. Arrays below are indexed from 1, as the
 // visits, teeth and sites are numbered; slot 0 is never used.
@@ -79,37 +78,6 @@ struct CalibrationState {
     LookupTable<SialoTableRows> SialoTable;
 };
 
-// The unsaved-changes flag (PatientChanged). It reads and is assigned like a
-// bool; each assignment is also told to its listener, so that whatever follows
-// the record's changes (the recovery copy) hangs on the one place every change
-// passes through. The listener belongs to the flag it was given to: copying
-// the state copies the value, never the listener, and tells no one.
-class ChangeFlag {
-public:
-    using Listener = std::function<void(bool)>;
-
-    ChangeFlag() = default;
-    ChangeFlag(const ChangeFlag& other) : value_(other.value_) {}
-    ChangeFlag& operator=(const ChangeFlag& other) {
-        value_ = other.value_;
-        return *this;
-    }
-    ChangeFlag& operator=(bool value) {
-        value_ = value;
-        if (listener_)
-            listener_(value);
-        return *this;
-    }
-    operator bool() const { return value_; }
-
-    // Replaces the listener; an empty one stops the telling.
-    void setListener(Listener listener) { listener_ = std::move(listener); }
-
-private:
-    bool value_ = false;
-    Listener listener_;
-};
-
 // The one process-wide application state: the open patient's record, the
 // flags that drive the main window, the folders, the colours, the hand-over
 // values between windows and the calibration.
@@ -118,8 +86,9 @@ struct AppState {
 
     bool PatientOpen = false;
     bool PatientSaved = false;
-    ChangeFlag PatientChanged;
-    bool SaveCancelled = false;
+    // Changes not yet saved. A plain value: what follows the record's
+    // changes listens to the patient session (patient/PatientSession.h).
+    bool PatientChanged = false;
     QString PatientFilePath;
     QString PatientFileTitle;
 
@@ -164,11 +133,8 @@ struct AppState {
 
     CalibrationState Calibration;
 
-    // Working values of the sample-entry windows.
+    // The tooth and the sialo site whose entry window the views opened last.
     int SelectedTooth = 0;
-    int SelectedSiteCount = 0;
-    double ToothSampleAverage = 0;
-    bool ClearingSites = false;
     int SelectedSialoSite = 0;
 };
 

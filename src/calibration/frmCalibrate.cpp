@@ -7,6 +7,7 @@
 #include "calibration/frmCurve.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
+#include "patient/PatientSession.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -187,6 +188,8 @@ void frmCalibrate::Cmdcancel_Click() {
     // the new calibration. Unsaved readings of an open patient are offered
     // for saving first; a save that does not happen keeps the program running.
     AppState& s = State();
+    if (!Session().settleInput())
+        return;
     if (s.PatientChanged && PatientCommands::OfferToSave(s) == PatientCommands::SaveOffer::NotSaved)
         return;
     tell(QStringLiteral("Quorvatex Professional Needs to Be Restarted!"),

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "charts/qt/ChartRenderer.h"
@@ -40,6 +41,8 @@ ChartLook screenLook() { return ChartLook{kChartBackground, kScreenTitleSize, tr
 
 frmChartTabs::frmChartTabs() {
     setObjectName(QStringLiteral("frmChartTabs"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Chart"));
     // A fixed frame without minimise and maximise buttons, kept out of the
     // task bar, opened maximised.

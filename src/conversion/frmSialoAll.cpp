@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
@@ -27,6 +28,8 @@ QVX_REGISTER_WINDOW(frmSialoAll);
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     setObjectName(QStringLiteral("frmSialoAll"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 7800, 5280);
 

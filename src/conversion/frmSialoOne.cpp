@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
@@ -13,6 +14,8 @@ QVX_REGISTER_WINDOW(frmSialoOne);
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     setObjectName(QStringLiteral("frmSialoOne"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 6300, 2280);
 

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
@@ -66,6 +67,8 @@ QVX_REGISTER_WINDOW(frmToothView);
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     setObjectName(QStringLiteral("frmToothView"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 6600, 4260);
 

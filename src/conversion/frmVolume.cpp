@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/frmToothView.h"
@@ -35,6 +36,8 @@ QVX_REGISTER_WINDOW(frmVolume);
 
 frmVolume::frmVolume() {
     setObjectName(QStringLiteral("frmVolume"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 9840, 5520);
 

@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "base/TextNumber.h"
+#include "patient/PatientSession.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool AddPerioVisit(AppState& state, bool autoFill) {
             now.replace(1, before.mid(1, SitesPerTooth));
         }
     }
-    state.PatientChanged = true;
+    MarkPatientChanged(state);
     return true;
 }
 
@@ -54,7 +55,7 @@ bool AddSialoVisit(AppState& state, bool autoFill) {
             if (isActiveCode(StoredCode(p.SialoData[site][v - 1])))
                 p.SialoData[site][v].replace(4, QStringLiteral("5"));
     }
-    state.PatientChanged = true;
+    MarkPatientChanged(state);
     return true;
 }
 
@@ -250,7 +251,7 @@ void StoreVisitDate(AppState& state, Paper paper, int visit, const QString& text
     const DateText before = slot;
     slot = text;
     if (!(slot == before))
-        state.PatientChanged = true;
+        MarkPatientChanged(state);
 }
 
 VisitRecords VisitRecordsOf(Paper paper) {

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
@@ -19,6 +20,8 @@ QVX_REGISTER_WINDOW(frmCalendar);
 
 frmCalendar::frmCalendar() {
     setObjectName(QStringLiteral("frmCalendar"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional Calendar"));
     WindowKit::makeFixedWindow(this, 4500, 4020);
 

@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/FocusLeave.h"
+#include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
@@ -10,6 +12,7 @@
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
 #include "help/qt/HelpRule.h"
+#include "patient/PatientSession.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -107,7 +110,39 @@ frmSaliva::frmSaliva() {
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtsaliva_});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &frmSaliva::cmdHelp_Click);
+    // The site belongs to the open patient: a score typed and not yet
+    // stored is answered for before that patient goes, and the window goes
+    // with the patient.
+    PatientBound::follow(this);
+    PatientBound::guard(this, [this] { return settleInput(); });
     WindowKit::centre(this);
+}
+
+SialoRecord frmSaliva::recordToWrite() const {
+    SialoRecord record = State().Patient.SialoData[site_][visit_];
+    record.replace(1, SialoScoreField(txtsaliva_->text().trimmed()));
+    record.replace(4, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(record))));
+    return record;
+}
+
+bool frmSaliva::settleInput() {
+    if (site_ < 1 || visit_ < 1 || recordToWrite() == State().Patient.SialoData[site_][visit_])
+        return true;
+    Navigator::focus(this);
+    const Answer a = ui().ask(Message{QStringLiteral("The Sample Value for Site ") + QString::number(site_) +
+                                          QStringLiteral(" Has Not Been Saved!\r\nDo You Wish to Save It?"),
+                                      QStringLiteral("Quorvatex Professional - Sialo"), Icon::Question,
+                                      Buttons::YesNoCancel, Answer::Yes});
+    if (a == Answer::Yes) {
+        // As Done: a refused entry keeps the window, and the command waits.
+        cmdok_Click();
+        return !Navigator::isLoaded(this);
+    }
+    if (a == Answer::No) {
+        cmdcancel_Click();
+        return true;
+    }
+    return false;
 }
 
 void frmSaliva::LoadSite(int site, int visit) {
@@ -138,7 +173,7 @@ bool frmSaliva::txtsaliva_LostFocus() {
     const SialoRecord before = record;
     record.replace(1, SialoScoreField(text));
     if (!(record == before))
-        s.PatientChanged = true;
+        MarkPatientChanged(s);
     return true;
 }
 
@@ -156,7 +191,7 @@ void frmSaliva::cmdok_Click() {
     record.replace(4, QString(code));
     record.replace(1, SialoScoreField(txtsaliva_->text().trimmed()));
     if (!(record == before))
-        s.PatientChanged = true;
+        MarkPatientChanged(s);
     close();
 }
 
@@ -170,7 +205,7 @@ void frmSaliva::cmdreset_Click() {
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     record.replace(1, QStringLiteral("   "));
     record.replace(4, QStringLiteral("C"));
-    s.PatientChanged = true;
+    MarkPatientChanged(s);
 }
 
 void frmSaliva::cmdHelp_Click() {

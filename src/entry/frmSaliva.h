@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppState.h"
+
 #include <QWidget>
 
 class FocusLeave;
@@ -38,6 +40,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The record Done would store for the site, from the box as it is.
+    SialoRecord recordToWrite() const;
+    // Before the patient goes: a score typed and not yet stored is stored
+    // (as Done) or dropped as the user answers; false keeps the window and
+    // stops the command.
+    bool settleInput();
+
     QLabel* LblSaliva_ = nullptr;
     QLineEdit* txtsaliva_ = nullptr;
     int site_ = 0;

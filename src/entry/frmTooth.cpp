@@ -4,12 +4,14 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "base/TextNumber.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
 #include "help/qt/HelpRule.h"
+#include "patient/PatientSession.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 
@@ -135,10 +137,11 @@ frmTooth::frmTooth() {
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &frmTooth::cmdHelp_Click);
 
-    AppState& s = State();
-    s.SelectedSiteCount = 0;
-    s.ToothSampleAverage = 0;
-    s.ClearingSites = false;
+    // The tooth belongs to the open patient: scores typed and not yet
+    // written are answered for before that patient goes, and the window goes
+    // with the patient.
+    PatientBound::follow(this);
+    PatientBound::guard(this, [this] { return settleInput(); });
     WindowKit::centre(this);
     Navigator::hideMain();
 }
@@ -168,9 +171,8 @@ void frmTooth::LoadTooth(int tooth, int visit) {
 }
 
 void frmTooth::Check_Click(int k) {
-    AppState& s = State();
     if (!Check_[k]->isChecked()) {
-        if (s.ClearingSites) {
+        if (clearingSites_) {
             vals_[k]->setText(kBlankScore);
         } else {
             const Answer a = ui().ask(
@@ -189,7 +191,7 @@ void frmTooth::Check_Click(int k) {
         vals_[i]->setEnabled(on);
         count += on ? 1 : 0;
     }
-    s.SelectedSiteCount = count;
+    selectedSiteCount_ = count;
     recompute();
     samplenum_->setText(SampleCountText(count));
 }
@@ -199,12 +201,11 @@ void frmTooth::vals_Change(int) {
 }
 
 void frmTooth::recompute() {
-    AppState& s = State();
     std::array<QString, SitesPerTooth> texts;
     for (int k = 1; k <= SitesPerTooth; ++k)
         texts[k - 1] = vals_[k]->text();
-    const SampleSummary summary = SummariseSamples(texts, s.SelectedSiteCount);
-    s.ToothSampleAverage = summary.average;
+    const SampleSummary summary = SummariseSamples(texts, selectedSiteCount_);
+    sampleAverage_ = summary.average;
     average_->setText(AverageText(summary.average));
     threshold_->setText(ThresholdText(summary.aboveThreshold));
 }
@@ -229,7 +230,7 @@ bool frmTooth::checkEntry(int k, bool markChanged) {
     const EntryFault fault = CheckScoreText(text);
     if (fault == EntryFault::None) {
         if (markChanged)
-            State().PatientChanged = true;
+            MarkPatientChanged(State());
         return true;
     }
     {
@@ -274,21 +275,13 @@ void frmTooth::cmdok_Click() {
     }
 
     AppState& s = State();
-    std::array<bool, SitesPerTooth> selected{};
-    std::array<QString, SitesPerTooth> texts;
-    bool any = false;
-    for (int k = 1; k <= SitesPerTooth; ++k) {
-        selected[k - 1] = Check_[k]->isChecked();
-        texts[k - 1] = vals_[k]->text();
-        any = any || selected[k - 1];
-    }
-    const QChar code = PerioToothCode(int(s.ToothSampleAverage), any);
     ToothRecord& record = s.Patient.PerioData[tooth_][visit_];
     const ToothRecord before = record;
-    WriteToothRecord(record, selected, texts, code);
+    record = recordToWrite();
+    const QChar code = record.mid(7, 1).at(0);
     // A record that changed must not be lost silently on Close.
     if (!(record == before))
-        s.PatientChanged = true;
+        MarkPatientChanged(s);
     // The view shows the new colour only when it still shows this visit.
     Q_EMIT toothCoded(tooth_, visit_, code);
     close();
@@ -298,25 +291,62 @@ void frmTooth::cmdcancel_Click() {
     close();
 }
 
+ToothRecord frmTooth::recordToWrite() const {
+    std::array<bool, SitesPerTooth> selected{};
+    std::array<QString, SitesPerTooth> texts;
+    bool any = false;
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        selected[k - 1] = Check_[k]->isChecked();
+        // A box is written as its entry check leaves it: without blanks
+        // around the number.
+        texts[k - 1] = vals_[k]->text().trimmed();
+        any = any || selected[k - 1];
+    }
+    const QChar code = PerioToothCode(int(sampleAverage_), any);
+    ToothRecord record = State().Patient.PerioData[tooth_][visit_];
+    WriteToothRecord(record, selected, texts, code);
+    return record;
+}
+
+bool frmTooth::settleInput() {
+    if (tooth_ < 1 || visit_ < 1 || recordToWrite() == State().Patient.PerioData[tooth_][visit_])
+        return true;
+    Navigator::focus(this);
+    const Answer a = ui().ask(
+        Message{QStringLiteral("The Sample Values for ") + ToothName(tooth_) +
+                    QStringLiteral(" Have Not Been Saved!\r\nDo You Wish to Save Them?"),
+                QStringLiteral("Site Selection"), Icon::Question, Buttons::YesNoCancel, Answer::Yes});
+    if (a == Answer::Yes) {
+        // As Done: a refused entry keeps the window, and the command waits.
+        cmdok_Click();
+        return !Navigator::isLoaded(this);
+    }
+    if (a == Answer::No) {
+        cmdcancel_Click();
+        return true;
+    }
+    return false;
+}
+
 void frmTooth::cmdreset_Click() {
     AppState& s = State();
     const Answer a = ui().ask(
         {QStringLiteral("Sample Values and Site Selections Will\r\nBe Cleared! Is That What You Want?"),
          QStringLiteral("Reset Sample Values"), Icon::Question, Buttons::YesNo, Answer::No});
     if (a == Answer::Yes) {
-        s.ClearingSites = true;
+        clearingSites_ = true;
         for (int k = 1; k <= SitesPerTooth; ++k) {
             Check_[k]->setChecked(false);
             vals_[k]->setVisible(false);
             vals_[k]->setText(kBlankScore);
         }
-        s.ToothSampleAverage = 0;
-        s.SelectedSiteCount = 0;
+        sampleAverage_ = 0;
+        selectedSiteCount_ = 0;
         threshold_->setText(ThresholdText(0));
         average_->setText(AverageText(0));
-        s.PatientChanged = true;
+        MarkPatientChanged(s);
     }
-    s.ClearingSites = false;
+    clearingSites_ = false;
     update();
 }
 

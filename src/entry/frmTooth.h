@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppState.h"
+
 #include <QWidget>
 
 #include <array>
@@ -44,6 +46,12 @@ protected:
 
 private:
     bool checkEntry(int k, bool markChanged);
+    // The record Done would write for the tooth, from the boxes as they are.
+    ToothRecord recordToWrite() const;
+    // Before the patient goes: scores typed and not yet written are written
+    // (as Done) or dropped as the user answers; false keeps the window and
+    // stops the command.
+    bool settleInput();
     void recompute();
     int focusedBox() const;
     int boxNumber(const QWidget* box) const;
@@ -56,5 +64,10 @@ private:
     QLabel* average_ = nullptr;
     int tooth_ = 0;
     int visit_ = 0;
+    // The window's own working values: the number of selected sites, their
+    // whole average, and whether Clear is unselecting the sites.
+    int selectedSiteCount_ = 0;
+    int sampleAverage_ = 0;
+    bool clearingSites_ = false;
     FocusLeave* leave_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/SafeFile.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
@@ -32,6 +33,8 @@ constexpr int kBoxStep = 390;
 QVX_REGISTER_WINDOW(frmexport);
 
 frmexport::frmexport() {
+    // Exports the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setObjectName(QStringLiteral("frmexport"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Export"));
     WindowKit::makeFixedWindow(this, 5880, 3930);

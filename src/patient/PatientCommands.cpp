@@ -2,9 +2,12 @@
 
 #include "app/AppFolders.h"
 #include "patient/PatientFile.h"
+#include "patient/PatientSession.h"
 #include "platform/Services.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace PatientCommands {
 namespace {
@@ -82,12 +85,20 @@ bool Open(AppState& state) {
     // leaves the state exactly as it was.
     QString error;
     bool damaged = false;
-    if (!ReadPatientFile(*chosen, state.Patient, error, &damaged)) {
+    auto read = std::make_unique<PatientRecord>(state.Patient);
+    if (!ReadPatientFile(*chosen, *read, error, &damaged)) {
         Complain(ReadFailureText(*chosen, error, damaged));
         return false;
     }
-    state.PatientOpen = true;
-    TakePath(state, *chosen);
+    StartPatient(state, PatientSession::Start::Opened, [&](AppState& s) {
+        s.Patient = std::move(*read);
+        s.PatientOpen = true;
+        s.PatientSaved = false;
+        s.PatientChanged = false;
+        s.CurrentPerioVisit = 1;
+        s.CurrentSialoVisit = 1;
+        TakePath(s, *chosen);
+    });
     return true;
 }
 
@@ -106,8 +117,7 @@ SaveResult Save(AppState& state) {
     }
     if (!Write(state, state.PatientFilePath))
         return SaveResult::Failed;
-    state.PatientSaved = true;
-    state.PatientChanged = false;
+    MarkPatientSaved(state, false);
     return SaveResult::Written;
 }
 
@@ -124,19 +134,16 @@ SaveResult SaveAsIn(AppState& state, const QString& folder) {
     d.overwritePrompt = true;
     d.hideReadOnly = true;
     std::optional<QString> chosen = platform::ui().saveFile(d);
-    if (!chosen) {
-        state.SaveCancelled = true;
+    if (!chosen)
         return SaveResult::Cancelled;
-    }
     // A name with a dot of its own ("St. Clair Mary") still gets ".pdf", so
     // the Open dialog lists it and the title keeps the whole name.
     chosen = platform::WithDefaultExtension(*chosen, d.defaultExt);
     d.fileName = *chosen;
     if (!Write(state, *chosen))
         return SaveResult::Failed;
-    state.PatientSaved = true;
-    state.PatientChanged = false;
     TakePath(state, *chosen);
+    MarkPatientSaved(state, true);
     return SaveResult::WrittenNewPath;
 }
 
@@ -147,10 +154,9 @@ SaveOffer OfferToSave(AppState& state) {
                                       Icon::Information, Buttons::YesNo, Answer::Yes});
     if (a != Answer::Yes)
         return SaveOffer::Declined;
-    state.SaveCancelled = false;
     const SaveResult result = Save(state);
     const bool written = result == SaveResult::Written || result == SaveResult::WrittenNewPath;
-    return written && !state.SaveCancelled ? SaveOffer::Saved : SaveOffer::NotSaved;
+    return written ? SaveOffer::Saved : SaveOffer::NotSaved;
 }
 
 void ClosePatient(AppState& state) {

@@ -9,7 +9,7 @@
 namespace PatientCommands {
 
 enum class SaveResult {
-    Cancelled,      // the Save As dialog was cancelled (SaveCancelled is True)
+    Cancelled,      // the Save As dialog was cancelled: nothing was written
     Failed,         // the file could not be written; the user was told
     Written,        // written to PatientFilePath
     WrittenNewPath, // written through the Save As dialog: caption and enabling change

@@ -6,6 +6,7 @@
 #include "entry/SampleEntry.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
+#include "patient/PatientSession.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -144,14 +145,16 @@ QString Keep(const AppState& state, const CopyInfo& info, const QString& suffix,
 }
 
 void Restore(AppState& state, const Found& found) {
-    state.Patient = found.record;
-    state.PatientOpen = true;
-    state.PatientSaved = false;
-    state.PatientFilePath = found.info.filePath;
-    state.PatientFileTitle = found.info.title;
-    state.CurrentPerioVisit = 1;
-    state.CurrentSialoVisit = 1;
-    state.PatientChanged = true;
+    StartPatient(state, PatientSession::Start::Restored, [&found](AppState& s) {
+        s.Patient = found.record;
+        s.PatientOpen = true;
+        s.PatientSaved = false;
+        s.PatientFilePath = found.info.filePath;
+        s.PatientFileTitle = found.info.title;
+        s.CurrentPerioVisit = 1;
+        s.CurrentSialoVisit = 1;
+        s.PatientChanged = true;
+    });
 }
 
 QString PatientName(const Found& found) {
@@ -207,34 +210,36 @@ Outcome OfferBack(AppState& state) {
     return Outcome::Kept;
 }
 
-Keeper::Keeper(AppState& state) : state_(state) {
+Keeper::Keeper(PatientSession& session) : session_(session), state_(session.state()) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, [this] { write(); });
 }
 
 Keeper::~Keeper() {
-    if (g_active != this)
-        return;
-    state_.PatientChanged.setListener({});
-    g_active = nullptr;
+    if (g_active == this)
+        g_active = nullptr;
 }
 
 Keeper* Keeper::active() { return g_active; }
 
 void Keeper::start() {
-    state_.PatientChanged.setListener([this](bool value) { changed(value); });
+    // Connected through the timer, so the keeper stops listening when it goes.
+    QObject::disconnect(&session_, nullptr, &timer_, nullptr);
+    // Written once the event that made the change has made all of it.
+    QObject::connect(&session_, &PatientSession::changed, &timer_, [this] { timer_.start(); });
+    // Saved or closed: nothing unsaved is left to keep.
+    QObject::connect(&session_, &PatientSession::saved, &timer_, [this] { discard(); });
+    QObject::connect(&session_, &PatientSession::closed, &timer_, [this] { discard(); });
+    // Another patient: a copy of the one before goes; one that comes with
+    // unsaved readings (restored) is kept up to date from the start.
+    QObject::connect(&session_, &PatientSession::opened, &timer_, [this] {
+        if (state_.PatientChanged)
+            timer_.start();
+        else
+            discard();
+    });
     g_active = this;
-}
-
-void Keeper::changed(bool value) {
-    if (value) {
-        // Written once the event that made the change has made all of it.
-        timer_.start();
-        return;
-    }
-    timer_.stop();
-    Remove(state_);
 }
 
 void Keeper::flush() {

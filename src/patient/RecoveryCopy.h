@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "patient/PatientSession.h"
 #include "platform/Ui.h"
 
 #include <QDateTime>
@@ -85,12 +86,13 @@ enum class Outcome { None, Restored, Discarded, Kept, SetAside };
 Outcome OfferBack(AppState& state);
 
 // Keeps the copy up to date for the life of the program. Once started, it
-// follows State().PatientChanged: each change of an open patient writes the
-// copy (at the end of the event that made it, once however many marks that
-// event made), and the flag's clearing (Save, Save As, Close) removes it.
+// follows the patient session: each change of an open patient writes the
+// copy (at the end of the event that made it, once however many changes
+// that event made); Save, Save As, Close and opening a patient without
+// unsaved readings remove it.
 class Keeper {
 public:
-    explicit Keeper(AppState& state);
+    explicit Keeper(PatientSession& session);
     ~Keeper();
     Keeper(const Keeper&) = delete;
     Keeper& operator=(const Keeper&) = delete;
@@ -111,9 +113,9 @@ public:
     static Keeper* active();
 
 private:
-    void changed(bool value);
     void write();
 
+    PatientSession& session_;
     AppState& state_;
     QTimer timer_;
     bool failing_ = false;

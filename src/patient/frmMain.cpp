@@ -16,15 +16,16 @@
 #include "help/frmAbout.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientCommands.h"
+#include "patient/PatientSession.h"
 #include "patient/PatientSummary.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/WebAddress.h"
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
 #include "patient/frmSelect.h"
-#include "tables/frmTables.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "tables/frmTables.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,32 @@ frmMain::frmMain() {
     connect(timer, &QTimer::timeout, this, &frmMain::refreshSummary);
     timer->start(1000);
     refreshSummary();
+    followSession();
+}
+
+void frmMain::followSession() {
+    PatientSession& session = Session();
+    // A patient opened, made or restored: the caption names it; a patient
+    // never written to a file cannot be exported yet.
+    connect(&session, &PatientSession::opened, this, [this](PatientSession::Start how) {
+        const bool unwritten = how == PatientSession::Start::Created ||
+                               (how == PatientSession::Start::Restored && State().PatientFilePath.isEmpty());
+        SetPatientCaption();
+        ApplyEnabling(unwritten ? Enabling::NewPatient : Enabling::PatientOpen);
+    });
+    // Save As names the file: the caption follows and Export becomes
+    // available; a plain Save changes neither.
+    connect(&session, &PatientSession::saved, this, [this](bool newPath) {
+        if (!newPath)
+            return;
+        SetPatientCaption();
+        ApplyEnabling(Enabling::PatientOpen);
+    });
+    connect(&session, &PatientSession::closed, this, [this] {
+        ApplyEnabling(Enabling::NoPatient);
+        setWindowTitle(AppInfo::Title);
+    });
+    connect(&session, &PatientSession::changed, this, &frmMain::refreshSummary);
 }
 
 void frmMain::refreshSummary() {
@@ -223,11 +250,13 @@ void frmMain::Form_Load(const std::function<void()>& pump) {
 }
 
 void frmMain::OfferUnsavedReadings() {
-    if (Recovery::OfferBack(State()) != Recovery::Outcome::Restored)
+    // Readings offered back take the place of whatever is open: its typed
+    // input and unsaved changes are answered for first. The caption and
+    // enabling follow the session (as after Open, or, for a patient never
+    // saved, as after New and Done).
+    if (Recovery::Find(State()).kind == Recovery::Found::Kind::Readable && !endPatient())
         return;
-    // As after Open, or, for a patient never saved, as after New and Done.
-    SetPatientCaption();
-    ApplyEnabling(State().PatientFilePath.isEmpty() ? Enabling::NewPatient : Enabling::PatientOpen);
+    Recovery::OfferBack(State());
 }
 
 void frmMain::ShowRecoveryTrouble(const QString& text) {
@@ -250,34 +279,48 @@ void frmMain::changeEvent(QEvent* event) {
 
 // --- Patient commands ------------------------------------------------------
 
-void frmMain::mnuNew_Click() { Navigator::open<frmPatient>(); }
+// New and Open are offered only while no patient is open; should one be open
+// all the same (or a new one be typed), it is answered for as Close would.
+void frmMain::mnuNew_Click() {
+    if (!endPatient())
+        return;
+    Navigator::open<frmPatient>();
+}
 
 void frmMain::mnuOpen_Click() {
-    if (!PatientCommands::Open(State()))
+    if (!endPatient())
         return;
-    SetPatientCaption();
-    ApplyEnabling(Enabling::PatientOpen);
+    // Caption and enabling follow the session.
+    PatientCommands::Open(State());
 }
 
-void frmMain::afterSave(int result) {
-    if (PatientCommands::SaveResult(result) == PatientCommands::SaveResult::WrittenNewPath) {
-        SetPatientCaption();
-        ApplyEnabling(Enabling::PatientOpen);
-    }
+void frmMain::mnuSave_Click() {
+    PatientCommands::Save(State());
 }
 
-void frmMain::mnuSave_Click() { afterSave(int(PatientCommands::Save(State()))); }
-
-void frmMain::mnuSaveAs_Click() { afterSave(int(PatientCommands::SaveAs(State()))); }
+void frmMain::mnuSaveAs_Click() {
+    PatientCommands::SaveAs(State());
+}
 
 void frmMain::mnuClose_Click() {
+    if (!endPatient())
+        return;
+    show();
+}
+
+bool frmMain::endPatient() {
+    // Typed input not yet in the record is answered for first, so the save
+    // question below knows of every change.
+    if (!Session().settleInput())
+        return false;
     AppState& s = State();
-    s.SaveCancelled = false;
+    if (!s.PatientOpen)
+        return true;
     bool askClose = true;
     if (s.PatientChanged) {
         const auto offer = PatientCommands::OfferToSave(s);
         if (offer == PatientCommands::SaveOffer::NotSaved)
-            return;
+            return false;
         askClose = offer == PatientCommands::SaveOffer::Declined;
     }
     if (askClose) {
@@ -285,13 +328,11 @@ void frmMain::mnuClose_Click() {
                                           QStringLiteral("Quorvatex Professional Closing Patient"), Icon::Question,
                                           Buttons::YesNo, Answer::No});
         if (a == Answer::No)
-            return;
+            return false;
     }
-    PatientCommands::ClosePatient(s);
-    emit Navigator::notices().patientClosed();
-    ApplyEnabling(Enabling::NoPatient);
-    setWindowTitle(AppInfo::Title);
-    show();
+    // Every window of the patient goes; the caption and enabling follow.
+    Session().close();
+    return true;
 }
 
 bool frmMain::confirmDiscard() {
@@ -304,6 +345,8 @@ bool frmMain::confirmDiscard() {
 }
 
 bool frmMain::QueryEndSession() {
+    if (!Session().settleInput())
+        return false;
     if (!State().PatientChanged)
         return true;
     if (!confirmDiscard())
@@ -315,7 +358,7 @@ bool frmMain::QueryEndSession() {
 }
 
 void frmMain::mnuExit_Click() {
-    if (!confirmDiscard())
+    if (!Session().settleInput() || !confirmDiscard())
         return;
     exitConfirmed_ = true;
     close();
@@ -324,7 +367,7 @@ void frmMain::mnuExit_Click() {
 void frmMain::closeEvent(QCloseEvent* event) {
     // The close button asks nothing, unless readings would be lost: then it
     // asks the Exit question for unsaved changes.
-    if (!exitConfirmed_ && State().PatientChanged && !confirmDiscard()) {
+    if (!exitConfirmed_ && (!Session().settleInput() || (State().PatientChanged && !confirmDiscard()))) {
         event->ignore();
         return;
     }

@@ -79,7 +79,12 @@ private:
     void buildStatusBar();
     void setCommandEnabled(const QString& key, bool enabled);
     void Form_Unload();
-    void afterSave(int result);
+    // Caption, enabling and summary follow the patient session.
+    void followSession();
+    // The Close flow: typed input answered for, unsaved changes offered for
+    // saving, the question, then the patient closed. True when no patient is
+    // open any more (or none was); false when the user kept it.
+    bool endPatient();
     // The Exit question; true unless answered No.
     static bool confirmDiscard();
 

@@ -3,11 +3,13 @@
 #include "app/AppState.h"
 #include "app/qt/BarKit.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/NotesText.h"
 #include "patient/PatientFile.h"
+#include "patient/PatientSession.h"
 #include "patient/PatientSummary.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
@@ -108,6 +110,11 @@ frmNotes::frmNotes() {
     // Enter stays in the notes; Escape closes the window as its close box
     // does (with its question about saving).
     WindowKit::declareKeys(this, {.firstFocus = RichTextBox, .escape = WindowKit::EscapeKey::Close});
+    // The notes are the open patient's: edits not yet saved are answered
+    // for (as the close box asks) before that patient goes, and the window
+    // goes with the patient.
+    PatientBound::follow(this);
+    PatientBound::guard(this, [this] { return settleInput(); });
     buildToolbar();
     buildStatusBar();
     qApp->installEventFilter(this);
@@ -248,7 +255,7 @@ bool frmNotes::saveNotes() {
         return false;
     }
     s.Patient.PatientNotes.swap(candidate.PatientNotes);
-    s.PatientChanged = true;
+    MarkPatientChanged(s);
     savedText_ = RichTextBox->toPlainText();
     return true;
 }
@@ -318,10 +325,25 @@ bool frmNotes::Form_QueryUnload(UnloadMode mode) {
     }
 }
 
+bool frmNotes::settleInput() {
+    if (!textChanged())
+        return true;
+    Navigator::focus(this);
+    if (!Form_QueryUnload(UnloadMode::ControlMenu))
+        return false;
+    // Saved or dropped knowingly: the window may go without asking again.
+    exiting_ = true;
+    close();
+    return true;
+}
+
 void frmNotes::closeEvent(QCloseEvent* event) {
-    // A spontaneous close comes from the title-bar button; the program's own
-    // closing (Exit, program end) is not.
-    if (!Form_QueryUnload(event->spontaneous() ? UnloadMode::ControlMenu : UnloadMode::Code)) {
+    // The user's close (the close box, Escape, any close not the program's)
+    // asks about unsaved edits; the program's own closing (the program
+    // ending, the patient going after its typed input was answered for)
+    // does not.
+    const bool program = WindowRegistry::instance().unloading() || PatientBound::closingForPatient();
+    if (!Form_QueryUnload(program ? UnloadMode::Code : UnloadMode::ControlMenu)) {
         event->ignore();
         return;
     }

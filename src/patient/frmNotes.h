@@ -44,6 +44,10 @@ public:
     // question when the text differs from the saved notes (Yes saves first,
     // Cancel keeps the window); the program closing it asks nothing.
     bool Form_QueryUnload(UnloadMode mode);
+    // Before the patient goes: unsaved edits are saved or dropped as the
+    // close box asks; false (Cancel, or a save refused) keeps the window and
+    // stops the command.
+    bool settleInput();
 
     QAction* menuAction(const QString& key) const { return menus_.value(key); }
     QAction* toolAction(const QString& key) const { return tools_.value(key); }

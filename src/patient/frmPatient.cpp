@@ -4,10 +4,12 @@
 #include "app/StoredText.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/FieldRules.h"
+#include "patient/PatientSession.h"
 #include "patient/frmNotes.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
@@ -47,7 +49,11 @@ QVX_REGISTER_WINDOW(frmPatient);
 
 frmPatient::frmPatient() {
     setObjectName(QStringLiteral("frmPatient"));
-    connect(&Navigator::notices(), &Navigator::Notices::patientClosed, this, &frmPatient::clearBoxes);
+    // The window belongs to the patient it shows (or to the new one being
+    // typed); details typed and not yet stored are answered for before that
+    // patient goes.
+    PatientBound::follow(this);
+    PatientBound::guard(this, [this] { return settleInput(); });
     setWindowTitle(QStringLiteral("Patient Information"));
     WindowKit::makeFixedWindow(this, 8010, 5355);
     setFont(formFont(true));
@@ -295,19 +301,20 @@ void frmPatient::cmdok_Click() {
     store(p.HomePhone, txthome);
     store(p.BusPhone, txtbus);
     store(p.DoctorName, txtdoc);
-    if (s.PatientOpen && edited)
-        s.PatientChanged = true;
     if (!s.PatientOpen) {
-        // A new patient becomes open only now.
-        s.PatientOpen = true;
-        s.PatientFileTitle = p.LastName + QLatin1Char(' ') + p.FirstName;
-        Navigator::refreshMainCaption();
-        Navigator::setMainEnabling(Navigator::Enabling::NewPatient);
-        s.PatientChanged = true;
-    } else if (s.PatientChanged) {
-        // Editing an open patient's details changes nothing by itself, but
-        // with changes unsaved the copy kept of them takes the details too.
-        s.PatientChanged = true;
+        // A new patient becomes open only now; the main window's caption and
+        // enabling follow.
+        newPatientStart_.reset();
+        StartPatient(s, PatientSession::Start::Created, [](AppState& state) {
+            state.PatientOpen = true;
+            state.PatientFileTitle = state.Patient.LastName + QLatin1Char(' ') + state.Patient.FirstName;
+        });
+        MarkPatientChanged(s);
+    } else if (edited || s.PatientChanged) {
+        // An edit marks the record changed; without one, unsaved changes
+        // already there are told again, so the copy kept of them takes the
+        // details too.
+        MarkPatientChanged(s);
     }
     close();
 }
@@ -327,13 +334,51 @@ void frmPatient::cmdHelp_Click() {
     OpenHelp(QStringLiteral("027.htm"));
 }
 
+bool frmPatient::boxesEdited() const {
+    const PatientRecord& p = State().Patient;
+    const std::pair<const QLineEdit*, const QString*> boxes[] = {
+        {txtnum, &p.PatientNumber}, {txtfirst, &p.FirstName}, {txtlast, &p.LastName},  {txtaddr, &p.Address1},
+        {txt2addr, &p.Address2},    {txtown, &p.Town},        {txtstate, &p.State},    {txtzip, &p.Zip},
+        {txthome, &p.HomePhone},    {txtbus, &p.BusPhone},    {txtdoc, &p.DoctorName},
+    };
+    for (const auto& [box, field] : boxes)
+        if (StorableText(box->text()) != *field)
+            return true;
+    return false;
+}
+
+bool frmPatient::settleInput() {
+    if (!boxesEdited())
+        return true;
+    Navigator::focus(this);
+    const Answer a = ui().ask(Message{QStringLiteral("Patient Information Has Been Entered But Not Saved!\r\n"
+                                                     "Do You Wish to Keep It?"),
+                                      QStringLiteral("Quorvatex Professional Patient Info"), Icon::Question,
+                                      Buttons::YesNoCancel, Answer::Yes});
+    if (a == Answer::Yes) {
+        // As Done: a refused entry keeps the window, and the command waits.
+        cmdok_Click();
+        return !Navigator::isLoaded(this);
+    }
+    if (a == Answer::No) {
+        close();
+        return true;
+    }
+    return false;
+}
 
 void frmPatient::closeEvent(QCloseEvent* event) {
     event->accept();
+    clearBoxes();
     // Cancel (or the close button) before a new patient's Done: back to no
-    // patient, notes and changed flag included.
-    if (newPatientStart_ && !State().PatientOpen)
-        PatientCommands::RestoreNoPatient(State(), *newPatientStart_);
+    // patient, notes and changed flag included, and whatever was opened for
+    // the patient who was never made goes too.
+    if (newPatientStart_ && !State().PatientOpen) {
+        const PatientCommands::NoPatientState before = *newPatientStart_;
+        newPatientStart_.reset();
+        Session().dropNew([&before](AppState& s) { PatientCommands::RestoreNoPatient(s, before); });
+    }
     newPatientStart_.reset();
-    Navigator::showMain();
+    if (!PatientBound::closingForPatient())
+        Navigator::showMain();
 }

@@ -63,6 +63,11 @@ private:
 
     // Runs the box's lost-focus handler when the user leaves it.
     void boxLeft(QWidget* box);
+    // True when a box holds text the record does not.
+    bool boxesEdited() const;
+    // Before the patient goes: edited boxes are kept (as Done) or dropped
+    // as the user answers; false keeps the window and stops the command.
+    bool settleInput();
 
     FocusLeave* leave_ = nullptr;
     // For a new patient: the record as New found it, put back unless Done

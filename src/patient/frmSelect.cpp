@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "charts/frmChartTabs.h"
@@ -18,6 +19,8 @@ QVX_REGISTER_WINDOW(frmSelect);
 
 frmSelect::frmSelect() {
     setObjectName(QStringLiteral("frmSelect"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Print Selection"));
     WindowKit::makeFixedWindow(this, 3480, 1485);
 

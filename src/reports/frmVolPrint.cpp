@@ -1,6 +1,7 @@
 #include "reports/frmVolPrint.h"
 
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "reports/ReportCommands.h"
@@ -62,6 +63,8 @@ QToolButton* PictureButton(QWidget* parent, const QString& name, const QString& 
 
 frmVolPrint::frmVolPrint() {
     setObjectName(QStringLiteral("frmVolPrint"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Print Conversion Table"));
     WindowKit::makeFixedWindow(this, 6300, 2700);
     setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "conversion/frmSialoAll.h"
@@ -131,6 +132,8 @@ QVX_REGISTER_WINDOW(frmTables);
 
 frmTables::frmTables() {
     setObjectName(QStringLiteral("frmTables"));
+    // Shows the open patient: goes when that patient goes.
+    PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Data View"));
     WindowKit::makeSizableWindow(this, kWidthTwips, kHeightTwips, kSizeKey);
     QPalette pal = palette();

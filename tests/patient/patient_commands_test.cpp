@@ -27,12 +27,11 @@ namespace {
 // Everything a failed command must leave alone.
 struct Snapshot {
     QByteArray record;
-    bool open, saved, changed, cancelled;
+    bool open, saved, changed;
     QString path, title;
     explicit Snapshot(const AppState& s)
         : record(WritePatientBytes(s.Patient)), open(s.PatientOpen), saved(s.PatientSaved),
-          changed(s.PatientChanged), cancelled(s.SaveCancelled), path(s.PatientFilePath),
-          title(s.PatientFileTitle) {}
+          changed(s.PatientChanged), path(s.PatientFilePath), title(s.PatientFileTitle) {}
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -233,10 +232,8 @@ TEST_F(PatientCommandsTest, FirstSaveOfANewPatientProposesItsNameThroughSaveAs) 
 
 TEST_F(PatientCommandsTest, CancelledSaveAsWritesNothingAndKeepsTheChanges) {
     makeNewPatient();
-    state.SaveCancelled = false;
     ui->cancelFile();
     EXPECT_EQ(PatientCommands::Save(state), SaveResult::Cancelled);
-    EXPECT_TRUE(state.SaveCancelled);
     EXPECT_TRUE(state.PatientChanged);
     EXPECT_FALSE(state.PatientSaved);
     EXPECT_TRUE(QDir(state.PatientDir).entryList(QDir::Files).isEmpty());
@@ -270,7 +267,6 @@ TEST_F(PatientCommandsTest, FailedSaveKeepsTheOldFileAndTheFlags) {
             state.PatientSaved = !viaSaveAs;
             state.PatientFilePath = viaSaveAs ? QStringLiteral("/earlier/Doe.pdf") : path;
             state.PatientFileTitle = QStringLiteral("Doe John");
-            state.SaveCancelled = false;
             const Snapshot before(state);
             if (viaSaveAs)
                 ui->pickFile(path);

@@ -53,7 +53,7 @@ protected:
         state.PatientFilePath = patientFile;
         state.PatientFileTitle = QStringLiteral("Doe John");
         state.Patient.PerioData[5][1] = QStringLiteral("1100001120 45");
-        state.PatientChanged = true;
+        MarkPatientChanged(state);
     }
     // Lets the keeper write what the last event changed.
     static void settle() { QCoreApplication::processEvents(); }
@@ -130,7 +130,7 @@ TEST_F(RecoveryTest, QuestionsAreWordedForTheUser) {
 }
 
 TEST_F(RecoveryTest, TheKeeperFollowsEveryChangeAndGoesWithSaveAndClose) {
-    Recovery::Keeper keeper(state);
+    Recovery::Keeper keeper(Session());
     keeper.start();
     EXPECT_EQ(Recovery::Keeper::active(), &keeper);
     openChangedPatient();
@@ -154,15 +154,15 @@ TEST_F(RecoveryTest, TheKeeperFollowsEveryChangeAndGoesWithSaveAndClose) {
 
     // A change, then Close (the user drops the changes): gone again.
     state.Patient.SialoData[3][1] = QStringLiteral(" 554");
-    state.PatientChanged = true;
+    MarkPatientChanged(state);
     settle();
     ASSERT_TRUE(copyThere());
-    PatientCommands::ClosePatient(state);
+    Session().close();
     EXPECT_FALSE(copyThere());
 
     // Marks made while no patient is open (notes of a new patient before its
     // Done) write nothing.
-    state.PatientChanged = true;
+    MarkPatientChanged(state);
     settle();
     EXPECT_FALSE(copyThere());
 
@@ -175,7 +175,7 @@ TEST_F(RecoveryTest, TheKeeperFollowsEveryChangeAndGoesWithSaveAndClose) {
 }
 
 TEST_F(RecoveryTest, AFailedWriteIsToldOnceAndEntryGoesOn) {
-    Recovery::Keeper keeper(state);
+    Recovery::Keeper keeper(Session());
     QStringList told;
     keeper.onTrouble = [&](const QString& text) { told << text; };
     keeper.start();
@@ -224,7 +224,7 @@ TEST_F(RecoveryTest, YesRestoresTheReadingsAsTheOpenPatientWithTheirChangesUnsav
 
     // Save goes to the original file (its dialog starts on it) and writes
     // the restored readings byte for byte.
-    Recovery::Keeper keeper(state);
+    Recovery::Keeper keeper(Session());
     keeper.start();
     ui->pickFile(patientFile);
     EXPECT_EQ(PatientCommands::Save(state), PatientCommands::SaveResult::WrittenNewPath);

@@ -74,11 +74,6 @@ void windowClosed(QWidget* window) {
     }
 }
 
-Notices& notices() {
-    static Notices n;
-    return n;
-}
-
 void focus(QWidget* window) {
     if (!window)
         return;

@@ -109,14 +109,6 @@ template <class T> T* loadAfresh() {
 // Any other window, or a caller that is gone, leaves the focus where it is.
 void windowClosed(QWidget* window);
 
-// The patient record was closed: windows that show it clear themselves.
-class Notices : public QObject {
-    Q_OBJECT
-signals:
-    void patientClosed();
-};
-Notices& notices();
-
 // --- The main window's commands, for the windows that change the patient ---
 
 // Which commands of the main window are enabled.

@@ -81,7 +81,7 @@ int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
     });
 
     // The copy of unsaved readings, kept for as long as the program runs.
-    Recovery::Keeper keeper(State());
+    Recovery::Keeper keeper(Session());
     StartProgram(
         exeDir,
         [] {

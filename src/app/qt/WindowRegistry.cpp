@@ -64,6 +64,7 @@ QList<QWidget*> WindowRegistry::loaded() const {
 }
 
 void WindowRegistry::unloadAfter(QWidget* after) {
+    ++unloading_;
     prune();
     int start = 0;
     for (int i = 0; i < order_.size(); ++i)
@@ -80,6 +81,7 @@ void WindowRegistry::unloadAfter(QWidget* after) {
             delete w.data();
     }
     prune();
+    --unloading_;
 }
 
 void WindowRegistry::unloadAll() {

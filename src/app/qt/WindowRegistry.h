@@ -56,6 +56,8 @@ public:
 
     // Unloads every window loaded after `after`, most recently loaded first.
     void unloadAfter(QWidget* after);
+    // True while unloadAfter closes windows (the program is ending).
+    bool unloading() const { return unloading_ > 0; }
     // Unloads everything (tests use this between cases).
     void unloadAll();
 
@@ -63,6 +65,7 @@ private:
     void prune();
     QHash<QString, Factory> factories_;
     QList<QPointer<QWidget>> order_;
+    int unloading_ = 0;
 };
 
 // Lets a window class be created by name: QVX_REGISTER_WINDOW(frmTooth)

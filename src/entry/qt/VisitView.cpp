@@ -2,6 +2,7 @@
 
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
 #include "charts/frmChartTabs.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
@@ -23,6 +24,8 @@ VisitView::VisitView(VisitViewKind kind)
     : kind_(std::move(kind)), boxes_(std::size_t(VisitRecordsOf(kind_.paper).boxes) + 1, nullptr) {
     for (int box = 1; box < int(boxes_.size()); ++box)
         order_.push_back(box);
+    // Shows the open patient's visits: goes when that patient goes.
+    PatientBound::follow(this);
     // The visit arrows answer Page Up (next visit) and Page Down (previous).
     connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this,
             [this] { UpDown1_Change(1); });

@@ -459,7 +459,6 @@ TEST_F(EntryWindows, ClearAnsweredNoThenYes) {
     EXPECT_EQ(text(w, QStringLiteral("threshold")), QStringLiteral("Sites Above \r\nThresehold:  0"));
     EXPECT_EQ(text(w, QStringLiteral("average")), QStringLiteral("Sample\r\nAverage:  0"));
     EXPECT_TRUE(state.PatientChanged);
-    EXPECT_FALSE(state.ClearingSites);
     // Clear changes only the window.
     EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("1100002 45  46") + QString(17, u' '));
 }

@@ -122,16 +122,18 @@ TEST_F(MainWindowTest, CloseOfASavedPatientWritesAndClosesWithoutASecondQuestion
     state.PatientOpen = state.PatientSaved = state.PatientChanged = true;
     const QString path = state.PatientFilePath = appPath(QStringLiteral("Patient Files/Smith John.pdf"));
     state.Patient.LastName = QStringLiteral("Smith");
+    state.Patient.FirstName = QStringLiteral("John");
     // A patient window still loaded forgets the closed patient.
     auto* patient = WindowRegistry::instance().load<frmPatient>();
     auto* first = patient->findChild<QLineEdit*>(QStringLiteral("txtfirst"));
     ASSERT_NE(first, nullptr);
-    first->setText(QStringLiteral("John"));
+    EXPECT_EQ(first->text(), QStringLiteral("John"));
     ui->answer(Answer::Yes);
     main->mnuClose_Click();
     EXPECT_EQ(ui->messages.size(), 1u);
     EXPECT_FALSE(state.PatientOpen);
     EXPECT_TRUE(first->text().isEmpty());
+    EXPECT_EQ(WindowRegistry::instance().find<frmPatient>(), nullptr);
     PatientRecord back;
     QString error;
     ASSERT_TRUE(ReadPatientFile(path, back, error)) << error.toStdString();

@@ -191,10 +191,11 @@ TEST_F(NotesWindow, TitleBarCloseAsksOnlyWhenTheTextDiffersFromTheNotes) {
     ASSERT_EQ(ui->messages.size(), 3u);
     EXPECT_EQ(ui->messages[0].title, QStringLiteral("Save Notes"));
 
-    // Saved now: no question; and the program closing it never asks.
+    // Saved now: no question; and the program closing it (the program
+    // ending, once its questions were asked) never asks.
     EXPECT_TRUE(w->Form_QueryUnload(frmNotes::UnloadMode::ControlMenu));
     w->editor()->setPlainText(QStringLiteral("unsaved"));
-    w->close();
+    WindowRegistry::instance().unloadAfter(nullptr);
     EXPECT_TRUE(gone());
     EXPECT_EQ(ui->messages.size(), 3u);
 }

@@ -72,7 +72,7 @@ protected:
     static QString status(frmMain* main) { return text(main, QStringLiteral("StatusPanel")); }
     static bool enabled(frmMain* main, const char* key) { return main->menuAction(QLatin1String(key))->isEnabled(); }
 
-    Recovery::Keeper keeper{State()};
+    Recovery::Keeper keeper{Session()};
     QString patientFile;
 };
 
@@ -159,7 +159,7 @@ TEST_F(RecoveryWindows, StartOffersTheReadingsBackAndOpensThemUnsaved) {
 
         ui->answer(Answer::Yes);
         // A keeper of this run's own, gone with it.
-        Recovery::Keeper runKeeper(state);
+        Recovery::Keeper runKeeper(Session());
         StartProgram(appDir.path(), [] {}, &runKeeper);
         frmMain* main = find<frmMain>();
         ASSERT_EQ(ui->messages.size(), 1u);

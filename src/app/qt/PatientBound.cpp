@@ -1,0 +1,56 @@
+#include "app/qt/PatientBound.h"
+
+#include "app/qt/WindowRegistry.h"
+#include "patient/PatientSession.h"
+
+#include <QPointer>
+#include <QVariant>
+
+namespace PatientBound {
+namespace {
+
+const char* const kFollows = "qvxFollowsPatient";
+int g_closing = 0;
+
+// Closes every loaded window that follows the patient, the most recently
+// loaded first, as the program's end unloads them.
+void closeFollowers() {
+    ++g_closing;
+    const QList<QWidget*> loaded = WindowRegistry::instance().loaded();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
+        QPointer<QWidget> window = *it;
+        // A window closed meanwhile by another one's close is gone.
+        if (window && follows(window) && WindowRegistry::instance().loaded().contains(window.data()))
+            window->close();
+    }
+    --g_closing;
+}
+
+void connectOnce() {
+    static const bool connected = [] {
+        QObject::connect(&Session(), &PatientSession::ending, &Session(), &closeFollowers);
+        return true;
+    }();
+    (void)connected;
+}
+
+} // namespace
+
+void follow(QWidget* window) {
+    connectOnce();
+    window->setProperty(kFollows, true);
+}
+
+bool follows(const QWidget* window) {
+    return window && window->property(kFollows).toBool();
+}
+
+void guard(QWidget* window, std::function<bool()> settle) {
+    Session().guardInput(window, std::move(settle));
+}
+
+bool closingForPatient() {
+    return g_closing > 0;
+}
+
+} // namespace PatientBound

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// Windows that show or edit the open patient belong to it: when it goes
+// (closed, another patient opened or made, a new one dropped), they go with
+// it, so no caption, colour or typed value of one patient survives into the
+// next one's record. The patient session (patient/PatientSession.h) says when.
+namespace PatientBound {
+
+// window closes when the patient it shows goes. Its typed input was settled
+// before (guard), so the close asks nothing.
+void follow(QWidget* window);
+// True when window follows the patient.
+bool follows(const QWidget* window);
+
+// window holds typed input: before the patient goes, settle answers for it,
+// asking what the window's own close would ask. It returns false to keep
+// everything as it is, which stops the command.
+void guard(QWidget* window, std::function<bool()> settle);
+
+// True while the windows of a patient that is going are being closed: a
+// window's close asks nothing then.
+bool closingForPatient();
+
+} // namespace PatientBound

@@ -1,0 +1,104 @@
+#include "patient/PatientSession.h"
+
+#include "patient/PatientCommands.h"
+
+#include <QHash>
+
+namespace {
+// The sessions that follow a state, by the state they follow.
+QHash<const AppState*, PatientSession*>& Sessions() {
+    static QHash<const AppState*, PatientSession*> sessions;
+    return sessions;
+}
+} // namespace
+
+PatientSession::PatientSession(AppState& state) : state_(state) {
+    Sessions().insert(&state_, this);
+}
+
+PatientSession::~PatientSession() {
+    if (Sessions().value(&state_) == this)
+        Sessions().remove(&state_);
+}
+
+PatientSession* PatientSession::of(const AppState& state) {
+    // The process's own state always has its session.
+    if (&state == &State())
+        return &Session();
+    return Sessions().value(&state);
+}
+
+void PatientSession::markChanged() {
+    state_.PatientChanged = true;
+    emit changed();
+}
+
+void PatientSession::markSaved(bool newPath) {
+    state_.PatientSaved = true;
+    state_.PatientChanged = false;
+    emit saved(newPath);
+}
+
+void PatientSession::start(Start how, const std::function<void(AppState&)>& take) {
+    if (state_.PatientOpen)
+        emit ending();
+    if (take)
+        take(state_);
+    emit opened(how);
+}
+
+void PatientSession::close() {
+    emit ending();
+    PatientCommands::ClosePatient(state_);
+    emit closed();
+}
+
+void PatientSession::dropNew(const std::function<void(AppState&)>& restore) {
+    emit ending();
+    if (restore)
+        restore(state_);
+    emit closed();
+}
+
+void PatientSession::guardInput(QObject* owner, std::function<bool()> settle) {
+    guards_.append(Guard{owner, std::move(settle)});
+}
+
+bool PatientSession::settleInput() {
+    guards_.removeIf([](const Guard& g) { return g.owner.isNull(); });
+    // A guard may close its window, and so remove guards, while it answers:
+    // it works on a copy.
+    const QList<Guard> guards = guards_;
+    for (auto it = guards.crbegin(); it != guards.crend(); ++it)
+        if (it->owner && !it->settle())
+            return false;
+    return true;
+}
+
+PatientSession& Session() {
+    static PatientSession session(State());
+    return session;
+}
+
+void MarkPatientChanged(AppState& state) {
+    if (PatientSession* session = PatientSession::of(state))
+        session->markChanged();
+    else
+        state.PatientChanged = true;
+}
+
+void MarkPatientSaved(AppState& state, bool newPath) {
+    if (PatientSession* session = PatientSession::of(state)) {
+        session->markSaved(newPath);
+        return;
+    }
+    state.PatientSaved = true;
+    state.PatientChanged = false;
+}
+
+void StartPatient(AppState& state, PatientSession::Start how, const std::function<void(AppState&)>& take) {
+    if (PatientSession* session = PatientSession::of(state))
+        session->start(how, take);
+    else if (take)
+        take(state);
+}
