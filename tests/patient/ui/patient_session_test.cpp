@@ -1,0 +1,451 @@
+#include "app/qt/Navigator.h"
+#include "app/qt/PatientBound.h"
+#include "app/qt/WindowRegistry.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
+#include "entry/frmSialoView.h"
+#include "entry/frmTooth.h"
+#include "patient/PatientFile.h"
+#include "patient/PatientSession.h"
+#include "patient/RecoveryCopy.h"
+#include "patient/frmMain.h"
+#include "patient/frmNotes.h"
+#include "patient/frmPatient.h"
+#include "support/Files.h"
+#include "support/UiFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using platform::Answer;
+using testfiles::Contents;
+using testfiles::Put;
+
+namespace {
+
+const QString kSaveTitle = QStringLiteral("Quorvatex Professional Close Patient - Save");
+const QString kCloseTitle = QStringLiteral("Quorvatex Professional Closing Patient");
+const QString kExitTitle = QStringLiteral("Quorvatex Professional Exit");
+
+// A window of the program as the patient session sees it.
+struct SessionRow {
+    const char* window;
+    bool follows; // goes with the patient
+    // The title of the question the window asks when it holds typed input
+    // ("" when it takes none).
+    const char* question = "";
+    // Fills the window for patient A (and types what it takes) once loaded.
+    std::function<void(QWidget*)> prepare = {};
+};
+
+QLineEdit* box(QWidget* w, const QString& name) {
+    return w->findChild<QLineEdit*>(name);
+}
+
+// Ticks site 1 of the tooth window and types a score not yet written.
+void typeToothScore(QWidget* w) {
+    auto* tooth = qobject_cast<frmTooth*>(w);
+    tooth->LoadTooth(8, 1);
+    w->findChild<QCheckBox*>(QStringLiteral("Check_1"))->setChecked(true);
+    box(w, QStringLiteral("vals_1"))->setText(QStringLiteral("145"));
+}
+
+void typeSialoScore(QWidget* w) {
+    qobject_cast<frmSaliva*>(w)->LoadSite(5, 1);
+    box(w, QStringLiteral("txtsaliva"))->setText(QStringLiteral("77"));
+}
+
+const std::vector<SessionRow>& rows() {
+    static const std::vector<SessionRow> table = {
+        {"frmAbout", false},
+        {"frmBrowser", false},
+        {"frmCalculator", false},
+        {"frmCalendar", true, "",
+         [](QWidget* w) { qobject_cast<frmCalendar*>(w)->OpenFor(Paper::Perio, 1); }},
+        {"frmCalibrate", false},
+        {"frmChartTabs", true},
+        {"frmCurve", false},
+        {"frmDataView", true, "", [](QWidget* w) { qobject_cast<frmDataView*>(w)->prepare(); }},
+        {"frmMain", false},
+        {"frmNotes", true, "Save Notes",
+         [](QWidget* w) {
+             qobject_cast<frmNotes*>(w)->editor()->setPlainText(QStringLiteral("typed for Ann"));
+         }},
+        {"frmPatient", true, "Quorvatex Professional Patient Info",
+         [](QWidget* w) {
+             qobject_cast<frmPatient*>(w)->prepareInformation(QStringLiteral("Able Ann"));
+             box(w, QStringLiteral("txtaddr"))->setText(QStringLiteral("1 Typed Street"));
+         }},
+        {"frmSaliva", true, "Quorvatex Professional - Sialo", typeSialoScore},
+        {"frmSelect", true},
+        {"frmSialoAll", true},
+        {"frmSialoOne", true},
+        {"frmSialoView", true, "", [](QWidget* w) { qobject_cast<frmSialoView*>(w)->prepare(); }},
+        {"frmSplash", false},
+        {"frmTables", true},
+        {"frmTooth", true, "Site Selection", typeToothScore},
+        {"frmToothView", true},
+        {"frmVolPrint", true},
+        {"frmVolume", true},
+        {"frmWait", false},
+        {"frmexport", true},
+    };
+    return table;
+}
+
+// What happens to patient A while the window is open.
+enum class Step { Close, OpenB, New, Exit, RestoreB };
+
+const char* nameOf(Step step) {
+    switch (step) {
+    case Step::Close:
+        return "Close";
+    case Step::OpenB:
+        return "Open B";
+    case Step::New:
+        return "New";
+    case Step::Exit:
+        return "Exit";
+    case Step::RestoreB:
+        return "restore B";
+    }
+    return "";
+}
+
+class PatientSessionTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        PatientCommands::Dialog() = {};
+        patient()
+            .name(QStringLiteral("Ann"), QStringLiteral("Able"))
+            .perioVisits(1)
+            .sialoVisits(1)
+            .perioDate(1, QStringLiteral("1/11/27"))
+            .sialoDate(1, QStringLiteral("1/11/27"))
+            .tooth(8, 1, u'2', {QStringLiteral("45")}, QStringLiteral("100000"))
+            .sialoSite(5, 1, u'3', 90);
+        state.Patient.PatientNotes = QStringLiteral("Ann's notes");
+        aBytes = WritePatientBytes(state.Patient);
+        ClearPatientRecord(state);
+        patient()
+            .name(QStringLiteral("Bob"), QStringLiteral("Baker"))
+            .perioVisits(2)
+            .sialoVisits(1)
+            .perioDate(1, QStringLiteral("2/12/27"))
+            .sialoDate(1, QStringLiteral("2/12/27"))
+            .tooth(8, 1, u'1', {QStringLiteral("12")}, QStringLiteral("100000"))
+            .sialoSite(5, 1, u'1', 150);
+        state.Patient.PatientNotes = QStringLiteral("Bob's notes");
+        bBytes = WritePatientBytes(state.Patient);
+        ClearPatientRecord(state);
+        pathA = state.PatientDir + QStringLiteral("/Able Ann.pdf");
+        pathB = state.PatientDir + QStringLiteral("/Baker Bob.pdf");
+        Put(pathA, aBytes);
+        Put(pathB, bBytes);
+        noPatientBytes = WritePatientBytes(state.Patient);
+        patient().easyCalibration();
+    }
+
+    // The main window with patient A open and a reading of A entered since.
+    frmMain* openA() {
+        WindowRegistry::instance().unloadAll();
+        settle();
+        ClearPatientRecord(state);
+        state.PatientFilePath.clear();
+        state.PatientFileTitle.clear();
+        main = WindowRegistry::instance().load<frmMain>();
+        main->show();
+        ui->pickFile(pathA);
+        main->mnuOpen_Click();
+        EXPECT_TRUE(state.PatientOpen);
+        EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+        MarkPatientChanged(state);
+        state.SelectedTooth = 8;
+        state.SelectedSialoSite = 5;
+        return main;
+    }
+
+    // The window of row loaded and shown on patient A.
+    QWidget* openOnA(const SessionRow& row) {
+        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return nullptr;
+        w->show();
+        if (row.prepare)
+            row.prepare(w);
+        settle();
+        return w;
+    }
+
+    // Runs step with the answers a user who drops A's unsaved input and
+    // changes gives; returns the titles of the questions asked.
+    QStringList run(Step step, const SessionRow& row) {
+        ui->messages.clear();
+        const bool typed = *row.question != 0;
+        if (typed)
+            ui->answer(Answer::No); // drop what the window holds
+        if (step == Step::Exit) {
+            ui->answer(Answer::Yes); // changes will be lost: continue
+        } else {
+            ui->answer(Answer::No).answer(Answer::Yes); // do not save; close
+        }
+        switch (step) {
+        case Step::Close:
+            main->mnuClose_Click();
+            break;
+        case Step::OpenB:
+            ui->pickFile(pathB);
+            main->mnuOpen_Click();
+            break;
+        case Step::New:
+            main->mnuNew_Click();
+            break;
+        case Step::Exit:
+            main->mnuExit_Click();
+            break;
+        case Step::RestoreB: {
+            // A copy of B's unsaved readings, as a run that did not end
+            // properly left it.
+            PatientRecord b;
+            QString error;
+            EXPECT_TRUE(ReadPatientFile(pathB, b, error));
+            AppState copy;
+            copy.RecoveryDir = state.RecoveryDir;
+            copy.Patient = b;
+            copy.PatientFilePath = pathB;
+            copy.PatientFileTitle = QStringLiteral("Baker Bob");
+            EXPECT_TRUE(Recovery::Write(copy, QDateTime(QDate(2027, 1, 1), QTime(9, 0)), error));
+            ui->answer(Answer::Yes); // restore them
+            main->OfferUnsavedReadings();
+            break;
+        }
+        }
+        settle();
+        QStringList titles;
+        for (const platform::Message& m : ui->messages)
+            titles << m.title;
+        return titles;
+    }
+
+    // The titles the step asks, in order, for a window that asks question.
+    static QStringList expectedTitles(Step step, const char* question) {
+        QStringList titles;
+        if (*question)
+            titles << QString::fromLatin1(question);
+        if (step == Step::Exit)
+            titles << kExitTitle;
+        else
+            titles << kSaveTitle << kCloseTitle;
+        if (step == Step::RestoreB)
+            titles << QStringLiteral("Quorvatex Professional");
+        return titles;
+    }
+
+    frmMain* main = nullptr;
+    QByteArray aBytes, bBytes, noPatientBytes;
+    QString pathA, pathB;
+};
+
+} // namespace
+
+TEST_F(PatientSessionTest, TheTableHoldsEveryWindowOfTheProgram) {
+    QStringList names;
+    for (const SessionRow& row : rows())
+        names << QString::fromLatin1(row.window);
+    EXPECT_EQ(names, WindowRegistry::instance().names());
+    // And the windows say of themselves what the table says of them.
+    for (const SessionRow& row : rows()) {
+        SCOPED_TRACE(row.window);
+        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(PatientBound::follows(w), row.follows);
+        WindowRegistry::instance().unloadAll();
+        settle();
+    }
+}
+
+TEST_F(PatientSessionTest, EveryWindowOfThePatientGoesWithItAndNothingOfAReachesTheNextRecord) {
+    for (const Step step : {Step::Close, Step::OpenB, Step::New, Step::Exit, Step::RestoreB}) {
+        for (const SessionRow& row : rows()) {
+            if (!row.follows)
+                continue;
+            SCOPED_TRACE(std::string(nameOf(step)) + " with " + row.window);
+            openA();
+            QPointer<QWidget> w = openOnA(row);
+            if (!w)
+                continue;
+            const QStringList titles = run(step, row);
+            EXPECT_EQ(titles, expectedTitles(step, row.question));
+            EXPECT_TRUE(ui->scriptUsed());
+            EXPECT_TRUE(w.isNull()) << "the window of A is still there";
+            // No window that follows the patient is left from A.
+            for (QWidget* left : WindowRegistry::instance().loaded())
+                EXPECT_FALSE(PatientBound::follows(left) && left != find<frmPatient>())
+                    << left->objectName().toStdString();
+            // A's file is as it was: nothing was saved.
+            EXPECT_EQ(Contents(pathA), aBytes);
+            switch (step) {
+            case Step::Close:
+            case Step::New:
+                EXPECT_EQ(WritePatientBytes(state.Patient), noPatientBytes);
+                EXPECT_FALSE(state.PatientOpen);
+                EXPECT_FALSE(state.PatientChanged);
+                EXPECT_TRUE(state.PatientFileTitle.isEmpty());
+                break;
+            case Step::OpenB:
+            case Step::RestoreB:
+                EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
+                EXPECT_TRUE(state.PatientOpen);
+                EXPECT_EQ(state.PatientChanged, step == Step::RestoreB);
+                EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Baker Bob"));
+                if (main) {
+                    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Baker Bob"));
+                }
+                break;
+            case Step::Exit:
+                EXPECT_TRUE(WindowRegistry::instance().loaded().isEmpty());
+                main = nullptr;
+                break;
+            }
+            if (step == Step::New) {
+                // The patient window of New shows no one.
+                auto* fresh = find<frmPatient>();
+                ASSERT_NE(fresh, nullptr);
+                for (QLineEdit* b : fresh->findChildren<QLineEdit*>())
+                    EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+            }
+            Recovery::Remove(state);
+        }
+    }
+}
+
+TEST_F(PatientSessionTest, WindowsThatDoNotShowThePatientStay) {
+    for (const SessionRow& row : rows()) {
+        if (row.follows || QLatin1String(row.window) == QLatin1String("frmMain"))
+            continue;
+        SCOPED_TRACE(row.window);
+        openA();
+        QPointer<QWidget> w = openOnA(row);
+        run(Step::Close, row);
+        EXPECT_FALSE(w.isNull());
+        EXPECT_FALSE(state.PatientOpen);
+    }
+}
+
+// Typed input is answered for as the user wants: Yes stores it in A (and the
+// save that follows writes it to A's file), Cancel stops the command with
+// everything as it was.
+TEST_F(PatientSessionTest, TypedInputIsStoredInItsOwnPatientOrTheCommandStops) {
+    struct Expect {
+        const char* window;
+        std::function<QString(const PatientRecord&)> stored; // what A's record holds after Yes
+        QString typed;
+    };
+    const Expect cases[] = {
+        {"frmTooth", [](const PatientRecord& p) { return p.PerioData[8][1].text().left(12); },
+         QStringLiteral("1000004145  ")},
+        {"frmSaliva", [](const PatientRecord& p) { return p.SialoData[5][1].text(); },
+         QStringLiteral(" 773")},
+        {"frmNotes", [](const PatientRecord& p) { return p.PatientNotes; }, QStringLiteral("typed for Ann")},
+        {"frmPatient", [](const PatientRecord& p) { return p.Address1; }, QStringLiteral("1 Typed Street")},
+    };
+    for (const Expect& c : cases) {
+        const SessionRow* row = nullptr;
+        for (const SessionRow& r : rows())
+            if (QLatin1String(r.window) == QLatin1String(c.window))
+                row = &r;
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(c.window);
+
+        // Cancel: nothing closes, nothing is stored, the window keeps its
+        // input.
+        openA();
+        QPointer<QWidget> w = openOnA(*row);
+        const QByteArray before = WritePatientBytes(state.Patient);
+        ui->messages.clear();
+        ui->answer(Answer::Cancel);
+        main->mnuClose_Click();
+        settle();
+        EXPECT_EQ(ui->messages.size(), 1u);
+        EXPECT_FALSE(w.isNull());
+        EXPECT_TRUE(state.PatientOpen);
+        EXPECT_EQ(WritePatientBytes(state.Patient), before);
+        EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+
+        // Yes: stored in A, then saved into A's file on the save question;
+        // B opens untouched.
+        ui->messages.clear();
+        ui->answer(Answer::Yes).answer(Answer::Yes).pickFile(pathA).pickFile(pathB);
+        main->mnuOpen_Click();
+        settle();
+        EXPECT_TRUE(ui->scriptUsed());
+        EXPECT_TRUE(w.isNull());
+        PatientRecord savedA;
+        QString error;
+        ASSERT_TRUE(ReadPatientFile(pathA, savedA, error)) << error.toStdString();
+        EXPECT_EQ(c.stored(savedA), c.typed);
+        EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
+        Put(pathA, aBytes);
+    }
+}
+
+TEST_F(PatientSessionTest, EscapeInTheNotesAsksAsTheCloseBoxDoes) {
+    openA();
+    const SessionRow notesRow{"frmNotes", true, "Save Notes", [](QWidget* w) {
+                                  qobject_cast<frmNotes*>(w)->editor()->setPlainText(QStringLiteral("typed"));
+                              }};
+    QPointer<QWidget> w = openOnA(notesRow);
+    ASSERT_TRUE(activate(w));
+    ui->messages.clear();
+    ui->answer(Answer::Cancel);
+    QTest::keyClick(qobject_cast<frmNotes*>(w.data())->editor(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Save Notes"));
+    EXPECT_FALSE(w.isNull()) << "Cancel keeps the notes";
+    ui->answer(Answer::Yes);
+    QTest::keyClick(qobject_cast<frmNotes*>(w.data())->editor(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("typed"));
+}
+
+// The stale windows of a closed patient wrote into the next one's record.
+TEST_F(PatientSessionTest, AToothClickedAfterCloseCannotReachTheNextPatient) {
+    openA();
+    auto* view = Navigator::open<frmDataView>([](frmDataView& v) { v.prepare(); });
+    QPointer<frmDataView> alive(view);
+    ui->answer(Answer::No).answer(Answer::Yes);
+    main->mnuClose_Click();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    // New: the new patient starts from an empty record.
+    main->mnuNew_Click();
+    settle();
+    EXPECT_EQ(WritePatientBytes(state.Patient), noPatientBytes);
+}
+
+// Assigning a flag is only an assignment: what follows the record's changes
+// hears of them through the session.
+TEST_F(PatientSessionTest, AssigningTheChangedFlagWritesNothing) {
+    Recovery::Keeper keeper(Session());
+    keeper.start();
+    openA();
+    settle();
+    ASSERT_TRUE(QFileInfo::exists(Recovery::CopyPath(state))) << "a change told through the session is kept";
+    Session().markSaved(false);
+    ASSERT_FALSE(QFileInfo::exists(Recovery::CopyPath(state)));
+    state.PatientChanged = true;
+    settle();
+    EXPECT_FALSE(QFileInfo::exists(Recovery::CopyPath(state)));
+}
