@@ -128,21 +128,12 @@ SialoRecord frmSaliva::recordToWrite() const {
 bool frmSaliva::settleInput() {
     if (site_ < 1 || visit_ < 1 || recordToWrite() == State().Patient.SialoData[site_][visit_])
         return true;
-    Navigator::focus(this);
-    const Answer a = ui().ask(Message{QStringLiteral("The Sample Value for Site ") + QString::number(site_) +
-                                          QStringLiteral(" Has Not Been Saved!\r\nDo You Wish to Save It?"),
-                                      QStringLiteral("Quorvatex Professional - Sialo"), Icon::Question,
-                                      Buttons::YesNoCancel, Answer::Yes});
-    if (a == Answer::Yes) {
-        // As Done: a refused entry keeps the window, and the command waits.
-        cmdok_Click();
-        return !Navigator::isLoaded(this);
-    }
-    if (a == Answer::No) {
-        cmdcancel_Click();
-        return true;
-    }
-    return false;
+    return PatientBound::askAboutInput(
+        this,
+        QStringLiteral("The Sample Value for Site ") + QString::number(site_) +
+            QStringLiteral(" Has Not Been Saved!\r\nDo You Wish to Save It?"),
+        QStringLiteral("Quorvatex Professional - Sialo"), [this] { cmdok_Click(); },
+        [this] { cmdcancel_Click(); });
 }
 
 void frmSaliva::LoadSite(int site, int visit) {

@@ -311,21 +311,11 @@ ToothRecord frmTooth::recordToWrite() const {
 bool frmTooth::settleInput() {
     if (tooth_ < 1 || visit_ < 1 || recordToWrite() == State().Patient.PerioData[tooth_][visit_])
         return true;
-    Navigator::focus(this);
-    const Answer a = ui().ask(
-        Message{QStringLiteral("The Sample Values for ") + ToothName(tooth_) +
-                    QStringLiteral(" Have Not Been Saved!\r\nDo You Wish to Save Them?"),
-                QStringLiteral("Site Selection"), Icon::Question, Buttons::YesNoCancel, Answer::Yes});
-    if (a == Answer::Yes) {
-        // As Done: a refused entry keeps the window, and the command waits.
-        cmdok_Click();
-        return !Navigator::isLoaded(this);
-    }
-    if (a == Answer::No) {
-        cmdcancel_Click();
-        return true;
-    }
-    return false;
+    return PatientBound::askAboutInput(
+        this,
+        QStringLiteral("The Sample Values for ") + ToothName(tooth_) +
+            QStringLiteral(" Have Not Been Saved!\r\nDo You Wish to Save Them?"),
+        QStringLiteral("Site Selection"), [this] { cmdok_Click(); }, [this] { cmdcancel_Click(); });
 }
 
 void frmTooth::cmdreset_Click() {

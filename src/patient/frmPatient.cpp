@@ -350,21 +350,11 @@ bool frmPatient::boxesEdited() const {
 bool frmPatient::settleInput() {
     if (!boxesEdited())
         return true;
-    Navigator::focus(this);
-    const Answer a = ui().ask(Message{QStringLiteral("Patient Information Has Been Entered But Not Saved!\r\n"
-                                                     "Do You Wish to Keep It?"),
-                                      QStringLiteral("Quorvatex Professional Patient Info"), Icon::Question,
-                                      Buttons::YesNoCancel, Answer::Yes});
-    if (a == Answer::Yes) {
-        // As Done: a refused entry keeps the window, and the command waits.
-        cmdok_Click();
-        return !Navigator::isLoaded(this);
-    }
-    if (a == Answer::No) {
-        close();
-        return true;
-    }
-    return false;
+    return PatientBound::askAboutInput(
+        this,
+        QStringLiteral("Patient Information Has Been Entered But Not Saved!\r\nDo You Wish to Keep It?"),
+        QStringLiteral("Quorvatex Professional Patient Info"), [this] { cmdok_Click(); },
+        [this] { close(); });
 }
 
 void frmPatient::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,10 @@
 #include "app/qt/PatientBound.h"
 
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "patient/PatientSession.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -47,6 +50,22 @@ bool follows(const QWidget* window) {
 
 void guard(QWidget* window, std::function<bool()> settle) {
     Session().guardInput(window, std::move(settle));
+}
+
+bool askAboutInput(QWidget* window, const QString& text, const QString& title,
+                   const std::function<void()>& store, const std::function<void()>& drop) {
+    using namespace platform;
+    Navigator::focus(window);
+    const Answer a = ui().ask(Message{text, title, Icon::Question, Buttons::YesNoCancel, Answer::Yes});
+    if (a == Answer::Yes) {
+        store();
+        return !Navigator::isLoaded(window);
+    }
+    if (a == Answer::No) {
+        drop();
+        return true;
+    }
+    return false;
 }
 
 bool closingForPatient() {

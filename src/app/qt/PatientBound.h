@@ -21,6 +21,14 @@ bool follows(const QWidget* window);
 // everything as it is, which stops the command.
 void guard(QWidget* window, std::function<bool()> settle);
 
+// The question of a window holding typed input, asked with the window in
+// front: Yes runs store (as the window's Done would; settled once the window
+// has closed, so a refused entry keeps it and stops the command), No runs
+// drop (the window's Cancel), Cancel keeps everything as it is. True when
+// the input was settled.
+bool askAboutInput(QWidget* window, const QString& text, const QString& title,
+                   const std::function<void()>& store, const std::function<void()>& drop);
+
 // True while the windows of a patient that is going are being closed: a
 // window's close asks nothing then.
 bool closingForPatient();
