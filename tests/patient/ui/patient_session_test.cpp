@@ -125,34 +125,34 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         PatientCommands::Dialog() = {};
-        patient()
-            .name(QStringLiteral("Ann"), QStringLiteral("Able"))
-            .perioVisits(1)
-            .sialoVisits(1)
-            .perioDate(1, QStringLiteral("1/11/27"))
-            .sialoDate(1, QStringLiteral("1/11/27"))
-            .tooth(8, 1, u'2', {QStringLiteral("45")}, QStringLiteral("100000"))
-            .sialoSite(5, 1, u'3', 90);
-        state.Patient.PatientNotes = QStringLiteral("Ann's notes");
-        aBytes = WritePatientBytes(state.Patient);
-        ClearPatientRecord(state);
-        patient()
-            .name(QStringLiteral("Bob"), QStringLiteral("Baker"))
-            .perioVisits(2)
-            .sialoVisits(1)
-            .perioDate(1, QStringLiteral("2/12/27"))
-            .sialoDate(1, QStringLiteral("2/12/27"))
-            .tooth(8, 1, u'1', {QStringLiteral("12")}, QStringLiteral("100000"))
-            .sialoSite(5, 1, u'1', 150);
-        state.Patient.PatientNotes = QStringLiteral("Bob's notes");
-        bBytes = WritePatientBytes(state.Patient);
-        ClearPatientRecord(state);
+        aBytes = patientBytes(QStringLiteral("Ann"), QStringLiteral("Able"), 1, QStringLiteral("1/11/27"),
+                              QStringLiteral("45"), 90);
+        bBytes = patientBytes(QStringLiteral("Bob"), QStringLiteral("Baker"), 2, QStringLiteral("2/12/27"),
+                              QStringLiteral("12"), 150);
         pathA = state.PatientDir + QStringLiteral("/Able Ann.pdf");
         pathB = state.PatientDir + QStringLiteral("/Baker Bob.pdf");
         Put(pathA, aBytes);
         Put(pathB, bBytes);
         noPatientBytes = WritePatientBytes(state.Patient);
         patient().easyCalibration();
+    }
+
+    // The file of a patient with a perio reading of tooth 8 and a sialo
+    // reading of site 5 at visit 1, and notes.
+    QByteArray patientBytes(const QString& first, const QString& last, int perioVisits, const QString& date,
+                            const QString& toothScore, int sialoScore) {
+        patient()
+            .name(first, last)
+            .perioVisits(perioVisits)
+            .sialoVisits(1)
+            .perioDate(1, date)
+            .sialoDate(1, date)
+            .tooth(8, 1, u'2', {toothScore}, QStringLiteral("100000"))
+            .sialoSite(5, 1, u'3', sialoScore);
+        state.Patient.PatientNotes = first + QStringLiteral("'s notes");
+        const QByteArray bytes = WritePatientBytes(state.Patient);
+        ClearPatientRecord(state);
+        return bytes;
     }
 
     // The main window with patient A open and a reading of A entered since.
