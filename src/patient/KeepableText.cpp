@@ -2,6 +2,10 @@
 
 #include "app/AnsiCodec.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
@@ -13,28 +17,41 @@ namespace {
 
 const QChar kQuote = QLatin1Char('"');
 
+// A message names this many characters at most (a pasted page of another
+// script could hold hundreds) and counts the rest.
+constexpr qsizetype kMostNamed = 20;
+
 // The names of characters, joined by spaces.
 QString Listed(const QStringList& characters) {
     QStringList shown;
-    for (const QString& c : characters)
-        shown << Shown(c);
-    return shown.join(QLatin1Char(' '));
+    for (qsizetype i = 0; i < std::min(characters.size(), kMostNamed); ++i)
+        shown << Shown(characters[i]);
+    QString listed = shown.join(QLatin1Char(' '));
+    if (characters.size() > kMostNamed)
+        listed += QStringLiteral(" and %1 more").arg(characters.size() - kMostNamed);
+    return listed;
 }
 
 } // namespace
 
 QStringList Unkeepable(const QString& text) {
+    // The usual text holds nothing to name: one pass without allocations.
+    if (AnsiCodec::canEncode(text) && !text.contains(kQuote))
+        return {};
     QStringList found;
+    QSet<char32_t> seen;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype length = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            length = 2;
-        const QString character = text.mid(i, length);
-        i += length - 1;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (pair)
+            ++i;
         if (character != kQuote && AnsiCodec::canEncode(character))
             continue;
-        if (!found.contains(character))
+        if (!seen.contains(code)) {
+            seen.insert(code);
             found << character;
+        }
     }
     return found;
 }

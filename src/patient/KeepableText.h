@@ -28,6 +28,9 @@ QStringList Unkeepable(const QString& text);
 // neighbour.
 QString Shown(const QString& character);
 
+// The messages below name the characters of Unkeepable as Shown, the first
+// twenty of them when there are more, with a count of the rest.
+
 // The message refusing a box's text, or nothing when the file keeps it all.
 std::optional<platform::Message> EntryRefusal(const QString& text);
 

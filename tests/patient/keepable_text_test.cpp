@@ -139,6 +139,25 @@ TEST(KeepableText, EntryRefusalNamesTheCharacters) {
     }
 }
 
+TEST(KeepableText, AMessageNamesTwentyCharactersAndCountsTheRest) {
+    // A pasted paragraph of another script: 25 different characters, each twice.
+    QString text;
+    QStringList first20;
+    for (char16_t c = 0x4E00; c < 0x4E00 + 25; ++c) {
+        text += QString(QChar(c)) + QChar(c);
+        if (first20.size() < 20)
+            first20 << QString(QChar(c));
+    }
+    EXPECT_EQ(Unkeepable(text).size(), 25);
+    const QString named = first20.join(QLatin1Char(' ')) + QStringLiteral(" and 5 more");
+    EXPECT_EQ(EntryRefusal(text)->text, QStringLiteral("The characters ") + named +
+                                            QStringLiteral(" cannot be kept in a patient file.\r\n"
+                                                           "Please type them differently."));
+    EXPECT_EQ(SaveQuestion(text, QString())->text,
+              QStringLiteral("These characters cannot be kept in a patient file and would be saved as ?: ") +
+                  named + QStringLiteral(".\r\nSave anyway?"));
+}
+
 TEST(KeepableText, SaveQuestionSaysWhatEachCharacterWouldBecomeAndDefaultsToNo) {
     const struct {
         QString text;
