@@ -7,6 +7,7 @@
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
+#include "patient/KeepableText.h"
 #include "patient/NotesText.h"
 #include "patient/PatientFile.h"
 #include "patient/PatientSession.h"
@@ -254,6 +255,11 @@ bool frmNotes::saveNotes() {
         ui().ask(Message{kTooLong, kSaveTitle, Icon::Exclamation, Buttons::Ok, Answer::Ok});
         return false;
     }
+    // Characters the file would turn into "?" or an apostrophe are named
+    // first; No keeps everything as it is.
+    if (const auto question = KeepableText::SaveQuestion(RichTextBox->toPlainText(), kSaveTitle);
+        question && ui().ask(*question) != Answer::Yes)
+        return false;
     s.Patient.PatientNotes.swap(candidate.PatientNotes);
     MarkPatientChanged(s);
     savedText_ = RichTextBox->toPlainText();

@@ -69,7 +69,8 @@ private:
     void toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)(QTextCharFormat&, bool));
     bool textChanged() const;
     // Save: false, with a message and the editor untouched, when the notes
-    // would make the patient file too large to be opened again.
+    // would make the patient file too large to be opened again, or when the
+    // user answers No to saving characters the file cannot keep.
     bool saveNotes();
 
     QTextEdit* RichTextBox = nullptr;

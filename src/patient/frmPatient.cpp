@@ -9,6 +9,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/FieldRules.h"
+#include "patient/KeepableText.h"
 #include "patient/PatientSession.h"
 #include "patient/frmNotes.h"
 #include "platform/Services.h"
@@ -172,6 +173,9 @@ QToolButton* frmPatient::addButton(const QString& name, const QString& caption, 
 }
 
 void frmPatient::boxLeft(QWidget* box) {
+    // Text the patient file cannot keep is refused before any tidying.
+    if (auto* line = qobject_cast<QLineEdit*>(box); line && refuseUnkeepable(line))
+        return;
     const std::pair<QLineEdit*, void (frmPatient::*)()> handlers[] = {
         {txtfirst, &frmPatient::txtfirst_LostFocus}, {txtlast, &frmPatient::txtlast_LostFocus},
         {txtaddr, &frmPatient::txtaddr_LostFocus},   {txt2addr, &frmPatient::txt2addr_LostFocus},
@@ -190,6 +194,15 @@ void frmPatient::returnFocus(QLineEdit* box) {
     // The box that took the focus is not being left by the user: no check.
     const auto held = leave_->hold();
     box->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmPatient::refuseUnkeepable(QLineEdit* box) {
+    const std::optional<Message> refusal = KeepableText::EntryRefusal(box->text());
+    if (!refusal)
+        return false;
+    ui().ask(*refusal);
+    returnFocus(box);
+    return true;
 }
 
 // --- Leaving a box ---------------------------------------------------------
@@ -278,6 +291,12 @@ bool frmPatient::namesPresent() {
 void frmPatient::cmdok_Click() {
     if (!namesPresent())
         return;
+    // Done may come without the focused box being left (Enter), so every
+    // box is checked here, in the order of the window.
+    for (QLineEdit* box :
+         {txtnum, txtfirst, txtlast, txtaddr, txt2addr, txtown, txtstate, txtzip, txthome, txtbus, txtdoc})
+        if (refuseUnkeepable(box))
+            return;
     AppState& s = State();
     PatientRecord& p = s.Patient;
     // An edit of an open patient marks the record changed, so Close and Exit

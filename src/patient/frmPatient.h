@@ -57,6 +57,10 @@ private:
     void properCase(QLineEdit* box);
     // Puts the focus back into a box whose entry was refused.
     void returnFocus(QLineEdit* box);
+    // Refuses a box holding characters the patient file cannot keep: the
+    // message naming them, the focus back in the box, its text as typed.
+    // False when the box's text can be kept.
+    bool refuseUnkeepable(QLineEdit* box);
     void phoneLostFocus(QLineEdit* box);
     // The names check of Done and Notes; false when a name is missing.
     bool namesPresent();

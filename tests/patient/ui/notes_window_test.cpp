@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,7 +88,9 @@ TEST_F(NotesWindow, FormattedNotesComeBackAsTheSamePlainText) {
     frmNotes* w = openNotes();
     w->editor()->insertHtml(QStringLiteral("<b>Bleeding</b> on <span style=\"color:#ff0000\">probing</span>"
                                            "<br>Recall in \"3\" months"));
+    ui->answer(Answer::Yes); // the double quotes become apostrophes
     w->mnuSave_Click();
+    ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_TRUE(state.PatientChanged);
     EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("Bleeding on probing\r\nRecall in '3' months"));
     w->close();
@@ -347,6 +350,82 @@ TEST_F(NotesWindow, HelpOpensItsPage) {
     w->menuAction(QStringLiteral("Help"))->trigger();
     EXPECT_EQ(state.HelpPage, QStringLiteral("021.htm"));
     EXPECT_TRUE(state.HelpFromSubWindow);
+}
+
+TEST_F(NotesWindow, SaveAsksBeforeCharactersThePatientFileCannotKeepAreLost) {
+    const struct {
+        const char* typed;
+        const char* question;
+        const char* stored; // in the patient file after Yes
+    } rows[] = {
+        {"probing ≥ 3 sites\nDr. Łukasz",
+         "These characters cannot be kept in a patient file and would be saved as ?: ≥ Ł.\r\nSave anyway?",
+         "probing ? 3 sites\r\nDr. ?ukasz"},
+        {"Recall in \"3\" months",
+         "A double quote (\") cannot be kept in a patient file and would be saved as an apostrophe (').\r\n"
+         "Save anyway?",
+         "Recall in '3' months"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        state.Patient.PatientNotes = QStringLiteral("kept");
+        state.PatientChanged = false;
+        ui->messages.clear();
+        frmNotes* w = openNotes();
+        ASSERT_NE(w, nullptr);
+        const QString typed = QString::fromUtf8(row.typed);
+        w->editor()->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(w->editor(), &commit);
+        ASSERT_EQ(w->editor()->toPlainText(), typed);
+
+        // Save, No: nothing stored, the window and its text stay.
+        ui->answer(Answer::No);
+        w->mnuSave_Click();
+        ASSERT_EQ(ui->messages.size(), 1u);
+        const Message m = ui->messages[0]; // a copy: more messages follow
+        EXPECT_EQ(m.text, QString::fromUtf8(row.question));
+        EXPECT_EQ(m.title, QStringLiteral("Save Notes"));
+        EXPECT_EQ(m.icon, Icon::Exclamation);
+        EXPECT_EQ(m.buttons, Buttons::YesNo);
+        EXPECT_EQ(m.defaultAnswer, Answer::No);
+        EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("kept"));
+        EXPECT_FALSE(state.PatientChanged);
+        EXPECT_EQ(w->editor()->toPlainText(), typed);
+
+        // Exit's Yes and the close box's Yes stop at that No too.
+        ui->answer(Answer::Yes).answer(Answer::No);
+        w->mnuExit_Click();
+        EXPECT_FALSE(gone());
+        ui->answer(Answer::Yes).answer(Answer::No);
+        EXPECT_FALSE(w->Form_QueryUnload(frmNotes::UnloadMode::ControlMenu));
+        EXPECT_EQ(ui->messages.size(), 5u);
+        EXPECT_EQ(ui->messages[2].text, m.text);
+        EXPECT_EQ(ui->messages[4].text, m.text);
+        EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("kept"));
+        EXPECT_FALSE(state.PatientChanged);
+
+        // Yes: saved, and the patient file keeps it as the question said.
+        ui->answer(Answer::Yes);
+        w->mnuSave_Click();
+        PatientRecord back;
+        QString error;
+        ASSERT_TRUE(ParsePatientBytes(WritePatientBytes(state.Patient), back, error)) << error.toStdString();
+        EXPECT_EQ(back.PatientNotes, QString::fromUtf8(row.stored));
+        EXPECT_TRUE(state.PatientChanged);
+        EXPECT_TRUE(ui->scriptUsed());
+        WindowRegistry::instance().unloadAll();
+        settle();
+    }
+}
+
+TEST_F(NotesWindow, TabsLineBreaksAndTheCodePagesOwnCharactersSaveWithoutAQuestion) {
+    frmNotes* w = openNotes();
+    w->editor()->setPlainText(QString::fromUtf8("Wójcik\t€40\nœuvre – ok\x01"));
+    w->mnuSave_Click();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(state.Patient.PatientNotes, QString::fromUtf8("Wójcik\t€40\r\nœuvre – ok\x01"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
+#include "patient/PatientFile.h"
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -39,6 +41,14 @@ protected:
     static bool gone(const char* name) {
         flush();
         return WindowRegistry::instance().find(QLatin1String(name)) == nullptr;
+    }
+    // Replaces the text of box as typing does, through the input method that
+    // brings characters no key gives directly (and emoji whole).
+    static void type(QLineEdit* b, const QString& text) {
+        b->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(b, &commit);
     }
 };
 
@@ -154,7 +164,7 @@ TEST_F(PatientWindow, DoneForANewPatientOpensIt) {
     EXPECT_FALSE(main->isVisible());
     box(w, "txtfirst")->setText(QStringLiteral("John"));
     box(w, "txtlast")->setText(QStringLiteral("Smith"));
-    box(w, "txtaddr")->setText(QStringLiteral("12 \"Old\" Mill Rd"));
+    box(w, "txtaddr")->setText(QStringLiteral("12 Old Mill Rd"));
     box(w, "txtzip")->setText(QStringLiteral("1178-7187")); // refused earlier: Done takes it as it is
     click(w, "cmdok");
 
@@ -168,7 +178,7 @@ TEST_F(PatientWindow, DoneForANewPatientOpensIt) {
     EXPECT_TRUE(main->menuAction(QStringLiteral("Print"))->isEnabled());
     EXPECT_FALSE(main->toolAction(QStringLiteral("New"))->isEnabled());
     EXPECT_EQ(state.Patient.FirstName, QStringLiteral("John"));
-    EXPECT_EQ(state.Patient.Address1, QStringLiteral("12 'Old' Mill Rd"));
+    EXPECT_EQ(state.Patient.Address1, QStringLiteral("12 Old Mill Rd"));
     EXPECT_EQ(state.Patient.Zip, QStringLiteral("1178-7187"));
     EXPECT_TRUE(gone("frmPatient"));
     EXPECT_TRUE(main->isVisible());
@@ -271,6 +281,130 @@ TEST_F(PatientWindow, CloseOfThePatientEmptiesTheBoxes) {
     main->mnuClose_Click();
     for (QLineEdit* b : w->findChildren<QLineEdit*>())
         EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+}
+
+TEST_F(PatientWindow, EveryBoxRefusesCharactersThePatientFileCannotKeep) {
+    const auto named = [](const char* character) {
+        return QStringLiteral("The character ") + QString::fromUtf8(character) +
+               QStringLiteral(" cannot be kept in a patient file.\r\nPlease type it differently.");
+    };
+    const struct {
+        const char* box;
+        const char* typed;
+        QString message;
+    } rows[] = {
+        {"txtnum", "A-12≥", named("≥")},
+        {"txtfirst", "Łukasz", named("Ł")},
+        {"txtlast", "Wójcik ≥", named("≥")},
+        {"txtaddr", "12 Łąkowa",
+         QStringLiteral("The characters Ł ą cannot be kept in a patient file.\r\n"
+                        "Please type them differently.")},
+        {"txt2addr", "Apt ≥ 3", named("≥")},
+        {"txtown", "Łódź",
+         QStringLiteral("The characters Ł ź cannot be kept in a patient file.\r\n"
+                        "Please type them differently.")},
+        {"txtstate", "NY≥", named("≥")},
+        {"txtzip", "11787≥", named("≥")},
+        {"txthome", "555-1234 Ł", named("Ł")},
+        {"txtbus", "555-1234 ≥", named("≥")},
+        {"txtdoc", "Dr. Łukasz Wójcik", named("Ł")},
+        {"txtaddr", "12 \"Old\" Mill Rd",
+         QStringLiteral("The character \" cannot be kept in a patient file.\r\nPlease use an apostrophe (') "
+                        "instead.")},
+        {"txtdoc", "Dr. Smile 😀", named("😀")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.box) + " " + row.typed);
+        // A new patient typed so far, every box enabled and holding a value.
+        state.PatientOpen = false;
+        state.Patient.PatientNumber = QStringLiteral("A-12");
+        state.Patient.FirstName = QStringLiteral("Lukas");
+        state.Patient.LastName = QStringLiteral("Wojcik");
+        state.Patient.Address1 = QStringLiteral("12 Lakowa");
+        state.Patient.Address2 = QStringLiteral("Apt 3");
+        state.Patient.Town = QStringLiteral("Lodz");
+        state.Patient.State = QStringLiteral("NY");
+        state.Patient.Zip = QStringLiteral("11787");
+        state.Patient.HomePhone = QStringLiteral("(631) 555-1234");
+        state.Patient.BusPhone = QStringLiteral("555-1234");
+        state.Patient.DoctorName = QStringLiteral("Dr. Lukas Wojcik");
+        const QByteArray before = WritePatientBytes(state.Patient);
+        ui->messages.clear();
+        Navigator::open<frmPatient>();
+        auto* w = WindowRegistry::instance().find<frmPatient>();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(activate(w));
+        QLineEdit* typed = box(w, row.box);
+        QLineEdit* other = box(w, row.box == std::string("txtnum") ? "txtfirst" : "txtnum");
+        const QString original = typed->text();
+        const QString text = QString::fromUtf8(row.typed);
+
+        // Leaving the box refuses it: the message, the focus back, the text kept.
+        typed->setFocus(Qt::TabFocusReason);
+        type(typed, text);
+        ASSERT_EQ(typed->text(), text);
+        other->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].text, row.message);
+        EXPECT_EQ(ui->messages[0].title, QStringLiteral("Entry Error!"));
+        EXPECT_EQ(ui->messages[0].icon, Icon::Exclamation);
+        EXPECT_EQ(ui->messages[0].buttons, Buttons::Ok);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+        EXPECT_EQ(typed->text(), text);
+
+        // Done, reached without leaving the box (as Enter does), stores
+        // nothing either.
+        click(w, "cmdok");
+        ASSERT_EQ(ui->messages.size(), 2u);
+        EXPECT_EQ(ui->messages[1].text, row.message);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+        EXPECT_EQ(typed->text(), text);
+        EXPECT_FALSE(gone("frmPatient"));
+        EXPECT_FALSE(state.PatientOpen);
+        EXPECT_EQ(WritePatientBytes(state.Patient), before);
+
+        // Typed again without them, the box is taken.
+        type(typed, original);
+        click(w, "cmdok");
+        EXPECT_EQ(ui->messages.size(), 2u);
+        EXPECT_TRUE(state.PatientOpen);
+        EXPECT_TRUE(gone("frmPatient"));
+        WindowRegistry::instance().unloadAll();
+        settle();
+    }
+}
+
+TEST_F(PatientWindow, DoneNamesTheFirstBoxHoldingSuchCharactersAndFocusesIt) {
+    state.PatientOpen = true;
+    state.Patient.FirstName = QStringLiteral("John");
+    state.Patient.LastName = QStringLiteral("Smith");
+    state.Patient.DoctorName = QStringLiteral("Dr. Lee");
+    const QByteArray before = WritePatientBytes(state.Patient);
+    frmMain* main = loadMain();
+    main->mnuInfo_Click();
+    auto* w = WindowRegistry::instance().find<frmPatient>();
+    ASSERT_NE(w, nullptr);
+    // Put there without the focus (pasted, say): only Done sees them.
+    box(w, "txtdoc")->setText(QStringLiteral("Dr. \u0141ukasz"));
+    box(w, "txtaddr")->setText(QStringLiteral("1 \"A\" St \u2265"));
+    click(w, "cmdok");
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+              QStringLiteral("The characters \" \u2265 cannot be kept in a patient file.\r\n"
+                             "Please type them differently, with an apostrophe (') for the double quote."));
+    EXPECT_EQ(w->focusWidget(), box(w, "txtaddr"));
+    EXPECT_FALSE(state.PatientChanged);
+    EXPECT_EQ(WritePatientBytes(state.Patient), before);
+
+    box(w, "txtaddr")->setText(QStringLiteral("1 'A' St"));
+    click(w, "cmdok");
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[1].text,
+              QStringLiteral("The character \u0141 cannot be kept in a patient file.\r\n"
+                             "Please type it differently."));
+    EXPECT_EQ(w->focusWidget(), box(w, "txtdoc"));
+    EXPECT_EQ(WritePatientBytes(state.Patient), before);
+    EXPECT_FALSE(gone("frmPatient"));
 }
 
 } // namespace
