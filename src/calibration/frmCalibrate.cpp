@@ -160,7 +160,7 @@ void frmCalibrate::ChkSialo_Click() {
 }
 
 void frmCalibrate::Cmdcal_Click() {
-    Navigator::open<frmCurve>([this](frmCurve& curve) {
+    Navigator::open<frmCurve>(this, [this](frmCurve& curve) {
         curve.prepare(ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo);
         connect(&curve, &frmCurve::calibrationSaved, this, &frmCalibrate::markSaved, Qt::UniqueConnection);
         connect(&curve, &frmCurve::closing, this, &frmCalibrate::curveClosed, Qt::UniqueConnection);

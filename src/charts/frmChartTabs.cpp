@@ -190,7 +190,7 @@ void frmChartTabs::Cmdprint_Click() {
 void frmChartTabs::Cmdview_Click() {
     // The score tables hand the focus back here when they close.
     State().TablesFromCharts = true;
-    Navigator::open<frmTables>();
+    Navigator::open<frmTables>(this);
 }
 
 void frmChartTabs::Cmdone_Click() { close(); }

@@ -149,7 +149,7 @@ void frmVolume::UpDown_Change(int value) {
 void frmVolume::txtooth_Click(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
         return;
-    Navigator::open<frmToothView>([this, tooth](frmToothView& view) {
+    Navigator::open<frmToothView>(this, [this, tooth](frmToothView& view) {
         view.LoadTooth(tooth, v_);
         // A tooth without a reading at this visit (button face) is not shown.
         const AppState& s = State();
@@ -160,7 +160,7 @@ void frmVolume::txtooth_Click(int tooth) {
 
 void frmVolume::Cmdprint_Click() {
     // The print choice of the conversion reports.
-    Navigator::open<frmVolPrint>([this](frmVolPrint& choice) { choice.placeOver(this); });
+    Navigator::open<frmVolPrint>(this, [this](frmVolPrint& choice) { choice.placeOver(this); });
 }
 
 void frmVolume::Cmdok_Click() {

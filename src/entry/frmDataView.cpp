@@ -203,7 +203,7 @@ void frmDataView::openEntry(int tooth, int visit) {
     State().SelectedTooth = tooth;
     // The tooth window is loaded afresh for each tooth: one still open for
     // another tooth is closed without writing.
-    auto* window = Navigator::loadAfresh<frmTooth>();
+    auto* window = Navigator::loadAfresh<frmTooth>(this);
     window->LoadTooth(tooth, visit);
     connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
     connect(window, &frmTooth::closing, this, [this] { entryClosed(true); });

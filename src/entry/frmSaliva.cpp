@@ -126,7 +126,7 @@ SialoRecord frmSaliva::recordToWrite() const {
 }
 
 bool frmSaliva::settleInput() {
-    if (site_ < 1 || visit_ < 1 || recordToWrite() == State().Patient.SialoData[site_][visit_])
+    if (site_ < 1 || visit_ < 1 || recordToWrite() == loaded_)
         return true;
     return PatientBound::askAboutInput(
         this,
@@ -141,6 +141,8 @@ void frmSaliva::LoadSite(int site, int visit) {
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
     LblSaliva_->setText(QStringLiteral("Site ") + QString::number(site));
+    // What the box holds as loaded: anything else was typed here.
+    loaded_ = recordToWrite();
 }
 
 void frmSaliva::Form_Activate() {

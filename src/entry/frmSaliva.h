@@ -51,5 +51,7 @@ private:
     QLineEdit* txtsaliva_ = nullptr;
     int site_ = 0;
     int visit_ = 0;
+    // The record the box stood for when the site was loaded.
+    SialoRecord loaded_;
     FocusLeave* leave_ = nullptr;
 };

@@ -184,7 +184,7 @@ void frmSialoView::paintEvent(QPaintEvent* event) {
 void frmSialoView::openEntry(int site, int visit) {
     State().SelectedSialoSite = site;
     // The entry window is loaded afresh for each site.
-    auto* entry = Navigator::loadAfresh<frmSaliva>();
+    auto* entry = Navigator::loadAfresh<frmSaliva>(this);
     entry->LoadSite(site, visit);
     connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
     connect(entry, &frmSaliva::closing, this, [this] { entryClosed(); });

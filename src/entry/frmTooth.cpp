@@ -157,6 +157,8 @@ void frmTooth::LoadTooth(int tooth, int visit) {
         vals_[k]->setEnabled(Check_[k]->isChecked());
     }
     toothname_->setText(ToothName(tooth));
+    // What the boxes hold as loaded: anything else was typed here.
+    loaded_ = recordToWrite();
     // The focus starts on the first selected site's score box, or on the
     // first site's check box when none is selected yet; never on Done, where
     // Space or Enter would close the window at once.
@@ -309,7 +311,7 @@ ToothRecord frmTooth::recordToWrite() const {
 }
 
 bool frmTooth::settleInput() {
-    if (tooth_ < 1 || visit_ < 1 || recordToWrite() == State().Patient.PerioData[tooth_][visit_])
+    if (tooth_ < 1 || visit_ < 1 || recordToWrite() == loaded_)
         return true;
     return PatientBound::askAboutInput(
         this,

@@ -69,5 +69,7 @@ private:
     int selectedSiteCount_ = 0;
     int sampleAverage_ = 0;
     bool clearingSites_ = false;
+    // The record the boxes stood for when the tooth was loaded.
+    ToothRecord loaded_;
     FocusLeave* leave_ = nullptr;
 };

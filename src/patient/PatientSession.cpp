@@ -75,6 +75,14 @@ bool PatientSession::settleInput() {
     return true;
 }
 
+bool PatientSession::settleInputOf(const QObject* owner) {
+    const QList<Guard> guards = guards_;
+    for (const Guard& g : guards)
+        if (g.owner && g.owner == owner && !g.settle())
+            return false;
+    return true;
+}
+
 PatientSession& Session() {
     static PatientSession session(State());
     return session;

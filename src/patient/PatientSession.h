@@ -64,6 +64,9 @@ public:
     // Asks every guard, the most recently added first; false as soon as one
     // wants the patient kept as it is.
     bool settleInput();
+    // Asks the guards of owner alone (a window about to close with the one
+    // that opened it).
+    bool settleInputOf(const QObject* owner);
 
 signals:
     // The open patient, or the new one being typed, is going: every window

@@ -284,7 +284,7 @@ void frmMain::changeEvent(QEvent* event) {
 void frmMain::mnuNew_Click() {
     if (!endPatient())
         return;
-    Navigator::open<frmPatient>();
+    Navigator::open<frmPatient>(this);
 }
 
 void frmMain::mnuOpen_Click() {
@@ -404,9 +404,13 @@ void frmMain::Terminate() {
 
 // --- Window commands -------------------------------------------------------
 
-void frmMain::mnuExport_Click() { Navigator::open<frmexport>(); }
+void frmMain::mnuExport_Click() {
+    Navigator::open<frmexport>(this);
+}
 
-void frmMain::mnuPrint_Click() { Navigator::open<frmSelect>(); }
+void frmMain::mnuPrint_Click() {
+    Navigator::open<frmSelect>(this);
+}
 
 void frmMain::mnuInfo_Click() {
     AppState& s = State();
@@ -415,26 +419,33 @@ void frmMain::mnuInfo_Click() {
              Icon::Exclamation);
         return;
     }
-    Navigator::open<frmPatient>([&s](frmPatient& patient) { patient.prepareInformation(s.PatientFileTitle); });
+    Navigator::open<frmPatient>(
+        this, [&s](frmPatient& patient) { patient.prepareInformation(s.PatientFileTitle); });
     SetPatientCaption();
 }
 
-void frmMain::mnuNotes_Click() { Navigator::openFor<frmNotes>(Navigator::Main); }
+void frmMain::mnuNotes_Click() {
+    Navigator::openFor<frmNotes>(this, Navigator::Main);
+}
 
 // Perio and Sialo Samples open their view on visit 1: the view paints each
 // tooth or site from its colour code and sets its visit, count and date
 // labels; the caption names the patient.
 void frmMain::mnuPerio_Click() {
-    Navigator::open<frmDataView>([](frmDataView& view) { view.prepare(); });
+    Navigator::open<frmDataView>(this, [](frmDataView& view) { view.prepare(); });
 }
 
 void frmMain::mnuSialo_Click() {
-    Navigator::open<frmSialoView>([](frmSialoView& view) { view.prepare(); });
+    Navigator::open<frmSialoView>(this, [](frmSialoView& view) { view.prepare(); });
 }
 
-void frmMain::mnuCharts_Click() { Navigator::openFor<frmChartTabs>(Navigator::Main); }
+void frmMain::mnuCharts_Click() {
+    Navigator::openFor<frmChartTabs>(this, Navigator::Main);
+}
 
-void frmMain::mnuTables_Click() { Navigator::open<frmTables>(); }
+void frmMain::mnuTables_Click() {
+    Navigator::open<frmTables>(this);
+}
 
 void frmMain::mnuWeb_Click() {
     const QString url = WebAddress(settings().value(QStringLiteral("Settings"), QStringLiteral("WebHost"),
@@ -443,13 +454,17 @@ void frmMain::mnuWeb_Click() {
         shell().openUrl(url);
 }
 
-void frmMain::mnuCalc_Click() { Navigator::open<frmCalculator>(); }
+void frmMain::mnuCalc_Click() {
+    Navigator::open<frmCalculator>(this);
+}
 
 void frmMain::mnuCalibrate_Click() {
     hide();
-    Navigator::open<frmCalibrate>();
+    Navigator::open<frmCalibrate>(this);
 }
 
 void frmMain::mnuContents_Click() { OpenHelp(QStringLiteral("000.htm")); }
 
-void frmMain::mnuAbout_Click() { Navigator::open<frmAbout>(); }
+void frmMain::mnuAbout_Click() {
+    Navigator::open<frmAbout>(this);
+}

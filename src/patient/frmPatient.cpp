@@ -346,7 +346,7 @@ void frmPatient::cmdNotes_Click() {
     if (!namesPresent())
         return;
     Navigator::hideMain();
-    Navigator::openFor<frmNotes>(Navigator::Patient);
+    Navigator::openFor<frmNotes>(this, Navigator::Patient);
 }
 
 void frmPatient::cmdHelp_Click() {

@@ -70,12 +70,12 @@ void frmSelect::showEvent(QShowEvent* event) {
 }
 
 void frmSelect::CmdCharts_Click() {
-    Navigator::openFor<frmChartTabs>(Navigator::Print);
+    Navigator::openFor<frmChartTabs>(this, Navigator::Print);
     close();
 }
 
 void frmSelect::CmdTables_Click() {
-    Navigator::open<frmTables>();
+    Navigator::open<frmTables>(this);
     close();
 }
 

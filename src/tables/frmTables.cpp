@@ -276,7 +276,7 @@ void frmTables::fill(ScoreTable table) {
     SPicture_->setVisible(!PerioFlag_);
     GridTitle_->setText(QStringLiteral("Visit(s)"));
 
-    auto* wait = Navigator::open<frmWait>();
+    auto* wait = Navigator::open<frmWait>(this);
     WindowKit::centre(wait, this);
     wait->ShowMessage(WaitMessage(table));
     FlexGrid_->clearSelection();
@@ -314,28 +314,28 @@ void frmTables::FlexGrid_Click() {
             No_Calibrate(QStringLiteral("Perio"));
             return;
         }
-        auto* view = Navigator::open<frmToothView>();
+        auto* view = Navigator::open<frmToothView>(this);
         view->LoadTooth(row, col);
     } else {
         if (!s.Calibration.SialoCalibrated) {
             No_Calibrate(QStringLiteral("Sialo"));
             return;
         }
-        auto* one = Navigator::open<frmSialoOne>();
+        auto* one = Navigator::open<frmSialoOne>(this);
         one->LoadSite(row, col);
     }
 }
 
 void frmTables::CmdPerio_Click() {
     if (State().Calibration.PerioCalibrated)
-        Navigator::open<frmVolume>();
+        Navigator::open<frmVolume>(this);
     else
         No_Calibrate(QStringLiteral("Perio"));
 }
 
 void frmTables::CmdSialoConv_Click() {
     if (State().Calibration.SialoCalibrated)
-        Navigator::open<frmSialoAll>();
+        Navigator::open<frmSialoAll>(this);
     else
         No_Calibrate(QStringLiteral("Sialo"));
 }

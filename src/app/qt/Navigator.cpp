@@ -2,8 +2,11 @@
 
 #include "app/AppState.h"
 #include "app/qt/WindowKit.h"
+#include "patient/PatientSession.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 
 namespace Navigator {
@@ -38,7 +41,61 @@ QWidget* caller(const QWidget* closing, const QString& marker) {
                     return loadedWindow(row.caller);
     return nullptr;
 }
+
+// Who opened each loaded window.
+QHash<const QWidget*, QPointer<QWidget>>& Openers() {
+    static QHash<const QWidget*, QPointer<QWidget>> openers;
+    return openers;
+}
+
+// The windows that serve the window that opened them and nothing else: they
+// close with it.
+bool servesItsOpener(const QWidget* window) {
+    static const char* const names[] = {"frmVolume",   "frmToothView", "frmSialoAll",
+                                        "frmSialoOne", "frmVolPrint",  "frmWait",
+                                        "frmTooth",    "frmSaliva",    "frmCalendar"};
+    for (const char* name : names)
+        if (is(window, name))
+            return true;
+    return false;
+}
+
+// The loaded windows opened by window that close with it, most recently
+// loaded first.
+QList<QWidget*> servants(const QWidget* window) {
+    QList<QWidget*> out;
+    const QList<QWidget*> loaded = WindowRegistry::instance().loaded();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it)
+        if (*it != window && servesItsOpener(*it) && openerOf(*it) == window)
+            out << *it;
+    return out;
+}
 } // namespace
+
+void setOpener(QWidget* window, QWidget* opener) {
+    if (!window)
+        return;
+    auto& openers = Openers();
+    if (!openers.contains(window))
+        QObject::connect(window, &QObject::destroyed, [window] { Openers().remove(window); });
+    openers.insert(window, opener);
+}
+
+QWidget* openerOf(const QWidget* window) {
+    QWidget* opener = Openers().value(window);
+    return isLoaded(opener) ? opener : nullptr;
+}
+
+QString callerMarkerOf(const QWidget* window) {
+    return window ? window->property("qvxCallerMarker").toString() : QString();
+}
+
+bool mayClose(QWidget* window) {
+    for (QWidget* servant : servants(window))
+        if (!Session().settleInputOf(servant))
+            return false;
+    return true;
+}
 
 QWidget* mainWindow() {
     for (QWidget* w : WindowRegistry::instance().loaded())
@@ -54,23 +111,38 @@ void setCallerMarker(const QString& marker) { State().CallerMarker = marker; }
 void windowClosed(QWidget* window) {
     if (!window)
         return;
+    // What served the window alone goes with it.
+    for (QWidget* servant : servants(window))
+        servant->close();
     AppState& s = State();
     if (is(window, "frmChartTabs") || is(window, "frmNotes")) {
-        QWidget* back = caller(window, s.CallerMarker);
+        // Each window goes back by the marker it was opened with, whatever
+        // was opened since; the shared marker is cleared.
+        QString marker = callerMarkerOf(window);
+        if (marker.isEmpty())
+            marker = s.CallerMarker;
         s.CallerMarker.clear();
-        focus(back);
+        focusBack(caller(window, marker));
     } else if (is(window, "frmTables")) {
         // From the chart window with the chart window gone meanwhile, the
         // main window comes back rather than leaving no window on screen.
-        QWidget* charts = s.TablesFromCharts ? loadedWindow("frmChartTabs") : nullptr;
-        if (charts)
-            focus(charts);
+        QWidget* charts = loadedWindow("frmChartTabs");
+        const bool fromCharts = s.TablesFromCharts || (charts && openerOf(window) == charts);
+        if (fromCharts && charts)
+            focusBack(charts);
         else
             showMain();
-    } else if (is(window, "frmVolume")) {
-        focus(loadedWindow("frmTables"));
-    } else if (is(window, "frmVolPrint")) {
-        focus(loadedWindow("frmVolume"));
+    } else if (servesItsOpener(window) && !is(window, "frmTooth") && !is(window, "frmSaliva") &&
+               !is(window, "frmCalendar")) {
+        // The conversion views and the print choice: back to the window
+        // that opened them (the tooth, sialo entry and calendar windows go
+        // back through their view, which shows what they stored).
+        QWidget* back = openerOf(window);
+        if (!back && is(window, "frmVolume"))
+            back = loadedWindow("frmTables");
+        if (!back && is(window, "frmVolPrint"))
+            back = loadedWindow("frmVolume");
+        focusBack(back);
     }
 }
 

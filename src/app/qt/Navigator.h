@@ -46,10 +46,18 @@ void focus(QWidget* window);
 // the focus on by its own rule when the active window goes away.
 void focusBack(QWidget* window);
 
+// Records that opener opened window (null: no window did, as at start-up).
+// The window goes back to its opener when it closes, and the windows that
+// serve their opener only (see windowClosed) close with it.
+void setOpener(QWidget* window, QWidget* opener);
+// The window that opened window, while it is loaded; null otherwise.
+QWidget* openerOf(const QWidget* window);
+
 // Loads the window of class T when it is not loaded, shows it and gives it
-// the focus.
-template <class T> T* open() {
+// the focus; opener is the window asking.
+template <class T> T* open(QWidget* opener) {
     T* w = WindowRegistry::instance().load<T>();
+    setOpener(w, opener);
     focus(w);
     return w;
 }
@@ -58,8 +66,9 @@ template <class T> T* open() {
 // window is shown already filled (a view on its first visit, a tooth). A
 // prepare that returns false leaves the window loaded and filled but not
 // shown (a tooth without a reading).
-template <class T, class Prepare> T* open(Prepare&& prepare) {
+template <class T, class Prepare> T* open(QWidget* opener, Prepare&& prepare) {
     T* w = WindowRegistry::instance().load<T>();
+    setOpener(w, opener);
     if constexpr (std::is_same_v<decltype(prepare(*w)), bool>) {
         if (!prepare(*w))
             return w;
@@ -71,11 +80,18 @@ template <class T, class Prepare> T* open(Prepare&& prepare) {
 }
 
 void setCallerMarker(const QString& marker);
+// The caller marker window was opened with ("" when none).
+QString callerMarkerOf(const QWidget* window);
 // The same, with the caller marker set first, so that the window goes back
-// to its caller when it closes.
-template <class T> T* openFor(const QString& callerMarker) {
+// to its caller when it closes. The window keeps its own marker: a marker
+// set later for another window changes nothing of its way back.
+template <class T> T* openFor(QWidget* opener, const QString& callerMarker) {
     setCallerMarker(callerMarker);
-    return open<T>();
+    T* w = WindowRegistry::instance().load<T>();
+    w->setProperty("qvxCallerMarker", callerMarker);
+    setOpener(w, opener);
+    focus(w);
+    return w;
 }
 
 // The loaded window of class T, or null.
@@ -85,10 +101,10 @@ template <class T> T* find() { return WindowRegistry::instance().find<T>(); }
 bool isLoaded(const QWidget* window);
 
 // Closes the loaded window of class T (without asking anything) and loads a
-// new one, not yet shown, so the caller can prepare it before it is shown
-// with focus(). Used where a window serves one item at a time (the tooth,
-// the site, the visit date).
-template <class T> T* loadAfresh() {
+// new one for opener, not yet shown, so the caller can prepare it before it
+// is shown with focus(). Used where a window serves one item at a time (the
+// tooth, the site, the visit date).
+template <class T> T* loadAfresh(QWidget* opener) {
     auto& registry = WindowRegistry::instance();
     if (T* old = registry.find<T>()) {
         // A closed window is unloaded at once; it is deleted now rather
@@ -96,16 +112,27 @@ template <class T> T* loadAfresh() {
         old->close();
         delete old;
     }
-    return registry.load<T>();
+    T* w = registry.load<T>();
+    setOpener(w, opener);
+    return w;
 }
 
-// A window has closed: gives the focus to the window it goes back to.
-//   chart and notes windows: by the caller marker, which is then cleared:
+// Before window closes: the windows it opened that close with it answer for
+// the input they hold (the patient session's guards); false keeps window.
+bool mayClose(QWidget* window);
+
+// A window has closed: the windows that serve it alone close with it (the
+// conversion views, single-tooth and single-site views, the print choice and
+// the wait box it opened; the tooth, sialo entry and calendar windows of a
+// view), then the focus goes to the window it goes back to.
+//   chart and notes windows: by their own caller marker, and the shared one
+//     is cleared:
 //     "MAIN" and "PRINT" the main window (shown), "DATAVIEW" the perio mouth
 //     view, "SIALOVIEW" the sialo site view, "PATIENT" the patient window;
 //   score tables: the chart window when opened from it (TablesFromCharts)
 //     and still loaded, else the main window (shown);
-//   perio conversion view: the score tables; its print choice: the view.
+//   perio conversion view, sialo conversion views, a tooth's conversion
+//   view and the print choice: the window that opened them, when loaded.
 // Any other window, or a caller that is gone, leaves the focus where it is.
 void windowClosed(QWidget* window);
 

@@ -35,11 +35,11 @@ std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
 void StartProgram(const QString& executableDir, const std::function<void()>& pump, Recovery::Keeper* keeper) {
     AppState& s = State();
     SetFoldersForSystem(s, executableDir);
-    Navigator::open<frmSplash>();
+    Navigator::open<frmSplash>(nullptr);
     pump();
     SetColors(s);
     ClearPatientRecord(s);
-    auto* main = Navigator::open<frmMain>([&pump](frmMain& window) { window.Form_Load(pump); });
+    auto* main = Navigator::open<frmMain>(nullptr, [&pump](frmMain& window) { window.Form_Load(pump); });
     if (!keeper)
         return;
     main->OfferUnsavedReadings();

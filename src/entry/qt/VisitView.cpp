@@ -3,6 +3,7 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
+#include "app/qt/WindowRegistry.h"
 #include "charts/frmChartTabs.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
@@ -165,14 +166,14 @@ void VisitView::calendarClicked() {
 void VisitView::openCalendar() {
     AppState& s = State();
     // A calendar already open serves another visit or view: start afresh.
-    auto* calendar = Navigator::loadAfresh<frmCalendar>();
+    auto* calendar = Navigator::loadAfresh<frmCalendar>(this);
     calendar->OpenFor(kind_.paper, CurrentVisit(s, kind_.paper));
     connect(calendar, &frmCalendar::closing, this, [this] { entryClosed(); });
     Navigator::focus(calendar);
 }
 
 void VisitView::chartClicked() {
-    Navigator::openFor<frmChartTabs>(kind_.callerMarker);
+    Navigator::openFor<frmChartTabs>(this, kind_.callerMarker);
 }
 
 void VisitView::helpClicked() {
@@ -180,10 +181,19 @@ void VisitView::helpClicked() {
 }
 
 void VisitView::closeEvent(QCloseEvent* event) {
+    // The tooth or sialo entry window opened from here closes with the view:
+    // scores typed there are answered for first (unless the patient or the
+    // program is going, which asked already).
+    const bool program = PatientBound::closingForPatient() || WindowRegistry::instance().unloading();
+    if (!program && !Navigator::mayClose(this)) {
+        event->ignore();
+        return;
+    }
     AppState& s = State();
     s.HelpFromSubWindow = false;
-    Navigator::showMain();
     event->accept();
+    Navigator::windowClosed(this);
+    Navigator::showMain();
 }
 
 void VisitView::changeEvent(QEvent* event) {

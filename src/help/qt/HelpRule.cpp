@@ -23,5 +23,5 @@ void OpenHelp(const QString& page) {
         closeOpenHelp();
         s.HelpFromSubWindow = fromSubWindow;
     }
-    Navigator::open<frmBrowser>();
+    Navigator::open<frmBrowser>(nullptr);
 }

@@ -106,7 +106,7 @@ TEST_F(WindowRegistryTest, UnloadAfterClosesTheNewestFirstAndForcesTheStubborn) 
 
 TEST_F(WindowRegistryTest, NavigatorOpensForACallerAndGivesTheFocusBack) {
     state.CallerMarker.clear();
-    auto* opened = Navigator::openFor<TestWindowA>(Navigator::Main);
+    auto* opened = Navigator::openFor<TestWindowA>(nullptr, Navigator::Main);
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(opened->isVisible());
     EXPECT_EQ(state.CallerMarker, QStringLiteral("MAIN"));
@@ -120,11 +120,11 @@ TEST_F(WindowRegistryTest, NavigatorOpensForACallerAndGivesTheFocusBack) {
 }
 
 TEST_F(WindowRegistryTest, LoadAfreshGivesANewWindow) {
-    QWidget* fresh = Navigator::open<TestWindowA>();
+    QWidget* fresh = Navigator::open<TestWindowA>(nullptr);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->isVisible());
     QPointer<QWidget> previous = fresh;
-    auto* afresh = Navigator::loadAfresh<TestWindowA>();
+    auto* afresh = Navigator::loadAfresh<TestWindowA>(nullptr);
     EXPECT_TRUE(previous.isNull());
     EXPECT_FALSE(afresh->isVisible()); // to be prepared before it is shown
     EXPECT_EQ(Navigator::find<TestWindowA>(), afresh);

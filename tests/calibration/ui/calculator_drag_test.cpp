@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(CalculatorDrag, DraggingTheBackgroundMovesTheWindowAndAKeyPressDoesNot) {
-    auto* calc = Navigator::open<frmCalculator>();
+    auto* calc = Navigator::open<frmCalculator>(nullptr);
     ASSERT_NE(calc, nullptr);
     settle();
     // A point of the background, not covered by a key or a box.

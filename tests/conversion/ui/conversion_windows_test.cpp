@@ -43,7 +43,7 @@ protected:
 TEST_F(ConversionWindows, VisitWithoutReadingsShowsEmptyRows) {
     patient().perioVisits(2);
     state.CurrentPerioVisit = 2; // the view starts at visit 1 whatever the mouth view shows
-    auto* v = Navigator::open<frmVolume>();
+    auto* v = Navigator::open<frmVolume>(nullptr);
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Quorvatex Professional Conversions"));
     EXPECT_EQ(text(v, QStringLiteral("lbl_visit")), visitText(1, 2));
     EXPECT_EQ(text(v, QStringLiteral("Label1")), QStringLiteral("Quorvatex Score Conversion Table"));
@@ -92,7 +92,7 @@ TEST_F(ConversionWindows, ToothRowsShowAveragesConvertedAndBoldFrom40) {
     };
     for (const Case& c : cases)
         patient().tooth(c.tooth, 1, c.code, c.sites);
-    auto* v = Navigator::open<frmVolume>();
+    auto* v = Navigator::open<frmVolume>(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tooth);
         const QString n = QString::number(c.tooth);
@@ -110,7 +110,7 @@ TEST_F(ConversionWindows, VisitStepStopsAtBothEnds) {
     patient().perioVisits(3);
     for (int visit = 1; visit <= 3; ++visit)
         patient().tooth(5, visit, u'1', {QString::number(10 * visit)});
-    auto* v = Navigator::open<frmVolume>();
+    auto* v = Navigator::open<frmVolume>(nullptr);
     auto* arrows = find<SpinArrows>(v, QStringLiteral("UpDown"));
     ASSERT_NE(arrows, nullptr);
     EXPECT_EQ(arrows->toolTip(), QStringLiteral("Move to Next Visit"));
@@ -132,7 +132,7 @@ TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
     patient()
         .tooth(9, 1, u'2', {"45", "", "100", "5", "0", "201"})
         .tooth(10, 1, u' ', {"30"}); // scores but no colour
-    auto* v = Navigator::open<frmVolume>();
+    auto* v = Navigator::open<frmVolume>(nullptr);
     QTest::mouseClick(find<QLabel>(v, QStringLiteral("txtooth_10")), Qt::LeftButton);
     auto* tooth = Navigator::find<frmToothView>();
     ASSERT_NE(tooth, nullptr);        // filled ...
@@ -153,7 +153,7 @@ TEST_F(ConversionWindows, ToothClickShowsTheSitesOnlyForAToothWithAReading) {
 }
 
 TEST_F(ConversionWindows, DoneGivesTheFocusBackToTheScoreTables) {
-    auto* tables = Navigator::open<frmTables>();
+    auto* tables = Navigator::open<frmTables>(nullptr);
     tables->CmdPerio_Click();
     auto* v = Navigator::find<frmVolume>();
     ASSERT_NE(v, nullptr);
@@ -177,7 +177,7 @@ TEST_F(ConversionWindows, ToothViewClosesByDoneOrItsBackground) {
     patient().tooth(1, 1, u'1', {"20"});
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "Done" : "background");
-        auto* tooth = Navigator::open<frmToothView>();
+        auto* tooth = Navigator::open<frmToothView>(nullptr);
         tooth->LoadTooth(1, 1);
         EXPECT_EQ(tooth->windowTitle(), QStringLiteral("Quorvatex Professional Conversions"));
         // A click on a cell is not one on the background.
@@ -190,7 +190,7 @@ TEST_F(ConversionWindows, ToothViewClosesByDoneOrItsBackground) {
         flush();
         EXPECT_EQ(Navigator::find<frmToothView>(), nullptr);
     }
-    auto* tooth = Navigator::open<frmToothView>();
+    auto* tooth = Navigator::open<frmToothView>(nullptr);
     click(tooth, "cmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("029.htm"));
 }
@@ -204,7 +204,7 @@ TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
         .sialoSite(10, 1, u'1', "149")
         .sialoSite(18, 1, u'1', "160")
         .sialoSite(5, 1, u'C', QString());
-    auto* w = Navigator::open<frmSialoAll>();
+    auto* w = Navigator::open<frmSialoAll>(nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     EXPECT_EQ(text(w, QStringLiteral("lblTitle")), QStringLiteral("Sialo Conversion Table"));
     EXPECT_EQ(text(w, QStringLiteral("lblVisit")), visitText(1, 2));
@@ -241,7 +241,7 @@ TEST_F(ConversionWindows, SialoTableShowsTwoGroupsOfNineSites) {
 
 TEST_F(ConversionWindows, SialoVisitStepRedrawsAndStopsAtBothEnds) {
     patient().sialoVisits(2).sialoSite(3, 1, u'4', "20").sialoSite(3, 2, u'2', "90");
-    auto* w = Navigator::open<frmSialoAll>();
+    auto* w = Navigator::open<frmSialoAll>(nullptr);
     auto* arrows = find<SpinArrows>(w, QStringLiteral("UpDown"));
     ASSERT_NE(arrows, nullptr);
     struct Step {
@@ -288,15 +288,15 @@ TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
         flush();
         EXPECT_EQ(WindowRegistry::instance().find(QString::fromLatin1(c.window)), nullptr);
     }
-    click(Navigator::open<frmSialoAll>(), "cmdHelp");
+    click(Navigator::open<frmSialoAll>(nullptr), "cmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("026.htm"));
-    click(Navigator::open<frmSialoOne>(), "CmdHelp");
+    click(Navigator::open<frmSialoOne>(nullptr), "CmdHelp");
     EXPECT_EQ(state.HelpPage, QStringLiteral("025.htm"));
 }
 
 TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
     patient().sialoVisits(3).sialoSite(7, 3, u'5', "35");
-    auto* one = Navigator::open<frmSialoOne>();
+    auto* one = Navigator::open<frmSialoOne>(nullptr);
     one->LoadSite(7, 3);
     EXPECT_EQ(one->windowTitle(), QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     EXPECT_EQ(colour(one, QStringLiteral("txtscore")), state.ColorWhite);
@@ -309,7 +309,7 @@ TEST_F(ConversionWindows, SialoSiteWindowShowsOneSite) {
 
 TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
     patient().sialoVisits(2).sialoSite(1, 1, u'4', "35");
-    auto* w = Navigator::open<frmSialoAll>();
+    auto* w = Navigator::open<frmSialoAll>(nullptr);
     // The sialo table prints after its question; No prints nothing.
     ui->answer(platform::Answer::No).answer(platform::Answer::Yes);
     click(w, "Cmdprint");
@@ -321,7 +321,7 @@ TEST_F(ConversionWindows, PrintButtonsLeadToTheirReports) {
     EXPECT_TRUE(printers->documents[0]->ended);
 
     // The perio view's Print opens the print choice.
-    auto* v = Navigator::open<frmVolume>();
+    auto* v = Navigator::open<frmVolume>(nullptr);
     v->move(v->pos() + QPoint(120, 60)); // away from the screen's centre
     click(v, "Cmdprint");
     QWidget* choice = WindowRegistry::instance().find(QStringLiteral("frmVolPrint"));

@@ -1,18 +1,28 @@
 #include "app/AppState.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
+#include "charts/frmChartTabs.h"
+#include "conversion/frmSialoAll.h"
+#include "conversion/frmSialoOne.h"
+#include "conversion/frmVolume.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
 #include "entry/frmDataView.h"
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
+#include "patient/Readings.h"
 #include "patient/frmMain.h"
+#include "patient/frmNotes.h"
+#include "reports/frmVolPrint.h"
 #include "support/UiFixture.h"
+#include "tables/frmTables.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -131,16 +141,102 @@ TEST_F(FocusHandover, ClosingTheCalendarGivesTheFocusBackToItsView) {
     EXPECT_TRUE(activeIs(sialo)) << "active: " << activeName().toStdString();
 }
 
-TEST_F(FocusHandover, AToothWindowWithoutItsViewGivesTheFocusToTheMainWindow) {
+TEST_F(FocusHandover, AToothWindowClosesWithItsViewAndTheMainWindowHasTheFocus) {
     main->mnuPerio_Click();
     auto* view = find<frmDataView>();
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_4")), Qt::LeftButton);
-    auto* tw = find<frmTooth>();
+    QPointer<frmTooth> tw = find<frmTooth>();
     ASSERT_NE(tw, nullptr);
     view->close();
     settle();
-    click(tw, QStringLiteral("cmdcancel"));
+    EXPECT_TRUE(tw.isNull()) << "nothing was typed in it: it goes without a question";
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(activeIs(main)) << "active: " << activeName().toStdString();
+}
+
+// The windows that serve the one that opened them close with it: nothing of
+// the score tables floats over the main window once they are closed.
+TEST_F(FocusHandover, WindowsOpenedFromAnotherCloseWithIt) {
+    patient().easyCalibration();
+    main->mnuTables_Click();
+    auto* tables = find<frmTables>();
+    ASSERT_NE(tables, nullptr);
+    tables->CmdSialoConv_Click();
+    QPointer<QWidget> sialoAll = find<frmSialoAll>();
+    tables->CmdPerio_Click();
+    auto* volume = find<frmVolume>();
+    ASSERT_NE(volume, nullptr);
+    QPointer<QWidget> conversions = volume;
+    volume->Cmdprint_Click();
+    QPointer<QWidget> choice = find<frmVolPrint>();
+    ASSERT_TRUE(sialoAll && choice);
+
+    // The perio conversion view takes its print choice along.
+    volume->Cmdok_Click();
+    settle();
+    EXPECT_TRUE(choice.isNull());
+    EXPECT_TRUE(conversions.isNull());
+    EXPECT_FALSE(sialoAll.isNull()) << "the tables opened it, and they are still there";
+    EXPECT_TRUE(activeIs(tables)) << "active: " << activeName().toStdString();
+
+    // The tables take everything they opened along.
+    QPointer<QWidget> one = Navigator::open<frmSialoOne>(tables);
+    tables->CmdDone_Click();
+    settle();
+    EXPECT_TRUE(sialoAll.isNull());
+    EXPECT_TRUE(one.isNull());
+    EXPECT_TRUE(activeIs(main)) << "active: " << activeName().toStdString();
+}
+
+// A view closing with its tooth window open: scores typed there are answered
+// for first, and Cancel keeps both windows.
+TEST_F(FocusHandover, AViewAsksForTheScoresTypedInItsToothWindowBeforeItCloses) {
+    main->mnuPerio_Click();
+    auto* view = find<frmDataView>();
+    QTest::mouseClick(find<QLabel>(view, QStringLiteral("color_4")), Qt::LeftButton);
+    QPointer<frmTooth> tw = find<frmTooth>();
+    ASSERT_NE(tw, nullptr);
+    find<QCheckBox>(tw, QStringLiteral("Check_2"))->setChecked(true);
+    find<QLineEdit>(tw, QStringLiteral("vals_2"))->setText(QStringLiteral("88"));
+    const QString before = state.Patient.PerioData[4][1].text();
+    ui->answer(Answer::Cancel);
+    view->close();
+    settle();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Site Selection"));
+    EXPECT_FALSE(tw.isNull());
+    EXPECT_NE(find<frmDataView>(), nullptr);
+
+    ui->answer(Answer::Yes);
+    view->close();
+    settle();
+    EXPECT_TRUE(tw.isNull());
+    EXPECT_EQ(find<frmDataView>(), nullptr);
+    EXPECT_NE(state.Patient.PerioData[4][1].text(), before);
+    EXPECT_EQ(PerioSiteField(state.Patient.PerioData[4][1], 2).toString().trimmed(), QStringLiteral("88"));
+}
+
+// Each window goes back by the marker it was opened with: notes opened from
+// the main window go back there even after a chart was opened from a view.
+TEST_F(FocusHandover, NotesGoBackToTheirOwnCallerWhateverWasOpenedSince) {
+    main->mnuNotes_Click();
+    auto* notes = find<frmNotes>();
+    ASSERT_NE(notes, nullptr);
+    main->mnuPerio_Click();
+    auto* view = find<frmDataView>();
+    ASSERT_NE(view, nullptr);
+    view->cmdchart_Click();
+    auto* chart = find<frmChartTabs>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(state.CallerMarker, Navigator::DataView);
+    ASSERT_TRUE(activate(notes));
+    notes->close();
+    settle();
+    EXPECT_TRUE(activeIs(main)) << "active: " << activeName().toStdString();
+    // The chart still goes back to its view.
+    ASSERT_TRUE(activate(chart));
+    chart->close();
+    settle();
+    EXPECT_TRUE(activeIs(view)) << "active: " << activeName().toStdString();
 }

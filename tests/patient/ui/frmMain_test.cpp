@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, LoadWaitsForTheClockAndAppliesTheNoPatientEnabling) {
-    Navigator::open<frmSplash>();
+    Navigator::open<frmSplash>(nullptr);
     state.PatientChanged = true;
     frmMain* main = loadMain();
     // Start at 10:00:00; the wait ends on the reading at 10:00:03.
@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, ExitAsksAndEndsOnlyOnYes) {
     EXPECT_EQ(ui->messages[0].defaultAnswer, Answer::No);
     EXPECT_TRUE(main->isVisible());
 
-    Navigator::open<frmSelect>();
+    Navigator::open<frmSelect>(nullptr);
     QPointer<frmMain> alive(main);
     ui->answer(Answer::Yes);
     main->mnuExit_Click();
@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, WebBrowserOpensTheHostFromTheSettings) {
 
 TEST_F(MainWindowTest, PrintSelection) {
     loadMain();
-    ASSERT_NE(Navigator::open<frmSelect>(), nullptr);
+    ASSERT_NE(Navigator::open<frmSelect>(nullptr), nullptr);
     auto* select = WindowRegistry::instance().find<frmSelect>();
     EXPECT_EQ(select->windowTitle(), QStringLiteral("Quorvatex Professional - Print Selection"));
     EXPECT_EQ(find<QWidget>(select, QStringLiteral("CmdCharts"))->toolTip(),

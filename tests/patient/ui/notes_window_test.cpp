@@ -23,7 +23,7 @@ namespace {
 class NotesWindow : public UiFixture {
 protected:
     frmNotes* openNotes() {
-        Navigator::open<frmNotes>();
+        Navigator::open<frmNotes>(nullptr);
         auto* w = WindowRegistry::instance().find<frmNotes>();
         EXPECT_NE(w, nullptr);
         return w;

@@ -423,7 +423,7 @@ TEST_F(PatientSessionTest, EscapeInTheNotesAsksAsTheCloseBoxDoes) {
 // The stale windows of a closed patient wrote into the next one's record.
 TEST_F(PatientSessionTest, AToothClickedAfterCloseCannotReachTheNextPatient) {
     openA();
-    auto* view = Navigator::open<frmDataView>([](frmDataView& v) { v.prepare(); });
+    auto* view = Navigator::open<frmDataView>(nullptr, [](frmDataView& v) { v.prepare(); });
     QPointer<frmDataView> alive(view);
     ui->answer(Answer::No).answer(Answer::Yes);
     main->mnuClose_Click();

@@ -30,7 +30,7 @@ protected:
         if (auto* main = WindowRegistry::instance().find<frmMain>())
             main->mnuNew_Click();
         else
-            Navigator::open<frmPatient>();
+            Navigator::open<frmPatient>(nullptr);
         return WindowRegistry::instance().find<frmPatient>();
     }
     static QLineEdit* box(QWidget* w, const char* name) {
@@ -330,7 +330,7 @@ TEST_F(PatientWindow, EveryBoxRefusesCharactersThePatientFileCannotKeep) {
         state.Patient.DoctorName = QStringLiteral("Dr. Lukas Wojcik");
         const QByteArray before = WritePatientBytes(state.Patient);
         ui->messages.clear();
-        Navigator::open<frmPatient>();
+        Navigator::open<frmPatient>(nullptr);
         auto* w = WindowRegistry::instance().find<frmPatient>();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(activate(w));

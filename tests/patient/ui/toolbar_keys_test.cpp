@@ -93,7 +93,7 @@ TEST_F(ToolbarKeys, EveryKeyOfTheMainWindowAndTheNotesShowsAPictureOfItsOwn) {
         SCOPED_TRACE("main");
         expectPictures(main, 16);
     }
-    auto* notes = Navigator::open<frmNotes>();
+    auto* notes = Navigator::open<frmNotes>(nullptr);
     ASSERT_NE(notes, nullptr);
     SCOPED_TRACE("notes");
     expectPictures(notes, 11);
@@ -107,7 +107,7 @@ TEST_F(ToolbarKeys, MenusCarryTheStandardShortcutsAndKeepTheirCaptions) {
         const char* caption;
     };
     auto onMain = [](frmMain* m) -> QWidget* { return m; };
-    auto onNotes = [](frmMain*) -> QWidget* { return Navigator::open<frmNotes>(); };
+    auto onNotes = [](frmMain*) -> QWidget* { return Navigator::open<frmNotes>(nullptr); };
     const Row rows[] = {
         {onMain, "mnuNew", QKeySequence(QStringLiteral("Ctrl+N")), "New"},
         {onMain, "mnuOpen", QKeySequence(QStringLiteral("Ctrl+O")), "&Open..."},
@@ -144,8 +144,8 @@ TEST_F(ToolbarKeys, F1OpensTheHelpOfTheWindowInUse) {
     };
     const Row rows[] = {
         {"000.htm", [](frmMain* m) -> QWidget* { return m; }},
-        {"021.htm", [](frmMain*) -> QWidget* { return Navigator::open<frmNotes>(); }},
-        {"027.htm", [](frmMain*) -> QWidget* { return Navigator::open<frmPatient>(); }},
+        {"021.htm", [](frmMain*) -> QWidget* { return Navigator::open<frmNotes>(nullptr); }},
+        {"027.htm", [](frmMain*) -> QWidget* { return Navigator::open<frmPatient>(nullptr); }},
         {"015.htm",
          [](frmMain* m) -> QWidget* {
              m->mnuPerio_Click();

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         report_patient::FillAll(state, 14, 1);
-        window = Navigator::open<frmVolPrint>();
+        window = Navigator::open<frmVolPrint>(nullptr);
         ASSERT_NE(window, nullptr);
     }
     frmVolPrint* window = nullptr;

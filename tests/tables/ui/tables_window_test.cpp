@@ -308,7 +308,7 @@ TEST_F(TablesWindow, ClosingGoesBackToWhereTheWindowWasOpenedFrom) {
             charts->show();
         }
         state.TablesFromCharts = c.fromCharts;
-        frmTables* w = c.fromCharts ? Navigator::open<frmTables>() : open();
+        frmTables* w = c.fromCharts ? Navigator::open<frmTables>(nullptr) : open();
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(main->isVisible());
         click(w, "CmdDone");
