@@ -92,7 +92,7 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(QVX_QT_RUNTIME libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6printsupport6)
 list(TRANSFORM QVX_QT_RUNTIME APPEND " (>= 6.4)")
 list(APPEND QVX_QT_RUNTIME qt6-qpa-plugins "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)"
-     "libsqlite3-0 (>= 3.40)")
+     "libsqlite3-0 (>= 3.40)" "libxcb1 (>= 1.15)")
 list(JOIN QVX_QT_RUNTIME ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)
 

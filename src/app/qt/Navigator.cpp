@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/qt/WindowKit.h"
 #include "patient/PatientSession.h"
+#include "platform/qt/ActiveWindow.h"
 
 #include <QApplication>
 #include <QHash>
@@ -150,8 +151,10 @@ void focus(QWidget* window) {
     if (!window)
         return;
     window->show();
-    window->raise();
-    window->activateWindow();
+    // A window on screen already is activated so that the window manager
+    // takes it even when it has just passed the activation on by its own
+    // rule; a new one is activated when it is mapped.
+    platform::activate(window);
 }
 
 void focusBack(QWidget* window) {

@@ -18,4 +18,17 @@ QWidget* lastActiveWindow();
 // only other programs in between.
 bool activationCameBackTo(const QWidget* window);
 
+// Makes window, a window already on screen, the active window, raised.
+// A window manager refuses an ordinary request when it has just handed the
+// activation elsewhere by its own rule (a box that closed gives it to the
+// last normal window, passing over tool windows), so on X11 the request is
+// made as a task bar makes it, which it always honours.
+void activate(QWidget* window);
+
+// A message box or dialog that window asked has closed: window is made
+// active again, and until the program is idle it is the window that the
+// next box of the same command belongs to, whatever the window manager
+// made active meanwhile.
+void returnActivationTo(QWidget* window);
+
 } // namespace platform

@@ -40,10 +40,7 @@ QString programTitle() { return QCoreApplication::applicationName(); }
 class BoxOwner {
 public:
     BoxOwner() : window_(lastActiveWindow()) {}
-    ~BoxOwner() {
-        if (window_ && window_->isVisible())
-            window_->activateWindow();
-    }
+    ~BoxOwner() { returnActivationTo(window_); }
     BoxOwner(const BoxOwner&) = delete;
     BoxOwner& operator=(const BoxOwner&) = delete;
     QWidget* window() const { return window_; }

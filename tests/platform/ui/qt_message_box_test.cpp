@@ -77,3 +77,35 @@ TEST_F(QtMessageBox, DialogsBelongToTheWindowThatOpenedThem) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 }
+
+// Two boxes of one command (a question, then the next one) both belong to the
+// window that asked, whatever was active in between: the first box, once
+// answered, is never taken for the window the second belongs to.
+TEST_F(QtMessageBox, EveryBoxOfACommandBelongsToTheWindowThatAsked) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    platform::QtUi real;
+    std::vector<QWidget*> parents;
+    auto answerNext = [&parents] {
+        QTimer::singleShot(20, [&parents] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            parents.push_back(box->parentWidget());
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    };
+    const platform::Message m{QStringLiteral("Continue?"), QStringLiteral("Print"), platform::Icon::Question,
+                              platform::Buttons::YesNo, platform::Answer::Yes};
+    answerNext();
+    real.ask(m);
+    answerNext();
+    real.ask(m);
+    ASSERT_EQ(parents.size(), 2u);
+    EXPECT_EQ(parents[0], &window);
+    EXPECT_EQ(parents[1], &window);
+    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}

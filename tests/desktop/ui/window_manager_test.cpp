@@ -1,0 +1,181 @@
+#include "app/qt/Navigator.h"
+#include "conversion/frmSialoAll.h"
+#include "conversion/frmSialoOne.h"
+#include "conversion/frmVolume.h"
+#include "platform/Services.h"
+#include "platform/qt/QtServices.h"
+#include "reports/frmVolPrint.h"
+#include "support/UiFixture.h"
+#include "tables/frmTables.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// Focus and activation as a window manager hands them out: these tests run on
+// a private X server with openbox (see tests/CMakeLists.txt), with the real
+// message boxes and file dialogs, answered as a user would answer them.
+namespace {
+
+// Answers each real box or dialog once it is up: a message box by answer(text)
+// (Yes or No), the save dialog with the file it proposes.
+class Answerer : public QObject {
+public:
+    explicit Answerer(std::function<QMessageBox::StandardButton(const QString&)> answer)
+        : answer_(std::move(answer)) {
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] { poke(); });
+        timer_.start();
+    }
+    QStringList seen; // texts of the boxes, titles of the dialogs
+    QString saved;    // the file the save dialog was accepted with
+
+private:
+    void poke() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == last_)
+            return;
+        last_ = modal;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->text();
+            if (QAbstractButton* b = box->button(answer_(box->text())))
+                QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+            else if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+        } else if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
+            seen << dlg->windowTitle();
+            saved = dlg->selectedFiles().value(0);
+            QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
+        }
+    }
+    std::function<QMessageBox::StandardButton(const QString&)> answer_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+class WindowManager : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a real X display with a window manager (ctest starts one)";
+        main = showMainWithPatient();
+        patient()
+            .easyCalibration()
+            .perioVisits(1)
+            .sialoVisits(1)
+            .perioDate(1, QStringLiteral("1/1/27"))
+            .sialoDate(1, QStringLiteral("1/1/27"))
+            .site(8, 1, 1, QStringLiteral("45"))
+            .sialoSite(3, 1, u'3', 60);
+        // The real dialogs and the real print service; no printer is set up.
+        platform::install(std::make_unique<platform::QtUi>());
+        platform::install(std::make_unique<platform::QtPrinterService>());
+        main->mnuTables_Click();
+        tables = find<frmTables>();
+        ASSERT_NE(tables, nullptr);
+        ASSERT_TRUE(active(tables));
+    }
+    void TearDown() override {
+        // The fixture's own script for its end.
+        auto u = std::make_unique<ScriptedUi>();
+        ui = u.get();
+        platform::install(std::move(u));
+        UiFixture::TearDown();
+    }
+
+    // Waits (generously: a busy machine is slow, never wrong) until window
+    // is the window the window manager made active.
+    [[nodiscard]] static bool active(QWidget* window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 20000);
+    }
+    static std::string activeName() {
+        QWidget* w = QApplication::activeWindow();
+        return w ? w->objectName().toStdString() : std::string("(none)");
+    }
+    // Clicks the button named name of window as the user would.
+    static void press(QWidget* window, const char* name) {
+        QTest::mouseClick(find<QWidget>(window, QString::fromLatin1(name)), Qt::LeftButton);
+    }
+
+    frmMain* main = nullptr;
+    frmTables* tables = nullptr;
+};
+
+QMessageBox::StandardButton yes(const QString&) {
+    return QMessageBox::Yes;
+}
+QMessageBox::StandardButton noPrinterNo(const QString& text) {
+    return text.startsWith(QStringLiteral("No printer")) ? QMessageBox::No : QMessageBox::Yes;
+}
+
+} // namespace
+
+// A report saved as a PDF file from the print choice of the perio conversion
+// view, or not saved after No to the no-printer question: the print choice is
+// active again, in front, and the next key goes to it.
+TEST_F(WindowManager, ThePrintChoiceIsActiveAgainAfterItsReportWasSavedOrNot) {
+    const struct {
+        const char* name;
+        QMessageBox::StandardButton (*answer)(const QString&);
+        bool saved;
+    } cases[] = {{"saved as PDF", yes, true}, {"No to the no-printer question", noPrinterNo, false}};
+    tables->CmdPerio_Click();
+    auto* volume = find<frmVolume>();
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(active(volume));
+    volume->Cmdprint_Click();
+    auto* choice = find<frmVolPrint>();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(active(choice));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answerer answerer(c.answer);
+        press(choice, "CmdActual");
+        EXPECT_TRUE(active(choice)) << "active: " << activeName();
+        EXPECT_GE(answerer.seen.size(), 2) << answerer.seen.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(!answerer.saved.isEmpty() && QFileInfo::exists(answerer.saved), c.saved);
+        if (!answerer.saved.isEmpty())
+            QFile::remove(answerer.saved);
+    }
+}
+
+TEST_F(WindowManager, TheSialoConversionTableIsActiveAgainAfterItsReportWasSaved) {
+    tables->CmdSialoConv_Click();
+    auto* sialo = find<frmSialoAll>();
+    ASSERT_NE(sialo, nullptr);
+    ASSERT_TRUE(active(sialo));
+    Answerer answerer(yes);
+    press(sialo, "Cmdprint");
+    EXPECT_TRUE(active(sialo)) << "active: " << activeName();
+    EXPECT_TRUE(QFileInfo::exists(answerer.saved)) << answerer.seen.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Closing the score tables takes along what they opened: nothing of theirs
+// is left floating over the main window, which is active.
+TEST_F(WindowManager, NothingIsLeftBehindWhenTheScoreTablesClose) {
+    tables->CmdSialoConv_Click();
+    QPointer<QWidget> sialo = find<frmSialoAll>();
+    tables->CmdPerio_Click();
+    auto* volume = find<frmVolume>();
+    ASSERT_TRUE(sialo && volume);
+    volume->Cmdprint_Click();
+    QPointer<QWidget> choice = find<frmVolPrint>();
+    QPointer<QWidget> conversions = volume;
+    ASSERT_TRUE(active(choice));
+    ASSERT_TRUE(activate(tables));
+    press(tables, "CmdDone");
+    EXPECT_TRUE(active(main)) << "active: " << activeName();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sialo.isNull());
+    EXPECT_TRUE(conversions.isNull());
+    EXPECT_TRUE(choice.isNull());
+}
