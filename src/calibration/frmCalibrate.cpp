@@ -163,7 +163,6 @@ void frmCalibrate::Cmdcal_Click() {
     Navigator::open<frmCurve>(this, [this](frmCurve& curve) {
         curve.prepare(ChkPeriocal->isChecked() ? Paper::Perio : Paper::Sialo);
         connect(&curve, &frmCurve::calibrationSaved, this, &frmCalibrate::markSaved, Qt::UniqueConnection);
-        connect(&curve, &frmCurve::closing, this, &frmCalibrate::curveClosed, Qt::UniqueConnection);
     });
 }
 
@@ -172,11 +171,6 @@ void frmCalibrate::markSaved() {
     Cmdcancel->setText(QStringLiteral("Done"));
     Cmdcancel->setIcon(QIcon(QPixmap(State().HelpDir + QStringLiteral("exit.bmp"))));
     Cmdcal->setText(QStringLiteral("Re-Calibrate"));
-}
-
-void frmCalibrate::curveClosed() {
-    if (isVisible())
-        Navigator::focus(this);
 }
 
 void frmCalibrate::Cmdcancel_Click() {
@@ -207,5 +201,5 @@ void frmCalibrate::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (!event->isAccepted() || ending_)
         return;
-    Navigator::showMain();
+    Navigator::windowClosed(this);
 }

@@ -33,7 +33,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void curveClosed();
     void paperClicked(QCheckBox* chosen, QCheckBox* other, bool calibrated);
 
     QLabel* Image1 = nullptr;

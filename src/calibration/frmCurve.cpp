@@ -1,6 +1,7 @@
 #include "calibration/frmCurve.h"
 
 #include "app/qt/FocusLeave.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "base/TextNumber.h"
@@ -255,5 +256,5 @@ void frmCurve::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
     if (!event->isAccepted())
         return;
-    Q_EMIT closing();
+    Navigator::windowClosed(this);
 }

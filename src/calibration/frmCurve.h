@@ -42,8 +42,6 @@ public:
 Q_SIGNALS:
     // A calibration was saved to its file.
     void calibrationSaved();
-    // The window is closing.
-    void closing();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -352,7 +352,5 @@ void frmTooth::closeEvent(QCloseEvent* event) {
     // Back to the mouth view, which comes to the front with the focus and
     // shows the main window behind itself.
     Q_EMIT closing();
-    // Without a view to come back to, the main window takes the focus.
-    if (QWidget* main = Navigator::mainWindow(); main && !main->isVisible())
-        Navigator::showMain();
+    Navigator::windowClosed(this);
 }

@@ -289,6 +289,6 @@ void frmexport::cmdHelp_Click() { OpenHelp(QStringLiteral("017.htm")); }
 
 void frmexport::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
-    Navigator::showMain();
     event->accept();
+    Navigator::windowClosed(this);
 }

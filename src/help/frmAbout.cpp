@@ -89,5 +89,5 @@ void frmAbout::cmdOK_Click() { close(); }
 
 void frmAbout::closeEvent(QCloseEvent* event) {
     event->accept();
-    Navigator::showMain();
+    Navigator::windowClosed(this);
 }

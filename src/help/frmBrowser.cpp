@@ -87,6 +87,5 @@ void frmBrowser::cmdExit_Click() { close(); }
 
 void frmBrowser::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!State().HelpFromSubWindow)
-        Navigator::showMain();
+    Navigator::windowClosed(this);
 }

@@ -389,5 +389,5 @@ void frmPatient::closeEvent(QCloseEvent* event) {
     }
     newPatientStart_.reset();
     if (!PatientBound::closingForPatient())
-        Navigator::showMain();
+        Navigator::windowClosed(this);
 }

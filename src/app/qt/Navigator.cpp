@@ -116,6 +116,7 @@ void windowClosed(QWidget* window) {
     for (QWidget* servant : servants(window))
         servant->close();
     AppState& s = State();
+    QWidget* opener = openerOf(window);
     if (is(window, "frmChartTabs") || is(window, "frmNotes")) {
         // Each window goes back by the marker it was opened with, whatever
         // was opened since; the shared marker is cleared.
@@ -128,17 +129,32 @@ void windowClosed(QWidget* window) {
         // From the chart window with the chart window gone meanwhile, the
         // main window comes back rather than leaving no window on screen.
         QWidget* charts = loadedWindow("frmChartTabs");
-        const bool fromCharts = s.TablesFromCharts || (charts && openerOf(window) == charts);
+        const bool fromCharts = s.TablesFromCharts || (charts && opener == charts);
         if (fromCharts && charts)
             focusBack(charts);
         else
             showMain();
-    } else if (servesItsOpener(window) && !is(window, "frmTooth") && !is(window, "frmSaliva") &&
-               !is(window, "frmCalendar")) {
+    } else if (is(window, "frmTooth") || is(window, "frmSaliva") || is(window, "frmCalendar")) {
+        // Their view comes to the front itself (it shows what they stored);
+        // without one the main window takes the focus.
+        if (!opener && !is(window, "frmCalendar"))
+            showMain();
+    } else if (is(window, "frmCurve")) {
+        // Back to the calibration dialog that opened it, while it is up.
+        if (opener && opener->isVisible())
+            focusBack(opener);
+    } else if (is(window, "frmBrowser")) {
+        // Help opened from a window other than the main window leaves the
+        // focus with that window.
+        if (!s.HelpFromSubWindow)
+            showMain();
+    } else if (is(window, "frmAbout") || is(window, "frmexport") || is(window, "frmPatient") ||
+               is(window, "frmDataView") || is(window, "frmSialoView") || is(window, "frmCalibrate")) {
+        showMain();
+    } else if (servesItsOpener(window)) {
         // The conversion views and the print choice: back to the window
-        // that opened them (the tooth, sialo entry and calendar windows go
-        // back through their view, which shows what they stored).
-        QWidget* back = openerOf(window);
+        // that opened them.
+        QWidget* back = opener;
         if (!back && is(window, "frmVolume"))
             back = loadedWindow("frmTables");
         if (!back && is(window, "frmVolPrint"))

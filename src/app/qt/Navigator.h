@@ -132,8 +132,16 @@ bool mayClose(QWidget* window);
 //   score tables: the chart window when opened from it (TablesFromCharts)
 //     and still loaded, else the main window (shown);
 //   perio conversion view, sialo conversion views, a tooth's conversion
-//   view and the print choice: the window that opened them, when loaded.
+//     view and the print choice: the window that opened them, when loaded;
+//   tooth and sialo entry windows: their view brings itself to the front;
+//     without a view, the main window (shown);
+//   standard curve: the calibration dialog that opened it, while it is up;
+//   help browser: the main window (shown), unless help was opened from
+//     another window (HelpFromSubWindow);
+//   About box, export, patient window, the two visit views and the
+//     calibration dialog: the main window (shown).
 // Any other window, or a caller that is gone, leaves the focus where it is.
+// Every window calls this once its close is accepted.
 void windowClosed(QWidget* window);
 
 // --- The main window's commands, for the windows that change the patient ---

@@ -193,7 +193,6 @@ void VisitView::closeEvent(QCloseEvent* event) {
     s.HelpFromSubWindow = false;
     event->accept();
     Navigator::windowClosed(this);
-    Navigator::showMain();
 }
 
 void VisitView::changeEvent(QEvent* event) {
