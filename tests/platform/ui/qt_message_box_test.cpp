@@ -15,7 +15,17 @@
 
 namespace {
 
-class QtMessageBox : public UiFixture {};
+class QtMessageBox : public UiFixture {
+protected:
+    // A window of the program, shown and active, that the boxes are asked from.
+    void showAsker() {
+        window.resize(200, 100);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+};
 
 } // namespace
 
@@ -42,11 +52,7 @@ TEST_F(QtMessageBox, IsWideEnoughForItsWholeTitle) {
 // File and font dialogs belong to the window that opened them, like message
 // boxes, and give the activation back to it when they close.
 TEST_F(QtMessageBox, DialogsBelongToTheWindowThatOpenedThem) {
-    QWidget window;
-    window.resize(200, 100);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(showAsker());
     platform::QtUi real;
     const std::vector<std::pair<const char*, std::function<bool()>>> dialogs{
         {"open file",
@@ -82,11 +88,7 @@ TEST_F(QtMessageBox, DialogsBelongToTheWindowThatOpenedThem) {
 // window that asked, whatever was active in between: the first box, once
 // answered, is never taken for the window the second belongs to.
 TEST_F(QtMessageBox, EveryBoxOfACommandBelongsToTheWindowThatAsked) {
-    QWidget window;
-    window.resize(200, 100);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(showAsker());
     platform::QtUi real;
     std::vector<QWidget*> parents;
     auto answerNext = [&parents] {
