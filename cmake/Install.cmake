@@ -7,6 +7,7 @@
 #                                      to keep its files in each user's folders;
 #   <prefix>/bin/quorvatex             a launcher (and quorvatex-export);
 #   <prefix>/share/applications/       the desktop entry;
+#   <prefix>/share/mime/packages/      the patient file's type;
 #   <prefix>/share/icons/hicolor/      the icon at the usual sizes;
 #   <prefix>/share/doc/quorvatex/      the README, the copyright file and the
 #                                      changelog;
@@ -36,6 +37,10 @@ if(TARGET quorvatex-export)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quorvatex.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# The patient file's type, so a file manager opens a patient file with the program and a real
+# PDF file with a PDF viewer (the system's shared-mime-info picks it up when the package is installed).
+install(FILES ${PROJECT_SOURCE_DIR}/resources/quorvatex-patient.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages
+        RENAME quorvatex.xml)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/${size}x${size}/quorvatex.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)

@@ -80,14 +80,27 @@ bool Open(AppState& state) {
     const std::optional<QString> chosen = platform::ui().openFile(d);
     if (!chosen)
         return false;
+    return OpenFile(state, *chosen);
+}
 
+bool Readable(const QString& path) {
+    QString error;
+    bool damaged = false;
+    auto record = std::make_unique<PatientRecord>();
+    if (ReadPatientFile(path, *record, error, &damaged))
+        return true;
+    Complain(ReadFailureText(path, error, damaged));
+    return false;
+}
+
+bool OpenFile(AppState& state, const QString& path) {
     // The record is replaced only when the whole file was read; a broken file
     // leaves the state exactly as it was.
     QString error;
     bool damaged = false;
     auto read = std::make_unique<PatientRecord>(state.Patient);
-    if (!ReadPatientFile(*chosen, *read, error, &damaged)) {
-        Complain(ReadFailureText(*chosen, error, damaged));
+    if (!ReadPatientFile(path, *read, error, &damaged)) {
+        Complain(ReadFailureText(path, error, damaged));
         return false;
     }
     StartPatient(state, PatientSession::Start::Opened, [&](AppState& s) {
@@ -97,8 +110,10 @@ bool Open(AppState& state) {
         s.PatientChanged = false;
         s.CurrentPerioVisit = 1;
         s.CurrentSialoVisit = 1;
-        TakePath(s, *chosen);
+        TakePath(s, path);
     });
+    // A later Open's dialog starts on this file, as after one it chose.
+    Dialog().fileName = path;
     return true;
 }
 

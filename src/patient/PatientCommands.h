@@ -27,6 +27,12 @@ platform::FileDialog& Dialog();
 
 // Open: true when a patient was read and is now open.
 bool Open(AppState& state);
+// Open of the file at path, chosen without the dialog (named on the command
+// line, dropped on the main window): the same reading, messages and result.
+bool OpenFile(AppState& state, const QString& path);
+// True when the file at path reads as a patient file; otherwise the user is
+// told why, as by Open, and nothing changes.
+bool Readable(const QString& path);
 SaveResult Save(AppState& state);
 SaveResult SaveAs(AppState& state);
 // Save As with the dialog starting in folder.

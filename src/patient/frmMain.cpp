@@ -30,9 +30,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -84,6 +87,8 @@ frmMain::frmMain() {
     timer->start(1000);
     refreshSummary();
     followSession();
+    // A patient file dropped on the window opens as File, Open would.
+    setAcceptDrops(true);
 }
 
 void frmMain::followSession() {
@@ -292,6 +297,37 @@ void frmMain::mnuOpen_Click() {
         return;
     // Caption and enabling follow the session.
     PatientCommands::Open(State());
+}
+
+void frmMain::OpenPatientFile(const QString& path) {
+    // A file that cannot be read leaves the open patient as it is.
+    if (!PatientCommands::Readable(path) || !endPatient())
+        return;
+    PatientCommands::OpenFile(State(), path);
+}
+
+namespace {
+// The one local file a drag brings, or empty.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    return data->urls().first().toLocalFile();
+}
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so the source of the drag is not kept
+    // waiting by the questions.
+    QTimer::singleShot(0, this, [this, file] { OpenPatientFile(file); });
 }
 
 void frmMain::mnuSave_Click() {

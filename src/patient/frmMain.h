@@ -44,6 +44,11 @@ public:
     // written (text), or, with an empty text, the plain status again.
     void ShowRecoveryTrouble(const QString& text);
 
+    // Opens the patient file at path as File, Open opens the one it chose
+    // (the file named on the command line, or dropped on the window): the
+    // open patient is answered for first, as by Close.
+    void OpenPatientFile(const QString& path);
+
     // Commands (menu item and toolbar key).
     void mnuNew_Click();
     void mnuOpen_Click();
@@ -72,6 +77,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();

@@ -1,7 +1,7 @@
 // A test build of the program: the program's own start (RunApplication) with
 // scripted message boxes, dialogs and clock, and a few scripted steps of
-// entry once the main window is up. The program itself reads no switch; only
-// this build, made with the tests, takes these arguments:
+// entry once the main window is up. Instead of the program's own command
+// line, this build, made with the tests, takes these arguments:
 //
 //   quorvatex_scripted <app folder> enter <patient file>
 //       opens the patient file and enters readings through the windows (a
@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
         hooks.started = Enter;
     else if (mode == QLatin1String("restore"))
         hooks.started = [patientFile] { Restored(patientFile); };
+    hooks.commandLine = false;
     const int code = RunApplication(argc, argv, hooks);
     SayMessages();
     Say(QStringLiteral("END"), QString::number(code));

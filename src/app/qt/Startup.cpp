@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/CommandLine.h"
 #include "app/frmSplash.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
@@ -15,11 +16,14 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
 
 std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir) {
     const QByteArray key =
@@ -50,9 +54,36 @@ void StartProgram(const QString& executableDir, const std::function<void()>& pum
     keeper->start();
 }
 
+namespace {
+// Prints text to standard output (or standard error) and returns code.
+int Print(const QString& text, int code) {
+    std::fputs(text.toLocal8Bit().constData(), code == 0 ? stdout : stderr);
+    std::fflush(code == 0 ? stdout : stderr);
+    return code;
+}
+} // namespace
+
 int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
+    // --help and --version are answered before the toolkit needs a display.
+    if (hooks.commandLine) {
+        QStringList raw;
+        for (int i = 0; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const CommandLine early = ReadCommandLine(raw);
+        if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version)
+            return Print(early.text, 0);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::Title);
+    // The rest of the command line, once the toolkit took its own options.
+    CommandLine command;
+    if (hooks.commandLine) {
+        command = ReadCommandLine(QCoreApplication::arguments());
+        if (command.action == CommandLine::Action::Error)
+            return Print(command.text, 2);
+        if (!command.file.isEmpty())
+            command.file = QFileInfo(command.file).absoluteFilePath();
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallQtServices();
     if (hooks.servicesInstalled)
@@ -89,6 +120,12 @@ int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
             QThread::msleep(20);
         },
         &keeper);
+    // A patient file named on the command line opens as File, Open opens one.
+    if (!command.file.isEmpty())
+        QTimer::singleShot(0, &app, [file = command.file] {
+            if (auto* main = qobject_cast<frmMain*>(Navigator::mainWindow()))
+                main->OpenPatientFile(file);
+        });
     if (hooks.started)
         QTimer::singleShot(0, &app, hooks.started);
     return app.exec();

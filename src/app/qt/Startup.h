@@ -24,7 +24,7 @@ void StartProgram(const QString& executableDir, const std::function<void()>& pum
                   Recovery::Keeper* keeper = nullptr);
 
 // What a test build of the program changes of its start. The program itself
-// runs with none of these (main() passes nothing, and reads no switch).
+// runs with none of these (main() passes nothing).
 struct ProgramHooks {
     // The application folder; the executable's folder when empty.
     QString appDir;
@@ -33,6 +33,9 @@ struct ProgramHooks {
     std::function<void()> servicesInstalled;
     // Runs from the event loop once the main window is up.
     std::function<void()> started;
+    // Whether the program's command line (--help, --version, a patient file)
+    // is read; a test build reads its own arguments instead.
+    bool commandLine = true;
 };
 
 // Program entry. Returns the exit code.

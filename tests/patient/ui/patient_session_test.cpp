@@ -15,11 +15,16 @@
 #include "support/Files.h"
 #include "support/UiFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <functional>
 
@@ -448,4 +453,43 @@ TEST_F(PatientSessionTest, AssigningTheChangedFlagWritesNothing) {
     state.PatientChanged = true;
     settle();
     EXPECT_FALSE(QFileInfo::exists(Recovery::CopyPath(state)));
+}
+
+// A patient file named on the command line or dropped on the main window
+// opens as File, Open opens one: the open patient is answered for first, a
+// file that cannot be read leaves it open.
+TEST_F(PatientSessionTest, AFileFromOutsideOpensAsOpenWouldAfterTheOpenPatientIsAnsweredFor) {
+    openA();
+    const QString broken = state.PatientDir + QStringLiteral("/broken.pdf");
+    Put(broken, "not a patient file");
+    ui->messages.clear();
+    main->OpenPatientFile(broken);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("The file \"") + broken))
+        << ui->messages[0].text.toStdString();
+    EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+    EXPECT_TRUE(state.PatientChanged);
+
+    ui->messages.clear();
+    ui->answer(Answer::No).answer(Answer::Yes);
+    main->OpenPatientFile(pathB);
+    EXPECT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Baker Bob"));
+    EXPECT_TRUE(main->menuAction(QStringLiteral("Export"))->isEnabled());
+    EXPECT_FALSE(main->menuAction(QStringLiteral("Open"))->isEnabled());
+
+    // Dropped: B is unchanged, so it closes at once after the question.
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(pathA)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    ui->answer(Answer::Yes);
+    QApplication::sendEvent(main, &drop);
+    settle();
+    EXPECT_EQ(WritePatientBytes(state.Patient), aBytes);
+    EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+    delete data;
 }
