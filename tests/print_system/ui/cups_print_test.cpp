@@ -35,8 +35,12 @@ struct Command {
     QString output;
 };
 
+// Runs one of the print system's tools, its words in English.
 Command RunTool(const QString& program, const QStringList& args) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     Command c;
@@ -91,10 +95,12 @@ protected:
         ASSERT_FALSE(dir.isEmpty() || qEnvironmentVariable("CUPS_SERVER").isEmpty())
             << "QVX_CUPS_DIR and CUPS_SERVER are not set: run these tests through ctest, which starts the "
                "private print server (scripts/private-cups start DIR) before them";
+        // lpstat -r ends with 0 whether or not the server answers.
         const Command running = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")});
-        ASSERT_EQ(running.exitCode, 0) << "the private print server at " << qgetenv("CUPS_SERVER").constData()
-                                       << " does not answer: " << running.output.toStdString()
-                                       << "; see " << dir.toStdString() << "/logs";
+        ASSERT_EQ(running.output.trimmed(), QStringLiteral("scheduler is running"))
+            << "the private print server at " << qgetenv("CUPS_SERVER").constData()
+            << " does not answer: " << running.output.toStdString() << "; see " << dir.toStdString()
+            << "/logs";
         ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName(), kDefaultQueue);
         platform::install(std::unique_ptr<PrinterService>(new QtPrinterService));
         report_patient::FillAll(state, 25, 3);
