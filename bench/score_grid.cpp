@@ -121,31 +121,50 @@ void BM_ActualTableQTableWidget(benchmark::State& bench) {
 BENCHMARK(BM_ActualTableQTableWidget)->Unit(benchmark::kMillisecond);
 
 // Prints the benchmarks as usual, then the CPU time of the model path as a
-// share of the QTableWidget baseline measured in the same run.
+// share of the QTableWidget baseline measured in the same run. Each
+// repetition (--benchmark_repetitions) builds its model, view and widget
+// anew and is reported as a run of its own, so a ratio taken from the runs
+// as they come would be the last repetition's. With repetitions the ratio is
+// taken once, from the two benchmarks' median CPU times (the "_median"
+// aggregates); without, from their single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0)
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool single = r.run_type == Run::RT_Iteration && r.iterations > 0;
+            if (!median && !single)
                 continue;
-            const double cpu = r.GetAdjustedCPUTime();
             const std::string name = r.benchmark_name();
-            if (name.find("ThroughModel") != std::string::npos)
-                model_ = cpu;
-            else if (name.find("QTableWidget") != std::string::npos)
-                widget_ = cpu;
+            Times* times = name.find("ThroughModel") != std::string::npos   ? &model_
+                           : name.find("QTableWidget") != std::string::npos ? &widget_
+                                                                            : nullptr;
+            if (!times)
+                continue;
+            if (median)
+                times->median = r.GetAdjustedCPUTime();
+            else
+                times->single = r.GetAdjustedCPUTime();
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (model_ > 0 && widget_ > 0)
-            std::printf("model / QTableWidget CPU time: %.2f (target at most 0.50)\n", model_ / widget_);
+        const bool medians = model_.median > 0 && widget_.median > 0;
+        const double model = medians ? model_.median : model_.single;
+        const double widget = medians ? widget_.median : widget_.single;
+        if (model > 0 && widget > 0)
+            std::printf("model / QTableWidget CPU time%s: %.2f (target at most 0.50)\n",
+                        medians ? " (medians of the repetitions)" : "", model / widget);
     }
 
 private:
-    double model_ = 0;
-    double widget_ = 0;
+    struct Times {
+        double median = 0; // of the repetitions, when there were several
+        double single = 0; // of the last run
+    };
+    Times model_;
+    Times widget_;
 };
 
 } // namespace

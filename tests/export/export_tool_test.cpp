@@ -3,6 +3,7 @@
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
 #include "patient/PatientFile.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ struct ToolRun {
 // How a started process ended, with what it wrote.
 ToolRun Finished(QProcess& p) {
     ToolRun r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+    if (!p.waitForFinished(waits::kLongMs) || p.exitStatus() != QProcess::NormalExit)
         return r;
     r.status = p.exitCode();
     r.out = p.readAllStandardOutput();
@@ -78,7 +79,7 @@ Rows PythonCsv(const QByteArray& csv) {
     p.write(csv);
     p.closeWriteChannel();
     Rows rows;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(waits::kLongMs) || p.exitCode() != 0) {
         ADD_FAILURE() << "python3: " << p.readAllStandardError().toStdString();
         return rows;
     }
@@ -307,9 +308,9 @@ TEST_F(ExportTool, AnOutputThatIsNotARegularFileIsWrittenInPlace) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcess reader;
     reader.start(QStringLiteral("cat"), {fifo});
-    ASSERT_TRUE(reader.waitForStarted());
+    ASSERT_TRUE(reader.waitForStarted(waits::kLongMs));
     const ToolRun r = RunTool(calibrated({QStringLiteral("-o"), fifo, files[0], files[2]}));
-    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_TRUE(reader.waitForFinished(waits::kLongMs));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(PythonCsv(reader.readAllStandardOutput()), expected());
     struct stat st {};

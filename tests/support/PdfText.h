@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Waits.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -15,7 +17,7 @@ inline QString Run(const QString& tool, QStringList args, const QString& path) {
     QProcess p;
     args << path << QStringLiteral("-");
     p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(waits::kLongMs) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -32,7 +34,7 @@ inline QStringList Pages(const QString& path) {
 inline int PageCount(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(waits::kLongMs) || p.exitCode() != 0)
         return 0;
     const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
                        .match(QString::fromUtf8(p.readAllStandardOutput()));

@@ -3,6 +3,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "patient/frmMain.h"
 #include "support/Fixture.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,6 +92,6 @@ protected:
         window->show();
         window->raise();
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window);
+        return QTest::qWaitForWindowActive(window, waits::kLongMs);
     }
 };

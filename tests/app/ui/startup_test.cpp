@@ -7,20 +7,49 @@
 #include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+// The lock is named after the installation's folder: folders of this test
+// alone, so that another run of the tests on the same machine never holds it.
 TEST(InstanceLock, RefusesASecondCopyOfTheSameInstallation) {
-    const QString dir = QStringLiteral("/tmp/quorvatex-lock-test-a");
+    QTemporaryDir installations;
+    ASSERT_TRUE(installations.isValid());
+    const QString dir = installations.filePath(QStringLiteral("a"));
     auto first = AcquireInstanceLock(dir);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(AcquireInstanceLock(dir), nullptr);
     // Another installation runs side by side.
-    auto other = AcquireInstanceLock(QStringLiteral("/tmp/quorvatex-lock-test-b"));
+    auto other = AcquireInstanceLock(installations.filePath(QStringLiteral("b")));
     EXPECT_NE(other, nullptr);
     first.reset();
     EXPECT_NE(AcquireInstanceLock(dir), nullptr);
 }
 
 class StartupTest : public UiFixture {};
+
+// Qt's test mode for the user's folders (~/.qttest), with a home of the
+// test's own: another run of the tests on the same machine, which has the
+// same home, never sees or removes these folders.
+class TestUserFolders {
+public:
+    TestUserFolders() : hadHome_(qEnvironmentVariableIsSet("HOME")), home_(qgetenv("HOME")) {
+        qputenv("HOME", QFile::encodeName(dir_.path()));
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    ~TestUserFolders() {
+        QStandardPaths::setTestModeEnabled(false);
+        if (hadHome_)
+            qputenv("HOME", home_);
+        else
+            qunsetenv("HOME");
+    }
+    bool isValid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+    bool hadHome_;
+    QByteArray home_;
+};
 
 TEST_F(StartupTest, ShowsTheMainWindowAfterTheSplashWithAnEmptyRecord) {
     clock->stepMs = 1000;
@@ -46,9 +75,11 @@ TEST_F(StartupTest, ShowsTheMainWindowAfterTheSplashWithAnEmptyRecord) {
 // An installed program starts with the calibration its user saved in the
 // user's data folder, not with the one shipped beside it.
 TEST_F(StartupTest, AnInstalledProgramStartsWithTheUsersCalibration) {
-    QStandardPaths::setTestModeEnabled(true);
+    const TestUserFolders folders;
+    ASSERT_TRUE(folders.isValid());
     const UserFolders user = SystemUserFolders();
-    QDir(user.dataDir).removeRecursively();
+    ASSERT_TRUE(user.dataDir.startsWith(QDir::homePath() + QStringLiteral("/.qttest/")))
+        << user.dataDir.toStdString();
     ASSERT_TRUE(QDir().mkpath(user.dataDir));
     auto put = [](const QString& path, const QByteArray& a0) {
         QFile f(path);
@@ -70,7 +101,4 @@ TEST_F(StartupTest, AnInstalledProgramStartsWithTheUsersCalibration) {
     EXPECT_EQ(state.Calibration.PerioCoefficients[0], 7.0f) << "the user's own calibration";
     EXPECT_TRUE(state.Calibration.SialoCalibrated);
     EXPECT_EQ(state.Calibration.SialoCoefficients[0], 2.0f) << "the shipped one while the user has none";
-
-    QDir(user.dataDir).removeRecursively();
-    QStandardPaths::setTestModeEnabled(false);
 }

@@ -23,7 +23,7 @@ protected:
         outside.resize(200, 100);
         outside.show();
         outside.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&outside));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outside, waits::kLongMs));
         ASSERT_EQ(QApplication::activeWindow(), nullptr);
     }
     frmCalibrate* openDialog(bool perio) {

@@ -330,18 +330,18 @@ TEST_F(ChartWindow, ComingBackToTheWindowShowsTheReadingsAsTheyAreNow) {
     fillPatient(3, 1);
     frmChartTabs* w = openPlain();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     click(w, "CmdAverage");
     arrows(w, true, 2);
     auto* other = new QWidget();
     other->show();
     other->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other, waits::kLongMs));
     // Meanwhile a score is typed, and then the patient has one visit only.
     patient().tooth(1, 1, u'1', {"150"});
     patient().perioVisits(1);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     EXPECT_EQ(w->positions().Perio_Visit, 1);
     EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 1 of 1 - 3/11/26 "));
     ASSERT_NE(barSet(w, 0), nullptr);
@@ -382,14 +382,14 @@ TEST_F(ChartWindow, OpenedFromTheSialoViewClosingGivesItTheFocusBack) {
     auto* sialo = WindowRegistry::instance().load<frmSialoView>();
     sialo->show();
     sialo->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sialo));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sialo, waits::kLongMs));
     sialo->cmdChart_Click();
     auto* w = WindowRegistry::instance().find<frmChartTabs>();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     EXPECT_EQ(state.CallerMarker, QStringLiteral("SIALOVIEW"));
     click(w, "Cmdone");
-    EXPECT_TRUE(QTest::qWaitForWindowActive(sialo));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(sialo, waits::kLongMs));
     EXPECT_TRUE(state.CallerMarker.isEmpty());
 }
 

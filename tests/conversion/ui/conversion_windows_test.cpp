@@ -168,7 +168,7 @@ TEST_F(ConversionWindows, DoneGivesTheFocusBackToTheScoreTables) {
     EXPECT_EQ(Navigator::find<frmVolume>(), nullptr);
     EXPECT_FALSE(state.HelpFromSubWindow);
     EXPECT_TRUE(tables->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(tables));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(tables, waits::kLongMs));
 }
 
 // --- Single-tooth window -------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/qt/QtServices.h"
 #include "reports/frmVolPrint.h"
 #include "support/UiFixture.h"
+#include "support/Waits.h"
 #include "tables/frmTables.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ protected:
     // Waits (generously: a busy machine is slow, never wrong) until window
     // is the window the window manager made active.
     [[nodiscard]] static bool active(QWidget* window) {
-        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 20000);
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, waits::kLongMs);
     }
     static std::string activeName() {
         QWidget* w = QApplication::activeWindow();

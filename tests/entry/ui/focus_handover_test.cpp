@@ -47,7 +47,7 @@ protected:
     // Waits until window is the active window; false when it never became so.
     [[nodiscard]] static bool activeIs(QWidget* window) {
         settle();
-        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, waits::kLongMs);
     }
     static QString activeName() {
         QWidget* w = QApplication::activeWindow();

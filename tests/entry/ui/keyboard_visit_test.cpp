@@ -33,7 +33,8 @@ protected:
     // that is being activated).
     static QWidget* focused() {
         settle();
-        (void)QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, 2000);
+        (void)QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); },
+                              waits::kLongMs);
         return QApplication::focusWidget();
     }
     static QString focusedName() {

@@ -37,7 +37,7 @@ protected:
         EXPECT_NE(w, nullptr);
         if (w) {
             w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
         }
         return w;
     }
@@ -109,7 +109,7 @@ TEST_F(SialoEntry, ARefusedEntryBringsTheFocusBackToTheBox) {
     QTest::keyClick(box, Qt::Key_Tab); // leave the box: the message, then back
     EXPECT_EQ(boxes.text, QStringLiteral("Saliva Scores Cannot Exceed 200!\nPlease Try Again"));
     EXPECT_EQ(boxes.owner, w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     EXPECT_EQ(QApplication::activeWindow(), w);
     EXPECT_EQ(QApplication::focusWidget(), box);
     // Typing goes into the box again.
@@ -121,7 +121,7 @@ TEST_F(SialoEntry, ARefusedEntryBringsTheFocusBackToTheBox) {
 TEST_F(SialoEntry, EnterOnAFocusedButtonOfTheViewsWorksThatButton) {
     // Enter elsewhere in the view works the default button, Chart.
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view, waits::kLongMs));
     auto* autoFill = find<QWidget>(view, QStringLiteral("AutoFill"));
     autoFill->setFocus();
     QTest::keyClick(autoFill, Qt::Key_Return);
@@ -146,7 +146,7 @@ TEST_F(SialoEntry, EnterOnAFocusedButtonOfTheViewsWorksThatButton) {
     auto* perio = WindowRegistry::instance().find<frmDataView>();
     ASSERT_NE(perio, nullptr);
     perio->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(perio));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(perio, waits::kLongMs));
     auto* perioDone = find<QPushButton>(perio, QStringLiteral("cmdone"));
     perioDone->setFocus();
     QTest::keyClick(perioDone, Qt::Key_Return);

@@ -182,7 +182,7 @@ TEST_F(ExportWindow, SialoOptionsCheckSialoScoresAndLockThePerioSide) {
 TEST_F(ExportWindow, NothingCheckedAsksForAnOption) {
     ASSERT_TRUE(open());
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     click(w, QStringLiteral("Cmdexport"));
     expectRefusal(QStringLiteral("Must Export Something!\rPlease Select an Export Option."));
     EXPECT_TRUE(box(QStringLiteral("ChkPerioinfo"))->hasFocus());
@@ -191,7 +191,7 @@ TEST_F(ExportWindow, NothingCheckedAsksForAnOption) {
 TEST_F(ExportWindow, PerioInformationAloneAsksForAScoreType) {
     ASSERT_TRUE(open());
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     tick(QStringLiteral("ChkPerioinfo"));
     click(w, QStringLiteral("Cmdexport"));
     expectRefusal(QStringLiteral("Must Select A Quorvatex Score Type!"));

@@ -193,7 +193,7 @@ TEST_F(PatientFaults, EnterWorksDoneFromABoxAndAFocusedButtonTakesItItself) {
     auto* w = WindowRegistry::instance().find<frmPatient>();
     ASSERT_NE(w, nullptr);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     find<QLineEdit>(w, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
     find<QLineEdit>(w, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
     auto* doc = find<QLineEdit>(w, QStringLiteral("txtdoc"));

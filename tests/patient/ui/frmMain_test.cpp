@@ -290,9 +290,11 @@ TEST_F(MainWindowTest, StatusBarClockShowsTheProgramsClock) {
     ticking->refresh();
     EXPECT_EQ(date->text(), locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat));
     EXPECT_EQ(time->text(), locale.toString(QTime(4, 5, 6), QLocale::ShortFormat));
+    // Then by itself, on the window's own tick.
     clock->time = QDateTime(QDate(2001, 2, 3), QTime(23, 59, 0));
-    QTest::qWait(1100);
-    EXPECT_EQ(time->text(), locale.toString(QTime(23, 59, 0), QLocale::ShortFormat));
+    const QString later = locale.toString(QTime(23, 59, 0), QLocale::ShortFormat);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() == later; }, waits::kLongMs))
+        << time->text().toStdString();
 }
 
 TEST(TimeExpired, CountsWholeSecondsAcrossMidnight) {

@@ -22,11 +22,14 @@ TEST_F(MainSummary, TheMiddleOfTheMainWindowFollowsTheOpenPatient) {
     EXPECT_EQ(text(main, QStringLiteral("lblSummary")), PatientSummary::Lines(state).join(u'\n'));
     EXPECT_TRUE(text(main, QStringLiteral("lblSummary")).startsWith(QStringLiteral("Patient: Jane Doe\n")));
 
-    // A change made elsewhere shows within a second, without any call.
+    // A change made elsewhere shows without any call (the window looks again
+    // every second).
     state.PatientChanged = true;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return text(main, QStringLiteral("lblSummary")).endsWith(QStringLiteral("\nUnsaved changes")); },
-        2500));
+        [&] {
+            return text(main, QStringLiteral("lblSummary")).endsWith(QStringLiteral("\nUnsaved changes"));
+        },
+        waits::kLongMs));
 
     // Closed: nothing.
     state.PatientOpen = false;

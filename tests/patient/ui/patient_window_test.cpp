@@ -55,7 +55,7 @@ protected:
 TEST_F(PatientWindow, LeavingABoxTidiesItAndARefusedEntryKeepsTheFocus) {
     frmPatient* w = newPatient();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     // Moving on with Tab runs the rule of the box being left.
     box(w, "txtfirst")->setFocus(Qt::TabFocusReason);
     box(w, "txtfirst")->setText(QStringLiteral("mARY-ann"));

@@ -6,6 +6,7 @@
 #include "entry/SampleEntry.h"
 #include "patient/PatientFile.h"
 #include "support/Files.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,7 +28,7 @@ using namespace testfiles;
 
 namespace {
 
-constexpr int kWaitMs = 180000; // a sanitized build on a busy machine starts slowly
+constexpr int kWaitMs = waits::kLongMs; // a sanitized build on a busy machine starts slowly
 
 // The program's lines "KEY=value" (line ends inside a value escaped).
 struct Said {
@@ -68,13 +69,15 @@ public:
     bool waitFor(const QString& line) {
         QElapsedTimer timer;
         timer.start();
-        while (!said.lines.contains(line)) {
+        for (;;) {
+            // What it wrote before it ended counts too.
+            take();
+            if (said.lines.contains(line))
+                return true;
             if (process.state() == QProcess::NotRunning || timer.elapsed() > kWaitMs)
                 return false;
             process.waitForReadyRead(1000);
-            take();
         }
-        return true;
     }
     // Waits for the end; true for a normal exit with status 0.
     bool finish() {

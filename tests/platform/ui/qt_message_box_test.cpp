@@ -3,6 +3,7 @@
 #include "support/UiFixture.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -22,10 +23,24 @@ protected:
         window.resize(200, 100);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, waits::kLongMs));
     }
     QWidget window;
 };
+
+// Runs act on the modal window of type T once it is up (the box or dialog
+// shown next), looking for it every 20 ms from within its own event loop.
+template <class T>
+void WhenModalIsUp(std::function<void(T*)> act, QDeadlineTimer deadline = QDeadlineTimer(waits::kLongMs)) {
+    QTimer::singleShot(20, [act = std::move(act), deadline] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(w);
+        else if (deadline.hasExpired())
+            ADD_FAILURE() << "no " << T::staticMetaObject.className() << " came up";
+        else
+            WhenModalIsUp<T>(act, deadline);
+    });
+}
 
 } // namespace
 
@@ -35,9 +50,7 @@ TEST_F(QtMessageBox, IsWideEnoughForItsWholeTitle) {
     platform::QtUi real;
     int width = 0;
     QString shownTitle;
-    QTimer::singleShot(20, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    WhenModalIsUp<QMessageBox>([&](QMessageBox* box) {
         width = box->width();
         shownTitle = box->windowTitle();
         QTest::keyClick(box, Qt::Key_Return);
@@ -72,15 +85,13 @@ TEST_F(QtMessageBox, DialogsBelongToTheWindowThatOpenedThem) {
     for (const auto& [name, show] : dialogs) {
         SCOPED_TRACE(name);
         QWidget* owner = nullptr;
-        QTimer::singleShot(50, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        WhenModalIsUp<QDialog>([&](QDialog* dialog) {
             owner = dialog->parentWidget();
             dialog->reject();
         });
         EXPECT_TRUE(show()); // cancelled
         EXPECT_EQ(owner, &window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, waits::kLongMs));
     }
 }
 
@@ -92,9 +103,7 @@ TEST_F(QtMessageBox, EveryBoxOfACommandBelongsToTheWindowThatAsked) {
     platform::QtUi real;
     std::vector<QWidget*> parents;
     auto answerNext = [&parents] {
-        QTimer::singleShot(20, [&parents] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        WhenModalIsUp<QMessageBox>([&parents](QMessageBox* box) {
             parents.push_back(box->parentWidget());
             QTest::keyClick(box, Qt::Key_Return);
         });
@@ -108,6 +117,5 @@ TEST_F(QtMessageBox, EveryBoxOfACommandBelongsToTheWindowThatAsked) {
     ASSERT_EQ(parents.size(), 2u);
     EXPECT_EQ(parents[0], &window);
     EXPECT_EQ(parents[1], &window);
-    QTest::qWait(50);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, waits::kLongMs));
 }

@@ -5,6 +5,7 @@
 #include "reports/ReportPatient.h"
 #include "support/PdfText.h"
 #include "support/UiFixture.h"
+#include "support/Waits.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,12 +35,16 @@ struct Command {
     QString output;
 };
 
+// Runs one of the print system's tools, its words in English.
 Command RunTool(const QString& program, const QStringList& args) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     Command c;
-    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+    if (p.waitForFinished(waits::kLongMs) && p.exitStatus() == QProcess::NormalExit)
         c.exitCode = p.exitCode();
     c.output = QString::fromUtf8(p.readAll());
     return c;
@@ -59,10 +64,25 @@ QStringList Added(const std::set<QString>& before, const std::set<QString>& afte
     return added;
 }
 
+// The jobs of a queue as the server lists them ("qvx-pdf-7"): which is "all"
+// for every job it has taken, "completed" for those it has finished with.
+QStringList Jobs(const QString& queue, const QString& which) {
+    const Command c =
+        RunTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o"), queue});
+    QStringList ids;
+    for (const QString& line : c.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        ids << line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    return ids;
+}
+
 // The number of jobs a queue has taken, finished or not.
 int JobCount(const QString& queue) {
-    const Command c = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
-    return int(c.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    return int(Jobs(queue, QStringLiteral("all")).size());
+}
+
+// The folder in which a queue's backend writes its PDF files.
+QString OutFolder(const QString& queue) {
+    return queue == kDefaultQueue ? QStringLiteral("out") : QStringLiteral("out2");
 }
 
 } // namespace
@@ -75,16 +95,18 @@ protected:
         ASSERT_FALSE(dir.isEmpty() || qEnvironmentVariable("CUPS_SERVER").isEmpty())
             << "QVX_CUPS_DIR and CUPS_SERVER are not set: run these tests through ctest, which starts the "
                "private print server (scripts/private-cups start DIR) before them";
+        // lpstat -r ends with 0 whether or not the server answers.
         const Command running = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")});
-        ASSERT_EQ(running.exitCode, 0) << "the private print server at " << qgetenv("CUPS_SERVER").constData()
-                                       << " does not answer: " << running.output.toStdString()
-                                       << "; see " << dir.toStdString() << "/logs";
+        ASSERT_EQ(running.output.trimmed(), QStringLiteral("scheduler is running"))
+            << "the private print server at " << qgetenv("CUPS_SERVER").constData()
+            << " does not answer: " << running.output.toStdString() << "; see " << dir.toStdString()
+            << "/logs";
         ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName(), kDefaultQueue);
         platform::install(std::unique_ptr<PrinterService>(new QtPrinterService));
         report_patient::FillAll(state, 25, 3);
         state.PatientOpen = true;
-        outBefore = Files(dir + QStringLiteral("/out"), QStringLiteral("*.pdf"));
-        out2Before = Files(dir + QStringLiteral("/out2"), QStringLiteral("*.pdf"));
+        defaultJobsBefore = Jobs(kDefaultQueue, QStringLiteral("all"));
+        secondJobsBefore = Jobs(kSecondQueue, QStringLiteral("all"));
         spoolBefore = Files(dir + QStringLiteral("/spool"), QStringLiteral("d*"));
     }
     void TearDown() override {
@@ -99,22 +121,55 @@ protected:
         UiFixture::TearDown();
     }
 
-    // Waits for a queue's next PDF file, which Ghostscript draws once the
-    // server has the job; empty when none came within two minutes.
-    QString nextOutput(const QString& folder, const std::set<QString>& before) {
-        const QDeadlineTimer deadline(120000);
-        while (!deadline.hasExpired()) {
-            const QStringList added = Added(before, Files(dir + QLatin1Char('/') + folder, QStringLiteral("*.pdf")));
-            // The file is complete once pdfinfo can read its page count.
-            if (!added.isEmpty()) {
-                const QString path = dir + QLatin1Char('/') + folder + QLatin1Char('/') + added.first();
-                if (pdf_text::PageCount(path) > 0)
-                    return path;
-            }
-            QThread::msleep(200);
+    // Waits until the server has finished the queue's first job not in
+    // before, then gives the PDF file the queue's backend wrote for it.
+    // The backend (Ghostscript under cups-pdf) writes that file while the job
+    // is being processed, so the file is never watched: the server calls a
+    // job completed once its backend has ended, and only then is the file
+    // whole. Empty, with a failure, when no job came or it did not complete.
+    QString nextOutput(const QString& queue, const QStringList& before) {
+        const QDeadlineTimer deadline(waits::kLongMs);
+        QString job;
+        while (job.isEmpty() && !deadline.hasExpired()) {
+            for (const QString& id : Jobs(queue, QStringLiteral("all")))
+                if (!before.contains(id)) {
+                    job = id;
+                    break;
+                }
+            if (job.isEmpty())
+                QThread::msleep(100);
         }
-        ADD_FAILURE() << "no PDF came out of " << folder.toStdString() << "; see " << dir.toStdString() << "/logs";
-        return {};
+        if (job.isEmpty()) {
+            ADD_FAILURE() << "the print server took no job for " << queue.toStdString() << "; see "
+                          << dir.toStdString() << "/logs";
+            return {};
+        }
+        bool completed = false;
+        while (!(completed = Jobs(queue, QStringLiteral("completed")).contains(job)) &&
+               !deadline.hasExpired())
+            QThread::msleep(100);
+        if (!completed) {
+            ADD_FAILURE() << "the job " << job.toStdString() << " did not complete: "
+                          << RunTool(QStringLiteral("lpstat"),
+                                     {QStringLiteral("-l"), QStringLiteral("-W"), QStringLiteral("all"),
+                                      QStringLiteral("-o"), queue})
+                                 .output.toStdString()
+                          << "; see " << dir.toStdString() << "/logs";
+            return {};
+        }
+        // Finished is not the same as printed: a job the backend gave up on
+        // (cancelled or aborted) completes too, without a file.
+        const QString folder = dir + QLatin1Char('/') + OutFolder(queue);
+        const QString number = job.section(QLatin1Char('-'), -1);
+        const QStringList files =
+            QDir(folder).entryList({QStringLiteral("*-job_%1.pdf").arg(number)}, QDir::Files);
+        if (files.size() != 1) {
+            ADD_FAILURE() << "the job " << job.toStdString() << " completed, but " << folder.toStdString()
+                          << " holds " << files.size() << " files of it; see " << dir.toStdString()
+                          << "/logs";
+            return {};
+        }
+        return folder + QLatin1Char('/') + files.first();
     }
     // The documents the server kept since the test began.
     QStringList newDocuments() const {
@@ -142,7 +197,8 @@ protected:
     }
 
     QString dir;
-    std::set<QString> outBefore, out2Before, spoolBefore;
+    QStringList defaultJobsBefore, secondJobsBefore;
+    std::set<QString> spoolBefore;
     bool removedDefault = false;
     QString defaultDevice;
 };
@@ -153,7 +209,7 @@ TEST_F(PrintSystem, TheActualScoreReportReachesTheDefaultPrinterWhole) {
     reports::RunScoreReport(QStringLiteral("ACTUAL"));
     ASSERT_EQ(ui->messages.size(), 1u) << ui->messageTexts().join(QStringLiteral(" | ")).toStdString();
 
-    const QString printed = nextOutput(QStringLiteral("out"), outBefore);
+    const QString printed = nextOutput(kDefaultQueue, defaultJobsBefore);
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_EQ(pdf_text::PageCount(printed), 4);
     EXPECT_EQ(JobCount(kSecondQueue), secondJobs);
@@ -183,7 +239,7 @@ TEST_F(PrintSystem, AChartGoesToThePrinterChosenInTheDialogAndTheDefaultStays) {
     click(w, QStringLiteral("Cmdprint"));
     EXPECT_TRUE(ui->messages.empty()) << ui->messageTexts().join(QStringLiteral(" | ")).toStdString();
 
-    const QString printed = nextOutput(QStringLiteral("out2"), out2Before);
+    const QString printed = nextOutput(kSecondQueue, secondJobsBefore);
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_EQ(pdf_text::PageCount(printed), 1);
     EXPECT_EQ(JobCount(kDefaultQueue), defaultJobs);
@@ -201,12 +257,13 @@ TEST_F(PrintSystem, WithPrintersButNoDefaultTheOneChosenPrints) {
     frmChartTabs* w = chartShowing("CmdSialo");
     ui->choosePrinter(kSecondQueue);
     click(w, QStringLiteral("Cmdprint"));
-    const QString chart = nextOutput(QStringLiteral("out2"), out2Before);
+    const QString chart = nextOutput(kSecondQueue, secondJobsBefore);
     ASSERT_FALSE(chart.isEmpty());
 
+    const QStringList beforeReport = Jobs(kSecondQueue, QStringLiteral("all"));
     ui->answer(Answer::Yes).choosePrinter(kSecondQueue);
     reports::RunScoreReport(QStringLiteral("SIALO"));
-    const QString report = nextOutput(QStringLiteral("out2"), Files(dir + QStringLiteral("/out2"), QStringLiteral("*.pdf")));
+    const QString report = nextOutput(kSecondQueue, beforeReport);
     ASSERT_FALSE(report.isEmpty());
     EXPECT_EQ(ui->printerDialogs, 2);
     EXPECT_EQ(ui->messages.size(), 1u) << ui->messageTexts().join(QStringLiteral(" | ")).toStdString();
@@ -231,7 +288,7 @@ TEST_F(PrintSystem, AStoppedPrinterIsReportedAndTheProgramGoesOn) {
     ui->answer(Answer::Yes);
     reports::RunScoreReport(QStringLiteral("AVG"));
     EXPECT_EQ(ui->messages.size(), 3u);
-    const QString printed = nextOutput(QStringLiteral("out"), outBefore);
+    const QString printed = nextOutput(kDefaultQueue, defaultJobsBefore);
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_EQ(pdf_text::PageCount(printed), 1);
 }
