@@ -291,8 +291,9 @@ bool frmPatient::namesPresent() {
 void frmPatient::cmdok_Click() {
     if (!namesPresent())
         return;
-    // Done may come without the focused box being left (Enter), so every
-    // box is checked here, in the order of the window.
+    // Done may come without the focused box being left (the typed input kept
+    // as the patient goes), so every box is checked here, in the order of the
+    // window.
     for (QLineEdit* box :
          {txtnum, txtfirst, txtlast, txtaddr, txt2addr, txtown, txtstate, txtzip, txthome, txtbus, txtdoc})
         if (refuseUnkeepable(box))

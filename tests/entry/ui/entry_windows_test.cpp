@@ -719,7 +719,7 @@ TEST_F(EntryWindows, SialoScoreLeftInTheBoxIsKeptAfterCancel) {
     auto* box = find<QLineEdit>(w, QStringLiteral("txtsaliva"));
     box->setFocus();
     box->setText(QStringLiteral("45"));
-    find<QPushButton>(w, QStringLiteral("cmdcancel"))->setFocus(Qt::MouseFocusReason); // leave the box
+    QTest::keyClick(box, Qt::Key_Tab); // leave the box
     EXPECT_EQ(state.Patient.SialoData[7][1].text(), QStringLiteral(" 454"));
     EXPECT_TRUE(state.PatientChanged);
     click(w, QStringLiteral("cmdcancel"));
