@@ -105,7 +105,9 @@ frmPatient::frmPatient() {
                   left + 4320, QStyle::SP_DialogHelpButton);
     connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmPatient::cmdHelp_Click);
-    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
+    // The first key typed goes to the patient number; Tab goes down the boxes
+    // as they read, then along the buttons.
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtnum});
 
     // Load: the main window steps aside while the patient is edited.
     Navigator::hideMain();

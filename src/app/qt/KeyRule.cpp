@@ -41,6 +41,10 @@ protected:
                                                      : static_cast<QWidget*>(declared.defaultButton.data());
             if (first && first->isEnabled() && first->focusPolicy() != Qt::NoFocus)
                 first->setFocus(Qt::OtherFocusReason);
+            // The styles draw the focus ring of a button or a check box only
+            // after a focus move by keyboard; the first focus is shown as if
+            // Tab had put it there, until the user clicks.
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
         }
         return QObject::eventFilter(watched, event);
     }

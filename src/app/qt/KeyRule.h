@@ -20,7 +20,8 @@ class QLineEdit;
 //   as its close box would, and a window whose Escape is Ignore (the main
 //   window) does nothing, so Escape never asks to end the program.
 // - When the window is first shown the focus goes to firstFocus, else to the
-//   default button.
+//   control the window gave it while it was built, else to the default
+//   button; its focus ring shows from the start.
 namespace WindowKit {
 
 enum class EscapeKey {

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +58,8 @@ struct WindowKeys {
     std::set<QString> notByTab = {};
     // What the user has done in the window before the keys are pressed.
     std::function<void(QWidget*)> prepare = {};
+    // Where the first Tabs go from the first focus, in order.
+    std::vector<const char*> tabs = {};
     // For a window that checks typed entries: one its box refuses.
     std::optional<Refused> refused = {};
 };
@@ -70,7 +74,8 @@ const std::vector<WindowKeys>& windows() {
          .defaultButton = "",
          .cancelButton = "",
          .escape = EscapeKey::Close,
-         .otherButton = "cmdBack"},
+         .otherButton = "cmdBack",
+         .tabs = {"cmdBack", "cmdForward", "cmdHelp", "cmdExit"}},
         {.window = "frmCalculator",
          .firstFocus = "CmdMode",
          .defaultButton = "CmdCalc",
@@ -82,12 +87,14 @@ const std::vector<WindowKeys>& windows() {
          // The keypad takes the focus by click only: the keys work it from
          // CmdMode.
          .notByTab = {"CmdNum_0", "CmdNum_1", "CmdNum_2", "CmdNum_3", "CmdNum_4", "CmdNum_5", "CmdNum_6",
-                      "CmdNum_7", "CmdNum_8", "CmdNum_9", "CmdAC", "CmdClear", "CmdCalc", "CmdOK"}},
+                      "CmdNum_7", "CmdNum_8", "CmdNum_9", "CmdAC", "CmdClear", "CmdCalc", "CmdOK"},
+         .tabs = {"CmdMode"}},
         {.window = "frmCalendar",
          .firstFocus = "MonthView",
          .defaultButton = "",
          .cancelButton = "cmdCancel",
-         .otherButton = "cmdHelp"},
+         .otherButton = "cmdHelp",
+         .tabs = {"cmdCancel", "cmdHelp"}},
         {.window = "frmCalibrate",
          .firstFocus = "Cmdcancel",
          .defaultButton = "Cmdcancel",
@@ -99,11 +106,15 @@ const std::vector<WindowKeys>& windows() {
          .defaultButton = "CmdAverage",
          .cancelButton = "Cmdone",
          .otherButton = "CmdHelp"},
+        // The scores, then the buttons (Done waits for a fit); Enter is
+        // still Calibrate.
         {.window = "frmCurve",
-         .firstFocus = "cmdcal",
+         .firstFocus = "persial_val_1",
          .defaultButton = "cmdcal",
          .cancelButton = "Cmdcancel",
          .otherButton = "Cmdhelp",
+         .tabs = {"persial_val_2", "persial_val_3", "persial_val_4", "persial_val_5", "cmdcal", "Cmdcancel",
+                  "Cmdhelp", "persial_val_1"},
          .refused = Refused{"persial_val_1", "3x", "Invalid Character(s) Entered in Quorvatex Score!"}},
         {.window = "frmDataView",
          .firstFocus = "color_8",
@@ -120,17 +131,21 @@ const std::vector<WindowKeys>& windows() {
          .defaultButton = "",
          .cancelButton = "",
          .escape = EscapeKey::Close},
+        // The patient number, the boxes as they read, then the buttons.
         {.window = "frmPatient",
-         .firstFocus = "cmdok",
+         .firstFocus = "txtnum",
          .defaultButton = "cmdok",
          .cancelButton = "cmdcancel",
          .otherButton = "cmdHelp",
+         .tabs = {"txtfirst", "txtlast", "txtaddr", "txt2addr", "txtown", "txtstate", "txtzip", "txthome",
+                  "txtbus", "txtdoc", "cmdok", "cmdcancel", "cmdNotes", "cmdHelp", "txtnum"},
          .refused = Refused{"txtzip", "123", "Invalid Entry for Zip Code"}},
         {.window = "frmSaliva",
          .firstFocus = "txtsaliva",
          .defaultButton = "cmdok",
          .cancelButton = "cmdcancel",
          .otherButton = "cmdHelp",
+         .tabs = {"cmdok", "cmdcancel", "cmdreset", "cmdHelp", "txtsaliva"},
          .refused = Refused{"txtsaliva", "12a", "Non-Numeric Entry Not Permitted!"}},
         {.window = "frmSelect",
          .firstFocus = "CmdCharts",
@@ -173,12 +188,15 @@ const std::vector<WindowKeys>& windows() {
                      actual->click();
              }},
         // Tooth 8 at an Auto-Filled visit: sites 2 and 4 selected, no scores
-        // yet. The first score box has the focus.
+        // yet. The first score box has the focus, the scores are one Tab
+        // apart, then the check boxes of the sites after them, the buttons.
         {.window = "frmTooth",
          .firstFocus = "vals_2",
          .defaultButton = "cmdok",
          .cancelButton = "cmdcancel",
          .otherButton = "cmdHelp",
+         .tabs = {"vals_4", "Check_5", "Check_6", "cmdok", "cmdcancel", "cmdreset", "cmdHelp", "Check_1",
+                  "vals_2"},
          .refused = Refused{"vals_2", "12a", "Invalid Character(s) in Sample Value!"}},
         {.window = "frmToothView",
          .firstFocus = "cmdOK",
@@ -444,6 +462,48 @@ TEST_F(KeyboardRule, RepeatedTabReachesEveryEnabledButton) {
                 continue;
             EXPECT_TRUE(reached.count(b->objectName())) << "Tab never reaches " << b->objectName().toStdString();
         }
+    }
+}
+
+TEST_F(KeyboardRule, TheFirstFocusIsShownAndTabGoesOnInReadingOrder) {
+    for (const WindowKeys& row : windows()) {
+        if (!*row.firstFocus)
+            continue;
+        SCOPED_TRACE(row.window);
+        QWidget* w = open(row);
+        if (!w)
+            continue;
+        // The style draws the focus ring of the control it is given.
+        QWidget* focus = w->focusWidget();
+        EXPECT_NE(focus, nullptr);
+        if (!focus)
+            continue;
+        QStyleOption option;
+        option.initFrom(focus);
+        EXPECT_TRUE(option.state & QStyle::State_HasFocus) << focusName(w).toStdString();
+        EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange) << focusName(w).toStdString();
+        for (const char* stop : row.tabs) {
+            press(w, Qt::Key_Tab);
+            EXPECT_EQ(focusName(w), QString::fromLatin1(stop));
+        }
+    }
+}
+
+TEST_F(KeyboardRule, TheFirstKeyTypedLandsInTheFirstBox) {
+    const struct {
+        const char* window;
+        const char* typed;
+        const char* box;
+    } cases[] = {{"frmPatient", "P-1042", "txtnum"},
+                 {"frmCurve", "25", "persial_val_1"},
+                 {"frmSaliva", "77", "txtsaliva"},
+                 {"frmTooth", "33", "vals_2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open({c.window, "", "", ""});
+        ASSERT_NE(w, nullptr);
+        QTest::keyClicks(w->focusWidget() ? w->focusWidget() : w, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(w, QString::fromLatin1(c.box)), QString::fromLatin1(c.typed));
     }
 }
 
