@@ -105,6 +105,7 @@ frmTooth::frmTooth() {
                                       QStringLiteral("Return to Mouth View and Save Selections"), 5520, 2640,
                                       1080, 420);
     ok->setDefault(true);
+    done_ = ok;
     connect(ok, &QPushButton::clicked, this, &frmTooth::cmdok_Click);
     auto* cancel =
         ControlKit::makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
@@ -264,8 +265,9 @@ bool frmTooth::checkEntry(int k, bool markChanged) {
         const auto held = leave_->hold();
         ui().ask(ToothEntryMessage(fault));
     }
-    // A range error leaves the focus where the user put it.
-    if (fault != EntryFault::OutOfRange)
+    // A range error leaves the focus where the user put it, unless on Done
+    // (a click or Enter), which would only refuse the score again.
+    if (fault != EntryFault::OutOfRange || focusWidget() == done_)
         box->setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -74,5 +74,6 @@ private:
     int sampleAverage_ = 0;
     bool clearingSites_ = false;
     FocusLeave* leave_ = nullptr;
+    QWidget* done_ = nullptr;
     QWidget* lastButton_ = nullptr; // Tab goes on from it into the sites
 };

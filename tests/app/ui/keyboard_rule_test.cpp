@@ -60,8 +60,8 @@ struct WindowKeys {
     std::function<void(QWidget*)> prepare = {};
     // Where the first Tabs go from the first focus, in order.
     std::vector<const char*> tabs = {};
-    // For a window that checks typed entries: one its box refuses.
-    std::optional<Refused> refused = {};
+    // For a window that checks typed entries: entries its boxes refuse.
+    std::vector<Refused> refused = {};
 };
 
 void nothing(ScriptedUi&) {}
@@ -115,7 +115,8 @@ const std::vector<WindowKeys>& windows() {
          .otherButton = "Cmdhelp",
          .tabs = {"persial_val_2", "persial_val_3", "persial_val_4", "persial_val_5", "cmdcal", "Cmdcancel",
                   "Cmdhelp", "persial_val_1"},
-         .refused = Refused{"persial_val_1", "3x", "Invalid Character(s) Entered in Quorvatex Score!"}},
+         .refused = {{"persial_val_1", "3x", "Invalid Character(s) Entered in Quorvatex Score!"},
+                     {"persial_val_2", "250", "Incorrect Range Specified"}}},
         {.window = "frmDataView",
          .firstFocus = "color_8",
          .defaultButton = "cmdchart",
@@ -139,14 +140,15 @@ const std::vector<WindowKeys>& windows() {
          .otherButton = "cmdHelp",
          .tabs = {"txtfirst", "txtlast", "txtaddr", "txt2addr", "txtown", "txtstate", "txtzip", "txthome",
                   "txtbus", "txtdoc", "cmdok", "cmdcancel", "cmdNotes", "cmdHelp", "txtnum"},
-         .refused = Refused{"txtzip", "123", "Invalid Entry for Zip Code"}},
+         .refused = {{"txtzip", "123", "Invalid Entry for Zip Code"},
+                     {"txthome", "12345", "Invalid Entry for Home Phone"}}},
         {.window = "frmSaliva",
          .firstFocus = "txtsaliva",
          .defaultButton = "cmdok",
          .cancelButton = "cmdcancel",
          .otherButton = "cmdHelp",
          .tabs = {"cmdok", "cmdcancel", "cmdreset", "cmdHelp", "txtsaliva"},
-         .refused = Refused{"txtsaliva", "12a", "Non-Numeric Entry Not Permitted!"}},
+         .refused = {{"txtsaliva", "12a", "Non-Numeric Entry Not Permitted!"}}},
         {.window = "frmSelect",
          .firstFocus = "CmdCharts",
          .defaultButton = "",
@@ -197,7 +199,10 @@ const std::vector<WindowKeys>& windows() {
          .otherButton = "cmdHelp",
          .tabs = {"vals_4", "Check_5", "Check_6", "cmdok", "cmdcancel", "cmdreset", "cmdHelp", "Check_1",
                   "vals_2"},
-         .refused = Refused{"vals_2", "12a", "Invalid Character(s) in Sample Value!"}},
+         // A score out of range leaves the focus where the user puts it,
+         // except on Done.
+         .refused = {{"vals_2", "12a", "Invalid Character(s) in Sample Value!"},
+                     {"vals_4", "201", "Incorrect Range Specified"}}},
         {.window = "frmToothView",
          .firstFocus = "cmdOK",
          .defaultButton = "cmdOK",
@@ -510,32 +515,33 @@ TEST_F(KeyboardRule, TheFirstKeyTypedLandsInTheFirstBox) {
 TEST_F(KeyboardRule, EnterOrAClickWithARefusedEntryShowsTheCheckAndStoresNothing) {
     enum class Way { Enter, Click };
     for (const WindowKeys& row : windows()) {
-        if (!row.refused)
-            continue;
-        for (Way way : {Way::Enter, Way::Click}) {
-            SCOPED_TRACE(std::string(row.window) + (way == Way::Enter ? " Enter" : " click"));
-            QPointer<QWidget> w = open(row); // gone should Enter end the window
-            if (!w)
-                continue;
-            QLineEdit* box = typeRefused(w, *row.refused);
-            ASSERT_NE(box, nullptr);
-            const QByteArray before = stored();
-            ui->messages.clear();
-            QAbstractButton* done = button(w, row.defaultButton);
-            QSignalSpy worked(done, &QAbstractButton::clicked);
-            if (way == Way::Enter)
-                press(w, Qt::Key_Return);
-            else
-                mouseClick(done);
-            EXPECT_EQ(ui->messages.size(), 1u);
-            if (!ui->messages.empty()) {
-                EXPECT_TRUE(ui->messages[0].text.startsWith(QString::fromLatin1(row.refused->message)))
-                    << ui->messages[0].text.toStdString();
+        for (const Refused& refused : row.refused) {
+            for (Way way : {Way::Enter, Way::Click}) {
+                SCOPED_TRACE(std::string(row.window) + " " + refused.typed +
+                             (way == Way::Enter ? " Enter" : " click"));
+                QPointer<QWidget> w = open(row); // gone should Enter end the window
+                if (!w)
+                    continue;
+                QLineEdit* box = typeRefused(w, refused);
+                ASSERT_NE(box, nullptr);
+                const QByteArray before = stored();
+                ui->messages.clear();
+                QAbstractButton* done = button(w, row.defaultButton);
+                QSignalSpy worked(done, &QAbstractButton::clicked);
+                if (way == Way::Enter)
+                    press(w, Qt::Key_Return);
+                else
+                    mouseClick(done);
+                EXPECT_EQ(ui->messages.size(), 1u);
+                if (!ui->messages.empty()) {
+                    EXPECT_TRUE(ui->messages[0].text.startsWith(QString::fromLatin1(refused.message)))
+                        << ui->messages[0].text.toStdString();
+                }
+                EXPECT_EQ(worked.count(), 0);
+                EXPECT_TRUE(isWindowOpen(row.window));
+                EXPECT_EQ(focusName(w), QString::fromLatin1(refused.box));
+                EXPECT_EQ(stored(), before);
             }
-            EXPECT_EQ(worked.count(), 0);
-            EXPECT_TRUE(isWindowOpen(row.window));
-            EXPECT_EQ(focusName(w), QString::fromLatin1(row.refused->box));
-            EXPECT_EQ(stored(), before);
         }
     }
 }
@@ -556,14 +562,15 @@ TEST_F(KeyboardRule, CancelEscapeAndTheCloseBoxWithARefusedEntryCheckNothing) {
     const std::pair<Way, const char*> ways[] = {
         {Way::Cancel, " Cancel"}, {Way::Escape, " Escape"}, {Way::CloseBox, " close box"}};
     for (const WindowKeys& row : windows()) {
-        if (!row.refused)
+        if (row.refused.empty())
             continue;
+        const Refused& refused = row.refused.front();
         for (const auto& [way, name] : ways) {
             SCOPED_TRACE(std::string(row.window) + name);
             QWidget* w = open(row);
             if (!w)
                 continue;
-            ASSERT_NE(typeRefused(w, *row.refused), nullptr);
+            ASSERT_NE(typeRefused(w, refused), nullptr);
             const QByteArray before = stored();
             ui->messages.clear();
             switch (way) {
