@@ -65,6 +65,8 @@ frmCurve::frmCurve() {
     Curve_Chart->setObjectName(QStringLiteral("Curve_Chart"));
     Curve_Chart->setGeometry(twRect(2775, 120, 7905, 4455));
     Curve_Chart->setRenderHint(QPainter::Antialiasing);
+    // A picture only: Tab goes from the scores straight to the buttons.
+    Curve_Chart->setFocusPolicy(Qt::NoFocus);
     chart->setTitle(QStringLiteral("Standard Calibration Curve"));
     chart->legend()->hide();
     chart->setMargins(QMargins(tw(60), tw(60), tw(60), tw(60)));
@@ -95,7 +97,10 @@ frmCurve::frmCurve() {
     Cmdcancel = button("Cmdcancel", "Cancel", "Ignore Changes", 7785);
     Cmdhelp = button("Cmdhelp", "Help", "Show Curve Help", 9225);
     cmdcal->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = cmdcal, .cancelButton = Cmdcancel});
+    // The first key typed goes to the first score; Tab goes down the scores,
+    // then along the buttons. Enter is still Calibrate.
+    WindowKit::declareKeys(
+        this, {.defaultButton = cmdcal, .cancelButton = Cmdcancel, .firstFocus = persial_val[1]});
     Cmdone->setEnabled(false);
     connect(cmdcal, &QPushButton::clicked, this, &frmCurve::cmdcal_Click);
     connect(Cmdone, &QPushButton::clicked, this, &frmCurve::Cmdone_Click);

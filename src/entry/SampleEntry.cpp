@@ -77,6 +77,35 @@ SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values,
     return out;
 }
 
+SiteStop FirstSiteStop(const SiteSelection& selected) {
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        if (selected[std::size_t(k - 1)])
+            return {k, true};
+    return {1, false};
+}
+
+namespace {
+SiteStop entryStop(const SiteSelection& selected, int site) {
+    return {site, selected[std::size_t(site - 1)]};
+}
+} // namespace
+
+std::optional<SiteStop> NextSiteStop(const SiteSelection& selected, SiteStop from) {
+    if (!from.score && selected[std::size_t(from.site - 1)])
+        return SiteStop{from.site, true};
+    if (from.score)
+        for (int k = from.site + 1; k <= SitesPerTooth; ++k)
+            if (selected[std::size_t(k - 1)])
+                return SiteStop{k, true};
+    if (from.site >= SitesPerTooth)
+        return std::nullopt;
+    return entryStop(selected, from.site + 1);
+}
+
+SiteStop SiteStopAfterButtons(const SiteSelection& selected) {
+    return entryStop(selected, 1);
+}
+
 QString VisitText(int visit) { return QStringLiteral("Visit ") + QString::number(visit); }
 
 QString VisitCountText(int count) { return QStringLiteral("of ") + QString::number(count); }

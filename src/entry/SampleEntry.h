@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // Window-free rules of the sample-entry windows: tooth names, visit stepping
 // and adding, the tooth sample summary, the checks of typed scores and the
@@ -38,6 +39,27 @@ struct SampleSummary {
     int average = 0;
 };
 SampleSummary SummariseSamples(const std::array<QString, SitesPerTooth>& values, int selectedCount);
+
+// Where the keyboard goes in the tooth window: a site's check box or its
+// score box (shown for a selected site only).
+struct SiteStop {
+    int site = 1; // 1..6
+    bool score = false;
+    friend bool operator==(const SiteStop&, const SiteStop&) = default;
+};
+using SiteSelection = std::array<bool, SitesPerTooth>;
+// The first focus: the score box of the first selected site, else the first
+// site's check box.
+SiteStop FirstSiteStop(const SiteSelection& selected);
+// Where Tab goes from a site's stop: from a score box to the score box of the
+// next selected site (the scores of an Auto-Filled visit are one Tab apart),
+// else to the next site's check box; from a selected site's check box to its
+// score box; from another check box into the next site, its score box when it
+// is selected, its check box when not. Empty after the last site: on to the
+// buttons.
+std::optional<SiteStop> NextSiteStop(const SiteSelection& selected, SiteStop from);
+// Where Tab goes from the last button: into the first site as above.
+SiteStop SiteStopAfterButtons(const SiteSelection& selected);
 
 // Label texts of the tooth window.
 // "Visit " and the visit number; "of " and the visit count.

@@ -105,6 +105,7 @@ frmTooth::frmTooth() {
                                       QStringLiteral("Return to Mouth View and Save Selections"), 5520, 2640,
                                       1080, 420);
     ok->setDefault(true);
+    done_ = ok;
     connect(ok, &QPushButton::clicked, this, &frmTooth::cmdok_Click);
     auto* cancel =
         ControlKit::makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
@@ -117,8 +118,11 @@ frmTooth::frmTooth() {
                                         QStringLiteral("Show Site Selection Help"), 6720, 3180, 1080, 420);
     connect(help, &QPushButton::clicked, this, &frmTooth::cmdHelp_Click);
 
-    // Tab walks the sites in order, each check box followed by its own score
-    // box (skipped while the site is not selected), then the buttons.
+    // The chain walks the sites in order, each check box followed by its own
+    // score box (skipped while the site is not selected), then the buttons.
+    // Shift+Tab walks it backwards; Tab skips the check box of a selected
+    // site (focusNextPrevChild), so the scores of an Auto-Filled visit are
+    // one Tab apart.
     QWidget* previous = nullptr;
     auto chain = [this, &previous](QWidget* w) {
         if (previous)
@@ -132,6 +136,7 @@ frmTooth::frmTooth() {
     for (QWidget* w : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset),
                        static_cast<QWidget*>(help)})
         chain(w);
+    lastButton_ = help;
     // Enter is Done, Escape is Cancel; F1 is Help.
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
@@ -162,14 +167,37 @@ void frmTooth::LoadTooth(int tooth, int visit) {
     // The focus starts on the first selected site's score box, or on the
     // first site's check box when none is selected yet; never on Done, where
     // Space or Enter would close the window at once.
-    QWidget* start = Check_[1];
-    for (int k = 1; k <= SitesPerTooth; ++k) {
-        if (Check_[k]->isChecked()) {
-            start = vals_[k];
-            break;
+    stop(FirstSiteStop(selection()))->setFocus(Qt::OtherFocusReason);
+}
+
+SiteSelection frmTooth::selection() const {
+    SiteSelection selected{};
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        selected[std::size_t(k - 1)] = Check_[k]->isChecked();
+    return selected;
+}
+
+QWidget* frmTooth::stop(SiteStop at) const {
+    return at.score ? static_cast<QWidget*>(vals_[at.site]) : static_cast<QWidget*>(Check_[at.site]);
+}
+
+bool frmTooth::focusNextPrevChild(bool next) {
+    QWidget* focus = focusWidget();
+    if (!next || !focus)
+        return QWidget::focusNextPrevChild(next);
+    std::optional<SiteStop> to;
+    if (focus == lastButton_)
+        to = SiteStopAfterButtons(selection());
+    for (int k = 1; k <= SitesPerTooth && !to; ++k)
+        if (focus == Check_[k] || focus == vals_[k]) {
+            to = NextSiteStop(selection(), {k, focus == vals_[k]});
+            if (!to)
+                return QWidget::focusNextPrevChild(next); // on to the buttons
         }
-    }
-    start->setFocus(Qt::OtherFocusReason);
+    if (!to)
+        return QWidget::focusNextPrevChild(next);
+    stop(*to)->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void frmTooth::Check_Click(int k) {
@@ -239,8 +267,9 @@ bool frmTooth::checkEntry(int k, bool markChanged) {
         const auto held = leave_->hold();
         ui().ask(ToothEntryMessage(fault));
     }
-    // A range error leaves the focus where the user put it.
-    if (fault != EntryFault::OutOfRange)
+    // A range error leaves the focus where the user put it, unless on Done
+    // (a click or Enter), which would only refuse the score again.
+    if (fault != EntryFault::OutOfRange || focusWidget() == done_)
         box->setFocus(Qt::OtherFocusReason);
     return false;
 }

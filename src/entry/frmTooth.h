@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "entry/SampleEntry.h"
 
 #include <QWidget>
 
@@ -43,6 +44,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool checkEntry(int k, bool markChanged);
@@ -54,6 +56,8 @@ private:
     bool settleInput();
     void recompute();
     int focusedBox() const;
+    SiteSelection selection() const;
+    QWidget* stop(SiteStop at) const;
     int boxNumber(const QWidget* box) const;
 
     std::array<QCheckBox*, 7> Check_{};
@@ -72,4 +76,6 @@ private:
     // The record the boxes stood for when the tooth was loaded.
     ToothRecord loaded_;
     FocusLeave* leave_ = nullptr;
+    QWidget* done_ = nullptr;
+    QWidget* lastButton_ = nullptr; // Tab goes on from it into the sites
 };

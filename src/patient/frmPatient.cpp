@@ -105,7 +105,9 @@ frmPatient::frmPatient() {
                   left + 4320, QStyle::SP_DialogHelpButton);
     connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmPatient::cmdHelp_Click);
-    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
+    // The first key typed goes to the patient number; Tab goes down the boxes
+    // as they read, then along the buttons.
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtnum});
 
     // Load: the main window steps aside while the patient is edited.
     Navigator::hideMain();
@@ -291,8 +293,9 @@ bool frmPatient::namesPresent() {
 void frmPatient::cmdok_Click() {
     if (!namesPresent())
         return;
-    // Done may come without the focused box being left (Enter), so every
-    // box is checked here, in the order of the window.
+    // Done may come without the focused box being left (the typed input kept
+    // as the patient goes), so every box is checked here, in the order of the
+    // window.
     for (QLineEdit* box :
          {txtnum, txtfirst, txtlast, txtaddr, txt2addr, txtown, txtstate, txtzip, txthome, txtbus, txtdoc})
         if (refuseUnkeepable(box))

@@ -130,6 +130,40 @@ TEST(ToothSamples, AverageRoundsHalfToEvenOverSelectedSites) {
     }
 }
 
+TEST(ToothSamples, TabStopsGoScoreToScoreThenOnThroughTheSitesNotSelected) {
+    // Selection as six flags, "010100" for sites 2 and 4.
+    const auto sel = [](const char* flags) {
+        SiteSelection s{};
+        for (int k = 0; k < SitesPerTooth; ++k)
+            s[std::size_t(k)] = flags[k] == '1';
+        return s;
+    };
+    const SiteStop none{0, false}; // on to the buttons
+    const struct {
+        const char* flags;
+        SiteStop from;
+        SiteStop to;
+    } rows[] = {
+        {"111111", {1, true}, {2, true}},  // an Auto-Filled visit: one Tab a score
+        {"010100", {2, true}, {4, true}},  // over a site not selected
+        {"010100", {4, true}, {5, false}}, // after the last score: the sites after it
+        {"010100", {5, false}, {6, false}}, {"010100", {6, false}, none}, {"111111", {6, true}, none},
+        {"100000", {1, false}, {1, true}}, // a selected site's check box: its score
+        {"100000", {1, true}, {2, false}}, // as a site is being selected by keys
+        {"001000", {2, false}, {3, true}}, // from a check box into the next site
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.flags) + " from " + std::to_string(r.from.site) +
+                     (r.from.score ? " score" : " check"));
+        const std::optional<SiteStop> to = NextSiteStop(sel(r.flags), r.from);
+        EXPECT_EQ(to.value_or(none), r.to);
+    }
+    EXPECT_EQ(FirstSiteStop(sel("000000")), (SiteStop{1, false}));
+    EXPECT_EQ(FirstSiteStop(sel("010100")), (SiteStop{2, true}));
+    EXPECT_EQ(SiteStopAfterButtons(sel("010100")), (SiteStop{1, false}));
+    EXPECT_EQ(SiteStopAfterButtons(sel("110000")), (SiteStop{1, true}));
+}
+
 TEST(ToothSamples, LabelTexts) {
     EXPECT_EQ(SampleCountLoadingText(), QStringLiteral("Number of Samples: 0"));
     EXPECT_EQ(SampleCountText(3), QStringLiteral("Number of Samples:  3"));

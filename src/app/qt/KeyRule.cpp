@@ -41,6 +41,10 @@ protected:
                                                      : static_cast<QWidget*>(declared.defaultButton.data());
             if (first && first->isEnabled() && first->focusPolicy() != Qt::NoFocus)
                 first->setFocus(Qt::OtherFocusReason);
+            // The styles draw the focus ring of a button or a check box only
+            // after a focus move by keyboard; the first focus is shown as if
+            // Tab had put it there, until the user clicks.
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -73,13 +77,28 @@ bool keepsEnter(const QWidget* w) {
 }
 
 // Sees every key press of the program before the control it is meant for.
+//
+// Qt hands a key a control did not take to its parent, then to the parent's
+// parent, up to the window, and the application's filters see it again at
+// each of these steps. The rule decides at the first step only; a key it
+// passed on is followed up the chain by the control it was passed at (each
+// step is the parent of the one before) until the key's release, or the
+// next key, arrives in that window.
 class KeyFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) {
+            if (passedAt_ && passedAt_->window() == receiver->window())
+                passedAt_ = nullptr;
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~Qt::KeypadModifier)
@@ -87,28 +106,42 @@ protected:
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (!enter && key->key() != Qt::Key_Escape)
             return false;
-        auto* receiver = static_cast<QWidget*>(watched);
         QWidget* window = receiver->window();
         const DeclaredKeys* keys = declaredKeys(window);
         if (!keys)
             return false;
-        // The first receiver decides (the focused control, as typing goes,
-        // or a control the key was sent to directly); a key it passed on to
-        // the controls around it has been seen here already.
-        if (event == passed_ && passedAt_ && receiver->isAncestorOf(passedAt_))
+        if (passedAt_ && passedKey_ == key->key() && receiver == passedAt_->parentWidget()) {
+            // The key the rule passed on, handed on by the control below.
+            passedAt_ = receiver;
             return false;
+        }
         QWidget* control = receiver == window ? nullptr : receiver;
-        const bool handled = enter ? onEnter(*keys, control) : onEscape(*keys, window, control);
-        passed_ = handled ? nullptr : event;
-        passedAt_ = receiver;
+        const bool handled = enter ? onEnter(*keys, window, control) : onEscape(*keys, window, control);
+        passedAt_ = handled ? nullptr : receiver;
+        passedKey_ = key->key();
         return handled;
     }
 
 private:
-    const QEvent* passed_ = nullptr;
-    QPointer<QWidget> passedAt_;
+    QPointer<QWidget> passedAt_; // where the rule last passed a key on
+    int passedKey_ = 0;
 
-    static bool onEnter(const DeclaredKeys& keys, QWidget* focus) {
+    // Works button as a click does: a button that takes the focus by click
+    // takes it first, so that the box being left is checked; when the check
+    // refuses the entry (the focus is sent back), the button is not worked.
+    static void work(QAbstractButton* button, QWidget* window) {
+        if (!usable(button))
+            return;
+        if (window->focusWidget() != button && (button->focusPolicy() & Qt::ClickFocus)) {
+            QPointer<QAbstractButton> guard(button);
+            button->setFocus(Qt::OtherFocusReason);
+            if (!guard || window->focusWidget() != button)
+                return;
+        }
+        button->click();
+    }
+
+    static bool onEnter(const DeclaredKeys& keys, QWidget* window, QWidget* focus) {
         if (focus && keepsEnter(focus))
             return false;
         if (focus && isPushButton(focus)) {
@@ -119,8 +152,7 @@ private:
         }
         if (!keys.defaultButton)
             return false;
-        if (usable(keys.defaultButton))
-            keys.defaultButton->click();
+        work(keys.defaultButton, window);
         return true;
     }
 

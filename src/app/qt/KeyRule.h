@@ -11,13 +11,17 @@ class QLineEdit;
 //
 // - Enter works the focused button (or a control that takes Enter itself,
 //   such as a colour box whose click opens something); otherwise it works the
-//   default button. A multi-line text box and a grid cell being edited keep
-//   Enter for themselves, and so does a window without a default button.
+//   default button exactly as a click on it would: the button takes the focus
+//   first, so the box being left is checked (FocusLeave), and a refused entry
+//   keeps the focus in its box and the button unworked. A multi-line text box
+//   and a grid cell being edited keep Enter for themselves, and so does a
+//   window without a default button.
 // - Escape works the cancel or done button; a window that has neither closes
 //   as its close box would, and a window whose Escape is Ignore (the main
 //   window) does nothing, so Escape never asks to end the program.
 // - When the window is first shown the focus goes to firstFocus, else to the
-//   default button.
+//   control the window gave it while it was built, else to the default
+//   button; its focus ring shows from the start.
 namespace WindowKit {
 
 enum class EscapeKey {

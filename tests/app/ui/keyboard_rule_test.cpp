@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/qt/KeyRule.h"
 #include "app/qt/WindowRegistry.h"
+#include "calibration/CalibrationTexts.h"
 #include "calibration/frmCurve.h"
 #include "entry/frmTooth.h"
 #include "patient/PatientFile.h"
@@ -8,17 +9,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -28,14 +33,22 @@ using WindowKit::EscapeKey;
 
 namespace {
 
+// An entry a box refuses as the user leaves it: the box, what is typed and the
+// start of the message.
+struct Refused {
+    const char* box;
+    const char* typed;
+    const char* message;
+};
+
 // One window of the program as the keyboard sees it.
 struct WindowKeys {
     const char* window;
     const char* firstFocus;    // the control that has the focus when it opens
     const char* defaultButton; // "" when the window has none
     const char* cancelButton;  // "" when Escape closes the window or does nothing
-    EscapeKey escape;
-    const char* otherButton; // a button besides the default one; "" when there is none
+    EscapeKey escape = EscapeKey::Cancel;
+    const char* otherButton = ""; // a button besides the default one; "" when there is none
     // The answers to the questions that Enter (on the default or the other
     // button) and Escape lead to.
     std::function<void(ScriptedUi&)> onDefault = {};
@@ -45,53 +58,186 @@ struct WindowKeys {
     std::set<QString> notByTab = {};
     // What the user has done in the window before the keys are pressed.
     std::function<void(QWidget*)> prepare = {};
+    // Where the first Tabs go from the first focus, in order.
+    std::vector<const char*> tabs = {};
+    // For a window that checks typed entries: entries its boxes refuse.
+    std::vector<Refused> refused = {};
 };
 
 void nothing(ScriptedUi&) {}
 
 const std::vector<WindowKeys>& windows() {
     static const std::vector<WindowKeys> rows = {
-        {"frmAbout", "cmdOK", "cmdOK", "cmdOK", EscapeKey::Cancel, ""},
-        {"frmBrowser", "brwWebBrowser", "", "", EscapeKey::Close, "cmdBack"},
-        {"frmCalculator", "CmdMode", "CmdCalc", "CmdOK", EscapeKey::Cancel, "CmdAC", nothing, nothing, nothing,
+        {.window = "frmAbout", .firstFocus = "cmdOK", .defaultButton = "cmdOK", .cancelButton = "cmdOK"},
+        {.window = "frmBrowser",
+         .firstFocus = "brwWebBrowser",
+         .defaultButton = "",
+         .cancelButton = "",
+         .escape = EscapeKey::Close,
+         .otherButton = "cmdBack",
+         .tabs = {"cmdBack", "cmdForward", "cmdHelp", "cmdExit"}},
+        {.window = "frmCalculator",
+         .firstFocus = "CmdMode",
+         .defaultButton = "CmdCalc",
+         .cancelButton = "CmdOK",
+         .otherButton = "CmdAC",
+         .onDefault = nothing,
+         .onOther = nothing,
+         .onEscape = nothing,
          // The keypad takes the focus by click only: the keys work it from
          // CmdMode.
-         {"CmdNum_0", "CmdNum_1", "CmdNum_2", "CmdNum_3", "CmdNum_4", "CmdNum_5", "CmdNum_6", "CmdNum_7",
-          "CmdNum_8", "CmdNum_9", "CmdAC", "CmdClear", "CmdCalc", "CmdOK"}},
-        {"frmCalendar", "MonthView", "", "cmdCancel", EscapeKey::Cancel, "cmdHelp"},
-        {"frmCalibrate", "Cmdcancel", "Cmdcancel", "", EscapeKey::Close, "cmdHelp"},
-        {"frmChartTabs", "CmdAverage", "CmdAverage", "Cmdone", EscapeKey::Cancel, "CmdHelp"},
-        {"frmCurve", "cmdcal", "cmdcal", "Cmdcancel", EscapeKey::Cancel, "Cmdhelp"},
-        {"frmDataView", "color_8", "cmdchart", "cmdone", EscapeKey::Cancel, "cmdHelp"},
-        {"frmMain", "", "", "", EscapeKey::Ignore, ""},
-        {"frmNotes", "RichTextBox", "", "", EscapeKey::Close, ""},
-        {"frmPatient", "cmdok", "cmdok", "cmdcancel", EscapeKey::Cancel, "cmdHelp"},
-        {"frmSaliva", "txtsaliva", "cmdok", "cmdcancel", EscapeKey::Cancel, "cmdHelp"},
-        {"frmSelect", "CmdCharts", "", "CmdCancel", EscapeKey::Cancel, "CmdTables"},
-        {"frmSialoAll", "CmdDone", "CmdDone", "CmdDone", EscapeKey::Cancel, "cmdHelp"},
-        {"frmSialoOne", "CmdDone", "CmdDone", "CmdDone", EscapeKey::Cancel, "CmdHelp"},
-        {"frmSialoView", "color_11", "cmdChart", "cmdDone", EscapeKey::Cancel, "cmdHelp"},
-        {"frmSplash", "", "", "", EscapeKey::Ignore, ""},
+         .notByTab = {"CmdNum_0", "CmdNum_1", "CmdNum_2", "CmdNum_3", "CmdNum_4", "CmdNum_5", "CmdNum_6",
+                      "CmdNum_7", "CmdNum_8", "CmdNum_9", "CmdAC", "CmdClear", "CmdCalc", "CmdOK"},
+         .tabs = {"CmdMode"}},
+        {.window = "frmCalendar",
+         .firstFocus = "MonthView",
+         .defaultButton = "",
+         .cancelButton = "cmdCancel",
+         .otherButton = "cmdHelp",
+         .tabs = {"cmdCancel", "cmdHelp"}},
+        {.window = "frmCalibrate",
+         .firstFocus = "Cmdcancel",
+         .defaultButton = "Cmdcancel",
+         .cancelButton = "",
+         .escape = EscapeKey::Close,
+         .otherButton = "cmdHelp"},
+        {.window = "frmChartTabs",
+         .firstFocus = "CmdAverage",
+         .defaultButton = "CmdAverage",
+         .cancelButton = "Cmdone",
+         .otherButton = "CmdHelp"},
+        // The scores, then the buttons (Done waits for a fit); Enter is
+        // still Calibrate.
+        {.window = "frmCurve",
+         .firstFocus = "persial_val_1",
+         .defaultButton = "cmdcal",
+         .cancelButton = "Cmdcancel",
+         .otherButton = "Cmdhelp",
+         .tabs = {"persial_val_2", "persial_val_3", "persial_val_4", "persial_val_5", "cmdcal", "Cmdcancel",
+                  "Cmdhelp", "persial_val_1"},
+         .refused = {{"persial_val_1", "3x", "Invalid Character(s) Entered in Quorvatex Score!"},
+                     {"persial_val_2", "250", "Incorrect Range Specified"}}},
+        {.window = "frmDataView",
+         .firstFocus = "color_8",
+         .defaultButton = "cmdchart",
+         .cancelButton = "cmdone",
+         .otherButton = "cmdHelp"},
+        {.window = "frmMain",
+         .firstFocus = "",
+         .defaultButton = "",
+         .cancelButton = "",
+         .escape = EscapeKey::Ignore},
+        {.window = "frmNotes",
+         .firstFocus = "RichTextBox",
+         .defaultButton = "",
+         .cancelButton = "",
+         .escape = EscapeKey::Close},
+        // The patient number, the boxes as they read, then the buttons.
+        {.window = "frmPatient",
+         .firstFocus = "txtnum",
+         .defaultButton = "cmdok",
+         .cancelButton = "cmdcancel",
+         .otherButton = "cmdHelp",
+         .tabs = {"txtfirst", "txtlast", "txtaddr", "txt2addr", "txtown", "txtstate", "txtzip", "txthome",
+                  "txtbus", "txtdoc", "cmdok", "cmdcancel", "cmdNotes", "cmdHelp", "txtnum"},
+         .refused = {{"txtzip", "123", "Invalid Entry for Zip Code"},
+                     {"txthome", "12345", "Invalid Entry for Home Phone"}}},
+        {.window = "frmSaliva",
+         .firstFocus = "txtsaliva",
+         .defaultButton = "cmdok",
+         .cancelButton = "cmdcancel",
+         .otherButton = "cmdHelp",
+         .tabs = {"cmdok", "cmdcancel", "cmdreset", "cmdHelp", "txtsaliva"},
+         .refused = {{"txtsaliva", "12a", "Non-Numeric Entry Not Permitted!"}}},
+        {.window = "frmSelect",
+         .firstFocus = "CmdCharts",
+         .defaultButton = "",
+         .cancelButton = "CmdCancel",
+         .otherButton = "CmdTables"},
+        {.window = "frmSialoAll",
+         .firstFocus = "CmdDone",
+         .defaultButton = "CmdDone",
+         .cancelButton = "CmdDone",
+         .otherButton = "cmdHelp"},
+        {.window = "frmSialoOne",
+         .firstFocus = "CmdDone",
+         .defaultButton = "CmdDone",
+         .cancelButton = "CmdDone",
+         .otherButton = "CmdHelp"},
+        {.window = "frmSialoView",
+         .firstFocus = "color_11",
+         .defaultButton = "cmdChart",
+         .cancelButton = "cmdDone",
+         .otherButton = "cmdHelp"},
+        {.window = "frmSplash",
+         .firstFocus = "",
+         .defaultButton = "",
+         .cancelButton = "",
+         .escape = EscapeKey::Ignore},
         // Print, the default button, is enabled once a table is shown; until
         // then the grid has the first focus.
-        {"frmTables", "FlexGrid", "CmdPrint", "CmdDone", EscapeKey::Cancel, "CmdHelp",
-         [](ScriptedUi& ui) { ui.answer(Answer::No); }, nothing, nothing, {},
-         [](QWidget* w) {
-             if (auto* actual = w->findChild<QAbstractButton*>(QStringLiteral("CmdActual")))
-                 actual->click();
-         }},
-        {"frmTooth", "Check_1", "cmdok", "cmdcancel", EscapeKey::Cancel, "cmdHelp"},
-        {"frmToothView", "cmdOK", "cmdOK", "cmdOK", EscapeKey::Cancel, "cmdHelp"},
-        {"frmVolPrint", "CmdActual", "", "CmdCancel", EscapeKey::Cancel, "CmdAverage", nothing,
-         [](ScriptedUi& ui) { ui.answer(Answer::No); }},
-        {"frmVolume", "Cmdprint", "Cmdprint", "Cmdok", EscapeKey::Cancel, "cmdHelp"},
-        {"frmWait", "", "", "", EscapeKey::Ignore, ""},
-        {"frmexport", "Cmdexport", "Cmdexport", "CmdCancel", EscapeKey::Cancel, "cmdHelp",
-         [](ScriptedUi& ui) { ui.cancelFile(); }, nothing, nothing, {},
-         [](QWidget* w) {
-             if (auto* actual = w->findChild<QAbstractButton*>(QStringLiteral("ChkActual")))
-                 actual->click();
-         }},
+        {.window = "frmTables",
+         .firstFocus = "FlexGrid",
+         .defaultButton = "CmdPrint",
+         .cancelButton = "CmdDone",
+         .otherButton = "CmdHelp",
+         .onDefault = [](ScriptedUi& ui) { ui.answer(Answer::No); },
+         .onOther = nothing,
+         .onEscape = nothing,
+         .prepare =
+             [](QWidget* w) {
+                 if (auto* actual = w->findChild<QAbstractButton*>(QStringLiteral("CmdActual")))
+                     actual->click();
+             }},
+        // Tooth 8 at an Auto-Filled visit: sites 2 and 4 selected, no scores
+        // yet. The first score box has the focus, the scores are one Tab
+        // apart, then the check boxes of the sites after them, the buttons.
+        {.window = "frmTooth",
+         .firstFocus = "vals_2",
+         .defaultButton = "cmdok",
+         .cancelButton = "cmdcancel",
+         .otherButton = "cmdHelp",
+         .tabs = {"vals_4", "Check_5", "Check_6", "cmdok", "cmdcancel", "cmdreset", "cmdHelp", "Check_1",
+                  "vals_2"},
+         // A score out of range leaves the focus where the user puts it,
+         // except on Done.
+         .refused = {{"vals_2", "12a", "Invalid Character(s) in Sample Value!"},
+                     {"vals_4", "201", "Incorrect Range Specified"}}},
+        {.window = "frmToothView",
+         .firstFocus = "cmdOK",
+         .defaultButton = "cmdOK",
+         .cancelButton = "cmdOK",
+         .otherButton = "cmdHelp"},
+        {.window = "frmVolPrint",
+         .firstFocus = "CmdActual",
+         .defaultButton = "",
+         .cancelButton = "CmdCancel",
+         .otherButton = "CmdAverage",
+         .onDefault = nothing,
+         .onOther = [](ScriptedUi& ui) { ui.answer(Answer::No); }},
+        {.window = "frmVolume",
+         .firstFocus = "Cmdprint",
+         .defaultButton = "Cmdprint",
+         .cancelButton = "Cmdok",
+         .otherButton = "cmdHelp"},
+        {.window = "frmWait",
+         .firstFocus = "",
+         .defaultButton = "",
+         .cancelButton = "",
+         .escape = EscapeKey::Ignore},
+        {.window = "frmexport",
+         .firstFocus = "Cmdexport",
+         .defaultButton = "Cmdexport",
+         .cancelButton = "CmdCancel",
+         .otherButton = "cmdHelp",
+         .onDefault = [](ScriptedUi& ui) { ui.cancelFile(); },
+         .onOther = nothing,
+         .onEscape = nothing,
+         .prepare =
+             [](QWidget* w) {
+                 if (auto* actual = w->findChild<QAbstractButton*>(QStringLiteral("ChkActual")))
+                     actual->click();
+             }},
     };
     return rows;
 }
@@ -108,7 +254,10 @@ protected:
             .perioVisits(1)
             .sialoVisits(1)
             .perioDate(1, QStringLiteral("1/11/02"))
-            .sialoDate(1, QStringLiteral("1/11/02"));
+            .sialoDate(1, QStringLiteral("1/11/02"))
+            // Tooth 8 as an Auto-Filled visit leaves it: sites 2 and 4
+            // selected, no scores typed yet.
+            .tooth(8, 1, u'5', {}, QStringLiteral("010100"));
         state.SelectedTooth = 8;
         state.SelectedSialoSite = 1;
     }
@@ -153,6 +302,36 @@ protected:
     static bool isWindowOpen(const char* name) {
         QWidget* w = WindowRegistry::instance().find(QString::fromLatin1(name));
         return w && w->isVisible();
+    }
+    static QString focusName(QWidget* w) {
+        QWidget* focus = w ? w->focusWidget() : nullptr;
+        return focus ? focus->objectName() : QStringLiteral("no focus");
+    }
+    // What Enter, a click or Escape could have stored: the patient record and
+    // the fits of both papers.
+    QByteArray stored() const {
+        QByteArray bytes = WritePatientBytes(state.Patient);
+        for (Paper p : {Paper::Perio, Paper::Sialo})
+            for (float c : StoredCoefficients(state.Calibration, p))
+                bytes += QByteArray::number(double(c));
+        return bytes;
+    }
+    // Types row's refused entry into its box, which then has the focus.
+    static QLineEdit* typeRefused(QWidget* w, const Refused& refused) {
+        auto* box = find<QLineEdit>(w, QString::fromLatin1(refused.box));
+        if (!box)
+            return nullptr;
+        if (w->focusWidget() != box)
+            box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(refused.typed));
+        settle();
+        return box;
+    }
+    // A click with the mouse, which gives the focus as it presses.
+    static void mouseClick(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        settle();
     }
 };
 
@@ -289,6 +468,177 @@ TEST_F(KeyboardRule, RepeatedTabReachesEveryEnabledButton) {
             EXPECT_TRUE(reached.count(b->objectName())) << "Tab never reaches " << b->objectName().toStdString();
         }
     }
+}
+
+TEST_F(KeyboardRule, TheFirstFocusIsShownAndTabGoesOnInReadingOrder) {
+    for (const WindowKeys& row : windows()) {
+        if (!*row.firstFocus)
+            continue;
+        SCOPED_TRACE(row.window);
+        QWidget* w = open(row);
+        if (!w)
+            continue;
+        // The style draws the focus ring of the control it is given.
+        QWidget* focus = w->focusWidget();
+        EXPECT_NE(focus, nullptr);
+        if (!focus)
+            continue;
+        QStyleOption option;
+        option.initFrom(focus);
+        EXPECT_TRUE(option.state & QStyle::State_HasFocus) << focusName(w).toStdString();
+        EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange) << focusName(w).toStdString();
+        for (const char* stop : row.tabs) {
+            press(w, Qt::Key_Tab);
+            EXPECT_EQ(focusName(w), QString::fromLatin1(stop));
+        }
+    }
+}
+
+TEST_F(KeyboardRule, TheFirstKeyTypedLandsInTheFirstBox) {
+    const struct {
+        const char* window;
+        const char* typed;
+        const char* box;
+    } cases[] = {{"frmPatient", "P-1042", "txtnum"},
+                 {"frmCurve", "25", "persial_val_1"},
+                 {"frmSaliva", "77", "txtsaliva"},
+                 {"frmTooth", "33", "vals_2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open({c.window, "", "", ""});
+        ASSERT_NE(w, nullptr);
+        QTest::keyClicks(w->focusWidget() ? w->focusWidget() : w, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(w, QString::fromLatin1(c.box)), QString::fromLatin1(c.typed));
+    }
+}
+
+TEST_F(KeyboardRule, EnterOrAClickWithARefusedEntryShowsTheCheckAndStoresNothing) {
+    enum class Way { Enter, Click };
+    for (const WindowKeys& row : windows()) {
+        for (const Refused& refused : row.refused) {
+            for (Way way : {Way::Enter, Way::Click}) {
+                SCOPED_TRACE(std::string(row.window) + " " + refused.typed +
+                             (way == Way::Enter ? " Enter" : " click"));
+                QPointer<QWidget> w = open(row); // gone should Enter end the window
+                if (!w)
+                    continue;
+                QLineEdit* box = typeRefused(w, refused);
+                ASSERT_NE(box, nullptr);
+                const QByteArray before = stored();
+                ui->messages.clear();
+                QAbstractButton* done = button(w, row.defaultButton);
+                QSignalSpy worked(done, &QAbstractButton::clicked);
+                if (way == Way::Enter)
+                    press(w, Qt::Key_Return);
+                else
+                    mouseClick(done);
+                EXPECT_EQ(ui->messages.size(), 1u);
+                if (!ui->messages.empty()) {
+                    EXPECT_TRUE(ui->messages[0].text.startsWith(QString::fromLatin1(refused.message)))
+                        << ui->messages[0].text.toStdString();
+                }
+                EXPECT_EQ(worked.count(), 0);
+                EXPECT_TRUE(isWindowOpen(row.window));
+                EXPECT_EQ(focusName(w), QString::fromLatin1(refused.box));
+                EXPECT_EQ(stored(), before);
+            }
+        }
+    }
+}
+
+TEST_F(KeyboardRule, EnterTidiesTheBoxBeingTypedInBeforeDone) {
+    QWidget* w = open({"frmPatient", "", "", ""});
+    ASSERT_NE(w, nullptr);
+    auto* town = find<QLineEdit>(w, QStringLiteral("txtown"));
+    town->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(town, QStringLiteral("little rock"));
+    press(w, Qt::Key_Return);
+    EXPECT_FALSE(isWindowOpen("frmPatient"));
+    EXPECT_EQ(state.Patient.Town, QStringLiteral("Little Rock"));
+}
+
+TEST_F(KeyboardRule, CancelEscapeAndTheCloseBoxWithARefusedEntryCheckNothing) {
+    enum class Way { Cancel, Escape, CloseBox };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Cancel, " Cancel"}, {Way::Escape, " Escape"}, {Way::CloseBox, " close box"}};
+    for (const WindowKeys& row : windows()) {
+        if (row.refused.empty())
+            continue;
+        const Refused& refused = row.refused.front();
+        for (const auto& [way, name] : ways) {
+            SCOPED_TRACE(std::string(row.window) + name);
+            QWidget* w = open(row);
+            if (!w)
+                continue;
+            ASSERT_NE(typeRefused(w, refused), nullptr);
+            const QByteArray before = stored();
+            ui->messages.clear();
+            switch (way) {
+            case Way::Cancel:
+                mouseClick(button(w, row.cancelButton));
+                break;
+            case Way::Escape:
+                press(w, Qt::Key_Escape);
+                break;
+            case Way::CloseBox:
+                w->close();
+                settle();
+                break;
+            }
+            EXPECT_TRUE(ui->messageTexts().isEmpty()) << ui->messageTexts().join(u'|').toStdString();
+            EXPECT_FALSE(isWindowOpen(row.window));
+            EXPECT_EQ(stored(), before);
+        }
+    }
+}
+
+TEST_F(KeyboardRule, EscapeStillWorksAfterEnter) {
+    for (const WindowKeys& row : windows()) {
+        // Enter where the window puts the focus, and Enter that works the
+        // default button; the second as often as the first.
+        for (bool atFirstFocus : {true, false}) {
+            SCOPED_TRACE(std::string(row.window) + (atFirstFocus ? " first focus" : " default button"));
+            QWidget* w = open(row);
+            if (!w)
+                continue;
+            if (atFirstFocus) {
+                // Only a control that takes Enter itself: the rule passes
+                // Enter on to it.
+                if (!w->focusWidget() || !w->focusWidget()->property("qvxTakesEnter").toBool())
+                    continue;
+            } else {
+                if (!*row.defaultButton)
+                    continue;
+                if (QWidget* box = nonButton(w))
+                    box->setFocus(Qt::TabFocusReason);
+                if (row.onDefault)
+                    row.onDefault(*ui);
+            }
+            press(w, Qt::Key_Return);
+            if (!isWindowOpen(row.window))
+                continue; // Enter ended the window
+            if (row.onEscape)
+                row.onEscape(*ui);
+            press(w, Qt::Key_Escape);
+            EXPECT_EQ(isWindowOpen(row.window), row.escape == EscapeKey::Ignore);
+            EXPECT_TRUE(ui->scriptUsed());
+            *ui = ScriptedUi();
+        }
+    }
+}
+
+TEST_F(KeyboardRule, TheQuickConverterEndsByEscapeAfterCalcByEnterAgainAndAgain) {
+    QWidget* w = open({"frmCalculator", "", "", ""});
+    ASSERT_NE(w, nullptr);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        press(w, Qt::Key_4);
+        press(w, Qt::Key_Return);
+        EXPECT_FALSE(text(w, QStringLiteral("ALUul")).isEmpty());
+        press(w, Qt::Key_Return);
+    }
+    press(w, Qt::Key_Escape);
+    EXPECT_FALSE(isWindowOpen("frmCalculator"));
 }
 
 // --- The cases that used to go wrong -----------------------------------------

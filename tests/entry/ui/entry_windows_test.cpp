@@ -463,7 +463,7 @@ TEST_F(EntryWindows, ClearAnsweredNoThenYes) {
     EXPECT_EQ(state.Patient.PerioData[4][1].text(), QStringLiteral("1100002 45  46") + QString(17, u' '));
 }
 
-TEST_F(EntryWindows, TabWalksTheSitesEachCheckBoxThenItsScoreBoxAndEnterIsDone) {
+TEST_F(EntryWindows, TabWalksTheSitesOneTabPerScoreAndEnterIsDone) {
     datePerio(1);
     frmDataView* view = openPerio();
     frmTooth* w = clickTooth(view, 9);
@@ -471,12 +471,9 @@ TEST_F(EntryWindows, TabWalksTheSitesEachCheckBoxThenItsScoreBoxAndEnterIsDone) 
     ASSERT_TRUE(activate(w));
     vals(w, 1)->setFocus();
     QTest::keyClicks(vals(w, 1), QStringLiteral("10"));
-    // From a score box Tab goes to the next site's check box and from a
-    // selected site's check box to its own score box.
-    const std::pair<const char*, const char*> walk[] = {
-        {"Check_2", nullptr}, {"Check_3", nullptr}, {"vals_3", "20"}, {"Check_4", nullptr},
-        {"vals_4", "30"},     {"Check_5", nullptr}, {"Check_6", nullptr}, {"vals_6", "50"},
-    };
+    // From a score box Tab goes to the next selected site's score box: one
+    // Tab per score.
+    const std::pair<const char*, const char*> walk[] = {{"vals_3", "20"}, {"vals_4", "30"}, {"vals_6", "50"}};
     for (const auto& [name, score] : walk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
@@ -719,7 +716,7 @@ TEST_F(EntryWindows, SialoScoreLeftInTheBoxIsKeptAfterCancel) {
     auto* box = find<QLineEdit>(w, QStringLiteral("txtsaliva"));
     box->setFocus();
     box->setText(QStringLiteral("45"));
-    find<QPushButton>(w, QStringLiteral("cmdcancel"))->setFocus(Qt::MouseFocusReason); // leave the box
+    QTest::keyClick(box, Qt::Key_Tab); // leave the box
     EXPECT_EQ(state.Patient.SialoData[7][1].text(), QStringLiteral(" 454"));
     EXPECT_TRUE(state.PatientChanged);
     click(w, QStringLiteral("cmdcancel"));
