@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 
 #include "app/AppInfo.h"
+#include "app/qt/AccessibleKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 
@@ -39,6 +40,9 @@ QPixmap LogoPicture(int size) {
 
 frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
+    // No title bar shows it: a screen reader names the window by the program.
+    setAccessibleName(AppInfo::Title);
+    AccessibleKit::useFor(this);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(tw(7455), tw(4710));
     // The splash goes by itself; Escape does nothing.

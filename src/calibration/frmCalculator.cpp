@@ -1,6 +1,7 @@
 #include "calibration/frmCalculator.h"
 
 #include "app/AppState.h"
+#include "app/qt/AccessibleKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
@@ -38,6 +39,7 @@ void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 frmCalculator::frmCalculator() {
     setObjectName(QStringLiteral("frmCalculator"));
     setWindowTitle(QStringLiteral("PerioCal - Quorvatex Score Quick Converter"));
+    AccessibleKit::useFor(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(tw(2430), tw(4050));
     setAutoFillBackground(true);

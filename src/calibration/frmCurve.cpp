@@ -57,6 +57,8 @@ frmCurve::frmCurve() {
         leave_->watch(box);
         WindowKit::selectAllOnFocus(box);
         persial_val[std::size_t(i)] = box;
+        // The box is named by its volume's label, for a screen reader.
+        label->setBuddy(box);
     }
 
     // The view owns the chart it is made with.

@@ -1,6 +1,7 @@
 #include "charts/frmChartTabs.h"
 
 #include "app/AppState.h"
+#include "app/qt/AccessibleKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
@@ -46,6 +47,7 @@ frmChartTabs::frmChartTabs() {
     setWindowTitle(QStringLiteral("Quorvatex Professional - Chart"));
     // A fixed frame without minimise and maximise buttons, kept out of the
     // task bar, opened maximised.
+    AccessibleKit::useFor(this);
     setWindowFlags(Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -42,6 +42,7 @@ frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     lblVisit_->setFont(ControlKit::pointFont(9.75, false));
     lblVisit_->setAlignment(Qt::AlignCenter);
     UpDown_ = new SpinArrows(this, Qt::Horizontal);
+    UpDown_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
     UpDown_->setObjectName(QStringLiteral("UpDown"));
     UpDown_->setToolTip(QStringLiteral("Move to Next Visit"));
     UpDown_->setGeometry(twRect(5460, 450, 600, 360));

@@ -51,6 +51,7 @@ frmVolume::frmVolume() {
     lbl_visit_->setFont(ControlKit::pointFont(9.75, true));
     lbl_visit_->setAlignment(Qt::AlignCenter);
     UpDown_ = new SpinArrows(this, Qt::Horizontal);
+    UpDown_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
     UpDown_->setObjectName(QStringLiteral("UpDown"));
     UpDown_->setToolTip(QStringLiteral("Move to Next Visit"));
     UpDown_->setGeometry(twRect(6780, 450, 600, 360));

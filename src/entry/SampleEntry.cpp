@@ -307,3 +307,45 @@ QChar VisitCode(const AppState& state, Paper paper, int box, int visit) {
 bool AddVisit(AppState& state, Paper paper, bool autoFill) {
     return paper == Paper::Perio ? AddPerioVisit(state, autoFill) : AddSialoVisit(state, autoFill);
 }
+
+QString ColourName(QChar code) {
+    switch (code.unicode()) {
+    case '1':
+        return QStringLiteral("green");
+    case '2':
+        return QStringLiteral("yellow");
+    case '3':
+        return QStringLiteral("orange");
+    case '4':
+        return QStringLiteral("red");
+    case '5':
+        return QStringLiteral("white");
+    default:
+        return {};
+    }
+}
+
+QString BoxDescription(const AppState& state, Paper paper, int box, int visit) {
+    int score = 0;
+    QString name;
+    if (paper == Paper::Perio) {
+        const ToothRecord& record = state.Patient.PerioData[box][visit];
+        std::array<QString, SitesPerTooth> values;
+        int selected = 0;
+        for (int k = 1; k <= SitesPerTooth; ++k) {
+            values[std::size_t(k - 1)] = PerioSiteField(record, k).toString();
+            selected += record.mid(k, 1) == QLatin1String("1") ? 1 : 0;
+        }
+        score = SummariseSamples(values, selected).average;
+        name = QStringLiteral("Tooth ") + ToothName(box);
+    } else {
+        score = int(SialoReading(state.Patient.SialoData[box][visit]).whole);
+        name = QStringLiteral("Site ") + QString::number(box);
+    }
+    QString text =
+        name + QStringLiteral(", ") + (score != 0 ? QString::number(score) : QStringLiteral("no reading"));
+    const QString colour = ColourName(VisitCode(state, paper, box, visit));
+    if (!colour.isEmpty())
+        text += QStringLiteral(", ") + colour;
+    return text;
+}

@@ -138,3 +138,12 @@ const DateText& VisitDate(const AppState& state, Paper paper, int visit);
 QChar VisitCode(const AppState& state, Paper paper, int box, int visit);
 // AddPerioVisit or AddSialoVisit.
 bool AddVisit(AppState& state, Paper paper, bool autoFill);
+
+// The colour a colour code stands for, as a word ("green", "yellow",
+// "orange", "red", "white"); empty for no colour.
+QString ColourName(QChar code);
+// What a screen reader says of box (tooth or site) at visit: "Tooth I - 1,
+// 45, yellow" (the name, the whole average of its sampled sites as the tooth
+// window counts it, the colour) or "Site 5, 87, orange"; "no reading" in
+// place of a score of 0.
+QString BoxDescription(const AppState& state, Paper paper, int box, int visit);

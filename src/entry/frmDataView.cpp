@@ -147,6 +147,7 @@ frmDataView::frmDataView()
     visitDate->setFont(ControlKit::pointFont(8.25, true));
 
     UpDown1_ = new SpinArrows(this);
+    UpDown1_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
     UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
     UpDown1_->setGeometry(twRect(px, 1440, 300, 660));

@@ -141,6 +141,7 @@ void frmSaliva::LoadSite(int site, int visit) {
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
     LblSaliva_->setText(QStringLiteral("Site ") + QString::number(site));
+    txtsaliva_->setAccessibleName(QStringLiteral("Site ") + QString::number(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
 }

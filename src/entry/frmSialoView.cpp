@@ -92,6 +92,7 @@ frmSialoView::frmSialoView()
     visitDate->setFont(ControlKit::pointFont(8.25, true));
 
     UpDown1_ = new SpinArrows(this);
+    UpDown1_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
     UpDown1_->setObjectName(QStringLiteral("UpDown1"));
     UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
     UpDown1_->setGeometry(twRect(5160, 180, 300, 660));

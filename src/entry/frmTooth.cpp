@@ -80,6 +80,7 @@ frmTooth::frmTooth() {
                                           p.checkWidth, 300);
         auto* box = new QLineEdit(sites);
         box->setObjectName(QStringLiteral("vals_%1").arg(k));
+        box->setAccessibleName(PerioSiteName(k) + QStringLiteral(" score"));
         box->setGeometry(twRect(p.checkLeft + 300, p.checkTop + 330, 720, 330));
         box->setVisible(false);
         box->setEnabled(false);

@@ -154,6 +154,8 @@ QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int lef
     box->setFont(formFont(false));
     box->setGeometry(WindowKit::twRect(left, top, width, kRowHeight));
     leave_->watch(box);
+    // The box is named by its caption, for a screen reader.
+    caption->setBuddy(box);
     return box;
 }
 

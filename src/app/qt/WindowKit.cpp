@@ -1,5 +1,7 @@
 #include "app/qt/WindowKit.h"
 
+#include "app/qt/AccessibleKit.h"
+
 #include "platform/Services.h"
 #include "platform/qt/ActiveWindow.h"
 
@@ -30,6 +32,7 @@ int toTwips(int pixels) { return int(std::lround(pixels * 15.0 / scale())); }
 
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar) {
     platform::trackActivation();
+    AccessibleKit::useFor(window);
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (!taskBar)
         flags |= Qt::Tool;
@@ -39,6 +42,7 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
 
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
     platform::trackActivation();
+    AccessibleKit::useFor(window);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinMaxButtonsHint);
     const QSize least(tw(widthTwips), tw(heightTwips));

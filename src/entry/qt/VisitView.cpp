@@ -78,8 +78,14 @@ void VisitView::prepare() {
 }
 
 void VisitView::PaintBox(int box, QChar code) {
-    if (box >= 1 && box < int(boxes_.size()))
-        ControlKit::PaintCodeBox(boxes_[std::size_t(box)], code);
+    if (box < 1 || box >= int(boxes_.size()))
+        return;
+    ControlKit::PaintCodeBox(boxes_[std::size_t(box)], code);
+    // A screen reader says what the colour shows: the tooth or site, its
+    // score and its colour.
+    if (CodeBox* control = boxes_[std::size_t(box)])
+        control->setAccessibleName(
+            BoxDescription(State(), kind_.paper, box, CurrentVisit(State(), kind_.paper)));
 }
 
 void VisitView::setVisitLabels() {

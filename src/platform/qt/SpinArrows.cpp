@@ -26,6 +26,7 @@ SpinArrows::SpinArrows(QWidget* parent, Qt::Orientation orientation) : QWidget(p
         layout->addWidget(back_);
         layout->addWidget(forward_);
     }
+    setNames(QStringLiteral("Next"), QStringLiteral("Previous"));
     connect(forward_, &QToolButton::clicked, this, &SpinArrows::clickForward);
     connect(back_, &QToolButton::clicked, this, &SpinArrows::clickBack);
 }
@@ -38,4 +39,9 @@ void SpinArrows::clickForward() {
 void SpinArrows::clickBack() {
     value_ = 0;
     Q_EMIT change(value_);
+}
+
+void SpinArrows::setNames(const QString& forward, const QString& back) {
+    forward_->setAccessibleName(forward);
+    back_->setAccessibleName(back);
 }

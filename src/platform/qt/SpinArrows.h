@@ -14,6 +14,9 @@ public:
     // Clicks an arrow, as the user would: forward (up or right) or back.
     void clickForward();
     void clickBack();
+    // What a screen reader calls the two arrows ("Next visit", "Previous
+    // visit"); "Next" and "Previous" until named.
+    void setNames(const QString& forward, const QString& back);
 
 Q_SIGNALS:
     void change(int value);
