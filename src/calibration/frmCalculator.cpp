@@ -42,7 +42,7 @@ frmCalculator::frmCalculator() {
     AccessibleKit::useFor(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(tw(2430), tw(4050));
-    setAutoFillBackground(true);
+    WindowKit::useClassicColours(this);
     paint(this, QPalette::Window, kBackground);
 
     LblTitle = new QLabel(QStringLiteral("RezudEdev"), this);
@@ -83,6 +83,14 @@ frmCalculator::frmCalculator() {
     ALU->setObjectName(QStringLiteral("ALU"));
     ALU->setAlignment(Qt::AlignRight);
     ALU->setEnabled(false);
+    // The score display takes no typing, but it is read: black on white.
+    paint(ALU, QPalette::Text, Qt::black);
+    {
+        QPalette pal = ALU->palette();
+        pal.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        pal.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+        ALU->setPalette(pal);
+    }
     ALU->setGeometry(twRect(150, 1710, 2130, 360));
 
     // The keypad: four columns of 510 twips from the left margin.

@@ -32,6 +32,7 @@ frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 7800, 5280);
+    WindowKit::useClassicColours(this);
 
     auto* title = ControlKit::makeLabel(this, QStringLiteral("lblTitle"),
                                         QStringLiteral("Sialo Conversion Table"), 0, 120, 7800, 300);

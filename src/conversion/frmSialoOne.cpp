@@ -18,6 +18,7 @@ frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
     WindowKit::makeFixedWindow(this, 6300, 2280);
+    WindowKit::useClassicColours(this);
 
     lblSite_ = ControlKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
     lblSite_->setAlignment(Qt::AlignCenter);

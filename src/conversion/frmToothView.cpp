@@ -71,6 +71,7 @@ frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 6600, 4260);
+    WindowKit::useClassicColours(this);
 
     lblTooth_ = ControlKit::makeLabel(this, QStringLiteral("lblTooth"), QString(), 2100, 120, 2400, 300);
     lblTooth_->setAlignment(Qt::AlignCenter);

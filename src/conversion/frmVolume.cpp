@@ -40,6 +40,7 @@ frmVolume::frmVolume() {
     PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
     WindowKit::makeFixedWindow(this, 9840, 5520);
+    WindowKit::useClassicColours(this);
 
     auto* title =
         ControlKit::makeLabel(this, QStringLiteral("Label1"),

@@ -74,6 +74,7 @@ frmDataView::frmDataView()
     setObjectName(QStringLiteral("frmDataView"));
     setWindowTitle(QStringLiteral("Tooth Selection"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    WindowKit::useClassicColours(this);
 
     // The mouth outline and the midlines behind the teeth.
     auto* shape = new OvalShape(this);

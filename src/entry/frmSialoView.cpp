@@ -58,6 +58,7 @@ frmSialoView::frmSialoView()
     setObjectName(QStringLiteral("frmSialoView"));
     setWindowTitle(QStringLiteral("Sialo Site Selection"));
     WindowKit::makeFixedWindow(this, 6300, 4770);
+    WindowKit::useClassicColours(this);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

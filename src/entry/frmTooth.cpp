@@ -53,6 +53,7 @@ frmTooth::frmTooth() {
     setObjectName(QStringLiteral("frmTooth"));
     setWindowTitle(QStringLiteral("Site Selection"));
     WindowKit::makeFixedWindow(this, 7920, 3720);
+    WindowKit::useClassicColours(this);
     leave_ = new FocusLeave(this, [this](QWidget* box) { vals_LostFocus(boxNumber(box)); });
     leave_->onEnter([this](QWidget* box) { vals_GotFocus(boxNumber(box)); });
 

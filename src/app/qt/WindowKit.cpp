@@ -96,6 +96,27 @@ bool activatedAnew(const QWidget* window, const QEvent* event, bool& lostToMessa
     return anew;
 }
 
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor buttonFace() {
+    return QColor(240, 240, 240);
+}
+
+void useClassicColours(QWidget* window) {
+    QPalette classic(buttonFace());
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        classic.setColor(group, QPalette::Window, buttonFace());
+        classic.setColor(group, QPalette::WindowText, Qt::black);
+        classic.setColor(group, QPalette::Base, Qt::white);
+        classic.setColor(group, QPalette::Text, Qt::black);
+        classic.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    // Boxes that only show (the converter's display) stay readable.
+    classic.setColor(QPalette::Disabled, QPalette::WindowText, QColor(96, 96, 96));
+    classic.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
+    classic.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(96, 96, 96));
+    classic.setColor(QPalette::Disabled, QPalette::Window, buttonFace());
+    classic.setColor(QPalette::Disabled, QPalette::Base, buttonFace());
+    window->setPalette(classic);
+    window->setAutoFillBackground(true);
+}
 
 } // namespace WindowKit

@@ -42,8 +42,15 @@ void centre(QWidget* window, const QWidget* owner = nullptr);
 // Finds the control named name (its objectName) in window, or null.
 template <class T> T* control(QWidget* window, const QString& name);
 
-// The button-face colour of the system palette.
+// The button face the program's own colours are chosen against (the light
+// grey of the classic desktop): the colour of a box or cell without a colour
+// code.
 QColor buttonFace();
+// For a window that colours its texts, boxes or shapes (the mouth and site
+// views, the tooth window, the conversion views, the quick converter): its
+// background is the button face and its texts black, whatever the system's
+// theme, so that those colours keep their contrast in a dark theme too.
+void useClassicColours(QWidget* window);
 
 // For a window's changeEvent: true when the window has become active anew,
 // that is when the active window changed within the program. Coming back
