@@ -209,5 +209,6 @@ void frmDataView::openEntry(int tooth, int visit) {
     window->LoadTooth(tooth, visit);
     connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
     connect(window, &frmTooth::closing, this, [this] { entryClosed(true); });
+    connect(window, &frmTooth::nextWanted, this, &frmDataView::openNextEntry);
     Navigator::focus(window);
 }

@@ -110,6 +110,10 @@ frmSaliva::frmSaliva() {
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtsaliva_});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &frmSaliva::cmdHelp_Click);
+    // Ctrl+Enter stores the site and goes on to the next one.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &frmSaliva::cmdokNext_Click);
     // The site belongs to the open patient: a score typed and not yet
     // stored is answered for before that patient goes, and the window goes
     // with the patient.
@@ -187,6 +191,13 @@ void frmSaliva::cmdok_Click() {
     if (!(record == before))
         MarkPatientChanged(s);
     close();
+}
+
+void frmSaliva::cmdokNext_Click() {
+    cmdok_Click();
+    // Stored and closed: the view opens the next site.
+    if (!Navigator::isLoaded(this))
+        Q_EMIT nextWanted();
 }
 
 void frmSaliva::cmdcancel_Click() {

@@ -24,6 +24,8 @@ public:
     // The entry check; a valid entry is stored at once. False when refused.
     bool txtsaliva_LostFocus();
     void cmdok_Click();
+    // Ctrl+Enter: Done, then the next site along the site view's route.
+    void cmdokNext_Click();
     void cmdcancel_Click();
     void cmdreset_Click();
     void cmdHelp_Click();
@@ -33,6 +35,8 @@ Q_SIGNALS:
     void siteCoded(int site, int visit, QChar code);
     // The window is closing: the view that opened it takes the focus back.
     void closing();
+    // Done stored the site and the user wants the next one (Ctrl+Enter).
+    void nextWanted();
 
 protected:
     void changeEvent(QEvent* event) override;

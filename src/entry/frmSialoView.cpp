@@ -190,5 +190,6 @@ void frmSialoView::openEntry(int site, int visit) {
     entry->LoadSite(site, visit);
     connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
     connect(entry, &frmSaliva::closing, this, [this] { entryClosed(); });
+    connect(entry, &frmSaliva::nextWanted, this, &frmSialoView::openNextEntry);
     Navigator::focus(entry);
 }

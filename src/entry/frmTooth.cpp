@@ -143,6 +143,13 @@ frmTooth::frmTooth() {
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &frmTooth::cmdHelp_Click);
+    // Ctrl+Enter stores the tooth and goes on to the next one, so a whole
+    // visit is typed without leaving the keys.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &frmTooth::cmdokNext_Click);
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        Check_[k]->installEventFilter(this);
 
     // The tooth belongs to the open patient: scores typed and not yet
     // written are answered for before that patient goes, and the window goes
@@ -320,8 +327,39 @@ void frmTooth::cmdok_Click() {
     close();
 }
 
+void frmTooth::cmdokNext_Click() {
+    cmdok_Click();
+    // Written and closed: the view opens the next tooth.
+    if (!Navigator::isLoaded(this))
+        Q_EMIT nextWanted();
+}
+
 void frmTooth::cmdcancel_Click() {
     close();
+}
+
+bool frmTooth::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool digit =
+            text.size() == 1 && text.at(0).isDigit() && !(key->modifiers() & ~Qt::KeypadModifier);
+        for (int k = 1; digit && k <= SitesPerTooth; ++k) {
+            if (watched != Check_[k])
+                continue;
+            // As Space would, then the score begins with the digit.
+            if (!Check_[k]->isChecked())
+                Check_[k]->setChecked(true);
+            if (!Check_[k]->isChecked())
+                return true;
+            vals_[k]->setFocus(Qt::TabFocusReason);
+            vals_[k]->setText(text);
+            vals_[k]->deselect();
+            vals_[k]->setCursorPosition(int(text.size()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ToothRecord frmTooth::recordToWrite() const {

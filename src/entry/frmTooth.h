@@ -32,6 +32,8 @@ public:
     // The entry check of a score box; false when the entry was refused.
     bool vals_LostFocus(int k);
     void cmdok_Click();
+    // Ctrl+Enter: Done, then the next tooth along the mouth view's route.
+    void cmdokNext_Click();
     void cmdcancel_Click();
     void cmdreset_Click();
     void cmdHelp_Click();
@@ -41,10 +43,15 @@ Q_SIGNALS:
     void toothCoded(int tooth, int visit, QChar code);
     // The window is closing.
     void closing();
+    // Done wrote the tooth and the user wants the next one (Ctrl+Enter).
+    void nextWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // A digit typed on a site's check box selects the site and starts its
+    // score.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool checkEntry(int k, bool markChanged);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -34,6 +35,12 @@ VisitView::VisitView(VisitViewKind kind)
             [this] { UpDown1_Change(0); });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &VisitView::helpClicked);
+    // Alt+A adds a visit and Alt+D opens the calendar, from anywhere in the
+    // view.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_A), this), &QShortcut::activated, this,
+            &VisitView::cmdaddvisit_Click);
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_D), this), &QShortcut::activated, this,
+            &VisitView::calendarClicked);
 }
 
 void VisitView::useControls(QLabel* visit, QLabel* visitCount, QLabel* visitDate, QCheckBox* autoFill) {
@@ -137,6 +144,18 @@ void VisitView::boxClicked(int box) {
         return;
     }
     openEntry(box, v);
+}
+
+void VisitView::openNextEntry() {
+    const auto at = std::find(order_.begin(), order_.end(), lastBox_);
+    if (at == order_.end())
+        return;
+    const int next = *(std::next(at) == order_.end() ? order_.begin() : std::next(at));
+    // Once the entry window that asked has gone.
+    QTimer::singleShot(0, this, [this, next] {
+        if (Navigator::isLoaded(this))
+            boxClicked(next);
+    });
 }
 
 void VisitView::entryCoded(int box, int visit, QChar code) {

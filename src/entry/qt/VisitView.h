@@ -48,6 +48,9 @@ public:
     void boxClicked(int box);
     void calendarClicked();
     void chartClicked();
+    // Opens the entry window of the box after the last one opened, along
+    // the route the arrow keys walk (Ctrl+Enter in an entry window).
+    void openNextEntry();
     void helpClicked();
 
 protected:
