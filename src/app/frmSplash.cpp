@@ -40,6 +40,7 @@ QPixmap LogoPicture(int size) {
 
 frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
+    AccessibleKit::useFor(this);
     // No title bar shows it: a screen reader names the window by the program.
     setAccessibleName(AppInfo::Title);
     AccessibleKit::useFor(this);

@@ -53,9 +53,9 @@ QVX_REGISTER_WINDOW(frmWait);
 
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));
+    WindowKit::makeFixedWindow(this, 3915, 1905);
     // No title bar shows it: a screen reader names the box by what it does.
     setAccessibleName(QStringLiteral("Please wait"));
-    WindowKit::makeFixedWindow(this, 3915, 1905);
     // No control box and no caption, so no title bar: the user cannot close
     // it; it goes when the table is filled. It draws its own border.
     setWindowFlags(Qt::Window | Qt::Tool | Qt::FramelessWindowHint);

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""What a screen reader hears of the running program, through the desktop's
+accessibility bus (AT-SPI): run by tests/desktop/screen-reader-check with the
+program started beside it. Makes a new patient, opens the perio mouth view
+and checks the roles and names the reader is given. Exit status 0 when all
+hold; each failure is printed."""
+import sys
+import time
+
+import pyatspi
+
+DEADLINE_S = 240  # generous: a busy machine is slow, never wrong
+failures = []
+
+
+def wait_for(what, find):
+    end = time.time() + DEADLINE_S
+    while time.time() < end:
+        try:
+            found = find()
+        except Exception:  # the tree changes while it is read
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    print(f"FAIL: {what} did not come within {DEADLINE_S} s")
+    sys.exit(1)
+
+
+def nodes(root):
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        yield node
+        try:
+            stack.extend(node[i] for i in range(node.childCount))
+        except Exception:
+            pass
+
+
+def program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Quorvatex Professional":
+            return app
+    return None
+
+
+def window(role, name_start):
+    app = program()
+    if not app:
+        return None
+    for w in app:
+        if w is not None and w.getRoleName() == role and (w.name or "").startswith(name_start):
+            return w
+    return None
+
+
+def named(root, role, name):
+    for node in nodes(root):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "SetFocus") or i == action.nActions - 1:
+            action.doAction(i)
+            return
+
+
+def check(condition, text):
+    if not condition:
+        failures.append(text)
+        print("FAIL:", text)
+
+
+main = wait_for("the main window (a frame)", lambda: window("frame", "Quorvatex Professional"))
+new = wait_for("the toolbar's New", lambda: named(main, "push button", "New"))
+wait_for("New enabled", lambda: new.getState().contains(pyatspi.STATE_ENABLED) and new)
+press(new)
+
+patient = wait_for("the patient window (a dialog)", lambda: window("dialog", "Patient Information"))
+first = wait_for("the first-name box named by its caption", lambda: named(patient, "text", "First:"))
+last = named(patient, "text", "Last Name:")
+check(last is not None, "the last-name box is named 'Last Name:'")
+check(named(patient, "text", "Patient Number:") is not None, "the patient number box is named 'Patient Number:'")
+first.queryEditableText().setTextContents("John")
+last.queryEditableText().setTextContents("Doe")
+press(named(patient, "push button", "Done"))
+
+perio = wait_for("Perio Samples enabled", lambda: (lambda b: b if b and b.getState().contains(pyatspi.STATE_ENABLED) else None)(named(main, "push button", "Perio")))
+press(perio)
+view = wait_for("the perio mouth view (a dialog)", lambda: window("dialog", "Patient Chart - Doe John"))
+teeth = [n.name for n in nodes(view) if (n.name or "").startswith("Tooth ")]
+check(len(teeth) == 32, f"32 teeth are named, not {len(teeth)}")
+check("Tooth I - 1, no reading" in teeth, f"tooth 1 is 'Tooth I - 1, no reading' (names: {teeth[:4]})")
+check(named(view, "push button", "Next visit") is not None, "the visit arrows say 'Next visit'")
+check(named(view, "push button", "Previous visit") is not None, "the visit arrows say 'Previous visit'")
+breaks = [n.name for n in nodes(view) if "\r" in (n.name or "") or "\n" in (n.name or "")]
+check(not breaks, f"no name breaks its line: {breaks}")
+
+if failures:
+    sys.exit(1)
+print("screen reader check: all hold")
