@@ -40,7 +40,9 @@ void PatientSession::markSaved(bool newPath) {
 }
 
 void PatientSession::start(Start how, const std::function<void(AppState&)>& take) {
-    if (state_.PatientOpen)
+    // Whatever is open goes first, a new patient still being typed too; a
+    // patient made by New and Done keeps the windows opened for it.
+    if (how != Start::Created)
         emit ending();
     if (take)
         take(state_);

@@ -46,8 +46,9 @@ public:
     // cleared); newPath when it went to a file chosen now (Save As).
     void markSaved(bool newPath);
 
-    // Makes a patient the open one: a patient already open ends first
-    // (ending), then take fills the record and the flags, then opened.
+    // Makes a patient the open one: a patient already open, or a new one
+    // being typed, ends first (ending; not for Created, the new one itself),
+    // then take fills the record and the flags, then opened.
     void start(Start how, const std::function<void(AppState&)>& take);
     // Closes the open patient: ending, the record and its file name cleared
     // (the no-patient state), closed.

@@ -493,3 +493,21 @@ TEST_F(PatientSessionTest, AFileFromOutsideOpensAsOpenWouldAfterTheOpenPatientIs
     EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
     delete data;
 }
+
+// A file opened while a new patient is still being typed (nothing open yet):
+// the patient window of the never-made patient goes first, so its Cancel can
+// never put the empty record back over the opened one.
+TEST_F(PatientSessionTest, AFileOpenedWhileANewPatientIsTypedReplacesTheNewOne) {
+    WindowRegistry::instance().unloadAll();
+    settle();
+    main = WindowRegistry::instance().load<frmMain>();
+    main->show();
+    main->mnuNew_Click();
+    QPointer<frmPatient> typing = find<frmPatient>();
+    ASSERT_NE(typing, nullptr);
+    main->OpenPatientFile(pathB);
+    settle();
+    EXPECT_TRUE(typing.isNull());
+    EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
+    EXPECT_TRUE(state.PatientOpen);
+}
