@@ -44,6 +44,22 @@ protected:
         return main;
     }
 
+    // The patient "Doe John" open with one dated visit of each kind and the
+    // easy calibration of both papers, as the window tests of the entry and
+    // conversion windows start; the builder goes on with more.
+    PatientBuilder openDoeJohn() {
+        state.PatientOpen = true;
+        state.PatientFileTitle = QStringLiteral("Doe John");
+        PatientBuilder b = patient();
+        b.easyCalibration()
+            .name(QStringLiteral("John"), QStringLiteral("Doe"))
+            .perioVisits(1)
+            .sialoVisits(1)
+            .perioDate(1, QStringLiteral("1/11/02"))
+            .sialoDate(1, QStringLiteral("1/11/02"));
+        return b;
+    }
+
     // Lets Qt delete the windows that were closed.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Runs pending events, then the deletions of closed windows.

@@ -21,15 +21,7 @@ class Accessibility : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        patient()
-            .easyCalibration()
-            .name(QStringLiteral("John"), QStringLiteral("Doe"))
-            .perioVisits(1)
-            .sialoVisits(1)
-            .perioDate(1, QStringLiteral("1/11/02"))
-            .sialoDate(1, QStringLiteral("1/11/02"))
+        openDoeJohn()
             .tooth(8, 1, u'2', {QStringLiteral("45"), QStringLiteral("44")}, QStringLiteral("110000"))
             .tooth(9, 1, u'5', {}, QStringLiteral("100000"))
             .sialoSite(5, 1, u'3', 77);

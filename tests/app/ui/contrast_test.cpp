@@ -72,15 +72,7 @@ class Contrast : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        patient()
-            .easyCalibration()
-            .perioVisits(2)
-            .sialoVisits(1)
-            .perioDate(1, QStringLiteral("1/11/02"))
-            .sialoDate(1, QStringLiteral("1/11/02"))
-            .tooth(8, 1, u'2', {QStringLiteral("45")}, QStringLiteral("100000"));
+        openDoeJohn().perioVisits(2).tooth(8, 1, u'2', {QStringLiteral("45")}, QStringLiteral("100000"));
         saved = QApplication::palette();
     }
     void TearDown() override {

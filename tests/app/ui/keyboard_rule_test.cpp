@@ -246,15 +246,7 @@ class KeyboardRule : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        state.PatientOpen = true;
-        state.PatientFileTitle = QStringLiteral("Doe John");
-        patient()
-            .easyCalibration()
-            .name(QStringLiteral("John"), QStringLiteral("Doe"))
-            .perioVisits(1)
-            .sialoVisits(1)
-            .perioDate(1, QStringLiteral("1/11/02"))
-            .sialoDate(1, QStringLiteral("1/11/02"))
+        openDoeJohn()
             // Tooth 8 as an Auto-Filled visit leaves it: sites 2 and 4
             // selected, no scores typed yet.
             .tooth(8, 1, u'5', {}, QStringLiteral("010100"));
