@@ -7,6 +7,8 @@
 #                                      to keep its files in each user's folders;
 #   <prefix>/bin/quorvatex             a launcher (and quorvatex-export);
 #   <prefix>/share/applications/       the desktop entry;
+#   <prefix>/share/metainfo/           the AppStream metainfo, what software
+#                                      centres show of the program;
 #   <prefix>/share/icons/hicolor/      the icon at the usual sizes;
 #   <prefix>/share/doc/quorvatex/      the README, the copyright file and the
 #                                      changelog;
@@ -36,6 +38,8 @@ if(TARGET quorvatex-export)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quorvatex.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/com.quorvatex.professional.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/${size}x${size}/quorvatex.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
