@@ -1,5 +1,6 @@
 #include "app/qt/WindowKit.h"
 
+#include "app/qt/Pictures.h"
 #include "platform/Services.h"
 #include "platform/qt/ActiveWindow.h"
 
@@ -30,6 +31,7 @@ int toTwips(int pixels) { return int(std::lround(pixels * 15.0 / scale())); }
 
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar) {
     platform::trackActivation();
+    Pictures::UseProgramIcon();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (!taskBar)
         flags |= Qt::Tool;
@@ -39,6 +41,7 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
 
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
     platform::trackActivation();
+    Pictures::UseProgramIcon();
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinMaxButtonsHint);
     const QSize least(tw(widthTwips), tw(heightTwips));
