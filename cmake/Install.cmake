@@ -8,6 +8,8 @@
 #   <prefix>/bin/quorvatex             a launcher (and quorvatex-export);
 #   <prefix>/share/applications/       the desktop entry;
 #   <prefix>/share/mime/packages/      the patient file's type;
+#   <prefix>/share/metainfo/           the AppStream metainfo, what software
+#                                      centres show of the program;
 #   <prefix>/share/icons/hicolor/      the icon at the usual sizes;
 #   <prefix>/share/doc/quorvatex/      the README, the copyright file and the
 #                                      changelog;
@@ -41,6 +43,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/quorvatex.desktop DESTINATION ${CM
 # PDF file with a PDF viewer (the system's shared-mime-info picks it up when the package is installed).
 install(FILES ${PROJECT_SOURCE_DIR}/resources/quorvatex-patient.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages
         RENAME quorvatex.xml)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/com.quorvatex.professional.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/${size}x${size}/quorvatex.png
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)

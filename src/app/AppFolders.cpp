@@ -81,3 +81,7 @@ bool MakeOwnerOnlyDir(const QString& dir) {
 bool PreparePatientDir(const AppState& s) { return s.FilesBesideProgram || MakeOwnerOnlyDir(s.PatientDir); }
 
 bool PrepareReportDir(const AppState& s) { return MakeOwnerOnlyDir(s.ReportDir); }
+
+bool PrepareExportDir(const AppState& s) {
+    return QFileInfo(s.ExportDir).isDir() || QDir().mkpath(s.ExportDir);
+}

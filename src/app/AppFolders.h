@@ -64,6 +64,14 @@ bool PreparePatientDir(const AppState& state);
 // only: the reports are health records. False when it could not be made.
 bool PrepareReportDir(const AppState& state);
 
+// Makes the folder the export's save dialog starts in (ExportDir: the
+// program's folder, or the user's documents folder for an installed program)
+// when it is not there yet, as the user's own folders are made: a fresh
+// account may have no documents folder, and a dialog given a folder that is
+// not there starts in the working folder instead. False when it could not be
+// made.
+bool PrepareExportDir(const AppState& state);
+
 // Makes dir, with any folders above it that are missing, open to its owner
 // only (a folder that is there already is left as it is). False when it could
 // not be made.

@@ -148,12 +148,15 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
     for (QString& name : desc.rowNames)
         name = QStringLiteral("Tooth ") + QuadrantToothName(tooth) + QStringLiteral(", ") + name;
-    // Every visit slot is drawn, in use or not; one without readings is 0.
+    // Every visit slot has its row, in use or not; one without readings is
+    // a gap in the line.
     ChartSeries averages;
     for (int v = 1; v <= MaxVisits; ++v) {
-        double average = 0;
+        constexpr double none = -1; // AverageToothScore leaves it so without a reading
+        double average = none;
         AverageToothScore(state, average, tooth, v);
-        averages.values.push_back(average);
+        averages.values.push_back(average == none ? 0 : average);
+        averages.missing.push_back(average == none);
     }
     desc.series.push_back(std::move(averages));
     desc.title = QStringLiteral("Site ") + QuadrantToothName(tooth);
@@ -187,8 +190,11 @@ ChartDescription SialoProgressChart(const AppState& state, int site) {
     for (QString& name : desc.rowNames)
         name = QStringLiteral("Site ") + number(site) + QStringLiteral(", ") + name;
     ChartSeries scores;
-    for (int v = 1; v <= MaxVisits; ++v)
-        scores.values.push_back(SialoChartScore(state, site, v));
+    for (int v = 1; v <= MaxVisits; ++v) {
+        const double score = SialoChartScore(state, site, v);
+        scores.values.push_back(score);
+        scores.missing.push_back(score == 0); // a score of 0 is no reading
+    }
     desc.series.push_back(std::move(scores));
     desc.title = QStringLiteral("Sialo Site ") + number(site);
     desc.categoryTitle = QStringLiteral("Visit(s)");
@@ -311,6 +317,22 @@ QString HoverText(const ChartDescription& desc, int row, int series) {
         what += (what.isEmpty() ? QString() : QStringLiteral(", ")) + s.name;
     const QString value = TextNumber::DoubleText(s.values[std::size_t(row)]);
     return what.isEmpty() ? value : what + QStringLiteral(": ") + value;
+}
+
+std::vector<std::vector<std::size_t>> LineRuns(const ChartSeries& series) {
+    std::vector<std::vector<std::size_t>> runs;
+    bool open = false;
+    for (std::size_t r = 0; r < series.values.size(); ++r) {
+        if (!series.hasValue(r)) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            runs.emplace_back();
+        runs.back().push_back(r);
+        open = true;
+    }
+    return runs;
 }
 
 std::optional<ValueRange> ValueRangeTakingIn(const std::vector<QPointF>& curve, double low, double high) {

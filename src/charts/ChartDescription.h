@@ -20,6 +20,12 @@ enum class ChartKind { Bar, Line };
 struct ChartSeries {
     QString name;               // legend text; empty for a chart with one series
     std::vector<double> values; // one value per row
+    // Rows without a reading (their value is 0): a line leaves a gap there
+    // instead of coming down to 0, which would read as a measured zero.
+    // Empty when every row has a value.
+    std::vector<bool> missing = {};
+
+    bool hasValue(std::size_t row) const { return row >= missing.size() || !missing[row]; }
 };
 
 struct ChartDescription {
@@ -62,6 +68,10 @@ struct ChartDescription {
     // with its value (the measured points under a fitted curve).
     std::vector<QPointF> marks;
 };
+
+// The rows of a series that a line joins, run by run: the rows with a value,
+// split where a row has none. A run of one row is a lone point.
+std::vector<std::vector<std::size_t>> LineRuns(const ChartSeries& series);
 
 // The range of a value axis and the step between its ticks, counted from 0.
 struct ValueRange {
@@ -116,7 +126,8 @@ double SialoChartScore(const AppState& state, int site, int visit);
 // legend, no titles.
 ChartDescription EmptyChart();
 
-// The five charts, from the open patient.
+// The five charts, from the open patient. The progress charts mark the
+// visits without a reading as missing.
 ChartDescription AverageChart(const AppState& state, int visit);
 ChartDescription ActualChart(const AppState& state, int visit);
 ChartDescription PerioProgressChart(const AppState& state, int tooth);

@@ -1,4 +1,5 @@
 #include "export/frmexport.h"
+#include "app/AppFolders.h"
 
 #include "app/AppState.h"
 #include "app/SafeFile.h"
@@ -256,6 +257,8 @@ void frmexport::Cmdexport_Click() {
         ChkSialo->setChecked(true);
 
     bCancel = false;
+    // The dialog starts in the folder only when it is there.
+    PrepareExportDir(State());
     CommonDialog1.initialDir = State().ExportDir;
     CommonDialog1.defaultExt = QStringLiteral("txt");
     CommonDialog1.fileName = State().PatientFileTitle;

@@ -90,38 +90,77 @@ QString Printer::cutToWidth(const QString& text, double room) const {
     return text.left(n);
 }
 
+void Printer::moveTo(double x) {
+    if (x_ > x + 1e-9)
+        endLine();
+    x_ = x;
+}
+
+void Printer::printText(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const double width = device_->textWidth(text);
+    // Only what would need shrinking below the smallest scale is cut.
+    const QString shown = x_ + width > layoutWidth() ? cutToWidth(text, layoutWidth() - x_) : text;
+    if (shown.size() < text.size())
+        ++cutTexts_;
+    if (!shown.isEmpty()) {
+        runs_.push_back(
+            Run{PlacedText{line_, x_, y_, device_->fontSize(), device_->bold(), shown}, device_->ascent()});
+        runsHeight_ = std::max(runsHeight_, device_->lineHeight());
+        runsAscent_ = std::max(runsAscent_, runs_.back().ascent);
+        pageHasOutput_ = true;
+    }
+    x_ += width;
+}
+
 void Printer::printItem(const PrintItem& item) {
     startOutput();
     switch (item.kind) {
-    case PrintItem::Kind::Tab: {
-        const double target = double(std::max(item.column, 1) - 1) * device_->averageCharWidth();
-        if (x_ > target + 1e-9)
-            endLine();
-        x_ = target;
+    case PrintItem::Kind::Tab:
+        moveTo(double(std::max(item.column, 1) - 1) * device_->averageCharWidth());
         break;
-    }
     case PrintItem::Kind::Text:
-    case PrintItem::Kind::Number: {
-        const QString text =
-            item.kind == PrintItem::Kind::Text ? item.text : TextNumber::PrintedNumber(item.number);
-        if (text.isEmpty())
-            break;
-        const double width = device_->textWidth(text);
-        // Only what would need shrinking below the smallest scale is cut.
-        const QString shown = x_ + width > layoutWidth() ? cutToWidth(text, layoutWidth() - x_) : text;
-        if (shown.size() < text.size())
-            ++cutTexts_;
-        if (!shown.isEmpty()) {
-            runs_.push_back(Run{PlacedText{line_, x_, y_, device_->fontSize(), device_->bold(), shown},
-                                device_->ascent()});
-            runsHeight_ = std::max(runsHeight_, device_->lineHeight());
-            runsAscent_ = std::max(runsAscent_, runs_.back().ascent);
-            pageHasOutput_ = true;
-        }
-        x_ += width;
+        printText(item.text);
+        break;
+    case PrintItem::Kind::Number:
+        printText(TextNumber::PrintedNumber(item.number));
         break;
     }
+}
+
+Span Printer::columns(int first, int last) const {
+    const double column = device_->averageCharWidth();
+    return Span{double(std::max(first, 1) - 1) * column, double(std::max(last, 1)) * column};
+}
+
+void Printer::printRule(const Span& span, LineEnd end) {
+    startOutput();
+    const double dash = device_->textWidth(QStringLiteral("-"));
+    if (span.width() > 0 && dash > 0) {
+        // The dashes of a string may be set closer than one alone: count
+        // them by the width of the whole rule.
+        auto miss = [&](qsizetype n) {
+            return std::abs(device_->textWidth(QString(n, QLatin1Char('-'))) - span.width());
+        };
+        qsizetype n = std::max<qsizetype>(1, qsizetype(std::lround(span.width() / dash)));
+        while (n > 1 && miss(n - 1) < miss(n))
+            --n;
+        while (miss(n + 1) < miss(n))
+            ++n;
+        moveTo(std::max(span.left, 0.0));
+        printText(QString(n, QLatin1Char('-')));
     }
+    if (end == LineEnd::NewLine)
+        endLine();
+}
+
+void Printer::printCentred(const QString& text, const Span& span, LineEnd end) {
+    startOutput();
+    moveTo(std::max(0.0, span.left + (span.width() - device_->textWidth(text)) / 2));
+    printText(text);
+    if (end == LineEnd::NewLine)
+        endLine();
 }
 
 void Printer::print(std::initializer_list<PrintItem> items, LineEnd end) {

@@ -139,6 +139,15 @@ inline PrintItem Tab(int column) { return PrintItem::tab(column); }
 // the print position on it for the next list.
 enum class LineEnd { NewLine, Keep };
 
+// A stretch of a line, in the device's units from the left margin: what a
+// table or a group of its columns takes across the page, whatever the fonts
+// of its texts.
+struct Span {
+    double left = 0;
+    double right = 0;
+    double width() const { return right - left; }
+};
+
 // The print position model over a device:
 // - items of a list follow one another on the line; the line ends after the
 //   list unless it is kept; an empty list ends the line (a blank line when it
@@ -155,6 +164,10 @@ enum class LineEnd { NewLine, Keep };
 //   need shrinking below SmallestPrintScale is cut at the right, and only a
 //   line that would pass the bottom edge there starts a new page;
 // - endDoc after newPage adds no empty page.
+//
+// Rules and centred texts are placed by the device's widths instead of by
+// columns: a dash or a blank is narrower than a column in most fonts, and a
+// text of n characters is seldom n columns wide.
 class Printer {
 public:
     explicit Printer(std::unique_ptr<PrintDevice> device);
@@ -170,6 +183,17 @@ public:
 
     void print(std::initializer_list<PrintItem> items = {}, LineEnd end = LineEnd::NewLine);
     void print(const std::vector<PrintItem>& items, LineEnd end = LineEnd::NewLine);
+    // The stretch columns first..last take in the current font, from the left
+    // edge of first to the right edge of last.
+    Span columns(int first, int last) const;
+    // A dashed rule over span in the current font: as many dashes as come
+    // nearest to its width, from its left end. Placed like a text at that
+    // position (on the next line when the position is already past it).
+    void printRule(const Span& span, LineEnd end = LineEnd::NewLine);
+    // Text centred over span (starting no further left than the margin),
+    // placed like a text at that position.
+    void printCentred(const QString& text, const Span& span, LineEnd end = LineEnd::NewLine);
+
     void printImage(const QImage& image);
     void printDocument(const QTextDocument& document);
     void printPainting(const PagePainter& paint);
@@ -198,6 +222,9 @@ private:
         double ascent;
     };
     void printItem(const PrintItem& item);
+    // Moves the position to x, going to the next line when it is past x.
+    void moveTo(double x);
+    void printText(const QString& text);
     void endLine();
     void startOutput();
     void beginPage();

@@ -49,8 +49,13 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
     int last = 13;
     for (;;) {
         auto g = [&](int v) { return 17 * (v - first); };
+        // A visit takes columns 15 to 28 (its score to its thickness); the
+        // quadrant labels stand at the left margin.
+        printer.setFontSize(8);
+        const TableSpan span = TableColumns(printer, 1, 15, 28 + g(last));
+        printer.setFontSize(base);
         auto pageHeading = [&](int quadrant) {
-            PrintHeading(printer, base, state, kActualTitle, 3);
+            PrintHeading(printer, base, state, kActualTitle, 3, span);
             printer.setFontSize(8);
             for (int v = first; v <= last; ++v)
                 printer.print({Tab(20 + g(v)), v}, LineEnd::Keep);
@@ -86,7 +91,7 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
                 }
                 printer.print();
             }
-            printer.print({Tab(9), QString(308, QLatin1Char('-'))});
+            PrintRule(printer, 9, span);
             if (n == 8) {
                 printer.newPage();
                 if (t < ToothCount)
@@ -112,7 +117,14 @@ bool PrintAverageConversions(Printer& printer, const AppState& state) {
         const int first = 9 * page + 1;
         const int last = std::min(first + 8, MaxVisits);
         auto g = [&](int v) { return 19 * (v - first); };
-        PrintHeading(printer, base, state, kAverageTitle, 5);
+        // A visit takes columns 25 to 39 (its caption to its thickness); the
+        // table starts at its 12-point quadrant labels.
+        printer.setFontSize(base);
+        TableSpan span = TableColumns(printer, 21, 25, 39 + g(last));
+        printer.setFontSize(12);
+        span.table.left = std::min(span.table.left, printer.columns(8, 8).left);
+        printer.setFontSize(base);
+        PrintHeading(printer, base, state, kAverageTitle, 5, span);
         printer.setFontSize(base);
         PrintNineVisitRows(printer, p.PerioDates, first, last, kMicro + QLatin1Char('L'), kMicro + QLatin1Char('m'),
                            7);
@@ -123,7 +135,7 @@ bool PrintAverageConversions(Printer& printer, const AppState& state) {
                 PrintBoldKept(printer, 12, {Tab(8), QuadrantLabel(ToothQuadrant(t))}, base);
             }
             if (n == 1 && t > 1)
-                printer.print({Tab(21), QString(205, QLatin1Char('-'))});
+                PrintRule(printer, 21, span);
             printer.print({Tab(21), QString::number(n)}, LineEnd::Keep);
             for (int v = first; v <= last; ++v) {
                 double a = 0;
@@ -143,7 +155,7 @@ bool PrintAverageConversions(Printer& printer, const AppState& state) {
             }
             printer.print();
         }
-        ConversionPageEnd(printer, base, asterisks);
+        ConversionPageEnd(printer, base, asterisks, span);
     }
     return ReportEnd(printer);
 }
@@ -155,13 +167,17 @@ bool PrintSialoConversions(Printer& printer, const AppState& state) {
     for (int page = 0; page < pages; ++page) {
         const int first = 9 * page + 1;
         const int last = std::min(first + 8, MaxVisits);
-        PrintHeading(printer, base, state, kSialoTitle, 5);
+        // A visit takes columns 25 to 39 (its caption to its thickness).
+        printer.setFontSize(base);
+        const TableSpan span = TableColumns(printer, 21, 25, 39 + 19 * (last - first));
+        printer.setFontSize(base);
+        PrintHeading(printer, base, state, kSialoTitle, 5, span);
         printer.setFontSize(base);
         PrintNineVisitRows(printer, p.SialoDates, first, last, QStringLiteral("uL"), QStringLiteral("um"), 7);
         bool asterisks = false;
         for (int s = 1; s <= SialoSiteCount; ++s) {
             if (s == 10)
-                printer.print({Tab(21), QString(205, QLatin1Char('-'))});
+                PrintRule(printer, 21, span);
             printer.print({Tab(21), QString::number(s)}, LineEnd::Keep);
             for (int v = first; v <= last; ++v) {
                 const double x = WholeScore(SialoSiteField(p.SialoData[size_t(s)][size_t(v)]));
@@ -174,7 +190,7 @@ bool PrintSialoConversions(Printer& printer, const AppState& state) {
             }
             printer.print();
         }
-        ConversionPageEnd(printer, base, asterisks);
+        ConversionPageEnd(printer, base, asterisks, span);
     }
     return ReportEnd(printer);
 }

@@ -31,23 +31,30 @@ QString PatientName(const AppState& state) {
     return state.Patient.FirstName.trimmed() + QLatin1Char(' ') + state.Patient.LastName.trimmed();
 }
 
-int CentredColumn(int width, int length, int shift) { return (width - (length - shift)) / 2; }
+TableSpan TableColumns(const Printer& printer, int first, int visitsFirst, int visitsLast) {
+    const platform::Span visits = printer.columns(visitsFirst, visitsLast);
+    return TableSpan{platform::Span{printer.columns(first, first).left, visits.right}, visits};
+}
 
-void PrintHeading(Printer& printer, double base, const AppState& state, const QString& title, int blankLines) {
+void PrintHeading(Printer& printer, double base, const AppState& state, const QString& title, int blankLines,
+                  const TableSpan& span) {
     for (int i = 0; i < blankLines; ++i)
         printer.print();
     printer.setFontSize(14);
     printer.setFontBold(true);
-    printer.print({Tab(CentredColumn(112, int(title.size()), 12)), title});
+    printer.printCentred(title, span.table);
     printer.print();
     printer.setFontSize(12);
-    const QString name = PatientName(state);
-    printer.print({Tab(CentredColumn(146, int(name.size()))), name});
+    printer.printCentred(PatientName(state), span.table);
     printer.setFontSize(base);
     printer.print();
     printer.setFontSize(12);
-    printer.print({Tab(CentredColumn(146, 6, 5)), QStringLiteral("Visits")});
+    printer.printCentred(QStringLiteral("Visits"), span.visits);
     printer.setFontBold(false);
+}
+
+void PrintRule(Printer& printer, int column, const TableSpan& span) {
+    printer.printRule(platform::Span{printer.columns(column, column).left, span.table.right});
 }
 
 namespace {
@@ -91,16 +98,15 @@ QStringList FooterLines() {
     return {AppInfo::VendorNotice(), QString(9, QLatin1Char(' ')) + address};
 }
 
-void PrintFooter(Printer& printer, double base) {
+void PrintFooter(Printer& printer, double base, const TableSpan& span) {
     printer.setFontSize(6);
-    for (const QString& line : FooterLines()) {
-        const double blanks = TextNumber::RoundHalfEven((373.0 - double(line.size())) / 2.0);
-        printer.print({QString(std::max(0, int(blanks)), QLatin1Char(' ')) + line});
-    }
+    // The blanks in front of a line would push its text off the centre.
+    for (const QString& line : FooterLines())
+        printer.printCentred(line.trimmed(), span.table);
     printer.setFontSize(base);
 }
 
-void ConversionPageEnd(Printer& printer, double base, bool asterisks) {
+void ConversionPageEnd(Printer& printer, double base, bool asterisks, const TableSpan& span) {
     printer.print();
     if (asterisks) {
         printer.setFontSize(6);
@@ -109,7 +115,7 @@ void ConversionPageEnd(Printer& printer, double base, bool asterisks) {
     }
     for (int i = 0; i < 6; ++i)
         printer.print();
-    PrintFooter(printer, base);
+    PrintFooter(printer, base, span);
     printer.newPage();
 }
 

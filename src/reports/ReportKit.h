@@ -23,14 +23,31 @@ bool ConfirmPrint(const QString& question);
 // FirstName and LastName, each trimmed, joined by one blank.
 QString PatientName(const AppState& state);
 
-// The report heading: blank lines, the title centred at 14 points bold, a
-// blank line, the patient's name at 12 points, a blank line at the base
-// size and "Visits" at column 72 in 12 points; bold is off afterwards and
-// the size stays 12.
-void PrintHeading(Printer& printer, double base, const AppState& state, const QString& title, int blankLines);
+// Where a report's table stands across the page: the whole table, from its
+// row labels to the right end of its last visit column, and the visit
+// columns within it. The title, the patient's name and the footer centre
+// over the table, "Visits" over the visit columns, and the rules end where
+// the table does.
+struct TableSpan {
+    platform::Span table;
+    platform::Span visits;
+};
 
-// The column a heading text starts at: (width - (length - shift)) \ 2.
-int CentredColumn(int width, int length, int shift = 0);
+// The table span of a report whose table starts at column first and whose
+// visit columns run from column visitsFirst to the right end of column
+// visitsLast, all in the current font.
+TableSpan TableColumns(const Printer& printer, int first, int visitsFirst, int visitsLast);
+
+// The report heading: blank lines, the title centred over the table at 14
+// points bold, a blank line, the patient's name centred likewise at 12
+// points, a blank line at the base size and "Visits" centred over the visit
+// columns in 12 points; bold is off afterwards and the size stays 12.
+void PrintHeading(Printer& printer, double base, const AppState& state, const QString& title, int blankLines,
+                  const TableSpan& span);
+
+// A dashed rule from column (in the current font) to the right end of the
+// table, ending the line.
+void PrintRule(Printer& printer, int column, const TableSpan& span);
 
 // A whole score as a cell: "###" (zero gives nothing), one or two characters
 // padded on the left to four.
@@ -54,9 +71,9 @@ void PrintToothNumber(Printer& printer, int n, double size);
 // The two footer lines: the vendor notice and the vendor's web address
 // (nine blanks in front).
 QStringList FooterLines();
-// The footer at 6 points, each line centred by blanks over 373 columns,
-// then the base size again.
-void PrintFooter(Printer& printer, double base);
+// The footer at 6 points, each line (without its blanks in front) centred
+// over the table, then the base size again.
+void PrintFooter(Printer& printer, double base, const TableSpan& span);
 
 inline const QString AsteriskNote =
     QStringLiteral("Note: Volumes marked with asterisks (***) are in error and have exceeded limitations "
@@ -64,7 +81,7 @@ inline const QString AsteriskNote =
 
 // Closes a page of a conversion table: a blank line, the asterisk note when
 // the page printed asterisks, six blank lines, the footer, a new page.
-void ConversionPageEnd(Printer& printer, double base, bool asterisks);
+void ConversionPageEnd(Printer& printer, double base, bool asterisks, const TableSpan& span);
 
 // Ends the document and sets portrait again; false when printing failed.
 bool ReportEnd(Printer& printer);

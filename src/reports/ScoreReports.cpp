@@ -27,6 +27,13 @@ void PrintVisitRows(Printer& printer, const std::array<DateText, DateSlots + 1>&
     printer.print();
 }
 
+// The table of a score report in the current font: from column first to
+// the end of the last visit's date, the widest text of a visit column (a
+// date of eight columns from 15 + 10 (v - 1)).
+TableSpan scoreTable(const Printer& printer, int first, int columns) {
+    return TableColumns(printer, first, 15, 22 + 10 * (columns - 1));
+}
+
 const QString kActualTitle = QStringLiteral("Table of Actual Quorvatex Scores");
 const QString kAverageTitle = QStringLiteral("Table of Average Quorvatex Scores");
 const QString kSialoTitle = QStringLiteral("Table of Sialo Scores");
@@ -41,8 +48,12 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
     const double base = ReportSetup(printer);
     const PatientRecord& p = state.Patient;
     const double font = ActualDataFont(p.PerioVisitCount);
+    // The quadrant labels stand at the left margin, at the table's left end.
+    printer.setFontSize(font);
+    const TableSpan span = scoreTable(printer, 1, MaxVisits);
+    printer.setFontSize(base);
     auto pageHeading = [&](int quadrant) {
-        PrintHeading(printer, base, state, kActualTitle, 3);
+        PrintHeading(printer, base, state, kActualTitle, 3, span);
         printer.setFontSize(font);
         PrintVisitRows(printer, p.PerioDates, MaxVisits);
         PrintBoldKept(printer, 10, {QuadrantLabel(quadrant)}, font);
@@ -60,7 +71,7 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
             }
             printer.print();
         }
-        printer.print({Tab(9), QString(308, QLatin1Char('-'))});
+        PrintRule(printer, 9, span);
         if (n == 8) {
             printer.newPage();
             if (t < ToothCount)
@@ -73,9 +84,12 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
 bool PrintAverageScores(Printer& printer, const AppState& state) {
     const double base = ReportSetup(printer);
     const PatientRecord& p = state.Patient;
-    PrintHeading(printer, base, state, kAverageTitle, 5);
     const double font = OnePageDataFont(p.PerioVisitCount);
     const int columns = OnePageVisitColumns(p.PerioVisitCount);
+    printer.setFontSize(font);
+    const TableSpan span = scoreTable(printer, 1, columns);
+    printer.setFontSize(base);
+    PrintHeading(printer, base, state, kAverageTitle, 5, span);
     printer.setFontSize(font);
     PrintVisitRows(printer, p.PerioDates, columns);
     for (int t = 1; t <= ToothCount; ++t) {
@@ -91,7 +105,7 @@ bool PrintAverageScores(Printer& printer, const AppState& state) {
         }
         printer.print();
         if (n == 8)
-            printer.print({Tab(15), QString(205, QLatin1Char('-'))});
+            PrintRule(printer, 15, span);
     }
     return ReportEnd(printer);
 }
@@ -99,9 +113,12 @@ bool PrintAverageScores(Printer& printer, const AppState& state) {
 bool PrintSialoScores(Printer& printer, const AppState& state) {
     const double base = ReportSetup(printer);
     const PatientRecord& p = state.Patient;
-    PrintHeading(printer, base, state, kSialoTitle, 5);
     const double font = OnePageDataFont(p.SialoVisitCount);
     const int columns = OnePageVisitColumns(p.SialoVisitCount);
+    printer.setFontSize(font);
+    const TableSpan span = scoreTable(printer, 9, columns);
+    printer.setFontSize(base);
+    PrintHeading(printer, base, state, kSialoTitle, 5, span);
     printer.setFontSize(font);
     PrintVisitRows(printer, p.SialoDates, columns);
     for (int s = 1; s <= SialoSiteCount; ++s) {
@@ -109,7 +126,7 @@ bool PrintSialoScores(Printer& printer, const AppState& state) {
         for (int v = 1; v <= columns; ++v)
             PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(SialoSiteField(p.SialoData[size_t(s)][size_t(v)])));
         printer.print();
-        printer.print({Tab(17), QString(205, QLatin1Char('-'))});
+        PrintRule(printer, 17, span);
     }
     return ReportEnd(printer);
 }

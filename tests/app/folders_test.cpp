@@ -135,6 +135,41 @@ TEST(AppFolders, TheSystemChoiceFollowsTheMarkerAndWhetherTheFolderMayBeWritten)
     }
 }
 
+// quorvatex(1) names, under FILES, every folder of the user's that an
+// installed program writes in.
+TEST(AppFolders, TheManualPageNamesEveryFolderOfAnInstalledProgram) {
+    QFile page(QStringLiteral(QVX_SOURCE_DIR "/resources/man/quorvatex.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("\n.SH FILES\n"));
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf(QStringLiteral("\n.SH "), start + 1);
+    const QString files = text.mid(start, end - start).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+
+    AppState s;
+    const QString home = QStringLiteral("/home/u");
+    SetFolders(s, QStringLiteral("/usr/lib/quorvatex"), false,
+               UserFolders{home + QStringLiteral("/.local/share/Quorvatex Professional"),
+                           home + QStringLiteral("/Documents"),
+                           home + QStringLiteral("/.local/state/Quorvatex Professional")});
+    struct Folder {
+        const char* what;
+        QString path;
+    } folders[] = {
+        {"calibrations", s.UserDataDir},
+        {"patient files", s.PatientDir},
+        {"reports", s.ReportDir},
+        {"unsaved readings", s.RecoveryDir},
+    };
+    for (const Folder& f : folders) {
+        SCOPED_TRACE(f.what);
+        QString shown = QLatin1Char('~') + f.path.mid(home.size());
+        if (!shown.endsWith(QLatin1Char('/')))
+            shown += QLatin1Char('/');
+        EXPECT_TRUE(files.contains(shown)) << shown.toStdString();
+    }
+}
+
 TEST(AppFolders, TheInstalledPatientFolderIsMadeOnFirstUseForItsOwnerOnly) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());

@@ -161,6 +161,53 @@ TEST_F(ChartData, SialoProgressOfTwoVisitsHasTwentyFivePoints) {
         EXPECT_EQ(v[r], 0) << "point " << r + 1;
 }
 
+TEST_F(ChartData, ProgressChartsLeaveAGapWhereAVisitHasNoReading) {
+    patient.perioVisits(7).sialoVisits(4);
+    patient.tooth(25, 1, u'1', {"30", "50"});
+    patient.tooth(25, 2, u'1', {"70"});
+    patient.tooth(25, 3, u'1', {"0"});   // a score of 0 is no reading
+    patient.tooth(25, 4, u'1', {"300"}); // nor is one past 255
+    patient.tooth(25, 5, u'1', {"45"});
+    patient.tooth(25, 7, u'1', {"90"});
+    patient.sialoSite(7, 1, u'2', QStringLiteral("20"));
+    patient.sialoSite(7, 2, u'2', QStringLiteral("0"));
+    patient.sialoSite(7, 3, u'2', QStringLiteral("35"));
+    struct Case {
+        const char* name;
+        ChartDescription desc;
+        std::vector<std::vector<std::size_t>> runs; // rows with a value, run by run
+    } cases[] = {
+        {"perio progress", PerioProgressChart(s, 25), {{0, 1}, {4}, {6}}},
+        {"sialo progress", SialoProgressChart(s, 7), {{0}, {2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.desc.series.size(), 1u);
+        const ChartSeries& series = c.desc.series[0];
+        ASSERT_EQ(series.values.size(), 25u);
+        EXPECT_EQ(LineRuns(series), c.runs);
+        std::vector<bool> held(25, false);
+        for (const auto& run : c.runs)
+            for (const std::size_t r : run)
+                held[r] = true;
+        for (std::size_t r = 0; r < 25; ++r) {
+            SCOPED_TRACE(r + 1);
+            EXPECT_EQ(series.hasValue(r), held[r]);
+            if (!held[r]) {
+                EXPECT_EQ(series.values[r], 0); // the axis range counts it as 0
+            }
+        }
+    }
+    // The bar charts draw every row: a bar of 0 shows nothing.
+    for (const ChartDescription& bars : {AverageChart(s, 3), ActualChart(s, 3), SialoChart(s, 2)})
+        for (const ChartSeries& series : bars.series) {
+            EXPECT_TRUE(series.missing.empty());
+            ASSERT_EQ(LineRuns(series).size(), 1u);
+            EXPECT_EQ(LineRuns(series)[0].size(), series.values.size());
+        }
+    EXPECT_TRUE(LineRuns(ChartSeries{}).empty());
+}
+
 TEST_F(ChartData, EmptyChartAndChartTypes) {
     const ChartDescription empty = EmptyChart();
     EXPECT_EQ(empty.rows, QStringList{QString()});

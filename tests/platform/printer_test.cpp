@@ -173,6 +173,39 @@ TEST_F(PrinterTest, TextsOfAnUnendedLineStayOnTheirPage) {
     EXPECT_EQ(doc.pageText(2), QStringLiteral("next"));
 }
 
+TEST_F(PrinterTest, RulesAndCentredTextsGoByTheDevicesWidths) {
+    // Dashes and blanks as narrow as in most faces: half a column here.
+    doc.dashWidth = doc.blankWidth = 0.3;
+    printer.setFontSize(10); // 6 points a column, a dash or blank 3
+    const Span span = printer.columns(11, 60);
+    EXPECT_DOUBLE_EQ(span.left, 60);
+    EXPECT_DOUBLE_EQ(span.right, 360);
+    printer.printCentred(QStringLiteral("a b"), span, LineEnd::Keep); // 15 points wide
+    printer.printCentred(QStringLiteral("again"), span);              // behind: next line
+    printer.printRule(span);
+    printer.printRule(Span{100, 100}); // empty: only the line ends
+    printer.printCentred(QStringLiteral("too wide for it"), Span{0, 20});
+    printer.endDoc();
+    struct Expect {
+        QString text;
+        int line;
+        double x;
+    } rows[] = {
+        {"a b", 1, 60 + (300 - 15) / 2.0},
+        {"again", 2, 60 + (300 - 30) / 2.0},
+        {QString(100, QLatin1Char('-')), 3, 60},
+        {"too wide for it", 5, 0}, // not left of the margin
+    };
+    ASSERT_EQ(doc.pages[0].size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].text.toStdString());
+        const RecordedText& t = doc.pages[0][i];
+        EXPECT_EQ(t.text, rows[i].text);
+        EXPECT_EQ(t.line, rows[i].line);
+        EXPECT_DOUBLE_EQ(t.x, rows[i].x);
+    }
+}
+
 TEST(FitScale, ShrinksToTheTighterSideAndNeverEnlarges) {
     EXPECT_DOUBLE_EQ(FitScale(100, 100, 720, 540), 1.0);
     EXPECT_DOUBLE_EQ(FitScale(1440, 540, 720, 540), 0.5);

@@ -28,7 +28,8 @@ inline void ExpectActualScorePage(const QString& page, int quadrant) {
             visitRow = true;
         if (tokens.size() == 25 && tokens.back() == QStringLiteral("25/01/26"))
             dateRow = true;
-        if (l.count(QLatin1Char('-')) == 308 && l.trimmed().size() == 308)
+        const QString trimmed = l.trimmed();
+        if (trimmed.size() > 100 && trimmed.count(QLatin1Char('-')) == trimmed.size())
             ++dashLines;
         if (tokens.size() >= 26)
             siteRows.push_back(tokens.mid(tokens.size() - 25));

@@ -12,6 +12,9 @@ void ReportFixture::SetUp() {
 
 const RecordedDocument& ReportFixture::print(const Report& report) {
     doc = RecordedDocument{};
+    // As the report face sets them: a dash 0.6 and a blank 0.5 of a column.
+    doc.dashWidth = 0.36;
+    doc.blankWidth = 0.3;
     Printer printer(std::make_unique<RecordingDevice>(doc));
     EXPECT_TRUE(report(printer, state));
     EXPECT_EQ(printer.cutTexts(), 0) << "texts cut at the right edge of the paper";
@@ -49,6 +52,15 @@ std::vector<RecordedText> ReportFixture::all(int page, const QString& text) cons
     if (page >= 1 && page <= int(doc.pages.size()))
         for (const RecordedText& t : doc.pages[size_t(page - 1)])
             if (t.text == text)
+                out.push_back(t);
+    return out;
+}
+
+std::vector<RecordedText> ReportFixture::rules(int page) const {
+    std::vector<RecordedText> out;
+    if (page >= 1 && page <= int(doc.pages.size()))
+        for (const RecordedText& t : doc.pages[size_t(page - 1)])
+            if (t.text.size() > 1 && t.text.count(QLatin1Char('-')) == t.text.size())
                 out.push_back(t);
     return out;
 }

@@ -17,7 +17,8 @@ protected:
 
     using Report = std::function<bool(platform::Printer&, const AppState&)>;
     // Prints a report on a fresh recording device and returns its pages. No
-    // report may need a text cut at the right edge to fit the paper.
+    // report may need a text cut at the right edge to fit the paper. Dashes
+    // and blanks are set as narrow as the report face has them.
     const platform::RecordedDocument& print(const Report& report);
 
     // Sets the visit counts and dates visit v "vv/01/26" (perio) and
@@ -34,6 +35,8 @@ protected:
     int lineOf(int page, const QString& text) const;
     // Every text of a page equal to text.
     std::vector<platform::RecordedText> all(int page, const QString& text) const;
+    // The dashed rules of a page, top to bottom.
+    std::vector<platform::RecordedText> rules(int page) const;
 
     // No text of a page reaches down into a later line.
     void expectNoOverlap() const;

@@ -35,7 +35,7 @@ TEST_F(ConversionReportTest, ActualReportHasTwoHalvesFromFourteenVisits) {
             SCOPED_TRACE(page);
             const RecordedText* title = doc.find(page, QStringLiteral("Table of Converted (Actual) Quorvatex Scores"));
             ASSERT_NE(title, nullptr);
-            EXPECT_EQ(title->column, 40);
+            EXPECT_EQ(title->line, 4);
             const bool second = page > 4;
             // Visit numbers at 20 + 17 (v - first): 13 visits, then 12.
             const RecordedText* firstVisit = doc.find(page, second ? QStringLiteral(" 14 ") : QStringLiteral(" 1 "));
@@ -49,7 +49,9 @@ TEST_F(ConversionReportTest, ActualReportHasTwoHalvesFromFourteenVisits) {
             EXPECT_EQ(all(page, Micro + QStringLiteral("m")).back().column, second ? 213 : 230);
             const QString label = QStringList{"QI", "QII", "QIII", "QIV"}[(page - 1) % 4];
             EXPECT_EQ(doc.find(page, label)->line, 13);
-            EXPECT_EQ(all(page, QString(308, QLatin1Char('-'))).size(), 8u);
+            const auto dashes = rules(page);
+            ASSERT_EQ(dashes.size(), 8u);
+            EXPECT_EQ(dashes[0].column, 9);
         }
         expectNoOverlap();
     }
@@ -112,7 +114,7 @@ TEST_F(ConversionReportTest, AverageReportPagesOfNineVisits) {
         EXPECT_EQ(all(last, Micro + QStringLiteral("L")).back().column, 32 + 19 * int(c.lastGroups - 1));
         EXPECT_EQ(all(last, Micro + QStringLiteral("m")).back().column, 37 + 19 * int(c.lastGroups - 1));
         EXPECT_EQ(doc.find(last, QStringLiteral(" %1 ").arg(9 * (last - 1) + 1))->column, 33);
-        EXPECT_EQ(doc.find(1, QStringLiteral("Volume Conversions for Quorvatex Scores"))->column, 42);
+        EXPECT_EQ(lineOf(1, QStringLiteral("Volume Conversions for Quorvatex Scores")), 6);
         EXPECT_EQ(doc.find(1, QStringLiteral("Score"))->fontSize, 9);
         expectNoOverlap();
     }
@@ -157,7 +159,7 @@ TEST_F(ConversionReportTest, AverageReportCellsAndTheNoteOnlyWhereAsterisksAre) 
     EXPECT_EQ(q2->column, 8);
     EXPECT_EQ(q2->fontSize, 12);
     EXPECT_EQ(line(1, q2->line)[1].text, QStringLiteral("4"));
-    const auto dashes = all(1, QString(205, QLatin1Char('-')));
+    const auto dashes = rules(1);
     ASSERT_EQ(dashes.size(), 3u);
     EXPECT_EQ(dashes[0].column, 21);
     EXPECT_EQ(dashes[0].line, 15 + 8);
@@ -192,7 +194,7 @@ TEST_F(ConversionReportTest, SialoReportPagesColumnsAndNote) {
         EXPECT_EQ(doc.find(last, QStringLiteral(" %1 ").arg(lastVisit))->column, 33 + 19 * int(c.lastGroups - 1));
         EXPECT_EQ(all(last, QStringLiteral("uL")).back().column, 32 + 19 * int(c.lastGroups - 1));
         EXPECT_EQ(all(last, QStringLiteral("um")).back().column, 37 + 19 * int(c.lastGroups - 1));
-        EXPECT_EQ(doc.find(1, QStringLiteral("Volume Conversions for Sialo Scores"))->column, 44);
+        EXPECT_EQ(lineOf(1, QStringLiteral("Volume Conversions for Sialo Scores")), 6);
         expectNoOverlap();
     }
 
@@ -219,7 +221,7 @@ TEST_F(ConversionReportTest, SialoReportPagesColumnsAndNote) {
         EXPECT_EQ(t->text, c.text);
         EXPECT_FALSE(t->bold);
     }
-    const auto separator = all(1, QString(205, QLatin1Char('-')));
+    const auto separator = rules(1);
     ASSERT_EQ(separator.size(), 1u);
     EXPECT_EQ(separator[0].column, 21);
     EXPECT_EQ(separator[0].line, 15 + 9);

@@ -45,44 +45,49 @@ TEST(ConversionCellText, VolumeThicknessBlanksAndAsterisks) {
     }
 }
 
-TEST(ReportHeading, CentredColumnsOfTheTitles) {
-    // (112 - (length - 12)) \ 2 for the 14-point titles.
-    EXPECT_EQ(CentredColumn(112, 32, 12), 46); // Table of Actual Quorvatex Scores
-    EXPECT_EQ(CentredColumn(112, 33, 12), 45); // Table of Average Quorvatex Scores
-    EXPECT_EQ(CentredColumn(112, 21, 12), 51); // Table of Sialo Scores
-    EXPECT_EQ(CentredColumn(146, 6, 5), 72);   // Visits
-}
-
 class ReportKitTest : public ReportFixture {};
 
 TEST_F(ReportKitTest, HeadingLinesSizesAndWeights) {
-    print([this](Printer& p, const AppState& s) {
+    TableSpan span;
+    print([&span](Printer& p, const AppState& s) {
         const double base = ReportSetup(p);
         EXPECT_EQ(base, 9);
-        PrintHeading(p, base, s, QStringLiteral("Table of Sialo Scores"), 5);
+        // A table from column 9 with visit columns 15..182, in the base font.
+        span = TableColumns(p, 9, 15, 182);
+        PrintHeading(p, base, s, QStringLiteral("Table of Sialo Scores"), 5, span);
         p.print({"body"});
         return ReportEnd(p);
     });
     EXPECT_EQ(doc.orientation, 2);
     EXPECT_EQ(doc.lastOrientation, 1);
     EXPECT_TRUE(doc.ended);
+    EXPECT_DOUBLE_EQ(span.table.left, 8 * 5.4);
+    EXPECT_DOUBLE_EQ(span.visits.left, 14 * 5.4);
+    EXPECT_DOUBLE_EQ(span.visits.right, 182 * 5.4);
+    EXPECT_DOUBLE_EQ(span.table.right, span.visits.right);
+    const double table = (span.table.left + span.table.right) / 2;
+    const double visits = (span.visits.left + span.visits.right) / 2;
     struct Expect {
         QString text;
-        int line, column;
+        int line;
         double size;
         bool bold;
+        double centre; // 0: at the margin
     } rows[] = {
-        {"Table of Sialo Scores", 6, 51, 14, true},
-        {"Ada Lovelace", 8, 67, 12, true}, // (146 - 12) \ 2
-        {"Visits", 10, 72, 12, true},
-        {"body", 11, 1, 12, false},
+        {"Table of Sialo Scores", 6, 14, true, table},
+        {"Ada Lovelace", 8, 12, true, table},
+        {"Visits", 10, 12, true, visits},
+        {"body", 11, 12, false, 0},
     };
     for (const Expect& e : rows) {
         SCOPED_TRACE(e.text.toStdString());
         const RecordedText* t = doc.find(1, e.text);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->line, e.line);
-        EXPECT_EQ(t->column, e.column);
+        if (e.centre > 0)
+            EXPECT_NEAR(t->centre(), e.centre, 1e-9);
+        else
+            EXPECT_EQ(t->x, 0);
         EXPECT_EQ(t->fontSize, e.size);
         EXPECT_EQ(t->bold, e.bold);
     }
@@ -94,12 +99,13 @@ TEST_F(ReportKitTest, HeadingLinesSizesAndWeights) {
 
 TEST_F(ReportKitTest, FooterAndConversionPageEnd) {
     settings->setValue(QStringLiteral("Settings"), QStringLiteral("VendorNotice"), QStringLiteral("Notice"));
-    print([](Printer& p, const AppState&) {
+    const TableSpan span{Span{100, 700}, Span{150, 700}};
+    print([&span](Printer& p, const AppState&) {
         const double base = ReportSetup(p);
         p.print({"page one"});
-        ConversionPageEnd(p, base, true);
+        ConversionPageEnd(p, base, true, span);
         p.print({"page two"});
-        ConversionPageEnd(p, base, false);
+        ConversionPageEnd(p, base, false, span);
         return ReportEnd(p);
     });
     ASSERT_EQ(doc.pages.size(), 2u); // no empty third page
@@ -115,16 +121,46 @@ TEST_F(ReportKitTest, FooterAndConversionPageEnd) {
     EXPECT_EQ(note->fontSize, 6);
     const auto& one = doc.pages[0];
     ASSERT_EQ(one.size(), 4u);
-    // (373 - 6) / 2 = 183.5 -> 184 blanks; (373 - 33) / 2 = 170 blanks.
-    EXPECT_EQ(one[2].text, QString(184, QLatin1Char(' ')) + QStringLiteral("Notice"));
-    EXPECT_EQ(one[2].line, 10);
-    EXPECT_EQ(one[2].fontSize, 6);
-    EXPECT_EQ(one[3].text, QString(170, QLatin1Char(' ')) + footer[1]);
-    EXPECT_EQ(one[3].line, 11);
+    // Each footer line centred over the table, without its blanks in front.
+    const QString lines[] = {QStringLiteral("Notice"), QStringLiteral("http://www.quorvatex.com")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const RecordedText& f = one[size_t(2 + i)];
+        EXPECT_EQ(f.text, lines[i]);
+        EXPECT_EQ(f.line, 10 + i);
+        EXPECT_EQ(f.fontSize, 6);
+        EXPECT_NEAR(f.centre(), 400, 1e-9);
+    }
     // Page two has no note: the footer follows the text after 7 blank lines.
     EXPECT_EQ(doc.find(2, AsteriskNote), nullptr);
     ASSERT_EQ(doc.pages[1].size(), 3u);
     EXPECT_EQ(doc.pages[1][1].line, 9);
+}
+
+TEST_F(ReportKitTest, RuleFromAColumnToTheTableEnd) {
+    // At 10 points a column is 6 points and a dash 3.6: a rule over 300
+    // points takes 83 dashes (298.8), not the 50 its columns would count.
+    const TableSpan span{Span{0, 6 * 60}, Span{0, 6 * 60}};
+    print([&span](Printer& p, const AppState&) {
+        ReportSetup(p);
+        p.setFontSize(10);
+        p.print({"row"}, LineEnd::Keep);
+        PrintRule(p, 11, span);
+        PrintRule(p, 60, span); // one column wide
+        PrintRule(p, 61, span); // nothing left: no rule, only the line
+        p.print({"after"});
+        return ReportEnd(p);
+    });
+    const auto& texts = doc.pages[0];
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].text, QString(83, QLatin1Char('-')));
+    EXPECT_EQ(texts[1].line, 1); // after the row's text, on its line
+    EXPECT_EQ(texts[1].column, 11);
+    EXPECT_EQ(texts[2].text, QString(2, QLatin1Char('-')));
+    EXPECT_EQ(texts[2].line, 2);
+    EXPECT_EQ(texts[2].column, 60);
+    EXPECT_EQ(texts[3].text, QStringLiteral("after"));
+    EXPECT_EQ(texts[3].line, 4);
 }
 
 TEST_F(ReportKitTest, NoAtTheQuestionPrintsNothing) {

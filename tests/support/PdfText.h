@@ -73,4 +73,28 @@ inline std::vector<PageMargins> Margins(const QString& path) {
     return pages;
 }
 
+// One word of a page as pdftotext -bbox places it, in points.
+struct Word {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The words of every page, in reading order.
+inline std::vector<std::vector<Word>> Words(const QString& path) {
+    std::vector<std::vector<Word>> pages;
+    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox")}, path);
+    static const QRegularExpression tag(
+        QStringLiteral("<(page) |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty())
+            pages.emplace_back();
+        else if (!pages.empty())
+            pages.back().push_back({m.captured(6), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                    m.captured(4).toDouble(), m.captured(5).toDouble()});
+    }
+    return pages;
+}
+
 } // namespace pdf_text

@@ -31,9 +31,23 @@ const RecordedText* RecordedDocument::find(int page, const QString& text) const 
     return nullptr;
 }
 
+double RecordingDevice::textWidth(const QString& text) const {
+    double width = 0;
+    for (const QChar c : text)
+        width += size_ * (c == QLatin1Char('-')   ? doc_.dashWidth
+                          : c == QLatin1Char(' ') ? doc_.blankWidth
+                                                  : 0.6);
+    return width;
+}
+
 void RecordingDevice::drawText(const PlacedText& t) {
     started_ = true;
-    RecordedText r{t.line, int(std::lround(t.x / (0.6 * t.size))) + 1, t.size, t.bold, t.text, t.x, t.y};
+    const double size = size_;
+    size_ = t.size;
+    const double width = textWidth(t.text);
+    size_ = size;
+    RecordedText r{t.line, int(std::lround(t.x / (0.6 * t.size))) + 1, t.size, t.bold, t.text, t.x, t.y,
+                   width};
     doc_.pages.back().push_back(std::move(r));
 }
 

@@ -17,6 +17,8 @@ namespace platform {
 // weight, and where they stand, so report layouts can be checked without
 // paper. A column here is 0.6 of the font size in points, a line 1.2 of it
 // and the ascent 0.9 of it; the printable area is 7.5 x 10 inches (portrait).
+// Every character is a column wide, except dashes and blanks when the
+// document asks for them narrower (as the report font sets them).
 struct RecordedText {
     int line;
     int column;
@@ -25,8 +27,11 @@ struct RecordedText {
     QString text;
     double x = 0; // left edge, points
     double y = 0; // top, points
+    double w = 0; // width as the device measured it, points
 
-    double width() const { return 0.6 * fontSize * double(text.size()); }
+    double width() const { return w; }
+    double right() const { return x + w; }
+    double centre() const { return x + w / 2; }
     double height() const { return 1.2 * fontSize; }
 };
 
@@ -42,6 +47,11 @@ struct RecordedDocument {
     QString printerName;      // chosen in the printer dialog; empty: the default printer
     int orientation = 1;      // of the printed pages: as set before the first text
     int lastOrientation = 1;  // as last set, also after the end
+
+    // The widths of a dash and of a blank as shares of the font size: as wide
+    // as a column unless a test sets them as the report font has them.
+    double dashWidth = 0.6;
+    double blankWidth = 0.6;
 
     std::vector<std::vector<RecordedText>> pages{1};
     std::vector<QString> documents; // plain text of printed text documents
@@ -75,7 +85,7 @@ public:
     double averageCharWidth() const override { return 0.6 * size_; }
     double lineHeight() const override { return 1.2 * size_; }
     double ascent() const override { return 0.9 * size_; }
-    double textWidth(const QString& text) const override { return averageCharWidth() * double(text.size()); }
+    double textWidth(const QString& text) const override;
     double pageWidth() const override { return doc_.orientation == 2 ? 720 : 540; }
     double pageHeight() const override { return doc_.orientation == 2 ? 540 : 720; }
     void drawText(const PlacedText& text) override;

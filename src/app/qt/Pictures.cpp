@@ -1,9 +1,10 @@
 #include "app/qt/Pictures.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QImage>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -119,6 +120,22 @@ void useTheme() {
 QIcon icon(const QString& name) {
     useTheme();
     return QIcon(new PictureEngine(name));
+}
+
+QIcon ProgramIcon() {
+    useTheme();
+    QIcon builtIn;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/program-icon/%1x%1/quorvatex.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("quorvatex"), builtIn);
+}
+
+void UseProgramIcon() {
+    if (!QGuiApplication::windowIcon().isNull())
+        return;
+    QGuiApplication::setWindowIcon(ProgramIcon());
+    if (QGuiApplication::desktopFileName().isEmpty())
+        QGuiApplication::setDesktopFileName(QStringLiteral("quorvatex"));
 }
 
 QPainterPath ToothOutline(double w, double h) {

@@ -22,6 +22,16 @@ void useTheme();
 // when the theme has no such picture.
 QIcon icon(const QString& name);
 
+// The program's own icon: "quorvatex" from the icon theme, where an installed
+// program has it (hicolor), or else the same drawing at its usual sizes as
+// built into the program (a portable copy, or a theme without it).
+QIcon ProgramIcon();
+
+// Gives every window the program's icon (title bar, task bar, window
+// switcher) and names the desktop entry the windows belong to; once. Every
+// window that the window kit sets up calls it.
+void UseProgramIcon();
+
 // The outline of a tooth (crown up, two roots) filling a w by h box: the
 // program's one drawing of a tooth, for the toolbar and the entry windows.
 QPainterPath ToothOutline(double w, double h);

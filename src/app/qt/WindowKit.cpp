@@ -1,7 +1,7 @@
 #include "app/qt/WindowKit.h"
 
 #include "app/qt/AccessibleKit.h"
-
+#include "app/qt/Pictures.h"
 #include "platform/Services.h"
 #include "platform/qt/ActiveWindow.h"
 
@@ -33,6 +33,7 @@ int toTwips(int pixels) { return int(std::lround(pixels * 15.0 / scale())); }
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar) {
     platform::trackActivation();
     AccessibleKit::useFor(window);
+    Pictures::UseProgramIcon();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (!taskBar)
         flags |= Qt::Tool;
@@ -43,6 +44,7 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
     platform::trackActivation();
     AccessibleKit::useFor(window);
+    Pictures::UseProgramIcon();
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinMaxButtonsHint);
     const QSize least(tw(widthTwips), tw(heightTwips));

@@ -167,20 +167,33 @@ void Draw(QChart* chart, const ChartDescription& desc, const ChartLook& look) {
             });
     } else {
         for (std::size_t k = 0; k < desc.series.size(); ++k) {
-            auto* line = new QLineSeries();
-            line->setObjectName(QStringLiteral("Chart_Series"));
-            line->setName(desc.series[k].name);
-            for (std::size_t r = 0; r < desc.series[k].values.size(); ++r)
-                line->append(double(r), desc.series[k].values[r]);
-            line->setPen(QPen(seriesColour(k), 2));
-            line->setPointsVisible(true);
-            chart->addSeries(line);
-            line->attachAxis(categories);
-            line->attachAxis(values);
-            if (look.hoverValues)
-                QObject::connect(line, &QLineSeries::hovered, line, [desc, k, line](const QPointF& point, bool on) {
-                    showHover(line->chart(), HoverText(desc, int(std::lround(point.x())), int(k)), on);
-                });
+            // One line for each run of rows with a value: a row without one
+            // is a gap, and a lone value is a point of its own.
+            const ChartSeries& source = desc.series[k];
+            bool first = true;
+            for (const std::vector<std::size_t>& run : LineRuns(source)) {
+                auto* line = new QLineSeries();
+                line->setObjectName(QStringLiteral("Chart_Series"));
+                line->setName(source.name);
+                for (const std::size_t r : run)
+                    line->append(double(r), source.values[r]);
+                line->setPen(QPen(seriesColour(k), 2));
+                line->setPointsVisible(true);
+                chart->addSeries(line);
+                line->attachAxis(categories);
+                line->attachAxis(values);
+                // The legend names a desc series once.
+                if (!first)
+                    for (QLegendMarker* marker : chart->legend()->markers(line))
+                        marker->setVisible(false);
+                first = false;
+                if (look.hoverValues)
+                    QObject::connect(line, &QLineSeries::hovered, line,
+                                     [desc, k, line](const QPointF& point, bool on) {
+                                         showHover(line->chart(),
+                                                   HoverText(desc, int(std::lround(point.x())), int(k)), on);
+                                     });
+            }
         }
     }
 

@@ -21,7 +21,8 @@ struct ChartLook {
 // The objects of a drawn chart are named for tests: the category axis
 // "Chart_Rows", the value axis "Chart_Values", the quadrant captions
 // "Chart_Groups", the series "Chart_Series" (a bar series holds one set per
-// desc series), the threshold line "Chart_Threshold", the smooth curve
+// desc series; a line chart has a line series for each run of rows with a
+// value, see LineRuns), the threshold line "Chart_Threshold", the smooth curve
 // "Curve_Fit" and the marked points "Curve_Points".
 namespace ChartRenderer {
 

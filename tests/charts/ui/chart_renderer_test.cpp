@@ -2,6 +2,10 @@
 #include "charts/qt/ChartRenderer.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -104,4 +108,38 @@ TEST(ChartRendererCurve, MarkedPointsAboveTheSeriesRaiseTheValueAxis) {
     auto chart = std::make_unique<QChart>();
     ChartRenderer::Draw(chart.get(), desc, ChartLook{});
     EXPECT_GE(valueAxis(*chart)->max(), 480);
+}
+
+TEST(ChartRendererLines, AVisitWithoutAReadingIsAGapNotAZero) {
+    ChartDescription desc;
+    desc.kind = ChartKind::Line;
+    desc.rows = QStringList{"1", "2", "3", "4", "5", "6"};
+    desc.series.push_back({QString(), {40, 55, 0, 60, 0, 0}, {false, false, true, false, true, true}});
+    desc.legend = true;
+    desc.series[0].name = QStringLiteral("Averages");
+    QGraphicsScene scene; // owns the chart; its legend markers show in it
+    auto* chart = new QChart();
+    scene.addItem(chart);
+    ChartRenderer::Draw(chart, desc, ChartLook{});
+    chart->resize(400, 300);
+    chart->layout()->activate();
+
+    // Visits 1-2 joined, visit 4 a point of its own, nothing at 3, 5 and 6.
+    std::vector<QList<QPointF>> lines;
+    for (QAbstractSeries* s : chart->series())
+        if (s->objectName() == QStringLiteral("Chart_Series")) {
+            auto* line = qobject_cast<QLineSeries*>(s);
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->pointsVisible());
+            EXPECT_EQ(line->attachedAxes().size(), 2);
+            lines.push_back(line->points());
+        }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (QList<QPointF>{{0, 40}, {1, 55}}));
+    EXPECT_EQ(lines[1], (QList<QPointF>{{3, 60}}));
+    // The legend names the series once.
+    int shown = 0;
+    for (QLegendMarker* marker : chart->legend()->markers())
+        shown += marker->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1) << chart->legend()->markers().size() << " markers";
 }

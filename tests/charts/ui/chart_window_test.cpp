@@ -204,9 +204,11 @@ TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
         EXPECT_EQ(values->titleFont().pointSizeF(), 16);
         EXPECT_EQ(values->titleText(), w->shownChart().valueTitle);
         if (r.type == ChartType::PerioProgress || r.type == ChartType::SialoProgress) {
+            // A point for each visit with readings (three perio, two sialo);
+            // the line stops where the readings do.
             auto* line = qobject_cast<QLineSeries*>(series(w));
             ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->count(), r.points);
+            EXPECT_EQ(line->count(), r.type == ChartType::PerioProgress ? 3 : 2);
             EXPECT_EQ(rowsAxis->titleText(), QStringLiteral("Visit(s)"));
             EXPECT_EQ(rowsAxis->titleFont().pointSizeF(), 14);
         } else {
@@ -283,13 +285,18 @@ TEST_F(ChartWindow, ProgressChartsOfToothTwentyFiveAndOfTwoSialoVisits) {
     EXPECT_EQ(w->chart()->title(), QStringLiteral("Site QIV 8"));
 
     click(w, "CmdSProgress");
+    // Visits 3 to 25 have no reading: no point comes down to 0 there.
     auto* line = qobject_cast<QLineSeries*>(series(w));
     ASSERT_NE(line, nullptr);
-    ASSERT_EQ(line->count(), 25);
+    ASSERT_EQ(line->count(), 2);
+    EXPECT_EQ(line->at(0).x(), 0);
     EXPECT_GT(line->at(0).y(), 0);
+    EXPECT_EQ(line->at(1).x(), 1);
     EXPECT_GT(line->at(1).y(), 0);
-    for (int r = 2; r < 25; ++r)
-        EXPECT_EQ(line->at(r).y(), 0) << "point " << r + 1;
+    int lines = 0;
+    for (QAbstractSeries* s : w->chart()->series())
+        lines += s->objectName() == QStringLiteral("Chart_Series") ? 1 : 0;
+    EXPECT_EQ(lines, 1);
     arrows(w, true, 30);
     EXPECT_EQ(w->chart()->title(), QStringLiteral("Sialo Site 18"));
 }

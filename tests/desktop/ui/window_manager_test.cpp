@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -179,4 +181,23 @@ TEST_F(WindowManager, NothingIsLeftBehindWhenTheScoreTablesClose) {
     EXPECT_TRUE(sialo.isNull());
     EXPECT_TRUE(conversions.isNull());
     EXPECT_TRUE(choice.isNull());
+}
+
+// The title bar shows the program's icon, not the window manager's generic
+// one: the window manager takes it from each window's _NET_WM_ICON.
+TEST_F(WindowManager, TheTitleBarsShowTheProgramsIcon) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "xprop (x11-utils) is not installed";
+    for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(tables)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                              QStringLiteral("_NET_WM_ICON")});
+        ASSERT_TRUE(xprop.waitForFinished(20000));
+        const QString said = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL) =")))
+            << said.left(200).toStdString();
+        for (const int size : {16, 32, 48})
+            EXPECT_TRUE(said.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
+    }
 }

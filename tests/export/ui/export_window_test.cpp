@@ -1,5 +1,6 @@
 #include "../ExportFixtures.h"
 
+#include "app/AppFolders.h"
 #include "app/AppState.h"
 #include "app/qt/WindowRegistry.h"
 #include "export/ExportText.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace exportfix;
@@ -233,6 +235,42 @@ TEST_F(ExportWindow, PerioOptionsGoIntoThePerioFile) {
                                                   .average = true}));
     EXPECT_TRUE(Contents(path).startsWith("John          Doe"));
     EXPECT_TRUE(closed());
+}
+
+TEST_F(ExportWindow, TheSaveDialogStartsInAFolderThatIsThere) {
+    // An installed program starts in the user's documents folder, made when
+    // it is not there yet: the dialog would otherwise fall back to the
+    // working folder, the application folder when the program was started
+    // from it. A portable program starts in its own folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    struct Case {
+        const char* name;
+        bool installed;
+        QString folder;
+    } cases[] = {
+        {"portable: beside the program", false, state.AppDir},
+        {"installed: in the user's documents", true, documents + QLatin1Char('/')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.installed)
+            SetFolders(state, appDir.path(), false,
+                       UserFolders{home.filePath(QStringLiteral("data")), documents});
+        ASSERT_EQ(QFileInfo(c.folder).isDir(), !c.installed);
+        ui->saveDialogs.clear();
+        ASSERT_TRUE(open());
+        tick(QStringLiteral("ChkSialocomma"));
+        const QString path = c.folder + QStringLiteral("Doe John.txt");
+        ui->pickFile(path);
+        click(w, QStringLiteral("Cmdexport"));
+        ASSERT_EQ(ui->saveDialogs.size(), 1u);
+        EXPECT_EQ(ui->saveDialogs[0].initialDir, c.folder);
+        EXPECT_TRUE(QFileInfo(c.folder).isDir());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(closed());
+    }
 }
 
 TEST_F(ExportWindow, CancelledDialogAndCancelWriteNothingAndClose) {

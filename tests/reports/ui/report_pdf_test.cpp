@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace platform;
 using namespace reports;
 
@@ -110,4 +113,103 @@ TEST_F(ReportPdfTest, WideAndLongPagesShrinkOntoOneSheet) {
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral(" END")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("line 80")));
+}
+
+namespace {
+
+// The words of a page grouped into lines, top to bottom: the words whose
+// boxes start at the same height, as one font size on one line gives them.
+std::vector<std::vector<pdf_text::Word>> Lines(const std::vector<pdf_text::Word>& words) {
+    std::vector<std::vector<pdf_text::Word>> lines;
+    std::vector<pdf_text::Word> sorted = words;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.yMin < b.yMin; });
+    for (const pdf_text::Word& w : sorted) {
+        if (lines.empty() || std::abs(lines.back().front().yMin - w.yMin) > 0.1)
+            lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    return lines;
+}
+
+double Left(const std::vector<pdf_text::Word>& words) {
+    double x = 1e9;
+    for (const auto& w : words)
+        x = std::min(x, w.xMin);
+    return x;
+}
+
+double Right(const std::vector<pdf_text::Word>& words) {
+    double x = 0;
+    for (const auto& w : words)
+        x = std::max(x, w.xMax);
+    return x;
+}
+
+bool IsRule(const QString& text) {
+    return text.size() > 1 && text.count(QLatin1Char('-')) == text.size();
+}
+
+} // namespace
+
+TEST_F(ReportPdfTest, RulesReachTheTableEndAndHeadingsAndFootersCentreOverIt) {
+    // In the report face a dash is narrower than a column and a title's
+    // letters are not a column each: measured on the PDF, where the fonts
+    // are the real ones.
+    report_patient::FillAll(state, 25, 25);
+    struct Case {
+        QString name;
+        bool (*report)(Printer&, const AppState&);
+        bool footer;
+    } cases[] = {
+        {QStringLiteral("actual-scores"), PrintActualScores, false},
+        {QStringLiteral("average-scores"), PrintAverageScores, false},
+        {QStringLiteral("sialo-scores"), PrintSialoScores, false},
+        {QStringLiteral("actual-conversions"), PrintActualConversions, false},
+        {QStringLiteral("average-conversions"), PrintAverageConversions, true},
+        {QStringLiteral("sialo-conversions"), PrintSialoConversions, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        printPdf(c.name, c.report, QPageSize::A4);
+        const auto pages = pdf_text::Words(lastPdf);
+        ASSERT_FALSE(pages.empty());
+        for (size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const auto lines = Lines(pages[page]);
+            ASSERT_GT(lines.size(), 10u);
+            // The title, the name, "Visits", then the visit numbers, dates
+            // and captions; the footer's two lines last.
+            const size_t footerLines = c.footer ? 2 : 0;
+            std::vector<pdf_text::Word> table;
+            for (size_t i = 3; i + footerLines < lines.size(); ++i)
+                if (lines[i].front().text != QStringLiteral("Note:"))
+                    for (const pdf_text::Word& w : lines[i])
+                        if (!IsRule(w.text))
+                            table.push_back(w);
+            const double left = Left(table);
+            const double right = Right(table);
+            // About a column of the data font: a date's slashes are narrower
+            // than the digits its column was counted in.
+            const double column = 5;
+            int rules = 0;
+            for (const pdf_text::Word& w : pages[page])
+                if (IsRule(w.text)) {
+                    ++rules;
+                    EXPECT_NEAR(w.xMax, right, column) << w.text.size() << " dashes";
+                }
+            EXPECT_GT(rules, 0);
+            auto centre = [](const std::vector<pdf_text::Word>& line) {
+                return (Left(line) + Right(line)) / 2;
+            };
+            EXPECT_NEAR(centre(lines[0]), (left + right) / 2, column) << lines[0].front().text.toStdString();
+            EXPECT_NEAR(centre(lines[1]), (left + right) / 2, column) << lines[1].front().text.toStdString();
+            ASSERT_EQ(lines[2].front().text, QStringLiteral("Visits"));
+            const double visitsLeft = std::min({Left(lines[3]), Left(lines[4]), Left(lines[5])});
+            EXPECT_NEAR(centre(lines[2]), (visitsLeft + right) / 2, column);
+            for (size_t i = lines.size() - footerLines; i < lines.size(); ++i)
+                EXPECT_NEAR(centre(lines[i]), (left + right) / 2, column)
+                    << lines[i].front().text.toStdString();
+        }
+    }
 }

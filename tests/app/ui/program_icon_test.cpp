@@ -1,0 +1,56 @@
+#include "app/qt/Pictures.h"
+#include "support/UiFixture.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QTemporaryDir>
+
+class ProgramIcon : public UiFixture {};
+
+// The title bar, the task bar and the window switcher show the program's own
+// icon, not the desktop's generic one: every window has it.
+TEST_F(ProgramIcon, EveryWindowHasTheProgramsIcon) {
+    frmMain* main = showMainWithPatient();
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("quorvatex"));
+    const QIcon icon = main->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size));
+    }
+    main->mnuExport_Click();
+    QWidget* other = WindowRegistry::instance().find(QStringLiteral("frmexport"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->windowIcon().cacheKey(), icon.cacheKey());
+}
+
+TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
+    // Without a theme that has it (a portable copy): the built-in drawing at
+    // its usual sizes.
+    const QIcon builtIn = Pictures::ProgramIcon();
+    ASSERT_FALSE(builtIn.isNull());
+    EXPECT_TRUE(builtIn.name().isEmpty());
+    EXPECT_EQ(
+        builtIn.availableSizes(),
+        (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+
+    // Installed, the hicolor theme has it, as the package puts it there.
+    QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
+    const QString apps = icons.filePath(QStringLiteral("hicolor/48x48/apps"));
+    ASSERT_TRUE(QDir().mkpath(apps));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_SOURCE_DIR "/resources/icons/48x48/quorvatex.png"),
+                            apps + QStringLiteral("/quorvatex.png")));
+    QFile index(icons.filePath(QStringLiteral("hicolor/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    index.close();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(QStringList{icons.path()} + paths);
+    // An icon is looked up when it is drawn: asked while the theme has it.
+    const QIcon themed = Pictures::ProgramIcon();
+    EXPECT_EQ(themed.name(), QStringLiteral("quorvatex"));
+    EXPECT_EQ(themed.availableSizes(), QList<QSize>{QSize(48, 48)});
+    QIcon::setThemeSearchPaths(paths);
+}
