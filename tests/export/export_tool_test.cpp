@@ -301,6 +301,46 @@ TEST_F(ExportTool, AnOutputThatIsAPatientFileUnderAnotherSpellingIsRefusedBefore
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file
 }
 
+// "-o *.pdf" with the output name forgotten names another patient file as
+// the output; "-o PerioCal.ini" a calibration. Neither is replaced, whatever
+// its name says.
+TEST_F(ExportTool, AnOutputThatHoldsAPatientOrCalibrationFileIsRefusedBeforeAnythingIsWritten) {
+    Put(path("new_patient.pdf"), Contents(files[2]));
+    Put(path("patient.txt"), Contents(files[0]));
+    Put(path("PerioCal.ini"), Contents(path("cal/PerioCal.ini")));
+    AppState sialo;
+    Calibrate(sialo, false, true);
+    Put(path("study.csv"), CalibrationFileBytes(sialo, Paper::Sialo, {"0", "1", "2", "3", "4", "5"}));
+    struct Case {
+        const char* output;
+        const char* said;
+    } cases[] = {
+        {"new_patient.pdf", "is a patient file"},
+        {"patient.txt", "is a patient file"},
+        {"PerioCal.ini", "is a calibration file"},
+        {"study.csv", "is a calibration file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const QByteArray before = Contents(path(c.output));
+        for (const char* format : {"csv", "sqlite"}) {
+            SCOPED_TRACE(format);
+            const ToolRun r = RunTool({QStringLiteral("--format"), QLatin1String(format), QStringLiteral("-o"),
+                                       path(c.output), files[0]});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+            EXPECT_EQ(Contents(path(c.output)), before);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary file
+
+    // An earlier export is replaced as before.
+    Put(path("readings.csv"), "file,patient_number\r\n");
+    const ToolRun r = RunTool(calibrated({QStringLiteral("-o"), path("readings.csv"), files[0], files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(PythonCsv(Contents(path("readings.csv"))), expected());
+}
+
 TEST_F(ExportTool, AnOutputThatIsNotARegularFileIsWrittenInPlace) {
     // A named pipe with a reader: the reader gets the table, the pipe stays.
     const QString fifo = path("table.fifo");

@@ -6,6 +6,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+QByteArray HeadOfRegularFile(const QByteArray& nativePath, qint64 size) {
+    // O_NONBLOCK: a pipe put in the file's place in between does not hold
+    // the tool up; fstat then tells it is not a regular file.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    QByteArray head;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        head.resize(size);
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, head.data() + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        head.truncate(done);
+    }
+    ::close(fd);
+    return head;
+}
+
 Output::Output(const QString& path, const QByteArray& nativePath) {
     if (path.isEmpty()) {
         fd_ = STDOUT_FILENO;

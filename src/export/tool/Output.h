@@ -8,6 +8,11 @@
 
 #include <memory>
 
+// The first bytes (at most size) of the regular file that nativePath names,
+// following links; empty when there is none or it is not a regular file.
+// Opening it never waits.
+QByteArray HeadOfRegularFile(const QByteArray& nativePath, qint64 size);
+
 // Where the export goes: standard output; an existing file that is not a
 // regular one (a named pipe, a device, /dev/fd/N), opened and written as it
 // is; or a regular file (or a new path), replaced atomically once the whole

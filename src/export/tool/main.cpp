@@ -89,8 +89,9 @@ cannot be read, is not a regular file, is larger than 16 MiB or is damaged is
 named on standard error with the reason and adds no rows; the other files
 are still exported and the exit status is 1. Exit status 2: wrong arguments,
 a calibration folder that does not exist, an output FILE that is one of the
-patient files, or FILE could not be written (a replaced file is then left as
-it was). Otherwise 0.
+patient files or, whatever its name, an existing file that reads as a patient
+file or a calibration file (nothing is written then), or FILE could not be
+written (a replaced file is then left as it was). Otherwise 0.
 
 Example:
   quorvatex-export --calibration-dir /srv/cal -o readings.csv clinicA/*.pdf
@@ -226,6 +227,16 @@ std::optional<int> CheckIdentities(Arguments& a) {
         if (out && in.identity == out)
             return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
                               QStringLiteral(" is the patient file ") + in.shown);
+    // A patient or calibration file that is not among the inputs (a
+    // forgotten output name before "*.pdf", a mistyped "-o PerioCal.ini")
+    // is never replaced, whatever its name.
+    const QByteArray head = HeadOfRegularFile(a.output, 64 * 1024);
+    if (LooksLikePatientFile(head))
+        return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
+                          QStringLiteral(" is a patient file; it is not replaced"));
+    if (LooksLikeCalibrationFile(head))
+        return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
+                          QStringLiteral(" is a calibration file; it is not replaced"));
     return std::nullopt;
 }
 
