@@ -325,8 +325,8 @@ TEST_F(ExportTool, AnOutputThatHoldsAPatientOrCalibrationFileIsRefusedBeforeAnyt
         const QByteArray before = Contents(path(c.output));
         for (const char* format : {"csv", "sqlite"}) {
             SCOPED_TRACE(format);
-            const ToolRun r = RunTool({QStringLiteral("--format"), QLatin1String(format), QStringLiteral("-o"),
-                                       path(c.output), files[0]});
+            const ToolRun r = RunTool({QStringLiteral("--format"), QLatin1String(format),
+                                       QStringLiteral("-o"), path(c.output), files[0]});
             EXPECT_EQ(r.status, 2);
             EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
             EXPECT_EQ(Contents(path(c.output)), before);
