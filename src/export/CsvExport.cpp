@@ -306,6 +306,28 @@ void CsvExport::AppendIsoDate(std::string& out, QStringView stored, DateOrder or
     two(date);
 }
 
+CsvExport::DateCheck CsvExport::CheckDates(const PatientRecord& r, DateOrder order) {
+    DateCheck check;
+    int year = 0, month = 0, day = 0;
+    WalkVisits(r, [&](Paper paper, int v) {
+        const QStringView text = (paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v]).text();
+        if (text.trimmed().isEmpty())
+            return;
+        ++check.dates;
+        if (ReadVisitDate(text, order, year, month, day))
+            return;
+        ++check.unread;
+        bool otherwise = false;
+        for (const DateOrder other : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD})
+            if (other != order && ReadVisitDate(text, other, year, month, day)) {
+                ++check.otherOrder[size_t(other)];
+                otherwise = true;
+            }
+        check.otherwise += otherwise ? 1 : 0;
+    });
+    return check;
+}
+
 QString CsvExport::PerioSiteName(int site) {
     return ::PerioSiteName(site);
 }

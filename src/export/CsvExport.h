@@ -84,6 +84,16 @@ public:
     // Appends IsoDate(stored, order) to out.
     static void AppendIsoDate(std::string& out, QStringView stored, DateOrder order);
 
+    // How the stored dates of a record's visits in use read in order: how
+    // many are not blank, how many of those do not read as a date in order,
+    // how many of those read as one in another order, and how many in each
+    // other order (by DateOrder).
+    struct DateCheck {
+        int dates = 0, unread = 0, otherwise = 0;
+        std::array<int, 3> otherOrder{};
+    };
+    static DateCheck CheckDates(const PatientRecord& record, DateOrder order);
+
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.
     void AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& record) const;

@@ -456,19 +456,33 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
             .tooth(1, v, u'1', {"12"}, QStringLiteral("100000"));
     }
     Put(path("dates.pdf"), WritePatientBytes(r));
+    // The dates that do not read in the order chosen are named once, with
+    // the orders they read in instead; the rows are still exported.
     struct Case {
         const char* order;
         QStringList iso;
+        const char* said;
     } cases[] = {
-        {"MDY", {QStringLiteral("2026-09-08"), QString(), QString(), QString()}},
-        {"DMY", {QStringLiteral("2026-08-09"), QString(), QString(), QStringLiteral("1999-12-31")}},
-        {"ymd", {QString(), QStringLiteral("2026-09-08"), QString(), QString()}},
+        {"MDY",
+         {QStringLiteral("2026-09-08"), QString(), QString(), QString()},
+         "dates.pdf: 3 of 4 visit dates do not read as dates in MDY order; 2 read as dates only in another "
+         "order (1 in DMY order, 1 in YMD order)"},
+        {"DMY",
+         {QStringLiteral("2026-08-09"), QString(), QString(), QStringLiteral("1999-12-31")},
+         "dates.pdf: 2 of 4 visit dates do not read as dates in DMY order; 1 reads as a date only in another "
+         "order (1 in YMD order)"},
+        {"ymd",
+         {QString(), QStringLiteral("2026-09-08"), QString(), QString()},
+         "dates.pdf: 3 of 4 visit dates do not read as dates in YMD order; 2 read as dates only in another "
+         "order (1 in MDY order, 2 in DMY order)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         const ToolRun run =
             RunTool({QStringLiteral("--date-order"), QLatin1String(c.order), path("dates.pdf")});
-        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count("visit dates"), 1) << run.err.toStdString();
         const Rows rows = PythonCsv(run.out);
         ASSERT_EQ(rows.size(), 5);
         for (int v = 1; v <= 4; ++v) {
@@ -476,6 +490,40 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
             EXPECT_EQ(rows[v][7], c.iso[v - 1]) << v;
         }
     }
+}
+
+// Files written under M/d/yy read under a day-first locale: the dates that
+// do not read, and the file they say was written in another order, are named
+// and fail the export; with the order chosen, the same files export cleanly.
+TEST_F(ExportTool, DatesWrittenInAnotherOrderAreNamedAndFailTheExport) {
+    AppState a;
+    ClearPatientRecord(a);
+    PatientBuilder(a)
+        .perioVisits(3)
+        .perioDate(1, QStringLiteral("1/11/27"))
+        .perioDate(2, QStringLiteral("1/15/27"))
+        .perioDate(3, QStringLiteral("2/28/27"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 2, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 3, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("us.pdf"), WritePatientBytes(a.Patient));
+    const QString script = QStringLiteral("LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8 \"$TOOL\" %1 us.pdf");
+
+    const ToolRun british = RunInShell(script.arg(QString()), dir.path());
+    EXPECT_EQ(british.status, 1);
+    EXPECT_EQ(british.err,
+              QByteArray("quorvatex-export: us.pdf: 2 of 3 visit dates do not read as dates in DMY "
+                         "order; 2 read as dates only in another order (2 in MDY order): the file "
+                         "may be written in another order, and its other dates read wrongly (see "
+                         "--date-order); their visit_date_iso is left empty\n"));
+    const ToolRun us = RunInShell(script.arg(QStringLiteral("--date-order MDY")), dir.path());
+    EXPECT_EQ(us.status, 0) << us.err.toStdString();
+    EXPECT_TRUE(us.err.isEmpty()) << us.err.toStdString();
+    const Rows rows = PythonCsv(us.out);
+    ASSERT_GE(rows.size(), 4);
+    EXPECT_EQ(QStringList({rows[1][7], rows[2][7], rows[3][7]}),
+              QStringList({QStringLiteral("2027-01-11"), QStringLiteral("2027-01-15"),
+                           QStringLiteral("2027-02-28")}));
 }
 
 // The rows of a table in the database at path, as the text of each value

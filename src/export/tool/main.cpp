@@ -87,7 +87,11 @@ Options:
 A file given twice (by any spelling) is exported once. A patient file that
 cannot be read, is not a regular file, is larger than 16 MiB or is damaged is
 named on standard error with the reason and adds no rows; the other files
-are still exported and the exit status is 1. Exit status 2: wrong arguments,
+are still exported and the exit status is 1. A file with a stored visit date
+that does not read as a date in the date order (a cut year, a text, a date
+written in another order) is named on standard error once, with the count
+and the orders its dates read in instead; its rows are exported, and the
+exit status is 1. Exit status 2: wrong arguments,
 a calibration folder that does not exist, an output FILE that is one of the
 patient files or, whatever its name, an existing file that reads as a patient
 file or a calibration file (nothing is written then), or FILE could not be
@@ -265,9 +269,49 @@ AppState Calibrations(const QString& dir) {
     return calibration;
 }
 
+QString OrderName(DateOrder order) {
+    switch (order) {
+    case DateOrder::DMY:
+        return QStringLiteral("DMY");
+    case DateOrder::YMD:
+        return QStringLiteral("YMD");
+    case DateOrder::MDY:
+        break;
+    }
+    return QStringLiteral("MDY");
+}
+
+// Names a file whose stored dates do not all read in order, once, with the
+// count and the orders they read in instead. Returns false when it did.
+bool CheckDates(const Input& in, const PatientRecord& record, DateOrder order) {
+    const CsvExport::DateCheck check = CsvExport::CheckDates(record, order);
+    if (check.unread == 0)
+        return true;
+    QString text = in.shown + QStringLiteral(": %1 of %2 visit dates %3 in %4 order")
+                                  .arg(check.unread)
+                                  .arg(check.dates)
+                                  .arg(check.unread == 1 ? QStringLiteral("does not read as a date")
+                                                         : QStringLiteral("do not read as dates"))
+                                  .arg(OrderName(order));
+    QStringList others;
+    const int elsewhere = check.otherwise;
+    for (const DateOrder other : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD})
+        if (const int n = check.otherOrder[size_t(other)]; n > 0)
+            others << QStringLiteral("%1 in %2 order").arg(n).arg(OrderName(other));
+    if (elsewhere > 0)
+        text += QStringLiteral("; %1 %2 only in another order (%3): the file may be written in another "
+                               "order, and its other dates read wrongly (see --date-order)")
+                    .arg(elsewhere)
+                    .arg(elsewhere == 1 ? QStringLiteral("reads as a date") : QStringLiteral("read as dates"))
+                    .arg(others.join(QStringLiteral(", ")));
+    Error(text + QStringLiteral("; their visit_date_iso is left empty"));
+    return false;
+}
+
 // Reads each patient file and hands it to add(file, key, record); names the
-// files that cannot be read. Returns false when one could not.
-template <class Add> bool ReadAll(const std::vector<Input>& inputs, Add&& add) {
+// files that cannot be read and those whose dates do not read in order.
+// Returns false when one could not or did not.
+template <class Add> bool ReadAll(const std::vector<Input>& inputs, DateOrder order, Add&& add) {
     bool all = true;
     PatientRecord record;
     int key = 0;
@@ -275,6 +319,7 @@ template <class Add> bool ReadAll(const std::vector<Input>& inputs, Add&& add) {
         ++key;
         QString error;
         if (ReadPatientFile(in.native, record, error)) {
+            all = CheckDates(in, record, order) && all;
             if (!add(in.shown, key, record))
                 return all;
             continue;
@@ -348,9 +393,10 @@ int main(int argc, char* argv[]) {
             written = false;
             error = sqlite.error();
         } else {
-            all = ReadAll(a.inputs, [&](const QString& file, int key, const PatientRecord& record) {
-                return sqlite.add(file, key, record);
-            });
+            all = ReadAll(a.inputs, options.dateOrder,
+                          [&](const QString& file, int key, const PatientRecord& record) {
+                              return sqlite.add(file, key, record);
+                          });
             written = sqlite.finish() || (error = sqlite.error(), false);
             written = written && CopyTo(db.fileName(), out, error);
         }
@@ -358,12 +404,13 @@ int main(int argc, char* argv[]) {
         const std::string header = csv.header();
         written = out.write(header.data(), qint64(header.size()));
         CsvRows rows;
-        all = ReadAll(a.inputs, [&](const QString& file, int key, const PatientRecord& record) {
-            rows.clear();
-            csv.AppendRows(rows, file, key, record);
-            written = written && out.write(rows.data(), qint64(rows.size()));
-            return true;
-        });
+        all = ReadAll(a.inputs, options.dateOrder,
+                      [&](const QString& file, int key, const PatientRecord& record) {
+                          rows.clear();
+                          csv.AppendRows(rows, file, key, record);
+                          written = written && out.write(rows.data(), qint64(rows.size()));
+                          return true;
+                      });
     }
     if (!(written && out.finish())) {
         if (error.isEmpty())
