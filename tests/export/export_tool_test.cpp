@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -213,9 +214,18 @@ TEST_F(ExportTool, AFolderWithADamagedFileGivesTheGoodRowsAndNamesTheDamagedOne)
 TEST_F(ExportTool, WritesToStandardOutputWithTheProgramsFolderForCalibrations) {
     const QDir toolDir = QFileInfo(QStringLiteral(QVX_EXPORT_TOOL)).dir();
     const bool perioBesideTool = QFile::exists(toolDir.filePath(QStringLiteral("PerioCal.ini")));
+    const bool sialoBesideTool = QFile::exists(toolDir.filePath(QStringLiteral("SialoCal.ini")));
     const ToolRun r = RunTool({files[0], files[2]});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    // A paper without a calibration is said once, with where the tool looked.
+    QByteArray said;
+    for (const auto& [beside, file, kind] : {std::tuple{perioBesideTool, "PerioCal.ini", "perio"},
+                                             std::tuple{sialoBesideTool, "SialoCal.ini", "sialo"}})
+        if (!beside)
+            said += "quorvatex-export: no " + QByteArray(file) + " in " +
+                    QFile::encodeName(toolDir.absolutePath()) + ": " + kind +
+                    " volumes left empty (--calibration-dir names another folder)\n";
+    EXPECT_EQ(r.err, said);
     const Rows got = PythonCsv(r.out);
     const Rows want = expected();
     ASSERT_EQ(got.size(), want.size());
@@ -511,14 +521,16 @@ TEST_F(ExportTool, DatesWrittenInAnotherOrderAreNamedAndFailTheExport) {
 
     const ToolRun british = RunInShell(script.arg(QString()), dir.path());
     EXPECT_EQ(british.status, 1);
-    EXPECT_EQ(british.err,
-              QByteArray("quorvatex-export: us.pdf: 2 of 3 visit dates do not read as dates in DMY "
-                         "order; 2 read as dates only in another order (2 in MDY order): the file "
-                         "may be written in another order, and its other dates read wrongly (see "
-                         "--date-order); their visit_date_iso is left empty\n"));
+    EXPECT_TRUE(
+        british.err.contains("quorvatex-export: us.pdf: 2 of 3 visit dates do not read as dates in DMY "
+                             "order; 2 read as dates only in another order (2 in MDY order): the file "
+                             "may be written in another order, and its other dates read wrongly (see "
+                             "--date-order); their visit_date_iso is left empty\n"))
+        << british.err.toStdString();
+    EXPECT_EQ(british.err.count("visit dates"), 1);
     const ToolRun us = RunInShell(script.arg(QStringLiteral("--date-order MDY")), dir.path());
     EXPECT_EQ(us.status, 0) << us.err.toStdString();
-    EXPECT_TRUE(us.err.isEmpty()) << us.err.toStdString();
+    EXPECT_FALSE(us.err.contains("visit dates")) << us.err.toStdString();
     const Rows rows = PythonCsv(us.out);
     ASSERT_GE(rows.size(), 4);
     EXPECT_EQ(QStringList({rows[1][7], rows[2][7], rows[3][7]}),

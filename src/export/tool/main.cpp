@@ -70,8 +70,10 @@ leaves empty is NULL.
 Options:
   --calibration-dir DIR  the folder of the calibration files (default: the
                          folder of this program, or for an installed program
-                         the user's own calibrations); a paper whose file it
-                         lacks is named on standard error
+                         the user's own calibrations); a paper whose file is
+                         not found or cannot be read is named on standard
+                         error, with where the tool looked: its volumes are
+                         left empty
   -o FILE                write to FILE: a regular file is replaced only once
                          the whole export was written; a named pipe or a
                          device is written as it is
@@ -244,10 +246,18 @@ std::optional<int> CheckIdentities(Arguments& a) {
     return std::nullopt;
 }
 
-// Reads both calibrations; with a folder of its own named, says which paper's
-// volumes stay empty.
-AppState Calibrations(const QString& dir) {
-    AppState calibration;
+// The calibrations the export converts with, and the file each paper's
+// came from (empty for a paper without one).
+struct Calibration {
+    AppState state;
+    QString file[2];
+};
+
+// Reads both calibrations; says on standard error, once per paper, which
+// paper's volumes stay empty and where the tool looked for its file.
+Calibration Calibrations(const QString& dir) {
+    Calibration found;
+    AppState& calibration = found.state;
     if (dir.isEmpty())
         SetFoldersForSystem(calibration, QCoreApplication::applicationDirPath());
     else
@@ -257,16 +267,36 @@ AppState Calibrations(const QString& dir) {
         BuildLookupTable(calibration, paper);
         const bool calibrated = paper == Paper::Perio ? calibration.Calibration.PerioCalibrated
                                                       : calibration.Calibration.SialoCalibrated;
-        if (dir.isEmpty() || calibrated)
+        // Where ReadCalibrationFile looks: the file of the folders in use,
+        // and for an installed program without its user's own file the one
+        // shipped beside the program.
+        QStringList places{CalibrationFilePath(calibration, paper)};
+        if (!calibration.FilesBesideProgram && !QFileInfo(places[0]).isFile())
+            places << calibration.AppDir + CalibrationFileName(paper);
+        if (calibrated) {
+            found.file[paper == Paper::Perio ? 0 : 1] = QFileInfo(places.last()).absoluteFilePath();
             continue;
+        }
         const QString file = CalibrationFileName(paper);
         const QString kind = paper == Paper::Perio ? QStringLiteral("perio") : QStringLiteral("sialo");
-        Error((QFileInfo::exists(CalibrationFilePath(calibration, paper))
-                   ? file + QStringLiteral(" in ") + dir + QStringLiteral(" cannot be read")
-                   : QStringLiteral("no ") + file + QStringLiteral(" in ") + dir) +
-              QStringLiteral(": ") + kind + QStringLiteral(" volumes left empty"));
+        QString where, hint;
+        if (!dir.isEmpty()) {
+            where = QFileInfo::exists(places.last())
+                        ? file + QStringLiteral(" in ") + dir + QStringLiteral(" cannot be read")
+                        : QStringLiteral("no ") + file + QStringLiteral(" in ") + dir;
+        } else {
+            QStringList folders;
+            for (const QString& place : places)
+                folders << QFileInfo(place).absolutePath();
+            where = QFileInfo::exists(places.last())
+                        ? QDir::toNativeSeparators(places.last()) + QStringLiteral(" cannot be read")
+                        : QStringLiteral("no ") + file + QStringLiteral(" in ") +
+                              folders.join(QStringLiteral(" or "));
+            hint = QStringLiteral(" (--calibration-dir names another folder)");
+        }
+        Error(where + QStringLiteral(": ") + kind + QStringLiteral(" volumes left empty") + hint);
     }
-    return calibration;
+    return found;
 }
 
 QString OrderName(DateOrder order) {
@@ -369,7 +399,8 @@ int main(int argc, char* argv[]) {
     // Without a folder named, the calibrations are found where the program
     // itself finds them: beside it, or in the user's data folder when it is
     // installed.
-    const AppState calibration = Calibrations(a.calibrationDir);
+    const Calibration calibrations = Calibrations(a.calibrationDir);
+    const AppState& calibration = calibrations.state;
     CsvExport::Options options;
     options.names = a.names;
     options.dateOrder = a.dateOrder.value_or(DateOrderOf(ShortDateFormat(QLocale::system())));
