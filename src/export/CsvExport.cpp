@@ -336,6 +336,13 @@ QString CsvExport::SialoSiteName(int site) {
     return site >= 1 && site <= SialoSiteCount ? QString::fromLatin1(kSialoSites[site - 1]) : QString();
 }
 
+bool CsvExport::StartsAsFormula(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    const char16_t first = text.front().unicode();
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
+}
+
 void CsvExport::AppendField(std::string& out, QStringView text) {
     // Most fields are printable ASCII with nothing to quote.
     for (const QChar c : text) {
@@ -345,6 +352,10 @@ void CsvExport::AppendField(std::string& out, QStringView text) {
             return;
         }
     }
+    if (StartsAsFormula(text)) {
+        out += Field(text.toString());
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + std::size_t(text.size()));
     for (qsizetype k = 0; k < text.size(); ++k)
@@ -352,10 +363,13 @@ void CsvExport::AppendField(std::string& out, QStringView text) {
 }
 
 std::string CsvExport::Field(const QString& text) {
+    // A text a spreadsheet would take for a formula is kept as text: an
+    // apostrophe before it, and quoted.
+    const bool formula = StartsAsFormula(text);
     std::string s = text.toStdString();
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
+    if (!formula && s.find_first_of(",\"\r\n") == std::string::npos)
         return s;
-    std::string quoted = "\"";
+    std::string quoted = formula ? "\"'" : "\"";
     for (char c : s) {
         if (c == '"')
             quoted += '"';

@@ -34,6 +34,7 @@ private:
 // line ends, a header row): one row per stored reading, that is per site with
 // a non-zero score in a visit in use, perio before sialo, in visit, tooth and
 // site order. Columns:
+// Text columns that begin as a formula would are written as Field says.
 //   file (the path as given), patient_number, first_name, last_name - or,
 //   without names, patient (the file's number in the export, from 1),
 //   kind ("perio" or "sialo"),
@@ -71,8 +72,11 @@ public:
     static QString PerioSiteName(int site);
     static QString SialoSiteName(int site);
     // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
-    // CR or LF; UTF-8.
+    // CR or LF; UTF-8. A text a spreadsheet would run as a formula (see
+    // StartsAsFormula) is written with an apostrophe before it, quoted.
     static std::string Field(const QString& text);
+    // Whether a text begins with =, +, -, @, a tab or a carriage return.
+    static bool StartsAsFormula(QStringView text);
     // Appends Field(text) to out.
     static void AppendField(std::string& out, QStringView text);
     // A stored visit date without its padding blanks.

@@ -723,10 +723,77 @@ TEST(CsvExport, NarrowAndWideMovesWriteTheSameRows) {
         }
 }
 
+// A spreadsheet runs a cell that begins with =, +, -, @, a tab or a CR: text
+// columns are written so that it shows the text instead; numbers as they are;
+// the database keeps the text as stored.
+TEST_F(ExportTool, TextsThatASpreadsheetWouldRunAreWrittenAsText) {
+    AppState a;
+    ClearPatientRecord(a);
+    a.Patient.PatientNumber = QStringLiteral("=cmd|' /C calc'!A0");
+    PatientBuilder(a)
+        .name(QStringLiteral("+1+1"), QStringLiteral("@SUM(1)"))
+        .perioVisits(2)
+        .perioDate(1, QStringLiteral("-1/2/27"))
+        .perioDate(2, QStringLiteral("\t1/2/27"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 2, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("@evil.pdf"), WritePatientBytes(a.Patient));
+    const ToolRun r = RunTool(calibrated({QStringLiteral("@evil.pdf")}), dir.path());
+    const Rows rows = PythonCsv(r.out);
+    ASSERT_EQ(rows.size(), 3) << r.err.toStdString();
+    const QStringList want[] = {
+        {QStringLiteral("'@evil.pdf"), QStringLiteral("'=cmd|' /C calc'!A0"), QStringLiteral("'+1+1"),
+         QStringLiteral("'@SUM(1)"), QStringLiteral("perio"), QStringLiteral("1"),
+         QStringLiteral("'-1/2/27")},
+        {QStringLiteral("'@evil.pdf"), QStringLiteral("'=cmd|' /C calc'!A0"), QStringLiteral("'+1+1"),
+         QStringLiteral("'@SUM(1)"), QStringLiteral("perio"), QStringLiteral("2"),
+         QStringLiteral("'\t1/2/27")},
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k + 1].mid(0, 7), want[k]);
+        EXPECT_EQ(rows[k + 1][13], QStringLiteral("12")); // the score is a number
+    }
+    EXPECT_TRUE(r.out.contains("\"'=cmd|' /C calc'!A0\",\"'+1+1\",\"'@SUM(1)\""));
+
+    const QString db = path("evil.sqlite");
+    const ToolRun sqlite = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db,
+                                               QStringLiteral("@evil.pdf")}),
+                                   dir.path());
+    EXPECT_EQ(Query(db, "SELECT path, patient_number, first_name, last_name FROM patients"),
+              (Rows{{QStringLiteral("@evil.pdf"), QStringLiteral("=cmd|' /C calc'!A0"),
+                     QStringLiteral("+1+1"), QStringLiteral("@SUM(1)")}}));
+    EXPECT_EQ(Query(db, "SELECT visit_date FROM visits WHERE kind = 'perio' ORDER BY visit"),
+              (Rows{{QStringLiteral("-1/2/27")}, {QStringLiteral("\t1/2/27")}}));
+}
+
 TEST(CsvExport, FieldsAreQuotedOnlyWhereTheyMustBe) {
     EXPECT_EQ(CsvExport::Field(QStringLiteral("plain text")), "plain text");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("a,b")), "\"a,b\"");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("say \"hi\"")), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("two\r\nlines")), "\"two\r\nlines\"");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("\u00b5L")), "\xc2\xb5L");
+    // A text a spreadsheet would take for a formula, whatever follows.
+    struct Case {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"=1+1", "\"'=1+1\""},
+        {"+1", "\"'+1\""},
+        {"-2", "\"'-2\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\tx", "\"'\tx\""},
+        {"\rx", "\"'\rx\""},
+        {"=\"a\",b", "\"'=\"\"a\"\",b\""},
+        {"a=1", "a=1"},
+        {"1-2", "1-2"},
+        {" =1", " =1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CsvExport::Field(QString::fromUtf8(c.text)), c.field);
+        std::string appended = "x,";
+        CsvExport::AppendField(appended, QString::fromUtf8(c.text));
+        EXPECT_EQ(appended, std::string("x,") + c.field);
+    }
 }

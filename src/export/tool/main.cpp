@@ -61,6 +61,12 @@ Columns:
 The last three columns are filled only for a paper whose calibration file
 (PerioCal.ini, SialoCal.ini) is found in the calibration folder.
 
+A text column (file, patient_number, the names, visit_date, site_name) whose
+text begins with =, +, -, @, a tab or a carriage return, which a spreadsheet
+would run as a formula, is written with an apostrophe before it and quoted
+("'=1+1"); the number columns are written as they are. The SQLite database
+keeps the texts as stored.
+
 The SQLite database holds the same rows in three tables: patients (one row
 per file: id, path, patient_number, first_name, last_name, perio_visits,
 sialo_visits), visits (patient, kind, visit, visit_date, visit_date_iso) and
