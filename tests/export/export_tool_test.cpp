@@ -454,6 +454,24 @@ TEST_F(ExportTool, EveryFileOnceUnderItsPathAsGivenWhateverItsNameEncodes) {
         << err.toStdString();
 }
 
+// A file name can hold a terminal's escape sequences and line breaks: the
+// messages show them escaped, one line each; the table keeps the name.
+TEST_F(ExportTool, FileNamesOnStandardErrorAreEscaped) {
+    const ToolRun r = RunInShell(
+        QStringLiteral(
+            "cp 'Broken.pdf' \"$(printf 'b\\033]0;x\\007\\nquorvatex-export: ok\\\\.pdf')\"; "
+            "\"$TOOL\" --calibration-dir cal \"$(printf 'b\\033]0;x\\007\\nquorvatex-export: ok\\\\.pdf')\" "
+            "\"$(printf 'gone\\r\\t.pdf')\" 'Doe John.pdf'"),
+        dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("quorvatex-export: b\\e]0;x\\x07\\nquorvatex-export: ok\\\\.pdf: Item "))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("quorvatex-export: gone\\r\\t.pdf: ")) << r.err.toStdString();
+    for (const char raw : {'\x1b', '\x07', '\r', '\t'})
+        EXPECT_FALSE(r.err.contains(raw)) << int(raw);
+    EXPECT_EQ(r.err.count('\n'), 3) << r.err.toStdString(); // the two files and the sialo calibration
+}
+
 TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
     AppState a;
     ClearPatientRecord(a);

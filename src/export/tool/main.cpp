@@ -99,7 +99,9 @@ are still exported and the exit status is 1. A file with a stored visit date
 that does not read as a date in the date order (a cut year, a text, a date
 written in another order) is named on standard error once, with the count
 and the orders its dates read in instead; its rows are exported, and the
-exit status is 1. Exit status 2: wrong arguments,
+exit status is 1. In messages, control characters of a file name (line
+breaks, a terminal's escape sequences) are shown escaped: \n, \r, \t, \e,
+\xHH, and a backslash as \\. Exit status 2: wrong arguments,
 a calibration folder that does not exist, an output FILE that is one of the
 patient files or, whatever its name, an existing file that reads as a patient
 file or a calibration file (nothing is written then), or FILE could not be
@@ -109,8 +111,46 @@ Example:
   quorvatex-export --calibration-dir /srv/cal -o readings.csv clinicA/*.pdf
 )";
 
+// A message as shown on a terminal: control characters (which a file name
+// may hold, and which could drive the terminal or forge a line) escaped as
+// \n, \r, \t, \e or \xHH / \uHHHH, and the backslash as \\.
+QString Escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            continue;
+        case '\n':
+            out += QLatin1String("\\n");
+            continue;
+        case '\r':
+            out += QLatin1String("\\r");
+            continue;
+        case '\t':
+            out += QLatin1String("\\t");
+            continue;
+        case 0x1B:
+            out += QLatin1String("\\e");
+            continue;
+        default:
+            break;
+        }
+        if (u < 0x20 || u == 0x7F)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if ((u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069))
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 void Error(const QString& text) {
-    std::fprintf(stderr, "quorvatex-export: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "quorvatex-export: %s\n", Escaped(text).toLocal8Bit().constData());
 }
 
 int UsageError(const QString& text) {
