@@ -1,5 +1,7 @@
 #include "ExportFixtures.h"
 
+#include "app/AppInfo.h"
+
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
 #include "patient/PatientFile.h"
@@ -247,6 +249,14 @@ TEST_F(ExportTool, HelpAndWrongArguments) {
     // The score is the whole number read from the field, not the field.
     EXPECT_TRUE(help.out.contains("the whole number read from the site's field")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\" 9.5\" gives 10"));
+    const ToolRun version = RunTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out,
+              "quorvatex-export (Quorvatex Professional) " + AppInfo::VersionText().toUtf8() + '\n');
+    // Options after "--" are files.
+    const ToolRun dashes = RunTool({QStringLiteral("--"), QStringLiteral("--version")});
+    EXPECT_EQ(dashes.status, 1);
+    EXPECT_TRUE(dashes.err.contains("--version: ")) << dashes.err.toStdString();
 
     for (const QStringList& args :
          {QStringList{}, QStringList{QStringLiteral("-x"), files[0]},

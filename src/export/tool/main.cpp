@@ -2,6 +2,7 @@
 // SQLite database, without a display. See kUsage below.
 #include "app/AnsiCodec.h"
 #include "app/AppFolders.h"
+#include "app/AppInfo.h"
 #include "app/SafeFile.h"
 #include "calibration/CalibrationFile.h"
 #include "entry/SampleEntry.h"
@@ -10,6 +11,7 @@
 #include "export/tool/Output.h"
 #include "patient/PatientFile.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,7 @@ Options:
                          the order in which stored dates are read (default:
                          that of the short date form of the current locale)
   -h, --help             show this text
+  --version              show the version of this program
 
 A file given twice (by any spelling) is exported once. A patient file that
 cannot be read, is not a regular file, is larger than 16 MiB or is damaged is
@@ -185,60 +188,70 @@ struct Arguments {
     std::vector<Input> inputs;
 };
 
+// The arguments' bytes as texts for QCommandLineParser, one character per
+// byte, so that every name comes back as the bytes it was given in.
+QString ArgumentText(const QByteArray& arg) {
+    return QString::fromLatin1(arg);
+}
+QByteArray ArgumentBytes(const QString& text) {
+    return text.toLatin1();
+}
+
 // Parses the arguments; returns an exit status when the program is to stop.
 std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
-    bool optionsDone = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const QByteArray& arg = args[i];
-        // "--name=value" or "--name value".
-        const qsizetype eq = arg.startsWith("--") ? arg.indexOf('=') : -1;
-        const QByteArray name = eq > 0 ? arg.left(eq) : arg;
-        const auto value = [&](QByteArray& out) {
-            if (eq > 0) {
-                out = arg.mid(eq + 1);
-                return true;
-            }
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
-        QByteArray v;
-        if (optionsDone || !arg.startsWith('-') || arg == "-") {
-            a.inputs.push_back({arg, Shown(arg), {}});
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--no-names") {
-            a.names = false;
-        } else if (name == "--calibration-dir" || name == "-o" || name == "--format" ||
-                   name == "--date-order") {
-            if (!value(v))
-                return UsageError(Shown(name) + QStringLiteral(" needs a value"));
-            if (name == "-o") {
-                a.output = v;
-            } else if (name == "--calibration-dir") {
-                a.calibrationDir = Shown(v);
-            } else if (name == "--format") {
-                if (v != "csv" && v != "sqlite")
-                    return UsageError(QStringLiteral("--format is csv or sqlite, not ") + Shown(v));
-                a.sqlite = v == "sqlite";
-            } else {
-                const QByteArray order = v.toUpper();
-                if (order == "MDY")
-                    a.dateOrder = DateOrder::MDY;
-                else if (order == "DMY")
-                    a.dateOrder = DateOrder::DMY;
-                else if (order == "YMD")
-                    a.dateOrder = DateOrder::YMD;
-                else
-                    return UsageError(QStringLiteral("--date-order is MDY, DMY or YMD, not ") + Shown(v));
-            }
-        } else {
-            return UsageError(QStringLiteral("unknown option ") + Shown(arg));
-        }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const QCommandLineOption calibrationDir(QStringLiteral("calibration-dir"), QString(),
+                                            QStringLiteral("DIR"));
+    const QCommandLineOption output(QStringLiteral("o"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("csv|sqlite"));
+    const QCommandLineOption noNames(QStringLiteral("no-names"));
+    const QCommandLineOption dateOrder(QStringLiteral("date-order"), QString(), QStringLiteral("ORDER"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    for (const QCommandLineOption& option :
+         {calibrationDir, output, format, noNames, dateOrder, help, version})
+        parser.addOption(option);
+    QStringList texts{QStringLiteral("quorvatex-export")};
+    for (const QByteArray& arg : args)
+        texts << ArgumentText(arg);
+    if (!parser.parse(texts))
+        return UsageError(Shown(ArgumentBytes(parser.errorText())));
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("quorvatex-export (Quorvatex Professional) %s\n",
+                    AppInfo::VersionText().toUtf8().constData());
+        return 0;
+    }
+    a.names = !parser.isSet(noNames);
+    a.output = ArgumentBytes(parser.value(output));
+    if (parser.isSet(output) && a.output.isEmpty())
+        return UsageError(QStringLiteral("-o needs a file name"));
+    a.calibrationDir = Shown(ArgumentBytes(parser.value(calibrationDir)));
+    if (parser.isSet(format)) {
+        const QByteArray v = ArgumentBytes(parser.value(format));
+        if (v != "csv" && v != "sqlite")
+            return UsageError(QStringLiteral("--format is csv or sqlite, not ") + Shown(v));
+        a.sqlite = v == "sqlite";
+    }
+    if (parser.isSet(dateOrder)) {
+        const QByteArray v = ArgumentBytes(parser.value(dateOrder));
+        const QByteArray order = v.toUpper();
+        if (order == "MDY")
+            a.dateOrder = DateOrder::MDY;
+        else if (order == "DMY")
+            a.dateOrder = DateOrder::DMY;
+        else if (order == "YMD")
+            a.dateOrder = DateOrder::YMD;
+        else
+            return UsageError(QStringLiteral("--date-order is MDY, DMY or YMD, not ") + Shown(v));
+    }
+    for (const QString& input : parser.positionalArguments()) {
+        const QByteArray native = ArgumentBytes(input);
+        a.inputs.push_back({native, Shown(native), {}});
     }
     if (a.inputs.empty())
         return UsageError(QStringLiteral("no patient file given"));
