@@ -5,6 +5,8 @@
 #include "entry/SampleEntry.h"
 #include "patient/Readings.h"
 
+#include <QMessageAuthenticationCode>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -306,6 +308,18 @@ void CsvExport::AppendIsoDate(std::string& out, QStringView stored, DateOrder or
     two(date);
 }
 
+std::string CsvExport::PatientKey(const PatientRecord& r, const QByteArray& key) {
+    QString identity;
+    for (const QString* part : {&r.PatientNumber, &r.LastName, &r.FirstName}) {
+        if (part != &r.PatientNumber)
+            identity += QChar(0x1F);
+        identity += part->simplified().toCaseFolded();
+    }
+    const QByteArray mac =
+        QMessageAuthenticationCode::hash(identity.toUtf8(), key, QCryptographicHash::Sha256);
+    return mac.left(16).toHex().toStdString();
+}
+
 CsvExport::DateCheck CsvExport::CheckDates(const PatientRecord& r, DateOrder order) {
     DateCheck check;
     int year = 0, month = 0, day = 0;
@@ -418,7 +432,8 @@ void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
 void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
     const std::string person = options_.names ? Field(file) + ',' + Field(r.PatientNumber) + ',' +
                                                     Field(r.FirstName) + ',' + Field(r.LastName)
-                                              : Number(key);
+                               : options_.pseudonymKey.isEmpty() ? Number(key)
+                                                                 : PatientKey(r, options_.pseudonymKey);
     // Room for every row the record can hold: each fits in its head (the
     // person, the kind, the visit and two dates, each date at most 8
     // characters of up to 3 bytes, quoted, and a chunk of padding) and two

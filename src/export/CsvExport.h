@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "entry/SampleEntry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -50,6 +51,10 @@ struct CsvExportOptions {
     // Without names the file, the patient number and the names are left
     // out; the file's number in the export stands for them.
     bool names = true;
+    // With a key (the bytes of a key file), the column patient holds the
+    // keyed hash of the patient's identity (PatientKey) instead of the
+    // file's number in the export.
+    QByteArray pseudonymKey;
     // How stored visit dates are read for visit_date_iso.
     DateOrder dateOrder = DateOrder::MDY;
     // Rows are copied in 32-byte moves where the processor has them; false
@@ -97,6 +102,13 @@ public:
         std::array<int, 3> otherOrder{};
     };
     static DateCheck CheckDates(const PatientRecord& record, DateOrder order);
+
+    // The pseudonym of a patient under key: HMAC-SHA-256 of its identity
+    // (patient number, last and first name, each with blanks trimmed and
+    // runs of blanks as one, case folded, divided by U+001F) as 32 hex
+    // digits (the first 128 bits). The same for the same patient in every run
+    // with the same key; without the key it cannot be traced back.
+    static std::string PatientKey(const PatientRecord& record, const QByteArray& key);
 
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.

@@ -18,7 +18,8 @@ CREATE TABLE patients(
   first_name TEXT,
   last_name TEXT,
   perio_visits INTEGER NOT NULL,
-  sialo_visits INTEGER NOT NULL
+  sialo_visits INTEGER NOT NULL,
+  patient_key TEXT
 );
 CREATE TABLE visits(
   patient INTEGER NOT NULL REFERENCES patients(id),
@@ -153,7 +154,7 @@ bool SqliteExport::open(const QString& path) {
     std::string batch = insertReadings + oneReading;
     for (int k = 1; k < Batch; ++k)
         batch += ", " + oneReading;
-    return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", &patient_) &&
+    return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", &patient_) &&
            prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
            prepare((insertReadings + oneReading).c_str(), &reading_) && prepare(batch.c_str(), &readings_);
 }
@@ -188,6 +189,10 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     BindText(patient_, 5, r.LastName, names);
     sqlite3_bind_int(patient_, 6, r.PerioVisitCount);
     sqlite3_bind_int(patient_, 7, r.SialoVisitCount);
+    const QByteArray& pseudonymKey = rows_.options().pseudonymKey;
+    const std::string patientKey =
+        pseudonymKey.isEmpty() ? std::string() : CsvExport::PatientKey(r, pseudonymKey);
+    BindText(patient_, 8, patientKey); // NULL without a key
     if (!step(patient_))
         return false;
 

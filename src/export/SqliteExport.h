@@ -13,9 +13,10 @@ struct sqlite3_stmt;
 // The readings of patient files as one SQLite database, with the same rows
 // as the CSV table (CsvExport) in three tables:
 //   patients(id, path, patient_number, first_name, last_name, perio_visits,
-//            sialo_visits) - one row per file; id is the file's number in the
-//            export; without names path, patient_number and the names are
-//            NULL;
+//            sialo_visits, patient_key) - one row per file; id is the
+//            file's number in the export; without names path,
+//            patient_number and the names are NULL; patient_key is the
+//            keyed hash of CsvExport::PatientKey with a key, else NULL;
 //   visits(patient, kind, visit, visit_date, visit_date_iso) - one row per
 //            visit in use; visit_date_iso NULL when the text does not read as
 //            a date;

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -703,6 +704,95 @@ TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {
                     {QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"),
                      QStringLiteral("NULL"), QStringLiteral("NULL")}}));
     EXPECT_EQ(Query(db, "SELECT count(*) FROM readings"), (Rows{{QString::number(rows.size() - 1)}}));
+}
+
+// Files listed in a file or on standard input, one a line or NUL-separated,
+// are exported as if they were named as arguments, after those that are.
+TEST_F(ExportTool, FilesFromAListAreExportedAsArguments) {
+    const ToolRun args = RunTool(calibrated({files[0], files[2]}));
+    ASSERT_EQ(args.status, 0) << args.err.toStdString();
+    Put(path("list.txt"), "Roe Renee.pdf\n\n");
+    struct Case {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a list file after an argument",
+         "\"$TOOL\" --calibration-dir cal 'Doe John.pdf' --files-from list.txt"},
+        {"lines on standard input",
+         "printf 'Doe John.pdf\\nRoe Renee.pdf\\n' | \"$TOOL\" --calibration-dir cal --files-from -"},
+        {"NUL-separated, from find",
+         "find . -maxdepth 1 -name '*e*.pdf' ! -name 'Broken.pdf' -print0 | sort -z | "
+         "\"$TOOL\" --no-names --calibration-dir cal --files-from=-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = RunInShell(QString::fromUtf8(c.script), dir.path());
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        const Rows rows = PythonCsv(r.out), want = PythonCsv(args.out);
+        ASSERT_EQ(rows.size(), want.size());
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].last(), want[i].last()) << i;
+        if (rows[0][0] == QStringLiteral("file")) {
+            EXPECT_EQ(rows.last()[0], QStringLiteral("Roe Renee.pdf"));
+        }
+    }
+    const ToolRun missing = RunTool({QStringLiteral("--files-from"), path("no list")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("cannot be read")) << missing.err.toStdString();
+}
+
+// With a key file the patient column is a keyed hash of the patient, the
+// same in every run and batch; without one it is the file's number in the
+// run, which two runs give to different patients.
+TEST_F(ExportTool, AKeyFileGivesEachPatientTheSameKeyInEveryRun) {
+    Put(path("key"), QByteArray("0123456789abcdef0123456789abcdef"));
+    Put(path("other key"), QByteArray("fedcba9876543210fedcba9876543210"));
+    const auto keys = [&](const QStringList& inputs, const char* key) {
+        QStringList args{QStringLiteral("--no-names")};
+        if (key)
+            args << QStringLiteral("--key-file") << path(key);
+        const ToolRun r = RunTool(calibrated(args + inputs));
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QStringList seen;
+        for (const QStringList& row : PythonCsv(r.out).mid(1))
+            if (seen.isEmpty() || seen.last() != row[0])
+                seen << row[0];
+        return seen;
+    };
+    const QStringList both = keys({files[0], files[2]}, "key");
+    ASSERT_EQ(both.size(), 2);
+    for (const QString& k : both)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(k).hasMatch())
+            << k.toStdString();
+    EXPECT_NE(both[0], both[1]);
+    // Another run, another order, one batch at a time: the same keys.
+    EXPECT_EQ(keys({files[2], files[0]}, "key"), (QStringList{both[1], both[0]}));
+    EXPECT_EQ(keys({files[2]}, "key"), QStringList{both[1]});
+    // The same patient in another file (a copy at another clinic), with
+    // other blanks and case in the names: the same key.
+    AppState a;
+    QString error;
+    ASSERT_TRUE(ParsePatientBytes(Contents(files[0]), a.Patient, error)) << error.toStdString();
+    a.Patient.LastName = QStringLiteral("  DOE,   jr. ");
+    Put(path("copy.pdf"), WritePatientBytes(a.Patient));
+    EXPECT_EQ(keys({path("copy.pdf")}, "key"), QStringList{both[0]});
+    // Another key, other pseudonyms; without a key, the run's numbers.
+    const QStringList other = keys({files[0], files[2]}, "other key");
+    EXPECT_NE(other[0], both[0]);
+    EXPECT_EQ(keys({files[2]}, nullptr), QStringList{QStringLiteral("1")});
+
+    const QString db = path("keyed.sqlite");
+    const ToolRun r = RunTool(
+        calibrated({QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("key"),
+                    QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db, files[0], files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(Query(db, "SELECT patient_key FROM patients ORDER BY id"), (Rows{{both[0]}, {both[1]}}));
+
+    Put(path("short key"), "too short");
+    const ToolRun shortKey =
+        RunTool({QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("short key"), files[0]});
+    EXPECT_EQ(shortKey.status, 2);
+    EXPECT_TRUE(shortKey.err.contains("fewer than 16 bytes")) << shortKey.err.toStdString();
 }
 
 // The rows are copied in wide or narrow blocks depending on the processor;

@@ -38,8 +38,10 @@ Columns:
   file            the patient file's path as given on the command line
   patient_number, first_name, last_name
                   (with --no-names these four are left out and the column
-                  patient, the file's number in this export from 1, stands
-                  for them)
+                  patient stands for them: the file's number in this export
+                  from 1, valid within this one export only; with
+                  --key-file the patient's keyed hash, the same in every
+                  export with the same key)
   kind            perio or sialo
   visit           the visit number, 1..25
   visit_date      the visit date as stored (without its padding blanks)
@@ -73,7 +75,8 @@ The SQLite database holds the same rows in three tables: patients (one row
 per file: id, path, patient_number, first_name, last_name, perio_visits,
 sialo_visits), visits (patient, kind, visit, visit_date, visit_date_iso) and
 readings (patient, kind, visit and the reading columns above); what the CSV
-leaves empty is NULL.
+leaves empty is NULL. With --key-file, patients.patient_key holds the keyed
+hash.
 
 Options:
   --calibration-dir DIR  the folder of the calibration files (default: the
@@ -89,6 +92,17 @@ Options:
                          (needs -o)
   --no-names             leave out file paths, patient numbers and names;
                          the file's number in the export keys its rows
+  --key-file FILE        key the rows of --no-names by a keyed hash
+                         (HMAC-SHA-256, 32 hex digits) of the patient's
+                         number and names (blanks trimmed, case folded)
+                         under the bytes of FILE (at least 16; make one with
+                         head -c 32 /dev/urandom > FILE and keep it
+                         private): stable across runs and batches, and not
+                         to be traced back without FILE
+  --files-from FILE      export the files listed in FILE (- for standard
+                         input) too, one a line or NUL-separated (find
+                         -print0), after those named as arguments: any number
+                         of files in one run
   --date-order MDY|DMY|YMD
                          the order in which stored dates are read (default:
                          that of the short date form of the current locale)
@@ -186,7 +200,31 @@ struct Arguments {
     bool names = true;
     std::optional<DateOrder> dateOrder;
     std::vector<Input> inputs;
+    QByteArray pseudonymKey; // the bytes of the key file
 };
+
+// Reads a list of files whole: a file, a pipe (<(find ...)) or, for "-",
+// standard input.
+bool ReadList(const QByteArray& native, QByteArray& bytes, QString& error) {
+    QFile file;
+    bool opened = false;
+    if (native == "-") {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(QFile::decodeName(native));
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 // The arguments' bytes as texts for QCommandLineParser, one character per
 // byte, so that every name comes back as the bytes it was given in.
@@ -209,8 +247,10 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
     const QCommandLineOption dateOrder(QStringLiteral("date-order"), QString(), QStringLiteral("ORDER"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption filesFrom(QStringLiteral("files-from"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption keyFile(QStringLiteral("key-file"), QString(), QStringLiteral("FILE"));
     for (const QCommandLineOption& option :
-         {calibrationDir, output, format, noNames, dateOrder, help, version})
+         {calibrationDir, output, format, noNames, dateOrder, help, version, filesFrom, keyFile})
         parser.addOption(option);
     QStringList texts{QStringLiteral("quorvatex-export")};
     for (const QByteArray& arg : args)
@@ -252,6 +292,32 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
     for (const QString& input : parser.positionalArguments()) {
         const QByteArray native = ArgumentBytes(input);
         a.inputs.push_back({native, Shown(native), {}});
+    }
+    // Lists of files, after those named as arguments.
+    for (const QString& list : parser.values(filesFrom)) {
+        const QByteArray native = ArgumentBytes(list);
+        QByteArray bytes;
+        QString error;
+        if (!ReadList(native, bytes, error))
+            return UsageError(QStringLiteral("the list of files ") + Shown(native) +
+                              QStringLiteral(" cannot be read: ") + error);
+        // NUL-separated (find -print0) when it holds a NUL, else one name a line.
+        const char divider = bytes.contains('\0') ? '\0' : '\n';
+        for (const QByteArray& name : bytes.split(divider))
+            if (!name.isEmpty())
+                a.inputs.push_back({name, Shown(name), {}});
+    }
+    if (parser.isSet(keyFile)) {
+        const QByteArray native = ArgumentBytes(parser.value(keyFile));
+        QString error;
+        if (!ReadRegularFile(native, 64 * 1024, a.pseudonymKey, error))
+            return UsageError(QStringLiteral("the key file ") + Shown(native) +
+                              QStringLiteral(" cannot be read: ") + error);
+        if (a.pseudonymKey.size() < 16)
+            return UsageError(
+                QStringLiteral("the key file ") + Shown(native) +
+                QStringLiteral(" holds fewer than 16 bytes; a key of 32 random bytes is made by: "
+                               "head -c 32 /dev/urandom > FILE"));
     }
     if (a.inputs.empty())
         return UsageError(QStringLiteral("no patient file given"));
@@ -462,6 +528,7 @@ int main(int argc, char* argv[]) {
     const AppState& calibration = calibrations.state;
     CsvExport::Options options;
     options.names = a.names;
+    options.pseudonymKey = a.pseudonymKey;
     options.dateOrder = a.dateOrder.value_or(DateOrderOf(ShortDateFormat(QLocale::system())));
     const CsvExport csv(calibration.Calibration, options);
 
