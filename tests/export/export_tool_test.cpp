@@ -6,6 +6,7 @@
 #include "export/CsvExport.h"
 #include "patient/PatientFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -632,6 +634,82 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     EXPECT_EQ(
         Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
         (Rows{{QStringLiteral("1")}}));
+}
+
+// export_info says what the database was made with: a volume can be traced
+// to the calibration file and coefficients that made it. A visit without a
+// date has NULL for it, as the CSV's empty cell reads.
+TEST_F(ExportTool, TheDatabaseSaysWhatItWasMadeWithAndLeavesMissingDatesNull) {
+    const QString db = path("study.sqlite");
+    const ToolRun r =
+        RunTool(calibrated({QStringLiteral("--no-names"), QStringLiteral("--date-order=DMY"),
+                            QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db, files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    AppState cal;
+    cal.AppDir = dir.filePath(QStringLiteral("cal/"));
+    ReadCalibrationFile(cal, Paper::Perio);
+    ASSERT_TRUE(cal.Calibration.PerioCalibrated);
+    Rows want{
+        {QStringLiteral("date_order"), QStringLiteral("DMY"), QStringLiteral("text")},
+        {QStringLiteral("no_names"), QStringLiteral("yes"), QStringLiteral("text")},
+        {QStringLiteral("patient_key"), QStringLiteral("file number in this export"), QStringLiteral("text")},
+    };
+    for (int k = 0; k < 5; ++k)
+        want << QStringList{QStringLiteral("perio_a%1").arg(k),
+                            QString::number(double(cal.Calibration.PerioCoefficients[size_t(k)]), 'g', 7),
+                            QStringLiteral("real")};
+    want << QStringList{QStringLiteral("perio_calibration_file"),
+                        QFileInfo(path("cal/PerioCal.ini")).absoluteFilePath(), QStringLiteral("text")};
+    for (int k = 0; k < 5; ++k)
+        want << QStringList{QStringLiteral("sialo_b%1").arg(k), QString(), QStringLiteral("null")};
+    want << QStringList{QStringLiteral("sialo_calibration_file"), QString(), QStringLiteral("null")};
+    want << QStringList{QStringLiteral("tool_version"), AppInfo::VersionText(), QStringLiteral("text")};
+    EXPECT_EQ(Query(db,
+                    "SELECT key, iif(typeof(value) = 'real', printf('%.7g', value), value), typeof(value) "
+                    "FROM export_info WHERE key != 'exported_at' ORDER BY key"),
+              want);
+    const Rows at = Query(db, "SELECT value FROM export_info WHERE key = 'exported_at'");
+    ASSERT_EQ(at.size(), 1);
+    const QDateTime exported = QDateTime::fromString(at[0][0], Qt::ISODate);
+    EXPECT_TRUE(exported.isValid() && exported.timeSpec() == Qt::UTC) << at[0][0].toStdString();
+    EXPECT_LT(std::abs(exported.secsTo(QDateTime::currentDateTimeUtc())), 600);
+    EXPECT_EQ(
+        Query(db, "SELECT kind, visit, quote(visit_date), quote(visit_date_iso) FROM visits "
+                  "ORDER BY kind, visit"),
+        (Rows{
+            {QStringLiteral("perio"), QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL")},
+            {QStringLiteral("sialo"), QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL")},
+            {QStringLiteral("sialo"), QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL")}}));
+}
+
+// The database is built beside its target and renamed into its place: a link
+// to it stays a link, the replaced file keeps its mode, and one that cannot
+// be made leaves no temporary file and the earlier file as it was.
+TEST_F(ExportTool, TheDatabaseTakesItsTargetsPlaceWhole) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("studies")));
+    const QString db = path("studies/study.sqlite");
+    Put(db, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(db, path("latest.sqlite")));
+    const ToolRun r = RunTool(calibrated(
+        {QStringLiteral("--format=sqlite"), QStringLiteral("-o"), path("latest.sqlite"), files[0]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path("latest.sqlite")).isSymLink());
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM patients"), (Rows{{QStringLiteral("1")}}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(path("studies")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("study.sqlite")});
+
+    // A folder in the target's place: refused by the rename, nothing left.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("studies/folder.sqlite/inside")));
+    const ToolRun folder = RunTool(calibrated(
+        {QStringLiteral("--format=sqlite"), QStringLiteral("-o"), path("studies/folder.sqlite"), files[0]}));
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_TRUE(folder.err.contains("could not be written")) << folder.err.toStdString();
+    EXPECT_EQ(QDir(path("studies")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("study.sqlite")});
 }
 
 // A file of many readings goes into the database many rows to a statement:

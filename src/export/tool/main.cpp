@@ -4,6 +4,7 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/SafeFile.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "entry/SampleEntry.h"
 #include "export/CsvExport.h"
@@ -13,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -73,9 +76,15 @@ keeps the texts as stored.
 
 The SQLite database holds the same rows in three tables: patients (one row
 per file: id, path, patient_number, first_name, last_name, perio_visits,
-sialo_visits), visits (patient, kind, visit, visit_date, visit_date_iso) and
-readings (patient, kind, visit and the reading columns above); what the CSV
-leaves empty is NULL. With --key-file, patients.patient_key holds the keyed
+sialo_visits, patient_key), visits (patient, kind, visit, visit_date,
+visit_date_iso) and readings (patient, kind, visit and the reading columns
+above); what the CSV leaves empty is NULL (a visit without a date too). A
+fourth table, export_info (key, value), says what the export was made with:
+tool_version, exported_at (UTC), date_order, no_names, patient_key, and for
+each paper its calibration file and coefficients (perio_calibration_file,
+perio_a0..perio_a4, sialo_calibration_file, sialo_b0..sialo_b4; NULL without
+one). A regular output file is built beside its target and renamed into its
+place when complete. With --key-file, patients.patient_key holds the keyed
 hash.
 
 Options:
@@ -532,30 +541,79 @@ int main(int argc, char* argv[]) {
     options.dateOrder = a.dateOrder.value_or(DateOrderOf(ShortDateFormat(QLocale::system())));
     const CsvExport csv(calibration.Calibration, options);
 
+    // What the database was made with.
+    QList<QPair<QString, QVariant>> info{
+        {QStringLiteral("tool_version"), AppInfo::VersionText()},
+        {QStringLiteral("exported_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+        {QStringLiteral("date_order"), OrderName(options.dateOrder)},
+        {QStringLiteral("no_names"), a.names ? QStringLiteral("no") : QStringLiteral("yes")},
+        {QStringLiteral("patient_key"), a.names ? QStringLiteral("none")
+                                        : a.pseudonymKey.isEmpty()
+                                            ? QStringLiteral("file number in this export")
+                                            : QStringLiteral("HMAC-SHA-256 under a key file")},
+    };
+    for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
+        const bool perio = paper == Paper::Perio;
+        const QString kind = perio ? QStringLiteral("perio") : QStringLiteral("sialo");
+        const QString file = calibrations.file[perio ? 0 : 1];
+        info.append(
+            {kind + QStringLiteral("_calibration_file"), file.isEmpty() ? QVariant() : QVariant(file)});
+        const std::array<float, 5>& c =
+            perio ? calibration.Calibration.PerioCoefficients : calibration.Calibration.SialoCoefficients;
+        for (int k = 0; k < 5; ++k)
+            // The coefficient as the file writes it, not its binary value's
+            // long decimal expansion.
+            info.append(
+                {kind + (perio ? QStringLiteral("_a%1") : QStringLiteral("_b%1")).arg(k),
+                 file.isEmpty() ? QVariant() : QVariant(TextNumber::SingleText(c[size_t(k)]).toDouble())});
+    }
+
     const QString outputPath = QFile::decodeName(a.output);
-    Output out(outputPath, a.output);
     bool written = true;
     bool all = true;
     QString error;
+    const auto fillDatabase = [&](const QString& path, SqliteExport& sqlite) {
+        if (!sqlite.open(path) || !sqlite.describe(info)) {
+            error = sqlite.error();
+            return false;
+        }
+        all = ReadAll(a.inputs, options.dateOrder,
+                      [&](const QString& file, int key, const PatientRecord& record) {
+                          return sqlite.add(file, key, record);
+                      });
+        if (!sqlite.finish()) {
+            error = sqlite.error();
+            return false;
+        }
+        return true;
+    };
+    if (a.sqlite && !WrittenInPlace(a.output)) {
+        // A regular target: the database is built beside it and renamed
+        // into its place when complete.
+        FileBeside db(a.output);
+        SqliteExport sqlite(csv);
+        written = db.open() ? fillDatabase(db.path(), sqlite) : (error = db.error(), false);
+        if (written && !db.commit()) {
+            written = false;
+            error = db.error();
+        }
+        if (!written) {
+            Error(outputPath + QStringLiteral(" could not be written: ") + error);
+            return 2;
+        }
+        return all ? 0 : 1;
+    }
+    Output out(outputPath, a.output);
     if (a.sqlite) {
-        // The database is built in a private temporary file, beside a target
-        // that is replaced, and then copied to the output as a whole.
-        QTemporaryFile db((out.replaced() ? QFileInfo(outputPath).absolutePath() : QDir::tempPath()) +
-                          QStringLiteral("/.quorvatex-export-XXXXXX"));
+        // A pipe or a device: the database is built in a private temporary
+        // file and then copied to it as a whole.
+        QTemporaryFile db(QDir::tempPath() + QStringLiteral("/.quorvatex-export-XXXXXX"));
         SqliteExport sqlite(csv);
         if (!db.open()) {
             written = false;
             error = db.errorString();
-        } else if (!sqlite.open(db.fileName())) {
-            written = false;
-            error = sqlite.error();
         } else {
-            all = ReadAll(a.inputs, options.dateOrder,
-                          [&](const QString& file, int key, const PatientRecord& record) {
-                              return sqlite.add(file, key, record);
-                          });
-            written = sqlite.finish() || (error = sqlite.error(), false);
-            written = written && CopyTo(db.fileName(), out, error);
+            written = fillDatabase(db.fileName(), sqlite) && CopyTo(db.fileName(), out, error);
         }
     } else {
         const std::string header = csv.header();
