@@ -24,7 +24,9 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -346,16 +348,20 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
 // output that is one of the patient files.
 std::optional<int> CheckIdentities(Arguments& a) {
     std::vector<Input> once;
+    // Each identity seen, with the place of its first file in once.
+    const auto hash = [](const FileIdentity& id) {
+        return std::hash<quint64>()(id.device * 0x9E3779B97F4A7C15ull ^ id.inode);
+    };
+    std::unordered_map<FileIdentity, std::size_t, decltype(hash)> seen(a.inputs.size(), hash);
     for (Input& in : a.inputs) {
         in.identity = IdentityOf(in.native);
-        const Input* earlier = nullptr;
-        for (const Input& e : once)
-            if (in.identity && e.identity == in.identity)
-                earlier = &e;
-        if (earlier) {
-            Error(in.shown + QStringLiteral(": the same file as ") + earlier->shown +
-                  QStringLiteral(", exported once"));
-            continue;
+        if (in.identity) {
+            const auto [at, added] = seen.try_emplace(*in.identity, once.size());
+            if (!added) {
+                Error(in.shown + QStringLiteral(": the same file as ") + once[at->second].shown +
+                      QStringLiteral(", exported once"));
+                continue;
+            }
         }
         once.push_back(std::move(in));
     }
