@@ -103,6 +103,18 @@ QStringList CalibrationFileLines(const QByteArray& bytes) {
     return lines;
 }
 
+bool LooksLikeCalibrationFile(const QByteArray& head) {
+    // Only the first lines matter; a calibration file is a few hundred bytes.
+    const QStringList lines = CalibrationFileLines(head.left(4096));
+    if (!lines.isEmpty() && lines.at(0).compare(QLatin1String("[Coefficients]"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (lines.size() < CoefficientLine)
+        return false;
+    const QString first = lines.at(CoefficientLine - 1).simplified();
+    return first.startsWith(QLatin1String("a0 ="), Qt::CaseInsensitive) ||
+           first.startsWith(QLatin1String("b0 ="), Qt::CaseInsensitive);
+}
+
 bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValues& values) {
     const QStringList lines = CalibrationFileLines(bytes);
     if (lines.size() > MaxLines)

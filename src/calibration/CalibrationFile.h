@@ -21,6 +21,11 @@ QString CalibrationFileName(Paper paper);
 // without an ending still counts; nothing after the last ending does.
 QStringList CalibrationFileLines(const QByteArray& bytes);
 
+// True when bytes, the start of a file, read as the start of a calibration
+// file of either paper: its first line is "[Coefficients]" (in any case) or
+// its second line holds the first coefficient ("a0 =" or "b0 =").
+bool LooksLikeCalibrationFile(const QByteArray& head);
+
 // The values a calibration file holds, in the file's order.
 struct CalibrationValues {
     std::array<float, 5> coefficients{}; // a0..a4 or b0..b4

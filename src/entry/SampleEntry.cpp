@@ -4,6 +4,8 @@
 #include "base/TextNumber.h"
 #include "patient/PatientSession.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool isActiveCode(QChar code) {
@@ -213,8 +215,37 @@ QString ShortDateFormat(const QLocale& locale) {
     return format;
 }
 
+QString VisitDateFormat(const QLocale& locale) {
+    const QString format = ShortDateFormat(locale);
+    // The widest day and month of the form, and its year.
+    const auto fits = [&locale](const QString& form) {
+        for (const QDate day : {QDate(2000, 12, 28), QDate(2000, 9, 30), QDate(2027, 1, 1)})
+            if (locale.toString(day, form).size() > DateText::Width)
+                return false;
+        return true;
+    };
+    if (fits(format))
+        return format;
+    // The same form with a two-digit year: dd/MM/yyyy is kept as dd/MM/yy.
+    QString twoDigitYear = format;
+    twoDigitYear.replace(QRegularExpression(QStringLiteral("y{3,}")), QStringLiteral("yy"));
+    if (fits(twoDigitYear))
+        return twoDigitYear;
+    // A form with names or more than day, month and year: its order in
+    // digits, so that the text still reads back as the same day.
+    switch (DateOrderOf(format)) {
+    case DateOrder::DMY:
+        return QStringLiteral("dd/MM/yy");
+    case DateOrder::YMD:
+        return QStringLiteral("yy-MM-dd");
+    case DateOrder::MDY:
+        break;
+    }
+    return QStringLiteral("MM/dd/yy");
+}
+
 QString VisitDateText(const QDate& date, const QLocale& locale) {
-    return DateText(locale.toString(date, ShortDateFormat(locale))).text();
+    return DateText(locale.toString(date, VisitDateFormat(locale))).text();
 }
 
 DateOrder DateOrderOf(const QString& format) {

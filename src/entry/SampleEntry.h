@@ -100,6 +100,13 @@ QString DateTextFromFormat(const QDate& date, const QString& format);
 // The user's short date form of locale; M/d/yy where the locale has no usable
 // one of its own (the C locale).
 QString ShortDateFormat(const QLocale& locale);
+// The form a visit date of locale is stored in: its short date form where
+// every date of it fits in the 8 characters, else the same form with a
+// two-digit year (dd/MM/yyyy as dd/MM/yy, yyyy-MM-dd as yy-MM-dd), else
+// dd/MM/yy, MM/dd/yy or yy-MM-dd in the form's order. The order of day,
+// month and year is always the short date form's, which reads the text back.
+QString VisitDateFormat(const QLocale& locale);
+// A date as stored: in VisitDateFormat(locale), padded to 8 characters.
 QString VisitDateText(const QDate& date, const QLocale& locale);
 
 // Reading a stored visit date text back as a day. The order of day, month and

@@ -5,6 +5,8 @@
 #include "entry/SampleEntry.h"
 #include "patient/Readings.h"
 
+#include <QMessageAuthenticationCode>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -306,12 +308,53 @@ void CsvExport::AppendIsoDate(std::string& out, QStringView stored, DateOrder or
     two(date);
 }
 
+std::string CsvExport::PatientKey(const PatientRecord& r, const QByteArray& key) {
+    QString identity;
+    for (const QString* part : {&r.PatientNumber, &r.LastName, &r.FirstName}) {
+        if (part != &r.PatientNumber)
+            identity += QChar(0x1F);
+        identity += part->simplified().toCaseFolded();
+    }
+    const QByteArray mac =
+        QMessageAuthenticationCode::hash(identity.toUtf8(), key, QCryptographicHash::Sha256);
+    return mac.left(16).toHex().toStdString();
+}
+
+CsvExport::DateCheck CsvExport::CheckDates(const PatientRecord& r, DateOrder order) {
+    DateCheck check;
+    int year = 0, month = 0, day = 0;
+    WalkVisits(r, [&](Paper paper, int v) {
+        const QStringView text = (paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v]).text();
+        if (text.trimmed().isEmpty())
+            return;
+        ++check.dates;
+        if (ReadVisitDate(text, order, year, month, day))
+            return;
+        ++check.unread;
+        bool otherwise = false;
+        for (const DateOrder other : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD})
+            if (other != order && ReadVisitDate(text, other, year, month, day)) {
+                ++check.otherOrder[size_t(other)];
+                otherwise = true;
+            }
+        check.otherwise += otherwise ? 1 : 0;
+    });
+    return check;
+}
+
 QString CsvExport::PerioSiteName(int site) {
     return ::PerioSiteName(site);
 }
 
 QString CsvExport::SialoSiteName(int site) {
     return site >= 1 && site <= SialoSiteCount ? QString::fromLatin1(kSialoSites[site - 1]) : QString();
+}
+
+bool CsvExport::StartsAsFormula(QStringView text) {
+    if (text.isEmpty())
+        return false;
+    const char16_t first = text.front().unicode();
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
 }
 
 void CsvExport::AppendField(std::string& out, QStringView text) {
@@ -323,6 +366,10 @@ void CsvExport::AppendField(std::string& out, QStringView text) {
             return;
         }
     }
+    if (StartsAsFormula(text)) {
+        out += Field(text.toString());
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + std::size_t(text.size()));
     for (qsizetype k = 0; k < text.size(); ++k)
@@ -330,10 +377,13 @@ void CsvExport::AppendField(std::string& out, QStringView text) {
 }
 
 std::string CsvExport::Field(const QString& text) {
+    // A text a spreadsheet would take for a formula is kept as text: an
+    // apostrophe before it, and quoted.
+    const bool formula = StartsAsFormula(text);
     std::string s = text.toStdString();
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
+    if (!formula && s.find_first_of(",\"\r\n") == std::string::npos)
         return s;
-    std::string quoted = "\"";
+    std::string quoted = formula ? "\"'" : "\"";
     for (char c : s) {
         if (c == '"')
             quoted += '"';
@@ -382,7 +432,8 @@ void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
 void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
     const std::string person = options_.names ? Field(file) + ',' + Field(r.PatientNumber) + ',' +
                                                     Field(r.FirstName) + ',' + Field(r.LastName)
-                                              : Number(key);
+                               : options_.pseudonymKey.isEmpty() ? Number(key)
+                                                                 : PatientKey(r, options_.pseudonymKey);
     // Room for every row the record can hold: each fits in its head (the
     // person, the kind, the visit and two dates, each date at most 8
     // characters of up to 3 bytes, quoted, and a chunk of padding) and two

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "entry/SampleEntry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -34,6 +35,7 @@ private:
 // line ends, a header row): one row per stored reading, that is per site with
 // a non-zero score in a visit in use, perio before sialo, in visit, tooth and
 // site order. Columns:
+// Text columns that begin as a formula would are written as Field says.
 //   file (the path as given), patient_number, first_name, last_name - or,
 //   without names, patient (the file's number in the export, from 1),
 //   kind ("perio" or "sialo"),
@@ -49,6 +51,10 @@ struct CsvExportOptions {
     // Without names the file, the patient number and the names are left
     // out; the file's number in the export stands for them.
     bool names = true;
+    // With a key (the bytes of a key file), the column patient holds the
+    // keyed hash of the patient's identity (PatientKey) instead of the
+    // file's number in the export.
+    QByteArray pseudonymKey;
     // How stored visit dates are read for visit_date_iso.
     DateOrder dateOrder = DateOrder::MDY;
     // Rows are copied in 32-byte moves where the processor has them; false
@@ -71,8 +77,11 @@ public:
     static QString PerioSiteName(int site);
     static QString SialoSiteName(int site);
     // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
-    // CR or LF; UTF-8.
+    // CR or LF; UTF-8. A text a spreadsheet would run as a formula (see
+    // StartsAsFormula) is written with an apostrophe before it, quoted.
     static std::string Field(const QString& text);
+    // Whether a text begins with =, +, -, @, a tab or a carriage return.
+    static bool StartsAsFormula(QStringView text);
     // Appends Field(text) to out.
     static void AppendField(std::string& out, QStringView text);
     // A stored visit date without its padding blanks.
@@ -83,6 +92,23 @@ public:
     static std::string IsoDate(QStringView stored, DateOrder order);
     // Appends IsoDate(stored, order) to out.
     static void AppendIsoDate(std::string& out, QStringView stored, DateOrder order);
+
+    // How the stored dates of a record's visits in use read in order: how
+    // many are not blank, how many of those do not read as a date in order,
+    // how many of those read as one in another order, and how many in each
+    // other order (by DateOrder).
+    struct DateCheck {
+        int dates = 0, unread = 0, otherwise = 0;
+        std::array<int, 3> otherOrder{};
+    };
+    static DateCheck CheckDates(const PatientRecord& record, DateOrder order);
+
+    // The pseudonym of a patient under key: HMAC-SHA-256 of its identity
+    // (patient number, last and first name, each with blanks trimmed and
+    // runs of blanks as one, case folded, divided by U+001F) as 32 hex
+    // digits (the first 128 bits). The same for the same patient in every run
+    // with the same key; without the key it cannot be traced back.
+    static std::string PatientKey(const PatientRecord& record, const QByteArray& key);
 
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.

@@ -18,15 +18,20 @@ CREATE TABLE patients(
   first_name TEXT,
   last_name TEXT,
   perio_visits INTEGER NOT NULL,
-  sialo_visits INTEGER NOT NULL
+  sialo_visits INTEGER NOT NULL,
+  patient_key TEXT
 );
 CREATE TABLE visits(
   patient INTEGER NOT NULL REFERENCES patients(id),
   kind TEXT NOT NULL CHECK(kind IN ('perio', 'sialo')),
   visit INTEGER NOT NULL CHECK(visit BETWEEN 1 AND 25),
-  visit_date TEXT NOT NULL,
+  visit_date TEXT,
   visit_date_iso TEXT,
   PRIMARY KEY(patient, kind, visit)
+) WITHOUT ROWID;
+CREATE TABLE export_info(
+  key TEXT PRIMARY KEY,
+  value
 ) WITHOUT ROWID;
 CREATE TABLE readings(
   id INTEGER PRIMARY KEY,
@@ -153,7 +158,7 @@ bool SqliteExport::open(const QString& path) {
     std::string batch = insertReadings + oneReading;
     for (int k = 1; k < Batch; ++k)
         batch += ", " + oneReading;
-    return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", &patient_) &&
+    return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", &patient_) &&
            prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
            prepare((insertReadings + oneReading).c_str(), &reading_) && prepare(batch.c_str(), &readings_);
 }
@@ -177,6 +182,31 @@ const SqliteExport::ScoreValues& SqliteExport::values(Paper paper, double score)
     return v;
 }
 
+bool SqliteExport::describe(const QList<QPair<QString, QVariant>>& facts) {
+    if (failed_ || !db_)
+        return false;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "INSERT INTO export_info VALUES (?1, ?2)", -1, &s, nullptr) != SQLITE_OK)
+        return fail();
+    bool ok = true;
+    for (const auto& [key, value] : facts) {
+        BindText(s, 1, key);
+        if (!value.isValid() || value.isNull())
+            sqlite3_bind_null(s, 2);
+        else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            sqlite3_bind_double(s, 2, value.toDouble());
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Bool ||
+                 value.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(s, 2, value.toLongLong());
+        else
+            BindText(s, 2, value.toString());
+        if (!(ok = step(s)))
+            break;
+    }
+    sqlite3_finalize(s);
+    return ok;
+}
+
 bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     if (failed_ || !db_)
         return false;
@@ -188,6 +218,10 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     BindText(patient_, 5, r.LastName, names);
     sqlite3_bind_int(patient_, 6, r.PerioVisitCount);
     sqlite3_bind_int(patient_, 7, r.SialoVisitCount);
+    const QByteArray& pseudonymKey = rows_.options().pseudonymKey;
+    const std::string patientKey =
+        pseudonymKey.isEmpty() ? std::string() : CsvExport::PatientKey(r, pseudonymKey);
+    BindText(patient_, 8, patientKey); // NULL without a key
     if (!step(patient_))
         return false;
 
@@ -199,7 +233,9 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
             sqlite3_bind_int(visit_, 1, key);
             sqlite3_bind_text(visit_, 2, Kind(paper), -1, SQLITE_STATIC);
             sqlite3_bind_int(visit_, 3, v);
-            BindText(visit_, 4, CsvExport::StoredDate(date.text()));
+            // A visit without a date: NULL, as the CSV's empty cell reads.
+            const QString stored = CsvExport::StoredDate(date.text());
+            BindText(visit_, 4, stored, !stored.isEmpty());
             BindText(visit_, 5, iso); // NULL when it does not read as a date
             if (!step(visit_))
                 return false;

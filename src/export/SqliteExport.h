@@ -3,7 +3,10 @@
 #include "app/AppState.h"
 #include "export/CsvExport.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -13,16 +16,18 @@ struct sqlite3_stmt;
 // The readings of patient files as one SQLite database, with the same rows
 // as the CSV table (CsvExport) in three tables:
 //   patients(id, path, patient_number, first_name, last_name, perio_visits,
-//            sialo_visits) - one row per file; id is the file's number in the
-//            export; without names path, patient_number and the names are
-//            NULL;
+//            sialo_visits, patient_key) - one row per file; id is the
+//            file's number in the export; without names path,
+//            patient_number and the names are NULL; patient_key is the
+//            keyed hash of CsvExport::PatientKey with a key, else NULL;
 //   visits(patient, kind, visit, visit_date, visit_date_iso) - one row per
-//            visit in use; visit_date_iso NULL when the text does not read as
-//            a date;
+//            visit in use; visit_date NULL for a visit without a date,
+//            visit_date_iso NULL when the text does not read as a date;
 //   readings(id, patient, kind, visit, tooth, quadrant, position, site,
 //            site_name, score, score_band, volume_ul, thickness_um,
 //            beyond_curve) - one row per stored reading; what the CSV leaves
 //            empty is NULL.
+//   export_info(key, value) - what the export was made with (describe()).
 // visits is keyed by (patient, kind, visit), readings refer to it and are
 // indexed on the same columns. Everything is written in one transaction;
 // every value goes in as a bound parameter.
@@ -38,6 +43,10 @@ public:
     // Starts a new database in the empty or missing file at path. Each
     // returns false once anything failed; error() then says what.
     bool open(const QString& path);
+    // Fills the table export_info(key, value), one row for each of facts
+    // (a text, a number, or NULL for an invalid value): what the export was
+    // made with, so that every volume can be traced to its calibration.
+    bool describe(const QList<QPair<QString, QVariant>>& facts);
     // Adds one patient: file is its path as given, key its number in the
     // export (from 1, each file once).
     bool add(const QString& file, int key, const PatientRecord& record);

@@ -166,13 +166,6 @@ inline void ReadToothFields(const char16_t* c, std::uint32_t whole[SitesPerTooth
 
 } // namespace
 
-// Where the processor has AVX2, in its shorter instructions.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
-#define QVX_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
-#else
-#define QVX_AVX2_CLONE
-#endif
-
 namespace {
 
 // The six fields of tooth t of a perio visit from here on.
@@ -244,8 +237,14 @@ void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t
         ReadToothFields(ToothFields(record, t, visit), whole + (t - 1) * SitesPerTooth);
 }
 
-QVX_AVX2_CLONE
-void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]) {
+namespace {
+
+// The sialo fields of a visit, compiled twice: once for every x86-64 and once
+// with AVX2's shorter instructions, chosen when the program runs. (A plain
+// function of each kind rather than the compiler's target clones, which not
+// every compiler resolves from a plain declaration.)
+[[gnu::always_inline]] inline void SialoFields(const PatientRecord& record, int visit,
+                                               std::uint32_t whole[SialoSiteCount]) {
     std::uint64_t words[SialoSiteCount];
     for (int site = 1; site <= SialoSiteCount; ++site)
         words[site - 1] = SialoFieldWord(record.SialoData[site][visit]);
@@ -272,6 +271,23 @@ void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t
         whole[site] = PlainWholeScore(words[site], score) ? score : NotPlain;
     }
 #endif
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void SialoFieldsWide(const PatientRecord& record, int visit,
+                                                     std::uint32_t whole[SialoSiteCount]) {
+    SialoFields(record, visit, whole);
+}
+#endif
+
+} // namespace
+
+void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasAvx2())
+        return SialoFieldsWide(record, visit, whole);
+#endif
+    SialoFields(record, visit, whole);
 }
 
 Reading ReadField(QStringView field) {

@@ -31,10 +31,14 @@ const QString kTimeKey = QStringLiteral("time");
 // What the record beside the copy says; fields it lacks stay empty.
 CopyInfo ReadInfo(const QString& path) {
     CopyInfo info;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxInfoBytes)
+    // Read as the patient file is: only a regular file of at most
+    // kMaxInfoBytes, so that a pipe or a device in its place neither holds
+    // up the start nor fills the memory.
+    QByteArray bytes;
+    QString error;
+    if (!ReadRegularFile(QFile::encodeName(path), kMaxInfoBytes, bytes, error))
         return info;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     info.filePath = o.value(kFileKey).toString();
     info.title = o.value(kTitleKey).toString();
     info.time = QDateTime::fromString(o.value(kTimeKey).toString(), Qt::ISODate);

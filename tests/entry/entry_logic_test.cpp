@@ -248,6 +248,49 @@ TEST(VisitDates, ShortDateTextIsCutOrPaddedToEight) {
     EXPECT_EQ(VisitDateText(day, QLocale(QLocale::German, QLocale::Germany)).size(), 8);
 }
 
+// A short date form too wide for the 8 characters (dd/MM/yyyy, yyyy/MM/dd)
+// is stored with a two-digit year instead of being cut through the year; the
+// text reads back in the order of the locale's own form.
+TEST(VisitDates, EveryLocaleKeepsTheYear) {
+    struct Case {
+        QLocale::Language language;
+        QLocale::Country country;
+        const char* stored; // 15 January 2027
+    } cases[] = {
+        {QLocale::English, QLocale::UnitedStates, "1/15/27 "},
+        {QLocale::English, QLocale::UnitedKingdom, "15/01/27"},
+        {QLocale::German, QLocale::Germany, "15.01.27"},
+        {QLocale::French, QLocale::France, "15/01/27"},
+        {QLocale::Japanese, QLocale::Japan, "27/01/15"},
+        {QLocale::Swedish, QLocale::Sweden, "27-01-15"},
+        {QLocale::Italian, QLocale::Italy, "15/01/27"},
+        {QLocale::Dutch, QLocale::Netherlands, "15-01-27"},
+        {QLocale::Korean, QLocale::SouthKorea, nullptr},
+        {QLocale::Chinese, QLocale::China, nullptr},
+        {QLocale::Russian, QLocale::Russia, nullptr},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        const QLocale locale(c.language, c.country);
+        SCOPED_TRACE(locale.name().toStdString() + " " + ShortDateFormat(locale).toStdString());
+        QLocale::setDefault(locale);
+        const DateOrder order = DateOrderOf(ShortDateFormat(locale));
+        if (c.stored) {
+            EXPECT_EQ(VisitDateText(QDate(2027, 1, 15), QLocale()), QString::fromUtf8(c.stored));
+        }
+        for (const QDate day :
+             {QDate(1999, 12, 31), QDate(2002, 1, 11), QDate(2027, 1, 15), QDate(2049, 12, 28)}) {
+            const QString stored = VisitDateText(day, QLocale());
+            EXPECT_EQ(stored.size(), 8);
+            EXPECT_EQ(ReadVisitDate(stored, order), day) << stored.toStdString();
+        }
+    }
+    QLocale::setDefault(before);
+    // A text cut by an earlier version is read as it is: no date.
+    EXPECT_FALSE(ReadVisitDate(QStringLiteral("15/01/20"), DateOrder::DMY) == QDate(2027, 1, 15));
+    EXPECT_FALSE(ReadVisitDate(QStringLiteral("1/11/200"), DateOrder::MDY).isValid());
+}
+
 TEST(VisitDates, StoredTextsReadBackInTheOrderOfTheirForm) {
     EXPECT_EQ(DateOrderOf(QStringLiteral("M/d/yy")), DateOrder::MDY);
     EXPECT_EQ(DateOrderOf(QStringLiteral("dd.MM.yy")), DateOrder::DMY);

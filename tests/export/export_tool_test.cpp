@@ -1,22 +1,28 @@
 #include "ExportFixtures.h"
 
+#include "app/AppInfo.h"
+
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
 #include "patient/PatientFile.h"
 #include "support/Waits.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -214,9 +220,18 @@ TEST_F(ExportTool, AFolderWithADamagedFileGivesTheGoodRowsAndNamesTheDamagedOne)
 TEST_F(ExportTool, WritesToStandardOutputWithTheProgramsFolderForCalibrations) {
     const QDir toolDir = QFileInfo(QStringLiteral(QVX_EXPORT_TOOL)).dir();
     const bool perioBesideTool = QFile::exists(toolDir.filePath(QStringLiteral("PerioCal.ini")));
+    const bool sialoBesideTool = QFile::exists(toolDir.filePath(QStringLiteral("SialoCal.ini")));
     const ToolRun r = RunTool({files[0], files[2]});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    // A paper without a calibration is said once, with where the tool looked.
+    QByteArray said;
+    for (const auto& [beside, file, kind] : {std::tuple{perioBesideTool, "PerioCal.ini", "perio"},
+                                             std::tuple{sialoBesideTool, "SialoCal.ini", "sialo"}})
+        if (!beside)
+            said += "quorvatex-export: no " + QByteArray(file) + " in " +
+                    QFile::encodeName(toolDir.absolutePath()) + ": " + kind +
+                    " volumes left empty (--calibration-dir names another folder)\n";
+    EXPECT_EQ(r.err, said);
     const Rows got = PythonCsv(r.out);
     const Rows want = expected();
     ASSERT_EQ(got.size(), want.size());
@@ -238,6 +253,14 @@ TEST_F(ExportTool, HelpAndWrongArguments) {
     // The score is the whole number read from the field, not the field.
     EXPECT_TRUE(help.out.contains("the whole number read from the site's field")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("\" 9.5\" gives 10"));
+    const ToolRun version = RunTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out,
+              "quorvatex-export (Quorvatex Professional) " + AppInfo::VersionText().toUtf8() + '\n');
+    // Options after "--" are files.
+    const ToolRun dashes = RunTool({QStringLiteral("--"), QStringLiteral("--version")});
+    EXPECT_EQ(dashes.status, 1);
+    EXPECT_TRUE(dashes.err.contains("--version: ")) << dashes.err.toStdString();
 
     for (const QStringList& args :
          {QStringList{}, QStringList{QStringLiteral("-x"), files[0]},
@@ -300,6 +323,46 @@ TEST_F(ExportTool, AnOutputThatIsAPatientFileUnderAnotherSpellingIsRefusedBefore
     }
     EXPECT_TRUE(QFileInfo(path("link.pdf")).isSymLink());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file
+}
+
+// "-o *.pdf" with the output name forgotten names another patient file as
+// the output; "-o PerioCal.ini" a calibration. Neither is replaced, whatever
+// its name says.
+TEST_F(ExportTool, AnOutputThatHoldsAPatientOrCalibrationFileIsRefusedBeforeAnythingIsWritten) {
+    Put(path("new_patient.pdf"), Contents(files[2]));
+    Put(path("patient.txt"), Contents(files[0]));
+    Put(path("PerioCal.ini"), Contents(path("cal/PerioCal.ini")));
+    AppState sialo;
+    Calibrate(sialo, false, true);
+    Put(path("study.csv"), CalibrationFileBytes(sialo, Paper::Sialo, {"0", "1", "2", "3", "4", "5"}));
+    struct Case {
+        const char* output;
+        const char* said;
+    } cases[] = {
+        {"new_patient.pdf", "is a patient file"},
+        {"patient.txt", "is a patient file"},
+        {"PerioCal.ini", "is a calibration file"},
+        {"study.csv", "is a calibration file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const QByteArray before = Contents(path(c.output));
+        for (const char* format : {"csv", "sqlite"}) {
+            SCOPED_TRACE(format);
+            const ToolRun r = RunTool({QStringLiteral("--format"), QLatin1String(format),
+                                       QStringLiteral("-o"), path(c.output), files[0]});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+            EXPECT_EQ(Contents(path(c.output)), before);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary file
+
+    // An earlier export is replaced as before.
+    Put(path("readings.csv"), "file,patient_number\r\n");
+    const ToolRun r = RunTool(calibrated({QStringLiteral("-o"), path("readings.csv"), files[0], files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(PythonCsv(Contents(path("readings.csv"))), expected());
 }
 
 TEST_F(ExportTool, AnOutputThatIsNotARegularFileIsWrittenInPlace) {
@@ -405,6 +468,24 @@ TEST_F(ExportTool, EveryFileOnceUnderItsPathAsGivenWhateverItsNameEncodes) {
         << err.toStdString();
 }
 
+// A file name can hold a terminal's escape sequences and line breaks: the
+// messages show them escaped, one line each; the table keeps the name.
+TEST_F(ExportTool, FileNamesOnStandardErrorAreEscaped) {
+    const ToolRun r = RunInShell(
+        QStringLiteral(
+            "cp 'Broken.pdf' \"$(printf 'b\\033]0;x\\007\\nquorvatex-export: ok\\\\.pdf')\"; "
+            "\"$TOOL\" --calibration-dir cal \"$(printf 'b\\033]0;x\\007\\nquorvatex-export: ok\\\\.pdf')\" "
+            "\"$(printf 'gone\\r\\t.pdf')\" 'Doe John.pdf'"),
+        dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("quorvatex-export: b\\e]0;x\\x07\\nquorvatex-export: ok\\\\.pdf: Item "))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("quorvatex-export: gone\\r\\t.pdf: ")) << r.err.toStdString();
+    for (const char raw : {'\x1b', '\x07', '\r', '\t'})
+        EXPECT_FALSE(r.err.contains(raw)) << int(raw);
+    EXPECT_EQ(r.err.count('\n'), 3) << r.err.toStdString(); // the two files and the sialo calibration
+}
+
 TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
     AppState a;
     ClearPatientRecord(a);
@@ -417,19 +498,33 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
             .tooth(1, v, u'1', {"12"}, QStringLiteral("100000"));
     }
     Put(path("dates.pdf"), WritePatientBytes(r));
+    // The dates that do not read in the order chosen are named once, with
+    // the orders they read in instead; the rows are still exported.
     struct Case {
         const char* order;
         QStringList iso;
+        const char* said;
     } cases[] = {
-        {"MDY", {QStringLiteral("2026-09-08"), QString(), QString(), QString()}},
-        {"DMY", {QStringLiteral("2026-08-09"), QString(), QString(), QStringLiteral("1999-12-31")}},
-        {"ymd", {QString(), QStringLiteral("2026-09-08"), QString(), QString()}},
+        {"MDY",
+         {QStringLiteral("2026-09-08"), QString(), QString(), QString()},
+         "dates.pdf: 3 of 4 visit dates do not read as dates in MDY order; 2 read as dates only in another "
+         "order (1 in DMY order, 1 in YMD order)"},
+        {"DMY",
+         {QStringLiteral("2026-08-09"), QString(), QString(), QStringLiteral("1999-12-31")},
+         "dates.pdf: 2 of 4 visit dates do not read as dates in DMY order; 1 reads as a date only in another "
+         "order (1 in YMD order)"},
+        {"ymd",
+         {QString(), QStringLiteral("2026-09-08"), QString(), QString()},
+         "dates.pdf: 3 of 4 visit dates do not read as dates in YMD order; 2 read as dates only in another "
+         "order (1 in MDY order, 2 in DMY order)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         const ToolRun run =
             RunTool({QStringLiteral("--date-order"), QLatin1String(c.order), path("dates.pdf")});
-        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.said)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count("visit dates"), 1) << run.err.toStdString();
         const Rows rows = PythonCsv(run.out);
         ASSERT_EQ(rows.size(), 5);
         for (int v = 1; v <= 4; ++v) {
@@ -437,6 +532,42 @@ TEST_F(ExportTool, IsoDatesFollowTheDateOrder) {
             EXPECT_EQ(rows[v][7], c.iso[v - 1]) << v;
         }
     }
+}
+
+// Files written under M/d/yy read under a day-first locale: the dates that
+// do not read, and the file they say was written in another order, are named
+// and fail the export; with the order chosen, the same files export cleanly.
+TEST_F(ExportTool, DatesWrittenInAnotherOrderAreNamedAndFailTheExport) {
+    AppState a;
+    ClearPatientRecord(a);
+    PatientBuilder(a)
+        .perioVisits(3)
+        .perioDate(1, QStringLiteral("1/11/27"))
+        .perioDate(2, QStringLiteral("1/15/27"))
+        .perioDate(3, QStringLiteral("2/28/27"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 2, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 3, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("us.pdf"), WritePatientBytes(a.Patient));
+    const QString script = QStringLiteral("LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8 \"$TOOL\" %1 us.pdf");
+
+    const ToolRun british = RunInShell(script.arg(QString()), dir.path());
+    EXPECT_EQ(british.status, 1);
+    EXPECT_TRUE(
+        british.err.contains("quorvatex-export: us.pdf: 2 of 3 visit dates do not read as dates in DMY "
+                             "order; 2 read as dates only in another order (2 in MDY order): the file "
+                             "may be written in another order, and its other dates read wrongly (see "
+                             "--date-order); their visit_date_iso is left empty\n"))
+        << british.err.toStdString();
+    EXPECT_EQ(british.err.count("visit dates"), 1);
+    const ToolRun us = RunInShell(script.arg(QStringLiteral("--date-order MDY")), dir.path());
+    EXPECT_EQ(us.status, 0) << us.err.toStdString();
+    EXPECT_FALSE(us.err.contains("visit dates")) << us.err.toStdString();
+    const Rows rows = PythonCsv(us.out);
+    ASSERT_GE(rows.size(), 4);
+    EXPECT_EQ(QStringList({rows[1][7], rows[2][7], rows[3][7]}),
+              QStringList({QStringLiteral("2027-01-11"), QStringLiteral("2027-01-15"),
+                           QStringLiteral("2027-02-28")}));
 }
 
 // The rows of a table in the database at path, as the text of each value
@@ -504,6 +635,82 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     EXPECT_EQ(
         Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
         (Rows{{QStringLiteral("1")}}));
+}
+
+// export_info says what the database was made with: a volume can be traced
+// to the calibration file and coefficients that made it. A visit without a
+// date has NULL for it, as the CSV's empty cell reads.
+TEST_F(ExportTool, TheDatabaseSaysWhatItWasMadeWithAndLeavesMissingDatesNull) {
+    const QString db = path("study.sqlite");
+    const ToolRun r =
+        RunTool(calibrated({QStringLiteral("--no-names"), QStringLiteral("--date-order=DMY"),
+                            QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db, files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    AppState cal;
+    cal.AppDir = dir.filePath(QStringLiteral("cal/"));
+    ReadCalibrationFile(cal, Paper::Perio);
+    ASSERT_TRUE(cal.Calibration.PerioCalibrated);
+    Rows want{
+        {QStringLiteral("date_order"), QStringLiteral("DMY"), QStringLiteral("text")},
+        {QStringLiteral("no_names"), QStringLiteral("yes"), QStringLiteral("text")},
+        {QStringLiteral("patient_key"), QStringLiteral("file number in this export"), QStringLiteral("text")},
+    };
+    for (int k = 0; k < 5; ++k)
+        want << QStringList{QStringLiteral("perio_a%1").arg(k),
+                            QString::number(double(cal.Calibration.PerioCoefficients[size_t(k)]), 'g', 7),
+                            QStringLiteral("real")};
+    want << QStringList{QStringLiteral("perio_calibration_file"),
+                        QFileInfo(path("cal/PerioCal.ini")).absoluteFilePath(), QStringLiteral("text")};
+    for (int k = 0; k < 5; ++k)
+        want << QStringList{QStringLiteral("sialo_b%1").arg(k), QString(), QStringLiteral("null")};
+    want << QStringList{QStringLiteral("sialo_calibration_file"), QString(), QStringLiteral("null")};
+    want << QStringList{QStringLiteral("tool_version"), AppInfo::VersionText(), QStringLiteral("text")};
+    EXPECT_EQ(Query(db,
+                    "SELECT key, iif(typeof(value) = 'real', printf('%.7g', value), value), typeof(value) "
+                    "FROM export_info WHERE key != 'exported_at' ORDER BY key"),
+              want);
+    const Rows at = Query(db, "SELECT value FROM export_info WHERE key = 'exported_at'");
+    ASSERT_EQ(at.size(), 1);
+    const QDateTime exported = QDateTime::fromString(at[0][0], Qt::ISODate);
+    EXPECT_TRUE(exported.isValid() && exported.timeSpec() == Qt::UTC) << at[0][0].toStdString();
+    EXPECT_LT(std::abs(exported.secsTo(QDateTime::currentDateTimeUtc())), 600);
+    EXPECT_EQ(
+        Query(db, "SELECT kind, visit, quote(visit_date), quote(visit_date_iso) FROM visits "
+                  "ORDER BY kind, visit"),
+        (Rows{
+            {QStringLiteral("perio"), QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL")},
+            {QStringLiteral("sialo"), QStringLiteral("1"), QStringLiteral("NULL"), QStringLiteral("NULL")},
+            {QStringLiteral("sialo"), QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL")}}));
+}
+
+// The database is built beside its target and renamed into its place: a link
+// to it stays a link, the replaced file keeps its mode, and one that cannot
+// be made leaves no temporary file and the earlier file as it was.
+TEST_F(ExportTool, TheDatabaseTakesItsTargetsPlaceWhole) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("studies")));
+    const QString db = path("studies/study.sqlite");
+    Put(db, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(db, path("latest.sqlite")));
+    const ToolRun r = RunTool(calibrated(
+        {QStringLiteral("--format=sqlite"), QStringLiteral("-o"), path("latest.sqlite"), files[0]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path("latest.sqlite")).isSymLink());
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM patients"), (Rows{{QStringLiteral("1")}}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(path("studies")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("study.sqlite")});
+
+    // A folder in the target's place: refused by the rename, nothing left.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("studies/folder.sqlite/inside")));
+    const ToolRun folder = RunTool(calibrated(
+        {QStringLiteral("--format=sqlite"), QStringLiteral("-o"), path("studies/folder.sqlite"), files[0]}));
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_TRUE(folder.err.contains("could not be written")) << folder.err.toStdString();
+    EXPECT_EQ(QDir(path("studies")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("study.sqlite")});
 }
 
 // A file of many readings goes into the database many rows to a statement:
@@ -578,6 +785,95 @@ TEST_F(ExportTool, WithoutNamesBothFormatsKeyTheRowsByTheFilesNumber) {
     EXPECT_EQ(Query(db, "SELECT count(*) FROM readings"), (Rows{{QString::number(rows.size() - 1)}}));
 }
 
+// Files listed in a file or on standard input, one a line or NUL-separated,
+// are exported as if they were named as arguments, after those that are.
+TEST_F(ExportTool, FilesFromAListAreExportedAsArguments) {
+    const ToolRun args = RunTool(calibrated({files[0], files[2]}));
+    ASSERT_EQ(args.status, 0) << args.err.toStdString();
+    Put(path("list.txt"), "Roe Renee.pdf\n\n");
+    struct Case {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a list file after an argument",
+         "\"$TOOL\" --calibration-dir cal 'Doe John.pdf' --files-from list.txt"},
+        {"lines on standard input",
+         "printf 'Doe John.pdf\\nRoe Renee.pdf\\n' | \"$TOOL\" --calibration-dir cal --files-from -"},
+        {"NUL-separated, from find",
+         "find . -maxdepth 1 -name '*e*.pdf' ! -name 'Broken.pdf' -print0 | sort -z | "
+         "\"$TOOL\" --no-names --calibration-dir cal --files-from=-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = RunInShell(QString::fromUtf8(c.script), dir.path());
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        const Rows rows = PythonCsv(r.out), want = PythonCsv(args.out);
+        ASSERT_EQ(rows.size(), want.size());
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].last(), want[i].last()) << i;
+        if (rows[0][0] == QStringLiteral("file")) {
+            EXPECT_EQ(rows.last()[0], QStringLiteral("Roe Renee.pdf"));
+        }
+    }
+    const ToolRun missing = RunTool({QStringLiteral("--files-from"), path("no list")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("cannot be read")) << missing.err.toStdString();
+}
+
+// With a key file the patient column is a keyed hash of the patient, the
+// same in every run and batch; without one it is the file's number in the
+// run, which two runs give to different patients.
+TEST_F(ExportTool, AKeyFileGivesEachPatientTheSameKeyInEveryRun) {
+    Put(path("key"), QByteArray("0123456789abcdef0123456789abcdef"));
+    Put(path("other key"), QByteArray("fedcba9876543210fedcba9876543210"));
+    const auto keys = [&](const QStringList& inputs, const char* key) {
+        QStringList args{QStringLiteral("--no-names")};
+        if (key)
+            args << QStringLiteral("--key-file") << path(key);
+        const ToolRun r = RunTool(calibrated(args + inputs));
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QStringList seen;
+        for (const QStringList& row : PythonCsv(r.out).mid(1))
+            if (seen.isEmpty() || seen.last() != row[0])
+                seen << row[0];
+        return seen;
+    };
+    const QStringList both = keys({files[0], files[2]}, "key");
+    ASSERT_EQ(both.size(), 2);
+    for (const QString& k : both)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(k).hasMatch())
+            << k.toStdString();
+    EXPECT_NE(both[0], both[1]);
+    // Another run, another order, one batch at a time: the same keys.
+    EXPECT_EQ(keys({files[2], files[0]}, "key"), (QStringList{both[1], both[0]}));
+    EXPECT_EQ(keys({files[2]}, "key"), QStringList{both[1]});
+    // The same patient in another file (a copy at another clinic), with
+    // other blanks and case in the names: the same key.
+    AppState a;
+    QString error;
+    ASSERT_TRUE(ParsePatientBytes(Contents(files[0]), a.Patient, error)) << error.toStdString();
+    a.Patient.LastName = QStringLiteral("  DOE,   jr. ");
+    Put(path("copy.pdf"), WritePatientBytes(a.Patient));
+    EXPECT_EQ(keys({path("copy.pdf")}, "key"), QStringList{both[0]});
+    // Another key, other pseudonyms; without a key, the run's numbers.
+    const QStringList other = keys({files[0], files[2]}, "other key");
+    EXPECT_NE(other[0], both[0]);
+    EXPECT_EQ(keys({files[2]}, nullptr), QStringList{QStringLiteral("1")});
+
+    const QString db = path("keyed.sqlite");
+    const ToolRun r = RunTool(
+        calibrated({QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("key"),
+                    QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db, files[0], files[2]}));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(Query(db, "SELECT patient_key FROM patients ORDER BY id"), (Rows{{both[0]}, {both[1]}}));
+
+    Put(path("short key"), "too short");
+    const ToolRun shortKey =
+        RunTool({QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("short key"), files[0]});
+    EXPECT_EQ(shortKey.status, 2);
+    EXPECT_TRUE(shortKey.err.contains("fewer than 16 bytes")) << shortKey.err.toStdString();
+}
+
 // The rows are copied in wide or narrow blocks depending on the processor;
 // both must give the same bytes, one row per reading, for every form a
 // field can take and for a head of any length (a long path, quoted names).
@@ -624,10 +920,77 @@ TEST(CsvExport, NarrowAndWideMovesWriteTheSameRows) {
         }
 }
 
+// A spreadsheet runs a cell that begins with =, +, -, @, a tab or a CR: text
+// columns are written so that it shows the text instead; numbers as they are;
+// the database keeps the text as stored.
+TEST_F(ExportTool, TextsThatASpreadsheetWouldRunAreWrittenAsText) {
+    AppState a;
+    ClearPatientRecord(a);
+    a.Patient.PatientNumber = QStringLiteral("=cmd|' /C calc'!A0");
+    PatientBuilder(a)
+        .name(QStringLiteral("+1+1"), QStringLiteral("@SUM(1)"))
+        .perioVisits(2)
+        .perioDate(1, QStringLiteral("-1/2/27"))
+        .perioDate(2, QStringLiteral("\t1/2/27"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 2, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("@evil.pdf"), WritePatientBytes(a.Patient));
+    const ToolRun r = RunTool(calibrated({QStringLiteral("@evil.pdf")}), dir.path());
+    const Rows rows = PythonCsv(r.out);
+    ASSERT_EQ(rows.size(), 3) << r.err.toStdString();
+    const QStringList want[] = {
+        {QStringLiteral("'@evil.pdf"), QStringLiteral("'=cmd|' /C calc'!A0"), QStringLiteral("'+1+1"),
+         QStringLiteral("'@SUM(1)"), QStringLiteral("perio"), QStringLiteral("1"),
+         QStringLiteral("'-1/2/27")},
+        {QStringLiteral("'@evil.pdf"), QStringLiteral("'=cmd|' /C calc'!A0"), QStringLiteral("'+1+1"),
+         QStringLiteral("'@SUM(1)"), QStringLiteral("perio"), QStringLiteral("2"),
+         QStringLiteral("'\t1/2/27")},
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k + 1].mid(0, 7), want[k]);
+        EXPECT_EQ(rows[k + 1][13], QStringLiteral("12")); // the score is a number
+    }
+    EXPECT_TRUE(r.out.contains("\"'=cmd|' /C calc'!A0\",\"'+1+1\",\"'@SUM(1)\""));
+
+    const QString db = path("evil.sqlite");
+    const ToolRun sqlite = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db,
+                                               QStringLiteral("@evil.pdf")}),
+                                   dir.path());
+    EXPECT_EQ(Query(db, "SELECT path, patient_number, first_name, last_name FROM patients"),
+              (Rows{{QStringLiteral("@evil.pdf"), QStringLiteral("=cmd|' /C calc'!A0"),
+                     QStringLiteral("+1+1"), QStringLiteral("@SUM(1)")}}));
+    EXPECT_EQ(Query(db, "SELECT visit_date FROM visits WHERE kind = 'perio' ORDER BY visit"),
+              (Rows{{QStringLiteral("-1/2/27")}, {QStringLiteral("\t1/2/27")}}));
+}
+
 TEST(CsvExport, FieldsAreQuotedOnlyWhereTheyMustBe) {
     EXPECT_EQ(CsvExport::Field(QStringLiteral("plain text")), "plain text");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("a,b")), "\"a,b\"");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("say \"hi\"")), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("two\r\nlines")), "\"two\r\nlines\"");
     EXPECT_EQ(CsvExport::Field(QStringLiteral("\u00b5L")), "\xc2\xb5L");
+    // A text a spreadsheet would take for a formula, whatever follows.
+    struct Case {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"=1+1", "\"'=1+1\""},
+        {"+1", "\"'+1\""},
+        {"-2", "\"'-2\""},
+        {"@SUM(A1)", "\"'@SUM(A1)\""},
+        {"\tx", "\"'\tx\""},
+        {"\rx", "\"'\rx\""},
+        {"=\"a\",b", "\"'=\"\"a\"\",b\""},
+        {"a=1", "a=1"},
+        {"1-2", "1-2"},
+        {" =1", " =1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CsvExport::Field(QString::fromUtf8(c.text)), c.field);
+        std::string appended = "x,";
+        CsvExport::AppendField(appended, QString::fromUtf8(c.text));
+        EXPECT_EQ(appended, std::string("x,") + c.field);
+    }
 }

@@ -13,7 +13,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::Answer;
 using platform::Buttons;
@@ -110,6 +115,40 @@ TEST_F(RecoveryTest, ACopyWithoutItsRecordIsANewPatientsAndARecordWithoutACopyIs
     ASSERT_TRUE(QFile::remove(Recovery::CopyPath(state)));
     EXPECT_EQ(Recovery::Find(state).kind, Recovery::Found::Kind::None);
     EXPECT_FALSE(infoThere());
+}
+
+// A record that is a pipe without a writer or a link to an endless device is
+// no record: the copy is found at once, as a new patient's.
+TEST_F(RecoveryTest, ARecordThatIsAPipeOrADeviceIsPassedOver) {
+    openChangedPatient();
+    QString error;
+    ASSERT_TRUE(Recovery::Write(state, clock->time, error));
+    const QByteArray info = QFile::encodeName(Recovery::InfoPath(state));
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"named pipe", [&] { return ::mkfifo(info.constData(), 0600) == 0; }},
+        {"link to /dev/zero", [&] { return ::symlink("/dev/zero", info.constData()) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(info.constData());
+        ASSERT_TRUE(c.make());
+        auto found = std::async(std::launch::async, [this] { return Recovery::Find(state); });
+        if (found.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let a reader that waits for the pipe's writer go before failing.
+            const int fd = ::open(info.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            ADD_FAILURE() << "Find waits on the record";
+        }
+        const Recovery::Found f = found.get();
+        EXPECT_EQ(f.kind, Recovery::Found::Kind::Readable);
+        EXPECT_TRUE(f.info.filePath.isEmpty());
+        EXPECT_EQ(f.info.title, QStringLiteral("Doe John"));
+    }
+    ::unlink(info.constData());
 }
 
 TEST_F(RecoveryTest, QuestionsAreWordedForTheUser) {

@@ -2,7 +2,9 @@
 // SQLite database, without a display. See kUsage below.
 #include "app/AnsiCodec.h"
 #include "app/AppFolders.h"
+#include "app/AppInfo.h"
 #include "app/SafeFile.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "entry/SampleEntry.h"
 #include "export/CsvExport.h"
@@ -10,7 +12,9 @@
 #include "export/tool/Output.h"
 #include "patient/PatientFile.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +22,11 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,8 +43,10 @@ Columns:
   file            the patient file's path as given on the command line
   patient_number, first_name, last_name
                   (with --no-names these four are left out and the column
-                  patient, the file's number in this export from 1, stands
-                  for them)
+                  patient stands for them: the file's number in this export
+                  from 1, valid within this one export only; with
+                  --key-file the patient's keyed hash, the same in every
+                  export with the same key)
   kind            perio or sialo
   visit           the visit number, 1..25
   visit_date      the visit date as stored (without its padding blanks)
@@ -61,17 +70,32 @@ Columns:
 The last three columns are filled only for a paper whose calibration file
 (PerioCal.ini, SialoCal.ini) is found in the calibration folder.
 
+A text column (file, patient_number, the names, visit_date, site_name) whose
+text begins with =, +, -, @, a tab or a carriage return, which a spreadsheet
+would run as a formula, is written with an apostrophe before it and quoted
+("'=1+1"); the number columns are written as they are. The SQLite database
+keeps the texts as stored.
+
 The SQLite database holds the same rows in three tables: patients (one row
 per file: id, path, patient_number, first_name, last_name, perio_visits,
-sialo_visits), visits (patient, kind, visit, visit_date, visit_date_iso) and
-readings (patient, kind, visit and the reading columns above); what the CSV
-leaves empty is NULL.
+sialo_visits, patient_key), visits (patient, kind, visit, visit_date,
+visit_date_iso) and readings (patient, kind, visit and the reading columns
+above); what the CSV leaves empty is NULL (a visit without a date too). A
+fourth table, export_info (key, value), says what the export was made with:
+tool_version, exported_at (UTC), date_order, no_names, patient_key, and for
+each paper its calibration file and coefficients (perio_calibration_file,
+perio_a0..perio_a4, sialo_calibration_file, sialo_b0..sialo_b4; NULL without
+one). A regular output file is built beside its target and renamed into its
+place when complete. With --key-file, patients.patient_key holds the keyed
+hash.
 
 Options:
   --calibration-dir DIR  the folder of the calibration files (default: the
                          folder of this program, or for an installed program
-                         the user's own calibrations); a paper whose file it
-                         lacks is named on standard error
+                         the user's own calibrations); a paper whose file is
+                         not found or cannot be read is named on standard
+                         error, with where the tool looked: its volumes are
+                         left empty
   -o FILE                write to FILE: a regular file is replaced only once
                          the whole export was written; a named pipe or a
                          device is written as it is
@@ -79,25 +103,82 @@ Options:
                          (needs -o)
   --no-names             leave out file paths, patient numbers and names;
                          the file's number in the export keys its rows
+  --key-file FILE        key the rows of --no-names by a keyed hash
+                         (HMAC-SHA-256, 32 hex digits) of the patient's
+                         number and names (blanks trimmed, case folded)
+                         under the bytes of FILE (at least 16; make one with
+                         head -c 32 /dev/urandom > FILE and keep it
+                         private): stable across runs and batches, and not
+                         to be traced back without FILE
+  --files-from FILE      export the files listed in FILE (- for standard
+                         input) too, one a line or NUL-separated (find
+                         -print0), after those named as arguments: any number
+                         of files in one run
   --date-order MDY|DMY|YMD
                          the order in which stored dates are read (default:
                          that of the short date form of the current locale)
   -h, --help             show this text
+  --version              show the version of this program
 
 A file given twice (by any spelling) is exported once. A patient file that
 cannot be read, is not a regular file, is larger than 16 MiB or is damaged is
 named on standard error with the reason and adds no rows; the other files
-are still exported and the exit status is 1. Exit status 2: wrong arguments,
+are still exported and the exit status is 1. A file with a stored visit date
+that does not read as a date in the date order (a cut year, a text, a date
+written in another order) is named on standard error once, with the count
+and the orders its dates read in instead; its rows are exported, and the
+exit status is 1. In messages, control characters of a file name (line
+breaks, a terminal's escape sequences) are shown escaped: \n, \r, \t, \e,
+\xHH, and a backslash as \\. Exit status 2: wrong arguments,
 a calibration folder that does not exist, an output FILE that is one of the
-patient files, or FILE could not be written (a replaced file is then left as
-it was). Otherwise 0.
+patient files or, whatever its name, an existing file that reads as a patient
+file or a calibration file (nothing is written then), or FILE could not be
+written (a replaced file is then left as it was). Otherwise 0.
 
 Example:
   quorvatex-export --calibration-dir /srv/cal -o readings.csv clinicA/*.pdf
 )";
 
+// A message as shown on a terminal: control characters (which a file name
+// may hold, and which could drive the terminal or forge a line) escaped as
+// \n, \r, \t, \e or \xHH / \uHHHH, and the backslash as \\.
+QString Escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            continue;
+        case '\n':
+            out += QLatin1String("\\n");
+            continue;
+        case '\r':
+            out += QLatin1String("\\r");
+            continue;
+        case '\t':
+            out += QLatin1String("\\t");
+            continue;
+        case 0x1B:
+            out += QLatin1String("\\e");
+            continue;
+        default:
+            break;
+        }
+        if (u < 0x20 || u == 0x7F)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if ((u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069))
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 void Error(const QString& text) {
-    std::fprintf(stderr, "quorvatex-export: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "quorvatex-export: %s\n", Escaped(text).toLocal8Bit().constData());
 }
 
 int UsageError(const QString& text) {
@@ -130,62 +211,124 @@ struct Arguments {
     bool names = true;
     std::optional<DateOrder> dateOrder;
     std::vector<Input> inputs;
+    QByteArray pseudonymKey; // the bytes of the key file
 };
+
+// Reads a list of files whole: a file, a pipe (<(find ...)) or, for "-",
+// standard input.
+bool ReadList(const QByteArray& native, QByteArray& bytes, QString& error) {
+    QFile file;
+    bool opened = false;
+    if (native == "-") {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(QFile::decodeName(native));
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The arguments' bytes as texts for QCommandLineParser, one character per
+// byte, so that every name comes back as the bytes it was given in.
+QString ArgumentText(const QByteArray& arg) {
+    return QString::fromLatin1(arg);
+}
+QByteArray ArgumentBytes(const QString& text) {
+    return text.toLatin1();
+}
 
 // Parses the arguments; returns an exit status when the program is to stop.
 std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
-    bool optionsDone = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const QByteArray& arg = args[i];
-        // "--name=value" or "--name value".
-        const qsizetype eq = arg.startsWith("--") ? arg.indexOf('=') : -1;
-        const QByteArray name = eq > 0 ? arg.left(eq) : arg;
-        const auto value = [&](QByteArray& out) {
-            if (eq > 0) {
-                out = arg.mid(eq + 1);
-                return true;
-            }
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
-        QByteArray v;
-        if (optionsDone || !arg.startsWith('-') || arg == "-") {
-            a.inputs.push_back({arg, Shown(arg), {}});
-        } else if (arg == "--") {
-            optionsDone = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--no-names") {
-            a.names = false;
-        } else if (name == "--calibration-dir" || name == "-o" || name == "--format" ||
-                   name == "--date-order") {
-            if (!value(v))
-                return UsageError(Shown(name) + QStringLiteral(" needs a value"));
-            if (name == "-o") {
-                a.output = v;
-            } else if (name == "--calibration-dir") {
-                a.calibrationDir = Shown(v);
-            } else if (name == "--format") {
-                if (v != "csv" && v != "sqlite")
-                    return UsageError(QStringLiteral("--format is csv or sqlite, not ") + Shown(v));
-                a.sqlite = v == "sqlite";
-            } else {
-                const QByteArray order = v.toUpper();
-                if (order == "MDY")
-                    a.dateOrder = DateOrder::MDY;
-                else if (order == "DMY")
-                    a.dateOrder = DateOrder::DMY;
-                else if (order == "YMD")
-                    a.dateOrder = DateOrder::YMD;
-                else
-                    return UsageError(QStringLiteral("--date-order is MDY, DMY or YMD, not ") + Shown(v));
-            }
-        } else {
-            return UsageError(QStringLiteral("unknown option ") + Shown(arg));
-        }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const QCommandLineOption calibrationDir(QStringLiteral("calibration-dir"), QString(),
+                                            QStringLiteral("DIR"));
+    const QCommandLineOption output(QStringLiteral("o"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("csv|sqlite"));
+    const QCommandLineOption noNames(QStringLiteral("no-names"));
+    const QCommandLineOption dateOrder(QStringLiteral("date-order"), QString(), QStringLiteral("ORDER"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption filesFrom(QStringLiteral("files-from"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption keyFile(QStringLiteral("key-file"), QString(), QStringLiteral("FILE"));
+    for (const QCommandLineOption& option :
+         {calibrationDir, output, format, noNames, dateOrder, help, version, filesFrom, keyFile})
+        parser.addOption(option);
+    QStringList texts{QStringLiteral("quorvatex-export")};
+    for (const QByteArray& arg : args)
+        texts << ArgumentText(arg);
+    if (!parser.parse(texts))
+        return UsageError(Shown(ArgumentBytes(parser.errorText())));
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("quorvatex-export (Quorvatex Professional) %s\n",
+                    AppInfo::VersionText().toUtf8().constData());
+        return 0;
+    }
+    a.names = !parser.isSet(noNames);
+    a.output = ArgumentBytes(parser.value(output));
+    if (parser.isSet(output) && a.output.isEmpty())
+        return UsageError(QStringLiteral("-o needs a file name"));
+    a.calibrationDir = Shown(ArgumentBytes(parser.value(calibrationDir)));
+    if (parser.isSet(format)) {
+        const QByteArray v = ArgumentBytes(parser.value(format));
+        if (v != "csv" && v != "sqlite")
+            return UsageError(QStringLiteral("--format is csv or sqlite, not ") + Shown(v));
+        a.sqlite = v == "sqlite";
+    }
+    if (parser.isSet(dateOrder)) {
+        const QByteArray v = ArgumentBytes(parser.value(dateOrder));
+        const QByteArray order = v.toUpper();
+        if (order == "MDY")
+            a.dateOrder = DateOrder::MDY;
+        else if (order == "DMY")
+            a.dateOrder = DateOrder::DMY;
+        else if (order == "YMD")
+            a.dateOrder = DateOrder::YMD;
+        else
+            return UsageError(QStringLiteral("--date-order is MDY, DMY or YMD, not ") + Shown(v));
+    }
+    for (const QString& input : parser.positionalArguments()) {
+        const QByteArray native = ArgumentBytes(input);
+        a.inputs.push_back({native, Shown(native), {}});
+    }
+    // Lists of files, after those named as arguments.
+    for (const QString& list : parser.values(filesFrom)) {
+        const QByteArray native = ArgumentBytes(list);
+        QByteArray bytes;
+        QString error;
+        if (!ReadList(native, bytes, error))
+            return UsageError(QStringLiteral("the list of files ") + Shown(native) +
+                              QStringLiteral(" cannot be read: ") + error);
+        // NUL-separated (find -print0) when it holds a NUL, else one name a line.
+        const char divider = bytes.contains('\0') ? '\0' : '\n';
+        for (const QByteArray& name : bytes.split(divider))
+            if (!name.isEmpty())
+                a.inputs.push_back({name, Shown(name), {}});
+    }
+    if (parser.isSet(keyFile)) {
+        const QByteArray native = ArgumentBytes(parser.value(keyFile));
+        QString error;
+        if (!ReadRegularFile(native, 64 * 1024, a.pseudonymKey, error))
+            return UsageError(QStringLiteral("the key file ") + Shown(native) +
+                              QStringLiteral(" cannot be read: ") + error);
+        if (a.pseudonymKey.size() < 16)
+            return UsageError(
+                QStringLiteral("the key file ") + Shown(native) +
+                QStringLiteral(" holds fewer than 16 bytes; a key of 32 random bytes is made by: "
+                               "head -c 32 /dev/urandom > FILE"));
     }
     if (a.inputs.empty())
         return UsageError(QStringLiteral("no patient file given"));
@@ -205,16 +348,20 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
 // output that is one of the patient files.
 std::optional<int> CheckIdentities(Arguments& a) {
     std::vector<Input> once;
+    // Each identity seen, with the place of its first file in once.
+    const auto hash = [](const FileIdentity& id) {
+        return std::hash<quint64>()(id.device * 0x9E3779B97F4A7C15ull ^ id.inode);
+    };
+    std::unordered_map<FileIdentity, std::size_t, decltype(hash)> seen(a.inputs.size(), hash);
     for (Input& in : a.inputs) {
         in.identity = IdentityOf(in.native);
-        const Input* earlier = nullptr;
-        for (const Input& e : once)
-            if (in.identity && e.identity == in.identity)
-                earlier = &e;
-        if (earlier) {
-            Error(in.shown + QStringLiteral(": the same file as ") + earlier->shown +
-                  QStringLiteral(", exported once"));
-            continue;
+        if (in.identity) {
+            const auto [at, added] = seen.try_emplace(*in.identity, once.size());
+            if (!added) {
+                Error(in.shown + QStringLiteral(": the same file as ") + once[at->second].shown +
+                      QStringLiteral(", exported once"));
+                continue;
+            }
         }
         once.push_back(std::move(in));
     }
@@ -226,13 +373,31 @@ std::optional<int> CheckIdentities(Arguments& a) {
         if (out && in.identity == out)
             return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
                               QStringLiteral(" is the patient file ") + in.shown);
+    // A patient or calibration file that is not among the inputs (a
+    // forgotten output name before "*.pdf", a mistyped "-o PerioCal.ini")
+    // is never replaced, whatever its name.
+    const QByteArray head = HeadOfRegularFile(a.output, 64 * 1024);
+    if (LooksLikePatientFile(head))
+        return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
+                          QStringLiteral(" is a patient file; it is not replaced"));
+    if (LooksLikeCalibrationFile(head))
+        return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
+                          QStringLiteral(" is a calibration file; it is not replaced"));
     return std::nullopt;
 }
 
-// Reads both calibrations; with a folder of its own named, says which paper's
-// volumes stay empty.
-AppState Calibrations(const QString& dir) {
-    AppState calibration;
+// The calibrations the export converts with, and the file each paper's
+// came from (empty for a paper without one).
+struct Calibration {
+    AppState state;
+    QString file[2];
+};
+
+// Reads both calibrations; says on standard error, once per paper, which
+// paper's volumes stay empty and where the tool looked for its file.
+Calibration Calibrations(const QString& dir) {
+    Calibration found;
+    AppState& calibration = found.state;
     if (dir.isEmpty())
         SetFoldersForSystem(calibration, QCoreApplication::applicationDirPath());
     else
@@ -242,21 +407,81 @@ AppState Calibrations(const QString& dir) {
         BuildLookupTable(calibration, paper);
         const bool calibrated = paper == Paper::Perio ? calibration.Calibration.PerioCalibrated
                                                       : calibration.Calibration.SialoCalibrated;
-        if (dir.isEmpty() || calibrated)
+        // Where ReadCalibrationFile looks: the file of the folders in use,
+        // and for an installed program without its user's own file the one
+        // shipped beside the program.
+        QStringList places{CalibrationFilePath(calibration, paper)};
+        if (!calibration.FilesBesideProgram && !QFileInfo(places[0]).isFile())
+            places << calibration.AppDir + CalibrationFileName(paper);
+        if (calibrated) {
+            found.file[paper == Paper::Perio ? 0 : 1] = QFileInfo(places.last()).absoluteFilePath();
             continue;
+        }
         const QString file = CalibrationFileName(paper);
         const QString kind = paper == Paper::Perio ? QStringLiteral("perio") : QStringLiteral("sialo");
-        Error((QFileInfo::exists(CalibrationFilePath(calibration, paper))
-                   ? file + QStringLiteral(" in ") + dir + QStringLiteral(" cannot be read")
-                   : QStringLiteral("no ") + file + QStringLiteral(" in ") + dir) +
-              QStringLiteral(": ") + kind + QStringLiteral(" volumes left empty"));
+        QString where, hint;
+        if (!dir.isEmpty()) {
+            where = QFileInfo::exists(places.last())
+                        ? file + QStringLiteral(" in ") + dir + QStringLiteral(" cannot be read")
+                        : QStringLiteral("no ") + file + QStringLiteral(" in ") + dir;
+        } else {
+            QStringList folders;
+            for (const QString& place : places)
+                folders << QFileInfo(place).absolutePath();
+            where = QFileInfo::exists(places.last())
+                        ? QDir::toNativeSeparators(places.last()) + QStringLiteral(" cannot be read")
+                        : QStringLiteral("no ") + file + QStringLiteral(" in ") +
+                              folders.join(QStringLiteral(" or "));
+            hint = QStringLiteral(" (--calibration-dir names another folder)");
+        }
+        Error(where + QStringLiteral(": ") + kind + QStringLiteral(" volumes left empty") + hint);
     }
-    return calibration;
+    return found;
+}
+
+QString OrderName(DateOrder order) {
+    switch (order) {
+    case DateOrder::DMY:
+        return QStringLiteral("DMY");
+    case DateOrder::YMD:
+        return QStringLiteral("YMD");
+    case DateOrder::MDY:
+        break;
+    }
+    return QStringLiteral("MDY");
+}
+
+// Names a file whose stored dates do not all read in order, once, with the
+// count and the orders they read in instead. Returns false when it did.
+bool CheckDates(const Input& in, const PatientRecord& record, DateOrder order) {
+    const CsvExport::DateCheck check = CsvExport::CheckDates(record, order);
+    if (check.unread == 0)
+        return true;
+    QString text = in.shown + QStringLiteral(": %1 of %2 visit dates %3 in %4 order")
+                                  .arg(check.unread)
+                                  .arg(check.dates)
+                                  .arg(check.unread == 1 ? QStringLiteral("does not read as a date")
+                                                         : QStringLiteral("do not read as dates"))
+                                  .arg(OrderName(order));
+    QStringList others;
+    const int elsewhere = check.otherwise;
+    for (const DateOrder other : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD})
+        if (const int n = check.otherOrder[size_t(other)]; n > 0)
+            others << QStringLiteral("%1 in %2 order").arg(n).arg(OrderName(other));
+    if (elsewhere > 0)
+        text += QStringLiteral("; %1 %2 only in another order (%3): the file may be written in another "
+                               "order, and its other dates read wrongly (see --date-order)")
+                    .arg(elsewhere)
+                    .arg(elsewhere == 1 ? QStringLiteral("reads as a date") : QStringLiteral("read as dates"))
+                    .arg(others.join(QStringLiteral(", ")));
+    Error(text + QStringLiteral("; their visit_date_iso is left empty"));
+    return false;
 }
 
 // Reads each patient file and hands it to add(file, key, record); names the
-// files that cannot be read. Returns false when one could not.
-template <class Add> bool ReadAll(const std::vector<Input>& inputs, Add&& add) {
+// files that cannot be read and those whose dates do not read in order.
+// Returns false when one could not or did not.
+template <class Add> bool ReadAll(const std::vector<Input>& inputs, DateOrder order, Add&& add) {
     bool all = true;
     PatientRecord record;
     int key = 0;
@@ -264,6 +489,7 @@ template <class Add> bool ReadAll(const std::vector<Input>& inputs, Add&& add) {
         ++key;
         QString error;
         if (ReadPatientFile(in.native, record, error)) {
+            all = CheckDates(in, record, order) && all;
             if (!add(in.shown, key, record))
                 return all;
             continue;
@@ -313,46 +539,99 @@ int main(int argc, char* argv[]) {
     // Without a folder named, the calibrations are found where the program
     // itself finds them: beside it, or in the user's data folder when it is
     // installed.
-    const AppState calibration = Calibrations(a.calibrationDir);
+    const Calibration calibrations = Calibrations(a.calibrationDir);
+    const AppState& calibration = calibrations.state;
     CsvExport::Options options;
     options.names = a.names;
+    options.pseudonymKey = a.pseudonymKey;
     options.dateOrder = a.dateOrder.value_or(DateOrderOf(ShortDateFormat(QLocale::system())));
     const CsvExport csv(calibration.Calibration, options);
 
+    // What the database was made with.
+    QList<QPair<QString, QVariant>> info{
+        {QStringLiteral("tool_version"), AppInfo::VersionText()},
+        {QStringLiteral("exported_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+        {QStringLiteral("date_order"), OrderName(options.dateOrder)},
+        {QStringLiteral("no_names"), a.names ? QStringLiteral("no") : QStringLiteral("yes")},
+        {QStringLiteral("patient_key"), a.names ? QStringLiteral("none")
+                                        : a.pseudonymKey.isEmpty()
+                                            ? QStringLiteral("file number in this export")
+                                            : QStringLiteral("HMAC-SHA-256 under a key file")},
+    };
+    for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
+        const bool perio = paper == Paper::Perio;
+        const QString kind = perio ? QStringLiteral("perio") : QStringLiteral("sialo");
+        const QString file = calibrations.file[perio ? 0 : 1];
+        info.append(
+            {kind + QStringLiteral("_calibration_file"), file.isEmpty() ? QVariant() : QVariant(file)});
+        const std::array<float, 5>& c =
+            perio ? calibration.Calibration.PerioCoefficients : calibration.Calibration.SialoCoefficients;
+        for (int k = 0; k < 5; ++k)
+            // The coefficient as the file writes it, not its binary value's
+            // long decimal expansion.
+            info.append(
+                {kind + (perio ? QStringLiteral("_a%1") : QStringLiteral("_b%1")).arg(k),
+                 file.isEmpty() ? QVariant() : QVariant(TextNumber::SingleText(c[size_t(k)]).toDouble())});
+    }
+
     const QString outputPath = QFile::decodeName(a.output);
-    Output out(outputPath, a.output);
     bool written = true;
     bool all = true;
     QString error;
+    const auto fillDatabase = [&](const QString& path, SqliteExport& sqlite) {
+        if (!sqlite.open(path) || !sqlite.describe(info)) {
+            error = sqlite.error();
+            return false;
+        }
+        all = ReadAll(a.inputs, options.dateOrder,
+                      [&](const QString& file, int key, const PatientRecord& record) {
+                          return sqlite.add(file, key, record);
+                      });
+        if (!sqlite.finish()) {
+            error = sqlite.error();
+            return false;
+        }
+        return true;
+    };
+    if (a.sqlite && !WrittenInPlace(a.output)) {
+        // A regular target: the database is built beside it and renamed
+        // into its place when complete.
+        FileBeside db(a.output);
+        SqliteExport sqlite(csv);
+        written = db.open() ? fillDatabase(db.path(), sqlite) : (error = db.error(), false);
+        if (written && !db.commit()) {
+            written = false;
+            error = db.error();
+        }
+        if (!written) {
+            Error(outputPath + QStringLiteral(" could not be written: ") + error);
+            return 2;
+        }
+        return all ? 0 : 1;
+    }
+    Output out(outputPath, a.output);
     if (a.sqlite) {
-        // The database is built in a private temporary file, beside a target
-        // that is replaced, and then copied to the output as a whole.
-        QTemporaryFile db((out.replaced() ? QFileInfo(outputPath).absolutePath() : QDir::tempPath()) +
-                          QStringLiteral("/.quorvatex-export-XXXXXX"));
+        // A pipe or a device: the database is built in a private temporary
+        // file and then copied to it as a whole.
+        QTemporaryFile db(QDir::tempPath() + QStringLiteral("/.quorvatex-export-XXXXXX"));
         SqliteExport sqlite(csv);
         if (!db.open()) {
             written = false;
             error = db.errorString();
-        } else if (!sqlite.open(db.fileName())) {
-            written = false;
-            error = sqlite.error();
         } else {
-            all = ReadAll(a.inputs, [&](const QString& file, int key, const PatientRecord& record) {
-                return sqlite.add(file, key, record);
-            });
-            written = sqlite.finish() || (error = sqlite.error(), false);
-            written = written && CopyTo(db.fileName(), out, error);
+            written = fillDatabase(db.fileName(), sqlite) && CopyTo(db.fileName(), out, error);
         }
     } else {
         const std::string header = csv.header();
         written = out.write(header.data(), qint64(header.size()));
         CsvRows rows;
-        all = ReadAll(a.inputs, [&](const QString& file, int key, const PatientRecord& record) {
-            rows.clear();
-            csv.AppendRows(rows, file, key, record);
-            written = written && out.write(rows.data(), qint64(rows.size()));
-            return true;
-        });
+        all = ReadAll(a.inputs, options.dateOrder,
+                      [&](const QString& file, int key, const PatientRecord& record) {
+                          rows.clear();
+                          csv.AppendRows(rows, file, key, record);
+                          written = written && out.write(rows.data(), qint64(rows.size()));
+                          return true;
+                      });
     }
     if (!(written && out.finish())) {
         if (error.isEmpty())
