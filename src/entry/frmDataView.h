@@ -13,9 +13,6 @@ class frmDataView : public VisitView {
 public:
     frmDataView();
 
-    // Paints tooth t by a colour code.
-    void PaintTooth(int tooth, QChar code) { PaintBox(tooth, code); }
-
     void color_Click(int tooth) { boxClicked(tooth); }
     void calyesno_Click() { calendarClicked(); }
     void cmdchart_Click() { chartClicked(); }

@@ -14,8 +14,6 @@ class frmSialoView : public VisitView {
 public:
     frmSialoView();
 
-    void PaintSite(int site, QChar code) { PaintBox(site, code); }
-
     void color_Click(int site) { boxClicked(site); }
     void cmdCalendar_Click() { calendarClicked(); }
     void cmdChart_Click() { chartClicked(); }

@@ -110,10 +110,6 @@ SqliteExport::~SqliteExport() {
     sqlite3_close(db_);
 }
 
-const char* SqliteExport::Schema() {
-    return kSchema;
-}
-
 bool SqliteExport::fail() {
     if (!failed_)
         error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");

@@ -54,9 +54,6 @@ public:
     bool finish();
     const QString& error() const { return error_; }
 
-    // The statements that make the tables.
-    static const char* Schema();
-
 private:
     bool fail();
     bool exec(const char* sql);

@@ -30,8 +30,9 @@ double FitScale(double width, double height, double pageWidth, double pageHeight
 void Printer::setOrientation(int orientation) { device_->setOrientation(orientation); }
 void Printer::setFontSize(double points) { device_->setFontSize(points); }
 double Printer::fontSize() const { return device_->fontSize(); }
-void Printer::setFontBold(bool bold) { device_->setBold(bold); }
-bool Printer::fontBold() const { return device_->bold(); }
+void Printer::setFontBold(bool bold) {
+    device_->setBold(bold);
+}
 
 int Printer::column() const { return int(std::lround(x_ / device_->averageCharWidth())) + 1; }
 
@@ -172,13 +173,6 @@ void Printer::print(const std::vector<PrintItem>& items, LineEnd end) {
         printItem(item);
     if (end == LineEnd::NewLine)
         endLine();
-}
-
-void Printer::printImage(const QImage& image) {
-    startOutput();
-    flushLine(runsHeight_);
-    device_->drawImage(image);
-    pageHasOutput_ = true;
 }
 
 void Printer::printDocument(const QTextDocument& document) {

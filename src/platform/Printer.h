@@ -179,7 +179,6 @@ public:
     void setFontSize(double points);
     double fontSize() const;
     void setFontBold(bool bold);
-    bool fontBold() const;
 
     void print(std::initializer_list<PrintItem> items = {}, LineEnd end = LineEnd::NewLine);
     void print(const std::vector<PrintItem>& items, LineEnd end = LineEnd::NewLine);
@@ -194,7 +193,6 @@ public:
     // placed like a text at that position.
     void printCentred(const QString& text, const Span& span, LineEnd end = LineEnd::NewLine);
 
-    void printImage(const QImage& image);
     void printDocument(const QTextDocument& document);
     void printPainting(const PagePainter& paint);
     void newPage();

@@ -24,7 +24,6 @@ public:
     using Factory = std::function<QWidget*()>;
     // Registers how to create the window named name (its class name).
     bool registerFactory(const QString& name, Factory factory);
-    bool hasFactory(const QString& name) const { return factories_.contains(name); }
     // The names of every window the program can create, sorted.
     QStringList names() const;
 

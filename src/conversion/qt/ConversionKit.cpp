@@ -45,10 +45,6 @@ void paint(QLabel* label, const QColor& colour) {
     label->setAutoFillBackground(true);
 }
 
-QColor background(const QLabel* label) {
-    return label->palette().color(QPalette::Window);
-}
-
 bool backgroundClick(QWidget* window, QMouseEvent* event) {
     return event->button() == Qt::LeftButton && window->rect().contains(event->position().toPoint()) &&
            window->childAt(event->position().toPoint()) == nullptr;

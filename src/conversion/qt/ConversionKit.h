@@ -24,7 +24,6 @@ void setCells(QLabel* score, QLabel* volume, QLabel* thickness, const Conversion
 void setBold(QLabel* score, QLabel* volume, QLabel* thickness, bool bold);
 // Paints a label's background.
 void paint(QLabel* label, const QColor& colour);
-QColor background(const QLabel* label);
 
 // True for a left click that lands on the window itself, not on one of its
 // controls: such a click closes the single conversion windows.
