@@ -11,7 +11,8 @@ class QAction;
 class QLabel;
 class QTimer;
 
-// The hub of the program: menus, toolbar and status bar, nothing else.
+// The hub of the program: menus, toolbar and status bar, with a read-only
+// summary of the open patient between them.
 class frmMain : public QMainWindow, public Navigator::MainCommands {
     Q_OBJECT
 public:

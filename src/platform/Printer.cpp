@@ -215,7 +215,8 @@ void Printer::abort() {
 }
 
 void PrintDevice::drawPainting(const PagePainter& paint) {
-    // 150 pixels an inch over a page of the device's proportions.
+    // 1500 pixels across a page of the device's proportions (about 150 an
+    // inch on a Letter or A4 page in landscape).
     const double w = pageWidth();
     const double h = pageHeight();
     if (w <= 0 || h <= 0)
