@@ -40,10 +40,9 @@ QPixmap LogoPicture(int size) {
 
 frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
-    AccessibleKit::useFor(this);
+    AccessibleKit::install();
     // No title bar shows it: a screen reader names the window by the program.
     setAccessibleName(AppInfo::Title);
-    AccessibleKit::useFor(this);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(tw(7455), tw(4710));
     // The splash goes by itself; Escape does nothing.

@@ -39,7 +39,7 @@ void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 frmCalculator::frmCalculator() {
     setObjectName(QStringLiteral("frmCalculator"));
     setWindowTitle(QStringLiteral("PerioCal - Quorvatex Score Quick Converter"));
-    AccessibleKit::useFor(this);
+    AccessibleKit::install();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(tw(2430), tw(4050));
     WindowKit::useClassicColours(this);

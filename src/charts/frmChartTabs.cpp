@@ -47,7 +47,7 @@ frmChartTabs::frmChartTabs() {
     setWindowTitle(QStringLiteral("Quorvatex Professional - Chart"));
     // A fixed frame without minimise and maximise buttons, kept out of the
     // task bar, opened maximised.
-    AccessibleKit::useFor(this);
+    AccessibleKit::install();
     setWindowFlags(Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "base/TextNumber.h"
+#include "entry/ScoreBands.h"
 #include "patient/PatientSession.h"
 
 #include <QRegularExpression>
@@ -204,6 +205,17 @@ QString SialoScoreField(const QString& stripped) {
     return stripped.rightJustified(3, QLatin1Char(' '), true);
 }
 
+SialoRecord SialoRecordWithScore(const SialoRecord& stored, const QString& stripped) {
+    SialoRecord record = stored;
+    record.replace(1, SialoScoreField(stripped));
+    record.replace(4, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
+    return record;
+}
+
+bool SiteSelected(const ToothRecord& record, int site) {
+    return TextNumber::Val(record.mid(site, 1)) != 0;
+}
+
 QString DateTextFromFormat(const QDate& date, const QString& format) {
     return DateText(date.toString(format)).text();
 }
@@ -365,7 +377,7 @@ QString BoxDescription(const AppState& state, Paper paper, int box, int visit) {
         int selected = 0;
         for (int k = 1; k <= SitesPerTooth; ++k) {
             values[std::size_t(k - 1)] = PerioSiteField(record, k).toString();
-            selected += record.mid(k, 1) == QLatin1String("1") ? 1 : 0;
+            selected += SiteSelected(record, k) ? 1 : 0;
         }
         score = SummariseSamples(values, selected).average;
         name = QStringLiteral("Tooth ") + ToothName(box);

@@ -91,8 +91,16 @@ platform::Message SialoEntryMessage(EntryFault fault);
 void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>& selected,
                       const std::array<QString, SitesPerTooth>& values, QChar code);
 
+// Whether site 1..6 of a tooth record is selected, as the tooth window reads
+// its flag: a flag that reads as a number other than 0.
+bool SiteSelected(const ToothRecord& record, int site);
+
 // A checked sialo score text right-aligned in the three score positions.
 QString SialoScoreField(const QString& stripped);
+// The sialo record Done stores for a checked score text: the score
+// right-aligned, then the colour code of its band (from the code stored, for
+// a site without a score).
+SialoRecord SialoRecordWithScore(const SialoRecord& stored, const QString& stripped);
 
 // The text stored as a visit date: date in the given date form, cut or padded
 // to 8 characters.

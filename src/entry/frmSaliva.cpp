@@ -123,10 +123,7 @@ frmSaliva::frmSaliva() {
 }
 
 SialoRecord frmSaliva::recordToWrite() const {
-    SialoRecord record = State().Patient.SialoData[site_][visit_];
-    record.replace(1, SialoScoreField(txtsaliva_->text().trimmed()));
-    record.replace(4, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(record))));
-    return record;
+    return SialoRecordWithScore(State().Patient.SialoData[site_][visit_], txtsaliva_->text().trimmed());
 }
 
 bool frmSaliva::settleInput() {
@@ -183,11 +180,9 @@ void frmSaliva::cmdok_Click() {
     AppState& s = State();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
-    const QChar code = SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(record));
+    record = recordToWrite();
     // The view shows the new colour only when it still shows this visit.
-    Q_EMIT siteCoded(site_, visit_, code);
-    record.replace(4, QString(code));
-    record.replace(1, SialoScoreField(txtsaliva_->text().trimmed()));
+    Q_EMIT siteCoded(site_, visit_, StoredCode(record));
     if (!(record == before))
         MarkPatientChanged(s);
     close();

@@ -165,7 +165,7 @@ void frmTooth::LoadTooth(int tooth, int visit) {
     visit_ = visit;
     const ToothRecord record = State().Patient.PerioData[tooth][visit];
     for (int k = 1; k <= SitesPerTooth; ++k) {
-        Check_[k]->setChecked(TextNumber::Val(record.mid(k, 1)) != 0);
+        Check_[k]->setChecked(SiteSelected(record, k));
         vals_[k]->setText(PerioSiteField(record, k).toString());
         vals_[k]->setVisible(Check_[k]->isChecked());
         vals_[k]->setEnabled(Check_[k]->isChecked());

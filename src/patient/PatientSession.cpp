@@ -67,20 +67,20 @@ void PatientSession::guardInput(QObject* owner, std::function<bool()> settle) {
 }
 
 bool PatientSession::settleInput() {
+    return settle(nullptr);
+}
+
+bool PatientSession::settleInputOf(const QObject* owner) {
+    return !owner || settle(owner);
+}
+
+bool PatientSession::settle(const QObject* only) {
     guards_.removeIf([](const Guard& g) { return g.owner.isNull(); });
     // A guard may close its window, and so remove guards, while it answers:
     // it works on a copy.
     const QList<Guard> guards = guards_;
     for (auto it = guards.crbegin(); it != guards.crend(); ++it)
-        if (it->owner && !it->settle())
-            return false;
-    return true;
-}
-
-bool PatientSession::settleInputOf(const QObject* owner) {
-    const QList<Guard> guards = guards_;
-    for (const Guard& g : guards)
-        if (g.owner && g.owner == owner && !g.settle())
+        if (it->owner && (!only || it->owner == only) && !it->settle())
             return false;
     return true;
 }

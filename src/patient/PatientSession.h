@@ -83,6 +83,9 @@ signals:
     void closed();
 
 private:
+    // Asks the guards (only those of only, when given), newest first.
+    bool settle(const QObject* only);
+
     struct Guard {
         QPointer<QObject> owner;
         std::function<bool()> settle;

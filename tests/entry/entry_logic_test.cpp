@@ -234,6 +234,33 @@ TEST(Records, ToothRecordLayout) {
     EXPECT_EQ(SialoScoreField(QString()), QStringLiteral("   "));
 }
 
+TEST(Records, SialoRecordDoneStoresAndSitesSelectedByTheirFlag) {
+    // Sialo bands run the other way: 1..40 is "4", 41..80 "3", 121..200 "1";
+    // no score is "5" (selected), or "0" after Clear ("C").
+    const struct {
+        const char* stored;
+        const char* typed;
+        const char* result;
+    } cases[] = {{" 903", "77", " 773"},
+                 {"    ", "7", "  74"},
+                 {" 55C", "150", "1501"},
+                 {"  73", "", "   5"},
+                 {"  7C", "", "   0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(
+            SialoRecordWithScore(SialoRecord(QString::fromLatin1(c.stored)), QString::fromLatin1(c.typed))
+                .text(),
+            QString::fromLatin1(c.result));
+    }
+    const ToothRecord r(QStringLiteral("1020 0"));
+    EXPECT_TRUE(SiteSelected(r, 1));
+    EXPECT_FALSE(SiteSelected(r, 2));
+    EXPECT_TRUE(SiteSelected(r, 3)) << "any flag that reads as a number other than 0";
+    EXPECT_FALSE(SiteSelected(r, 4));
+    EXPECT_FALSE(SiteSelected(r, 5));
+}
+
 TEST(VisitDates, ShortDateTextIsCutOrPaddedToEight) {
     const QDate day(2002, 1, 11);
     EXPECT_EQ(DateTextFromFormat(day, QStringLiteral("M/d/yy")), QStringLiteral("1/11/02 "));

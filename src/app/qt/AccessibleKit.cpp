@@ -6,12 +6,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTextDocument>
-#include <QVariant>
 
 namespace AccessibleKit {
 namespace {
-
-const char* const kProgramWindow = "qvxProgramWindow";
 
 // Line breaks inside a text (captions laid out on two lines) become spaces.
 QString OneLine(QString text) {
@@ -63,8 +60,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (!w)
         return nullptr;
     // The program's windows are named after their class ("frmTooth").
-    const bool programWindow =
-        w->property(kProgramWindow).toBool() || w->objectName().startsWith(QLatin1String("frm"));
+    const bool programWindow = w->objectName().startsWith(QLatin1String("frm"));
     if (w->isWindow() && programWindow && !qobject_cast<QMainWindow*>(w) && !qobject_cast<QDialog*>(w))
         return new WindowInterface(w);
     if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
@@ -74,14 +70,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 } // namespace
 
-void useFor(QWidget* window) {
+void install() {
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
         return true;
     }();
     (void)installed;
-    if (window)
-        window->setProperty(kProgramWindow, true);
 }
 
 } // namespace AccessibleKit

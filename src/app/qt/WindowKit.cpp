@@ -32,7 +32,7 @@ int toTwips(int pixels) { return int(std::lround(pixels * 15.0 / scale())); }
 
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar) {
     platform::trackActivation();
-    AccessibleKit::useFor(window);
+    AccessibleKit::install();
     Pictures::UseProgramIcon();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (!taskBar)
@@ -43,7 +43,7 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
 
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
     platform::trackActivation();
-    AccessibleKit::useFor(window);
+    AccessibleKit::install();
     Pictures::UseProgramIcon();
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::WindowMinMaxButtonsHint);
