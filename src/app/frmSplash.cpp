@@ -3,7 +3,6 @@
 #include "app/AppInfo.h"
 #include "app/qt/AccessibleKit.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -16,7 +15,6 @@
 
 using WindowKit::tw;
 
-QVX_REGISTER_WINDOW(frmSplash);
 
 QPixmap LogoPicture(int size) {
     // A collection strip over a drop of fluid.

@@ -4,7 +4,6 @@
 #include "app/qt/AccessibleKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "calibration/QuickConverter.h"
 
 #include <QEvent>
@@ -21,7 +20,6 @@
 using WindowKit::tw;
 using WindowKit::twRect;
 
-QVX_REGISTER_WINDOW(frmCalculator);
 
 namespace {
 const QColor kBackground(0xE0, 0xE0, 0xE0);

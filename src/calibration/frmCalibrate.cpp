@@ -28,7 +28,6 @@ using WindowKit::tw;
 using WindowKit::twRect;
 using namespace platform;
 
-QVX_REGISTER_WINDOW(frmCalibrate);
 
 namespace {
 // The illustration at the left: a collection strip taking up a drop.

@@ -3,7 +3,6 @@
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "base/TextNumber.h"
 #include "calibration/CalibrationCopies.h"
 #include "calibration/CalibrationFile.h"
@@ -29,7 +28,6 @@
 using WindowKit::tw;
 using WindowKit::twRect;
 
-QVX_REGISTER_WINDOW(frmCurve);
 
 frmCurve::frmCurve() {
     setObjectName(QStringLiteral("frmCurve"));

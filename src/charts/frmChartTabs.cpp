@@ -5,7 +5,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
 #include "patient/PatientSummary.h"
@@ -28,7 +27,6 @@
 
 using WindowKit::tw;
 
-QVX_REGISTER_WINDOW(frmChartTabs);
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
@@ -24,7 +23,6 @@ constexpr int kRowStep = 330;
 constexpr int kRowHeight = 285;
 } // namespace
 
-QVX_REGISTER_WINDOW(frmSialoAll);
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     setObjectName(QStringLiteral("frmSialoAll"));

@@ -4,13 +4,11 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
 
 #include <QLabel>
 
-QVX_REGISTER_WINDOW(frmSialoOne);
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     setObjectName(QStringLiteral("frmSialoOne"));

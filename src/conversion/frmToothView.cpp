@@ -4,7 +4,6 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
 #include "entry/SampleEntry.h"
@@ -63,7 +62,6 @@ void GreyLine::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(0.5, height() - 0.5), QPointF(width() - 0.5, 0.5));
 }
 
-QVX_REGISTER_WINDOW(frmToothView);
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     setObjectName(QStringLiteral("frmToothView"));

@@ -32,7 +32,6 @@ int groupLeft(int quadrant) {
 }
 } // namespace
 
-QVX_REGISTER_WINDOW(frmVolume);
 
 frmVolume::frmVolume() {
     setObjectName(QStringLiteral("frmVolume"));

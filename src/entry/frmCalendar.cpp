@@ -4,7 +4,6 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
@@ -16,7 +15,6 @@
 
 using WindowKit::twRect;
 
-QVX_REGISTER_WINDOW(frmCalendar);
 
 frmCalendar::frmCalendar() {
     setObjectName(QStringLiteral("frmCalendar"));

@@ -4,7 +4,6 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmTooth.h"
 #include "entry/qt/CalendarPicture.h"
@@ -38,7 +37,6 @@ constexpr int kWidth = 7380;
 constexpr int kHeight = 5040;
 } // namespace
 
-QVX_REGISTER_WINDOW(frmDataView);
 
 QPoint frmDataView::ToothPlace(int tooth) {
     const int q = ToothQuadrant(tooth);

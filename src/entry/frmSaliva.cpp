@@ -7,7 +7,6 @@
 #include "app/qt/PatientBound.h"
 #include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "base/TextNumber.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
@@ -54,7 +53,6 @@ protected:
 };
 } // namespace
 
-QVX_REGISTER_WINDOW(frmSaliva);
 
 frmSaliva::frmSaliva() {
     setObjectName(QStringLiteral("frmSaliva"));

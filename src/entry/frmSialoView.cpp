@@ -4,7 +4,6 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
 #include "entry/frmSaliva.h"
 #include "entry/qt/CalendarPicture.h"
@@ -47,7 +46,6 @@ QRectF area(int left, int top, int width, int height) {
 }
 } // namespace
 
-QVX_REGISTER_WINDOW(frmSialoView);
 
 QPoint frmSialoView::SitePlace(int site) {
     return site >= 1 && site <= SialoSiteCount ? kSites[site - 1] : QPoint();

@@ -6,7 +6,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "base/TextNumber.h"
 #include "entry/SampleEntry.h"
 #include "entry/ScoreBands.h"
@@ -47,7 +46,6 @@ constexpr SitePlace kSites[6] = {
 };
 } // namespace
 
-QVX_REGISTER_WINDOW(frmTooth);
 
 frmTooth::frmTooth() {
     setObjectName(QStringLiteral("frmTooth"));

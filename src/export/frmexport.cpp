@@ -6,7 +6,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 
@@ -31,7 +30,6 @@ constexpr int kFirstBox = 360;
 constexpr int kBoxStep = 390;
 } // namespace
 
-QVX_REGISTER_WINDOW(frmexport);
 
 frmexport::frmexport() {
     // Exports the open patient: goes when that patient goes.

@@ -4,7 +4,6 @@
 #include "app/frmSplash.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -15,7 +14,6 @@
 using WindowKit::tw;
 using WindowKit::twRect;
 
-QVX_REGISTER_WINDOW(frmAbout);
 
 QString frmAbout::VersionLabel() {
     return QStringLiteral("   Quorvatex Professional Version ") + AppInfo::VersionText();

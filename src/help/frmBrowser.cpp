@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -14,7 +13,6 @@
 
 using WindowKit::tw;
 
-QVX_REGISTER_WINDOW(frmBrowser);
 
 frmBrowser::frmBrowser() {
     setObjectName(QStringLiteral("frmBrowser"));

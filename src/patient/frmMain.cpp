@@ -60,7 +60,6 @@ constexpr EnablingRow kEnabling[] = {
 
 } // namespace
 
-QVX_REGISTER_WINDOW(frmMain);
 
 frmMain::frmMain() {
     setObjectName(QStringLiteral("frmMain"));

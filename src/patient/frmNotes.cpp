@@ -91,7 +91,6 @@ LockState lockState(quint32 native) {
 
 } // namespace
 
-QVX_REGISTER_WINDOW(frmNotes);
 
 frmNotes::frmNotes() {
     setObjectName(QStringLiteral("frmNotes"));

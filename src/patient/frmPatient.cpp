@@ -6,7 +6,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/FieldRules.h"
 #include "patient/KeepableText.h"
@@ -46,7 +45,6 @@ int rowTop(int row) {
 }
 } // namespace
 
-QVX_REGISTER_WINDOW(frmPatient);
 
 frmPatient::frmPatient() {
     setObjectName(QStringLiteral("frmPatient"));

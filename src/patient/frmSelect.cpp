@@ -4,7 +4,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "charts/frmChartTabs.h"
 #include "tables/frmTables.h"
 
@@ -15,7 +14,6 @@
 
 using WindowKit::tw;
 
-QVX_REGISTER_WINDOW(frmSelect);
 
 frmSelect::frmSelect() {
     setObjectName(QStringLiteral("frmSelect"));

@@ -3,7 +3,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "reports/ReportCommands.h"
 
 #include <QCloseEvent>
@@ -18,7 +17,6 @@
 using WindowKit::tw;
 using WindowKit::twRect;
 
-QVX_REGISTER_WINDOW(frmVolPrint);
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 #include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
@@ -128,7 +127,6 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title,
 
 } // namespace
 
-QVX_REGISTER_WINDOW(frmTables);
 
 frmTables::frmTables() {
     setObjectName(QStringLiteral("frmTables"));

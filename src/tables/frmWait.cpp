@@ -2,7 +2,6 @@
 
 #include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -49,7 +48,6 @@ protected:
 };
 } // namespace
 
-QVX_REGISTER_WINDOW(frmWait);
 
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));

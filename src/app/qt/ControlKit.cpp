@@ -2,7 +2,6 @@
 
 #include "app/AppState.h"
 #include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "app/CommandLine.h"
 #include "app/frmSplash.h"
 #include "app/qt/Navigator.h"
-#include "app/qt/WindowRegistry.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "platform/Services.h"

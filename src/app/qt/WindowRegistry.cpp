@@ -7,17 +7,6 @@ WindowRegistry& WindowRegistry::instance() {
     return registry;
 }
 
-bool WindowRegistry::registerFactory(const QString& name, Factory factory) {
-    factories_.insert(name, std::move(factory));
-    return true;
-}
-
-QStringList WindowRegistry::names() const {
-    QStringList all = factories_.keys();
-    all.sort();
-    return all;
-}
-
 // A window whose close was accepted is unloaded at once, although Qt deletes
 // it only later: Qt clears WA_DeleteOnClose when it schedules the deletion.
 static bool isLive(const QPointer<QWidget>& w) { return w && w->testAttribute(Qt::WA_DeleteOnClose); }
@@ -31,19 +20,6 @@ QWidget* WindowRegistry::find(const QString& name) const {
         if (isLive(w) && w->objectName() == name)
             return w.data();
     return nullptr;
-}
-
-QWidget* WindowRegistry::load(const QString& name) {
-    if (QWidget* w = find(name))
-        return w;
-    const auto it = factories_.constFind(name);
-    if (it == factories_.constEnd())
-        return nullptr;
-    QWidget* w = (*it)();
-    if (w->objectName().isEmpty())
-        w->setObjectName(name);
-    track(w);
-    return w;
 }
 
 void WindowRegistry::track(QWidget* window) {

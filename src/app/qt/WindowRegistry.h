@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
-#include <functional>
 
 // Each window class has at most one live instance, created on first use and
 // found by the others, like forms of a classic desktop toolkit. The registry
@@ -21,17 +18,8 @@ class WindowRegistry {
 public:
     static WindowRegistry& instance();
 
-    using Factory = std::function<QWidget*()>;
-    // Registers how to create the window named name (its class name).
-    bool registerFactory(const QString& name, Factory factory);
-    // The names of every window the program can create, sorted.
-    QStringList names() const;
-
     // The live window named name, or null.
     QWidget* find(const QString& name) const;
-    // The live window named name, created when it is not loaded yet; null
-    // when no window of that name exists in this program.
-    QWidget* load(const QString& name);
 
     template <class T> T* find() const {
         for (QWidget* w : loaded())
@@ -62,13 +50,6 @@ public:
 
 private:
     void prune();
-    QHash<QString, Factory> factories_;
     QList<QPointer<QWidget>> order_;
     int unloading_ = 0;
 };
-
-// Lets a window class be created by name: QVX_REGISTER_WINDOW(frmTooth)
-#define QVX_REGISTER_WINDOW(Class)                                                                           \
-    static const bool qvx_registered_##Class =                                                               \
-        WindowRegistry::instance().registerFactory(QStringLiteral(#Class), [] { return new Class(); })
-

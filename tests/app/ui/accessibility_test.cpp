@@ -4,6 +4,7 @@
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -43,13 +44,11 @@ protected:
 // Every window is a dialog (the main window a frame) named by its caption,
 // and nothing in it carries a line break into what the reader says.
 TEST_F(Accessibility, EveryWindowIsADialogOrAFrameAndNoNameBreaksItsLine) {
-    for (const QString& windowName : WindowRegistry::instance().names()) {
-        if (!windowName.startsWith(QLatin1String("frm")))
-            continue;
+    for (const QString& windowName : WindowsByName::names()) {
         SCOPED_TRACE(windowName.toStdString());
         WindowRegistry::instance().unloadAll();
         settle();
-        QWidget* w = WindowRegistry::instance().load(windowName);
+        QWidget* w = WindowsByName::load(windowName);
         ASSERT_NE(w, nullptr);
         if (auto* curve = qobject_cast<frmCurve*>(w))
             curve->prepare(Paper::Perio);

@@ -4,6 +4,7 @@
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 
 #include <QApplication>
 #include <QHash>
@@ -109,7 +110,7 @@ TEST_F(Contrast, TextsAndOutlinesOfTheColouredWindowsStayReadableInALightAndADar
             SCOPED_TRACE(std::string(row.window) + (dark ? " dark" : " light"));
             WindowRegistry::instance().unloadAll();
             settle();
-            QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
             ASSERT_NE(w, nullptr);
             row.prepare(w);
             w->show();

@@ -6,6 +6,7 @@
 #include "entry/frmTooth.h"
 #include "patient/PatientFile.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -258,7 +259,7 @@ protected:
     QWidget* open(const WindowKeys& row) {
         WindowRegistry::instance().unloadAll();
         settle();
-        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+        QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         EXPECT_NE(w, nullptr);
         if (!w)
             return nullptr;
@@ -335,9 +336,7 @@ TEST_F(KeyboardRule, TheTableHoldsEveryWindowOfTheProgram) {
     QStringList rows;
     for (const WindowKeys& row : windows())
         rows << QString::fromLatin1(row.window);
-    QStringList all = WindowRegistry::instance().names();
-    all.removeIf([](const QString& n) { return !n.startsWith(QLatin1String("frm")); });
-    EXPECT_EQ(rows, all);
+    EXPECT_EQ(rows, WindowsByName::names());
 }
 
 TEST_F(KeyboardRule, EveryWindowDeclaresItsKeysAndOpensOnItsFirstFocus) {

@@ -1,6 +1,9 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowRegistry.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
+
+#include <QDirIterator>
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -45,9 +48,6 @@ protected:
 
 } // namespace
 
-QVX_REGISTER_WINDOW(TestWindowA);
-QVX_REGISTER_WINDOW(TestWindowB);
-
 class WindowRegistryTest : public UiFixture {
 protected:
     void SetUp() override {
@@ -61,7 +61,6 @@ TEST_F(WindowRegistryTest, OneLiveInstancePerWindowClass) {
     auto* a = registry.load<TestWindowA>();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(registry.load<TestWindowA>(), a);
-    EXPECT_EQ(registry.load(QStringLiteral("TestWindowA")), a);
     EXPECT_EQ(registry.find(QStringLiteral("TestWindowA")), a);
     EXPECT_TRUE(a->testAttribute(Qt::WA_DeleteOnClose));
     // A window of a derived class is a window of its own.
@@ -69,8 +68,27 @@ TEST_F(WindowRegistryTest, OneLiveInstancePerWindowClass) {
     EXPECT_NE(static_cast<QWidget*>(b), static_cast<QWidget*>(a));
     EXPECT_EQ(registry.find(QStringLiteral("TestWindowB")), b);
     EXPECT_EQ(registry.loaded(), (QList<QWidget*>{a, b}));
-    // No such window in the program.
-    EXPECT_EQ(registry.load(QStringLiteral("frmNoSuchWindow")), nullptr);
+}
+
+// The tests that go through every window know them all: one for each window
+// header in the sources, loaded under its own name.
+TEST_F(WindowRegistryTest, TheWindowsByNameAreEveryWindowOfTheProgram) {
+    QStringList headers;
+    QDirIterator it(QStringLiteral(QVX_SOURCE_DIR "/src"), {QStringLiteral("frm*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        headers.append(it.nextFileInfo().completeBaseName());
+    headers.sort();
+    EXPECT_EQ(WindowsByName::names(), headers);
+    for (const QString& name : WindowsByName::names()) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* w = WindowsByName::load(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), name);
+        EXPECT_EQ(WindowsByName::load(name), w);
+        registry.unloadAll();
+    }
+    EXPECT_EQ(WindowsByName::load(QStringLiteral("frmNoSuchWindow")), nullptr);
 }
 
 TEST_F(WindowRegistryTest, AClosedWindowIsGoneAtOnceAndLoadsAfresh) {

@@ -10,13 +10,13 @@
 #include "entry/frmTooth.h"
 #include "patient/frmPatient.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 #include "tables/frmTables.h"
 #include "tables/frmWait.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QRegularExpression>
 #include <QStyleHints>
 
 #include <functional>
@@ -114,7 +114,7 @@ TEST_F(WindowShots, EveryWindowShowsItsPatientAndCanBeKeptAsAPicture) {
         SCOPED_TRACE(row.window);
         WindowRegistry::instance().unloadAll();
         settle();
-        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+        QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         ASSERT_NE(w, nullptr);
         if (row.prepare)
             row.prepare(w);
@@ -129,8 +129,7 @@ TEST_F(WindowShots, EveryWindowShowsItsPatientAndCanBeKeptAsAPicture) {
         }
         shot.append(QString::fromLatin1(row.window));
     }
-    // Every window the program has (the registry's own tests add others).
-    QStringList known = WindowRegistry::instance().names().filter(QRegularExpression(QStringLiteral("^frm")));
+    // Every window the program has.
     shot.sort();
-    EXPECT_EQ(shot, known);
+    EXPECT_EQ(shot, WindowsByName::names());
 }

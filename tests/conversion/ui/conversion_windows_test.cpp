@@ -9,6 +9,7 @@
 #include "conversion/frmVolume.h"
 #include "platform/qt/SpinArrows.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 #include "tables/frmTables.h"
 
 #include <QAbstractButton>
@@ -278,7 +279,7 @@ TEST_F(ConversionWindows, SialoWindowsCloseByDoneOrTheirBackground) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(c.window));
+        QWidget* w = WindowsByName::load(QString::fromLatin1(c.window));
         Navigator::focus(w);
         ASSERT_NE(w, nullptr);
         if (c.background)

@@ -14,6 +14,7 @@
 #include "patient/frmPatient.h"
 #include "support/Files.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -181,7 +182,7 @@ protected:
 
     // The window of row loaded and shown on patient A.
     QWidget* openOnA(const SessionRow& row) {
-        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+        QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         EXPECT_NE(w, nullptr);
         if (!w)
             return nullptr;
@@ -267,11 +268,11 @@ TEST_F(PatientSessionTest, TheTableHoldsEveryWindowOfTheProgram) {
     QStringList names;
     for (const SessionRow& row : rows())
         names << QString::fromLatin1(row.window);
-    EXPECT_EQ(names, WindowRegistry::instance().names());
+    EXPECT_EQ(names, WindowsByName::names());
     // And the windows say of themselves what the table says of them.
     for (const SessionRow& row : rows()) {
         SCOPED_TRACE(row.window);
-        QWidget* w = WindowRegistry::instance().load(QString::fromLatin1(row.window));
+        QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(PatientBound::follows(w), row.follows);
         WindowRegistry::instance().unloadAll();

@@ -5,6 +5,7 @@
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
 #include "support/UiFixture.h"
+#include "support/WindowsByName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,7 +263,7 @@ TEST_F(PatientWindow, LongerStoredValuesAreShownWhole) {
     state.PatientOpen = true;
     state.Patient.Zip = QStringLiteral("12345-678901");
     state.Patient.HomePhone = QStringLiteral("(555) 123-4567 x12");
-    auto* w = WindowRegistry::instance().load(QStringLiteral("frmPatient"));
+    auto* w = WindowsByName::load(QStringLiteral("frmPatient"));
     EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtzip"))->text(), QStringLiteral("12345-678901"));
     EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txthome"))->text(), QStringLiteral("(555) 123-4567 x12"));
     EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtbus"))->maxLength(), 14);
