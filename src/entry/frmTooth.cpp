@@ -26,26 +26,50 @@
 #include <QShortcut>
 
 using namespace platform;
-using WindowKit::twRect;
 
 namespace {
 const QString kBlankScore = QStringLiteral("    ");
 
-struct SitePlace {
-    int checkLeft, checkTop, checkWidth; // the value box sits below its check box
-    int numberLeft, numberTop;           // the site number inside the crown outline
-};
-// Sites in record order, placed around the crown outline.
-constexpr SitePlace kSites[6] = {
-    {120, 1440, 1500, 1830, 1620},  // Facial: left, middle
-    {120, 240, 1740, 2160, 1200},   // Facial Mesial: upper left
-    {3420, 240, 1740, 2940, 1200},  // Lingual Mesial: upper right
-    {3660, 1440, 1500, 3270, 1620}, // Lingual: right, middle
-    {3420, 2580, 1740, 2940, 2040}, // Lingual Distal: lower right
-    {120, 2580, 1740, 2160, 2040},  // Facial Distal: lower left
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The window's controls (twips). Each site keeps its number inside the
+// crown outline and its check box with its score box below it around the
+// outline, in record order: Facial left, Facial Mesial upper left, Lingual
+// Mesial upper right, Lingual right, Lingual Distal lower right, Facial
+// Distal lower left.
+const ControlKit::Control kControls[] = {
+    {"SSTab1", Kind::Panel, {120, 120, 5280, 3360}, "", "Select Sites & Enter Sample Values"},
+    {"crown", Kind::Oval, {1740, 960, 1800, 1440}, "", "", "SSTab1"},
+    {"crowncaption", Kind::Label, {2040, 1380, 1200, 240}, "Tooth Crown ", "", "SSTab1", {}, Qt::AlignCenter},
+    {"sitenumber_1", Kind::Label, {1830, 1620, 180, 240}, "1", "", "SSTab1", {}, Qt::AlignCenter},
+    {"Check_1", Kind::Check, {120, 1440, 1500, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"vals_1", Kind::Edit, {420, 1770, 720, 330}, "", "", "SSTab1"},
+    {"sitenumber_2", Kind::Label, {2160, 1200, 180, 240}, "2", "", "SSTab1", {}, Qt::AlignCenter},
+    {"Check_2", Kind::Check, {120, 240, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"vals_2", Kind::Edit, {420, 570, 720, 330}, "", "", "SSTab1"},
+    {"sitenumber_3", Kind::Label, {2940, 1200, 180, 240}, "3", "", "SSTab1", {}, Qt::AlignCenter},
+    {"Check_3", Kind::Check, {3420, 240, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"vals_3", Kind::Edit, {3720, 570, 720, 330}, "", "", "SSTab1"},
+    {"sitenumber_4", Kind::Label, {3270, 1620, 180, 240}, "4", "", "SSTab1", {}, Qt::AlignCenter},
+    {"Check_4", Kind::Check, {3660, 1440, 1500, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"vals_4", Kind::Edit, {3960, 1770, 720, 330}, "", "", "SSTab1"},
+    {"sitenumber_5", Kind::Label, {2940, 2040, 180, 240}, "5", "", "SSTab1", {}, Qt::AlignCenter},
+    {"Check_5", Kind::Check, {3420, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"vals_5", Kind::Edit, {3720, 2910, 720, 330}, "", "", "SSTab1"},
+    {"sitenumber_6", Kind::Label, {2160, 2040, 180, 240}, "6", "", "SSTab1", {}, Qt::AlignCenter},
+    {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"vals_6", Kind::Edit, {420, 2910, 720, 330}, "", "", "SSTab1"},
+    {"toothname", Kind::Label, {5520, 240, 2280, 420}, "", "", "", Face{12, true}},
+    {"samplenum", Kind::Label, {5520, 840, 2280, 300}, "", "", "", Face{8.25, true}},
+    {"threshold", Kind::Label, {5520, 1260, 2280, 540}, "", "", "", Face{8.25, true}},
+    {"average", Kind::Label, {5520, 1920, 2280, 540}, "", "", "", Face{8.25, true}},
+    {"cmdok", Kind::Button, {5520, 2640, 1080, 420}, "Done", "Return to Mouth View and Save Selections"},
+    {"cmdcancel", Kind::Button, {6720, 2640, 1080, 420}, "Cancel", "Return to Mouth View Without Saving"},
+    {"cmdreset", Kind::Button, {5520, 3180, 1080, 420}, "Clear", "To Clear Selected Sites"},
+    {"cmdHelp", Kind::Button, {6720, 3180, 1080, 420}, "Help", "Show Site Selection Help"},
 };
 } // namespace
-
 
 frmTooth::frmTooth() {
     setObjectName(QStringLiteral("frmTooth"));
@@ -54,68 +78,56 @@ frmTooth::frmTooth() {
     WindowKit::useClassicColours(this);
     leave_ = new FocusLeave(this, [this](QWidget* box) { vals_LostFocus(boxNumber(box)); });
     leave_->onEnter([this](QWidget* box) { vals_GotFocus(boxNumber(box)); });
-
-    // Each site keeps its check box and its score box together around the
-    // outline of the crown.
-    auto* sites = new QFrame(this);
-    sites->setObjectName(QStringLiteral("SSTab1"));
-    sites->setToolTip(QStringLiteral("Select Sites & Enter Sample Values"));
-    sites->setFrameShape(QFrame::StyledPanel);
-    sites->setGeometry(twRect(120, 120, 5280, 3360));
-
-    auto* crown = new OvalShape(sites);
-    crown->setGeometry(twRect(1740, 960, 1800, 1440));
-    auto* crownCaption = ControlKit::makeLabel(sites, QStringLiteral("crowncaption"),
-                                               QStringLiteral("Tooth Crown "), 2040, 1380, 1200, 240);
-    crownCaption->setAlignment(Qt::AlignCenter);
-
+    const ControlKit::Form form(this, kControls);
     for (int k = 1; k <= SitesPerTooth; ++k) {
-        const SitePlace& p = kSites[k - 1];
-        auto* number = ControlKit::makeLabel(sites, QStringLiteral("sitenumber_%1").arg(k),
-                                             QString::number(k), p.numberLeft, p.numberTop, 180, 240);
-        number->setAlignment(Qt::AlignCenter);
-        Check_[k] = ControlKit::makeCheck(sites, QStringLiteral("Check_%1").arg(k), PerioSiteName(k),
-                                          QStringLiteral("Click to Select/Deselect"), p.checkLeft, p.checkTop,
-                                          p.checkWidth, 300);
-        auto* box = new QLineEdit(sites);
-        box->setObjectName(QStringLiteral("vals_%1").arg(k));
+        Check_[k] = form.get<QCheckBox>(QStringLiteral("Check_%1").arg(k));
+        vals_[k] = form.get<QLineEdit>(QStringLiteral("vals_%1").arg(k));
+    }
+    toothname_ = form.get<QLabel>(QStringLiteral("toothname"));
+    samplenum_ = form.get<QLabel>(QStringLiteral("samplenum"));
+    threshold_ = form.get<QLabel>(QStringLiteral("threshold"));
+    average_ = form.get<QLabel>(QStringLiteral("average"));
+    wireSites();
+    wireButtons(form);
+
+    // The tooth belongs to the open patient: scores typed and not yet
+    // written are answered for before that patient goes, and the window goes
+    // with the patient.
+    PatientBound::follow(this);
+    PatientBound::guard(this, [this] { return settleInput(); });
+    WindowKit::centre(this);
+    Navigator::hideMain();
+}
+
+void frmTooth::wireSites() {
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        Check_[k]->setText(PerioSiteName(k));
+        QLineEdit* box = vals_[k];
         box->setAccessibleName(PerioSiteName(k) + QStringLiteral(" score"));
-        box->setGeometry(twRect(p.checkLeft + 300, p.checkTop + 330, 720, 330));
         box->setVisible(false);
         box->setEnabled(false);
         leave_->watch(box);
-        vals_[k] = box;
         connect(Check_[k], &QCheckBox::toggled, this, [this, k] { Check_Click(k); });
         connect(box, &QLineEdit::textChanged, this, [this, k] { vals_Change(k); });
         WindowKit::selectAllOnFocus(box);
+        Check_[k]->installEventFilter(this);
     }
+    samplenum_->setText(SampleCountLoadingText());
+    threshold_->setText(ThresholdText(0));
+    average_->setText(AverageText(0));
+}
 
-    toothname_ = ControlKit::makeLabel(this, QStringLiteral("toothname"), QString(), 5520, 240, 2280, 420);
-    toothname_->setFont(ControlKit::pointFont(12, true));
-    samplenum_ = ControlKit::makeLabel(this, QStringLiteral("samplenum"), SampleCountLoadingText(), 5520, 840,
-                                       2280, 300);
-    samplenum_->setFont(ControlKit::pointFont(8.25, true));
-    threshold_ =
-        ControlKit::makeLabel(this, QStringLiteral("threshold"), ThresholdText(0), 5520, 1260, 2280, 540);
-    threshold_->setFont(ControlKit::pointFont(8.25, true));
-    average_ = ControlKit::makeLabel(this, QStringLiteral("average"), AverageText(0), 5520, 1920, 2280, 540);
-    average_->setFont(ControlKit::pointFont(8.25, true));
-
-    auto* ok = ControlKit::makeButton(this, QStringLiteral("cmdok"), QStringLiteral("Done"),
-                                      QStringLiteral("Return to Mouth View and Save Selections"), 5520, 2640,
-                                      1080, 420);
+void frmTooth::wireButtons(const ControlKit::Form& form) {
+    auto* ok = form.get<QPushButton>(QStringLiteral("cmdok"));
+    auto* cancel = form.get<QPushButton>(QStringLiteral("cmdcancel"));
+    auto* reset = form.get<QPushButton>(QStringLiteral("cmdreset"));
+    auto* help = form.get<QPushButton>(QStringLiteral("cmdHelp"));
     ok->setDefault(true);
     done_ = ok;
+    lastButton_ = help;
     connect(ok, &QPushButton::clicked, this, &frmTooth::cmdok_Click);
-    auto* cancel =
-        ControlKit::makeButton(this, QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
-                               QStringLiteral("Return to Mouth View Without Saving"), 6720, 2640, 1080, 420);
     connect(cancel, &QPushButton::clicked, this, &frmTooth::cmdcancel_Click);
-    auto* reset = ControlKit::makeButton(this, QStringLiteral("cmdreset"), QStringLiteral("Clear"),
-                                         QStringLiteral("To Clear Selected Sites"), 5520, 3180, 1080, 420);
     connect(reset, &QPushButton::clicked, this, &frmTooth::cmdreset_Click);
-    auto* help = ControlKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
-                                        QStringLiteral("Show Site Selection Help"), 6720, 3180, 1080, 420);
     connect(help, &QPushButton::clicked, this, &frmTooth::cmdHelp_Click);
 
     // The chain walks the sites in order, each check box followed by its own
@@ -136,7 +148,6 @@ frmTooth::frmTooth() {
     for (QWidget* w : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(reset),
                        static_cast<QWidget*>(help)})
         chain(w);
-    lastButton_ = help;
     // Enter is Done, Escape is Cancel; F1 is Help.
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel});
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
@@ -146,16 +157,6 @@ frmTooth::frmTooth() {
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &frmTooth::cmdokNext_Click);
-    for (int k = 1; k <= SitesPerTooth; ++k)
-        Check_[k]->installEventFilter(this);
-
-    // The tooth belongs to the open patient: scores typed and not yet
-    // written are answered for before that patient goes, and the window goes
-    // with the patient.
-    PatientBound::follow(this);
-    PatientBound::guard(this, [this] { return settleInput(); });
-    WindowKit::centre(this);
-    Navigator::hideMain();
 }
 
 void frmTooth::LoadTooth(int tooth, int visit) {

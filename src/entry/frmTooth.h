@@ -8,6 +8,9 @@
 #include <array>
 
 class FocusLeave;
+namespace ControlKit {
+class Form;
+}
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +64,8 @@ private:
     // (as Done) or dropped as the user answers; false keeps the window and
     // stops the command.
     bool settleInput();
+    void wireSites();
+    void wireButtons(const ControlKit::Form& form);
     void recompute();
     int focusedBox() const;
     SiteSelection selection() const;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +62,102 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& captio
         c->setToolTip(tip);
     c->setGeometry(WindowKit::twRect(left, top, width, height));
     return c;
+}
+
+QRect Twips::pixels() const {
+    return WindowKit::twRect(left, top, width, height);
+}
+
+namespace {
+
+QWidget* makeControl(const Control& c, QWidget* parent) {
+    const QString caption = QString::fromUtf8(c.caption);
+    switch (c.kind) {
+    case Kind::Label:
+        return new QLabel(caption, parent);
+    case Kind::Button:
+        return new QPushButton(caption, parent);
+    case Kind::Check:
+        return new QCheckBox(caption, parent);
+    case Kind::Edit:
+        return new QLineEdit(caption, parent);
+    case Kind::Frame:
+        return new QGroupBox(caption, parent);
+    case Kind::Panel: {
+        auto* panel = new QFrame(parent);
+        panel->setFrameShape(QFrame::StyledPanel);
+        return panel;
+    }
+    case Kind::Oval:
+        return new OvalShape(parent);
+    case Kind::Line:
+        return new LineShape(parent);
+    case Kind::Box:
+        return new CodeBox(caption, parent);
+    case Kind::Own:
+        break;
+    }
+    return nullptr;
+}
+
+// Gives w what its row says beyond its kind and caption.
+void dress(QWidget* w, const Control& c) {
+    w->setObjectName(QString::fromLatin1(c.name));
+    if (*c.tip)
+        w->setToolTip(QString::fromUtf8(c.tip));
+    if (c.face)
+        w->setFont(pointFont(c.face->points > 0 ? c.face->points : w->font().pointSizeF(), c.face->bold));
+    if (c.align) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setAlignment(c.align);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setAlignment(c.align);
+    }
+    w->setGeometry(c.at.pixels());
+}
+
+} // namespace
+
+Form::Form(QWidget* window, std::span<const Control> table) : window_(window), table_(table) {
+    for (const Control& c : table_) {
+        if (c.kind == Kind::Own)
+            continue;
+        QWidget* parent = *c.in ? controls_.value(QString::fromLatin1(c.in)) : window_;
+        Q_ASSERT_X(parent, c.name, "a layout row stands in a control made before it");
+        QWidget* w = makeControl(c, parent);
+        dress(w, c);
+        controls_.insert(QString::fromLatin1(c.name), w);
+    }
+}
+
+const Control* Form::row(const QString& name) const {
+    for (const Control& c : table_)
+        if (name == QLatin1String(c.name))
+            return &c;
+    Q_ASSERT_X(false, qPrintable(name), "no such row in the window's layout");
+    return nullptr;
+}
+
+void Form::placeControl(QWidget* w, const QString& name) {
+    const Control* c = row(name);
+    if (!c)
+        return;
+    QWidget* parent = *c->in ? controls_.value(QString::fromLatin1(c->in)) : window_;
+    if (w->parentWidget() != parent)
+        w->setParent(parent);
+    if (*c->caption) {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(QString::fromUtf8(c->caption));
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(QString::fromUtf8(c->caption));
+    }
+    dress(w, *c);
+    controls_.insert(name, w);
+}
+
+QRect Form::rect(const QString& name) const {
+    const Control* c = row(name);
+    return c ? c->at.pixels() : QRect();
 }
 
 } // namespace ControlKit

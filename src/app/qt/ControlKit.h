@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QLabel>
 #include <QPen>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
+#include <span>
 
 class QPushButton;
 class QCheckBox;
@@ -15,6 +20,79 @@ namespace ControlKit {
 // Paints a tooth or site box with the colour of a colour code ("1".."5",
 // anything else the button face).
 void PaintCodeBox(QLabel* box, QChar code);
+
+// A rectangle in twips (1/1440 inch), as a window's layout gives it.
+struct Twips {
+    int left = 0, top = 0, width = 0, height = 0;
+    QRect pixels() const;
+};
+
+// What a row of a window's layout makes.
+enum class Kind {
+    Label,  // QLabel
+    Button, // QPushButton
+    Check,  // QCheckBox
+    Edit,   // QLineEdit
+    Frame,  // QGroupBox, its caption the title
+    Panel,  // QFrame with a styled panel outline
+    Oval,   // OvalShape
+    Line,   // LineShape (black, dotted)
+    Box,    // CodeBox
+    Own,    // made by the window itself and placed by Form::place
+};
+
+// A font of a layout row: the application's face at points (0 keeps the
+// size the control would have), bold or not.
+struct Face {
+    double points = 0;
+    bool bold = false;
+};
+
+// One control of a window's layout: its name (the objectName), what it is,
+// where it stands within its container, its caption and tooltip, the name of
+// the control it stands in (the window when empty), and its font and
+// alignment when they are its own.
+struct Control {
+    const char* name;
+    Kind kind;
+    Twips at;
+    const char* caption = "";
+    const char* tip = "";
+    const char* in = "";
+    std::optional<Face> face = {};
+    Qt::Alignment align = {};
+};
+
+// A window's controls, made from its layout table in the table's order
+// (which is also the order Tab walks them, unless the window says
+// otherwise). Rows of Kind::Own are left to the window: it makes the control
+// and hands it to place(), which names, parents and positions it by its row.
+class Form {
+public:
+    Form() = default;
+    Form(QWidget* window, std::span<const Control> table);
+
+    // The control made (or placed) for the row named name; null when there is
+    // none or it is not a T.
+    template <class T = QWidget> T* get(const QString& name) const {
+        return qobject_cast<T*>(controls_.value(name));
+    }
+    // Names, parents, sizes and positions w as the row named name says, and
+    // gives it the row's caption, tooltip, font and alignment.
+    template <class T> T* place(T* w, const QString& name) {
+        placeControl(w, name);
+        return w;
+    }
+    // Where the row named name stands, in pixels within its container.
+    QRect rect(const QString& name) const;
+
+private:
+    const Control* row(const QString& name) const;
+    void placeControl(QWidget* w, const QString& name);
+    QWidget* window_ = nullptr;
+    std::span<const Control> table_;
+    QHash<QString, QWidget*> controls_;
+};
 
 // Builders for controls placed in twips.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
