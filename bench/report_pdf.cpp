@@ -8,6 +8,7 @@
 #include "platform/qt/QtServices.h"
 #include "reports/ConversionReports.h"
 #include "support/PatientBuilder.h"
+#include "support/PdfDevice.h"
 #include "support/RecordingPrinter.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ public:
     }
     void drawImage(const QImage& i) override { inner_->drawImage(i); }
     void drawDocument(const QTextDocument& d) override { inner_->drawDocument(d); }
+    void drawPainting(const PagePainter& p) override { inner_->drawPainting(p); }
     void newPage() override {
         pages_.emplace_back();
         inner_->newPage();

@@ -31,12 +31,9 @@ UserFolders SystemUserFolders() {
     if (user.documentsDir.isEmpty())
         user.documentsDir = QDir::homePath();
     // This Qt has no state location of its own: XDG_STATE_HOME when it names
-    // a folder by its full path, ~/.local/state otherwise (and, as Qt does for
-    // its own locations, a folder of its own in test mode).
+    // a folder by its full path, ~/.local/state otherwise.
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (QStandardPaths::isTestModeEnabled())
-        state = QDir::homePath() + QStringLiteral("/.qttest/state");
-    else if (!QDir::isAbsolutePath(state))
+    if (!QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     user.stateDir = state + QLatin1Char('/') + AppInfo::Title;
     return user;

@@ -3,7 +3,6 @@
 #include "base/TextNumber.h"
 #include "platform/Services.h"
 
-#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -212,25 +211,6 @@ void Printer::abort() {
     if (!done_)
         device_->abort();
     done_ = true;
-}
-
-void PrintDevice::drawPainting(const PagePainter& paint) {
-    // 1500 pixels across a page of the device's proportions (about 150 an
-    // inch on a Letter or A4 page in landscape).
-    const double w = pageWidth();
-    const double h = pageHeight();
-    if (w <= 0 || h <= 0)
-        return;
-    const double across = 1500.0;
-    QImage image(int(across), int(across * h / w), QImage::Format_RGB32);
-    image.setDotsPerMeterX(5906);
-    image.setDotsPerMeterY(5906);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        paint(painter, QRectF(image.rect()));
-    }
-    drawImage(image);
 }
 
 std::unique_ptr<Printer> StartDocument(const DocumentRequest& request) {

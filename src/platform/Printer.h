@@ -67,9 +67,8 @@ public:
     virtual void drawImage(const QImage& image) = 0;
     // Prints a formatted text document, which lays out its own pages.
     virtual void drawDocument(const QTextDocument& document) = 0;
-    // Prints a drawing over the printable area of the page. A device that
-    // cannot hand out a painter gets the drawing as a picture (drawImage).
-    virtual void drawPainting(const PagePainter& paint);
+    // Prints a drawing over the printable area of the page.
+    virtual void drawPainting(const PagePainter& paint) = 0;
     virtual void newPage() = 0;
     // Ends the document and releases it to the printer; false when that failed.
     virtual bool end() = 0;

@@ -7,13 +7,6 @@
 using namespace platform;
 
 namespace {
-// A device that has no painter of its own to hand out.
-class PictureOnlyDevice : public RecordingDevice {
-public:
-    using RecordingDevice::RecordingDevice;
-    void drawPainting(const PagePainter& paint) override { PrintDevice::drawPainting(paint); }
-};
-
 void paintCross(QPainter& painter, const QRectF& area) {
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(area.topLeft(), area.bottomRight());
@@ -37,21 +30,6 @@ TEST(PrintedPainting, IsRecordedOverThePrintableAreaOfThePage) {
     EXPECT_FALSE(doc.drawings[0].picture.isNull());
     EXPECT_EQ(doc.images, 0);
     EXPECT_EQ(doc.pages.size(), 1u);
-}
-
-TEST(PrintedPainting, GoesAsAPictureToADeviceWithoutAPainter) {
-    RecordedDocument doc;
-    Printer printer(std::make_unique<PictureOnlyDevice>(doc));
-    QSizeF painted;
-    printer.printPainting([&](QPainter& painter, const QRectF& area) {
-        painted = area.size();
-        paintCross(painter, area);
-    });
-    EXPECT_TRUE(printer.endDoc());
-    EXPECT_TRUE(doc.drawings.empty());
-    EXPECT_EQ(doc.images, 1);
-    // The picture keeps the page's proportions (portrait 540 x 720).
-    EXPECT_NEAR(painted.height() / painted.width(), 720.0 / 540.0, 0.01);
 }
 
 TEST(PrintedPainting, AfterNewPageStartsTheNextPage) {

@@ -45,11 +45,6 @@ public:
 // The face the printed reports use, at a point size.
 QFont ReportFont(double points, bool bold);
 
-// A print device that writes a PDF file on the given paper instead of
-// printing, straight to path (for tests and for looking at the reports).
-std::unique_ptr<PrintDevice> OpenPdfDevice(const QString& path, const QString& documentName,
-                                           QPageSize::PageSizeId paper = QPageSize::Letter);
-
 // Installs all of the above. The application name, set before, is the title
 // of boxes shown without one and names the settings store.
 void InstallQtServices();

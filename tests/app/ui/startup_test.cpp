@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <vector>
+
 // The lock is named after the installation's folder: folders of this test
 // alone, so that another run of the tests on the same machine never holds it.
 TEST(InstanceLock, RefusesASecondCopyOfTheSameInstallation) {
@@ -27,28 +29,37 @@ TEST(InstanceLock, RefusesASecondCopyOfTheSameInstallation) {
 
 class StartupTest : public UiFixture {};
 
-// Qt's test mode for the user's folders (~/.qttest), with a home of the
-// test's own: another run of the tests on the same machine, which has the
-// same home, never sees or removes these folders.
+// User folders of the test's own: HOME and the XDG data, state and config
+// folders inside a temporary folder, so that another run of the tests on the
+// same machine, by the same user, never sees or removes these folders.
 class TestUserFolders {
 public:
-    TestUserFolders() : hadHome_(qEnvironmentVariableIsSet("HOME")), home_(qgetenv("HOME")) {
-        qputenv("HOME", QFile::encodeName(dir_.path()));
-        QStandardPaths::setTestModeEnabled(true);
+    TestUserFolders() {
+        for (const char* name : kNames) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qputenv(name, QFile::encodeName(dir_.filePath(QString::fromLatin1(name))));
+        }
     }
     ~TestUserFolders() {
-        QStandardPaths::setTestModeEnabled(false);
-        if (hadHome_)
-            qputenv("HOME", home_);
-        else
-            qunsetenv("HOME");
+        for (const Saved& v : saved_) {
+            if (v.was)
+                qputenv(v.name, v.value);
+            else
+                qunsetenv(v.name);
+        }
     }
     bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
 
 private:
+    static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
+    struct Saved {
+        const char* name;
+        bool was;
+        QByteArray value;
+    };
     QTemporaryDir dir_;
-    bool hadHome_;
-    QByteArray home_;
+    std::vector<Saved> saved_;
 };
 
 TEST_F(StartupTest, ShowsTheMainWindowAfterTheSplashWithAnEmptyRecord) {
@@ -78,7 +89,7 @@ TEST_F(StartupTest, AnInstalledProgramStartsWithTheUsersCalibration) {
     const TestUserFolders folders;
     ASSERT_TRUE(folders.isValid());
     const UserFolders user = SystemUserFolders();
-    ASSERT_TRUE(user.dataDir.startsWith(QDir::homePath() + QStringLiteral("/.qttest/")))
+    ASSERT_TRUE(user.dataDir.startsWith(folders.path() + QLatin1Char('/')))
         << user.dataDir.toStdString();
     ASSERT_TRUE(QDir().mkpath(user.dataDir));
     auto put = [](const QString& path, const QByteArray& a0) {

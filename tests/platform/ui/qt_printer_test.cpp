@@ -1,4 +1,5 @@
 #include "platform/qt/QtServices.h"
+#include "support/PdfDevice.h"
 #include "support/UiFixture.h"
 
 #include <QFile>

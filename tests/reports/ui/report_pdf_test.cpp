@@ -3,6 +3,7 @@
 #include "reports/ConversionReports.h"
 #include "reports/ReportPatient.h"
 #include "reports/ScoreReports.h"
+#include "support/PdfDevice.h"
 #include "support/PdfText.h"
 #include "support/UiFixture.h"
 
