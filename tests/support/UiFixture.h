@@ -11,8 +11,23 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QVariant>
+
+// Deletes every loaded window, the most recently loaded first, without
+// running its close handler (no question asked), then whatever windows were
+// closed and wait for Qt to delete them: the tests start each case with no
+// window.
+inline void UnloadAllWindows() {
+    // Guarded: a window may take windows it owns with it.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : WindowRegistry::instance().loaded())
+        windows.append(w);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        delete it->data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // The fixture of every window test: the scripted services of AppFixture (ui,
 // printers, settings, clock, shell, state, appPath), the help folder holding
@@ -29,7 +44,7 @@ protected:
 #endif
     }
     void TearDown() override {
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         QApplication::processEvents();
         AppFixture::TearDown();
     }

@@ -59,12 +59,3 @@ void WindowRegistry::unloadAfter(QWidget* after) {
     prune();
     --unloading_;
 }
-
-void WindowRegistry::unloadAll() {
-    for (int i = int(order_.size()) - 1; i >= 0; --i) {
-        QPointer<QWidget> w = order_.value(i);
-        if (w)
-            delete w.data();
-    }
-    order_.clear();
-}

@@ -45,8 +45,6 @@ public:
     void unloadAfter(QWidget* after);
     // True while unloadAfter closes windows (the program is ending).
     bool unloading() const { return unloading_ > 0; }
-    // Unloads everything (tests use this between cases).
-    void unloadAll();
 
 private:
     void prune();

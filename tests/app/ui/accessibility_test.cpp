@@ -46,7 +46,7 @@ protected:
 TEST_F(Accessibility, EveryWindowIsADialogOrAFrameAndNoNameBreaksItsLine) {
     for (const QString& windowName : WindowsByName::names()) {
         SCOPED_TRACE(windowName.toStdString());
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
         QWidget* w = WindowsByName::load(windowName);
         ASSERT_NE(w, nullptr);

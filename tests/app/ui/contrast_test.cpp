@@ -77,7 +77,7 @@ protected:
         saved = QApplication::palette();
     }
     void TearDown() override {
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         QApplication::setPalette(saved);
         UiFixture::TearDown();
     }
@@ -108,7 +108,7 @@ TEST_F(Contrast, TextsAndOutlinesOfTheColouredWindowsStayReadableInALightAndADar
         QApplication::setPalette(dark ? DarkPalette() : saved);
         for (const auto& row : windows) {
             SCOPED_TRACE(std::string(row.window) + (dark ? " dark" : " light"));
-            WindowRegistry::instance().unloadAll();
+            UnloadAllWindows();
             settle();
             QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
             ASSERT_NE(w, nullptr);

@@ -257,7 +257,7 @@ protected:
 
     // The window of row loaded afresh, shown and active.
     QWidget* open(const WindowKeys& row) {
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
         QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         EXPECT_NE(w, nullptr);

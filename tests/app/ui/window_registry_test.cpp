@@ -86,7 +86,7 @@ TEST_F(WindowRegistryTest, TheWindowsByNameAreEveryWindowOfTheProgram) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName(), name);
         EXPECT_EQ(WindowsByName::load(name), w);
-        registry.unloadAll();
+        UnloadAllWindows();
     }
     EXPECT_EQ(WindowsByName::load(QStringLiteral("frmNoSuchWindow")), nullptr);
 }

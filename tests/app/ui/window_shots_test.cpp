@@ -112,7 +112,7 @@ TEST_F(WindowShots, EveryWindowShowsItsPatientAndCanBeKeptAsAPicture) {
     QStringList shot;
     for (const ShotRow& row : kWindows) {
         SCOPED_TRACE(row.window);
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
         QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         ASSERT_NE(w, nullptr);

@@ -415,7 +415,7 @@ TEST_F(NotesWindow, SaveAsksBeforeCharactersThePatientFileCannotKeepAreLost) {
         EXPECT_EQ(back.PatientNotes, QString::fromUtf8(row.stored));
         EXPECT_TRUE(state.PatientChanged);
         EXPECT_TRUE(ui->scriptUsed());
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
     }
 }

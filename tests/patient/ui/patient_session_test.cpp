@@ -163,7 +163,7 @@ protected:
 
     // The main window with patient A open and a reading of A entered since.
     frmMain* openA() {
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
         ClearPatientRecord(state);
         state.PatientFilePath.clear();
@@ -275,7 +275,7 @@ TEST_F(PatientSessionTest, TheTableHoldsEveryWindowOfTheProgram) {
         QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(PatientBound::follows(w), row.follows);
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
     }
 }
@@ -499,7 +499,7 @@ TEST_F(PatientSessionTest, AFileFromOutsideOpensAsOpenWouldAfterTheOpenPatientIs
 // the patient window of the never-made patient goes first, so its Cancel can
 // never put the empty record back over the opened one.
 TEST_F(PatientSessionTest, AFileOpenedWhileANewPatientIsTypedReplacesTheNewOne) {
-    WindowRegistry::instance().unloadAll();
+    UnloadAllWindows();
     settle();
     main = WindowRegistry::instance().load<frmMain>();
     main->show();

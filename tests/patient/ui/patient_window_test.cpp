@@ -218,7 +218,7 @@ TEST_F(PatientWindow, EditingAnOpenPatientMarksItChangedOnlyWhenAFieldDiffers) {
         EXPECT_EQ(state.PatientChanged, c.changedAfter);
         EXPECT_EQ(state.PatientFileTitle, QStringLiteral("smith-file"));
         EXPECT_TRUE(gone("frmPatient"));
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
     }
 }
 
@@ -370,7 +370,7 @@ TEST_F(PatientWindow, EveryBoxRefusesCharactersThePatientFileCannotKeep) {
         EXPECT_EQ(ui->messages.size(), 2u);
         EXPECT_TRUE(state.PatientOpen);
         EXPECT_TRUE(gone("frmPatient"));
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
     }
 }

@@ -117,7 +117,7 @@ TEST_F(RecoveryWindows, EachWayOfSavingOrDroppingTheReadingsLeavesNoCopy) {
         c.end(main);
         EXPECT_FALSE(copyThere());
         EXPECT_FALSE(QFileInfo::exists(Recovery::InfoPath(state)));
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
         PatientCommands::ClosePatient(state);
     }
@@ -175,7 +175,7 @@ TEST_F(RecoveryWindows, StartOffersTheReadingsBackAndOpensThemUnsaved) {
         EXPECT_FALSE(enabled(main, "Open"));
         EXPECT_EQ(enabled(main, "Export"), c.exportEnabled);
         EXPECT_TRUE(copyThere()) << "until the readings are saved";
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
     }
 }

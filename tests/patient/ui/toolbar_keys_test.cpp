@@ -187,7 +187,7 @@ TEST_F(ToolbarKeys, F1OpensTheHelpOfTheWindowInUse) {
         QTest::keyClick(target, Qt::Key_F1);
         settle();
         EXPECT_EQ(state.HelpPage, QString::fromLatin1(r.page));
-        WindowRegistry::instance().unloadAll();
+        UnloadAllWindows();
         settle();
         main = WindowRegistry::instance().load<frmMain>();
         main->show();
