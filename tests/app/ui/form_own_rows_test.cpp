@@ -57,8 +57,8 @@ TEST(FormOwnRows, MadeByTheWindowAndPlacedInTheTablesOrder) {
     auto window = std::make_unique<QWidget>();
     QPointer<QLineEdit> own = new QLineEdit;
     QPointer<QFrame> panel = new QFrame;
-    const ControlKit::Form form(window.get(), kRows,
-                                {{QStringLiteral("own"), own.data()}, {QStringLiteral("panel"), panel.data()}});
+    const ControlKit::Form form(
+        window.get(), kRows, {{QStringLiteral("own"), own.data()}, {QStringLiteral("panel"), panel.data()}});
 
     EXPECT_EQ(tabOrder(window.get()), (QStringList{"first", "own", "last", "inside"}));
     EXPECT_EQ(childNames(window.get()), (QStringList{"first", "own", "last", "panel", "cell"}));
@@ -77,8 +77,8 @@ TEST(FormOwnRows, MadeByTheWindowAndPlacedInTheTablesOrder) {
 
 TEST(FormOwnRows, ACellIsABorderedLabel) {
     auto window = std::make_unique<QWidget>();
-    const ControlKit::Form form(window.get(), kRows, {{QStringLiteral("own"), new QLineEdit},
-                                                      {QStringLiteral("panel"), new QFrame}});
+    const ControlKit::Form form(
+        window.get(), kRows, {{QStringLiteral("own"), new QLineEdit}, {QStringLiteral("panel"), new QFrame}});
     auto* cell = form.get<QLabel>(QStringLiteral("cell"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->frameShape(), QFrame::Box);
