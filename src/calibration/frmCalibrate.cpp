@@ -1,6 +1,7 @@
 #include "calibration/frmCalibrate.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "calibration/CalibrationTexts.h"
@@ -24,12 +25,27 @@
 #include <QPixmap>
 #include <QPushButton>
 
-using WindowKit::tw;
-using WindowKit::twRect;
 using namespace platform;
 
 
 namespace {
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The dialog's controls (twips), in the order they are made.
+const ControlKit::Control kControls[] = {
+    {"Image1", Kind::Cell, {120, 120, 1800, 3480}},
+    {"fra_paper", Kind::Frame, {2040, 120, 4755, 1095}, "Calibrate for:"},
+    {"ChkPeriocal", Kind::Check, {240, 315, 4200, 315}, "Crevicore/Gingistrip", "Calibrate for Perio", "fra_paper"},
+    {"ChkSialo", Kind::Check, {240, 675, 4200, 315}, "Salistrip", "Calibrate for Sialo", "fra_paper"},
+    {"fra_frame", Kind::Frame, {2040, 1335, 4755, 2265}, "Notice", "", "", Face{0, true}},
+    {"lbl_notice", Kind::Label, {180, 330, 4395, 1815}, "", "", "fra_frame", Face{0, false},
+     Qt::AlignLeft | Qt::AlignTop},
+    {"Cmdcal", Kind::Button, {2040, 3780, 1455, 465}, "Calibrate", "Begin Calibration"},
+    {"Cmdcancel", Kind::Button, {3690, 3780, 1455, 465}, "Cancel", "Return to Menu"},
+    {"cmdHelp", Kind::Button, {5340, 3780, 1455, 465}, "Help", "Show Calibration Help"},
+};
+
 // The illustration at the left: a collection strip taking up a drop.
 QPixmap Illustration(int width, int height) {
     QPixmap picture(width, height);
@@ -61,59 +77,20 @@ frmCalibrate::frmCalibrate() {
     setWindowTitle(QStringLiteral("Quorvatex Professional Calibration"));
     WindowKit::makeFixedWindow(this, 6915, 4380);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twRect(120, 120, 1800, 3480));
+    const ControlKit::Form form(this, kControls);
+    Image1 = form.get<QLabel>(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
-    Image1->setFrameShape(QFrame::Box);
-    Image1->setPixmap(Illustration(tw(1800), tw(3480)));
-
-    fra_paper = new QGroupBox(QStringLiteral("Calibrate for:"), this);
-    fra_paper->setObjectName(QStringLiteral("fra_paper"));
-    fra_paper->setGeometry(twRect(2040, 120, 4755, 1095));
-    ChkPeriocal = new QCheckBox(QStringLiteral("Crevicore/Gingistrip"), fra_paper);
-    ChkPeriocal->setObjectName(QStringLiteral("ChkPeriocal"));
-    ChkPeriocal->setToolTip(QStringLiteral("Calibrate for Perio"));
-    ChkPeriocal->setGeometry(twRect(240, 315, 4200, 315));
-    ChkSialo = new QCheckBox(QStringLiteral("Salistrip"), fra_paper);
-    ChkSialo->setObjectName(QStringLiteral("ChkSialo"));
-    ChkSialo->setToolTip(QStringLiteral("Calibrate for Sialo"));
-    ChkSialo->setGeometry(twRect(240, 675, 4200, 315));
+    const QSize picture = form.rect(QStringLiteral("Image1")).size();
+    Image1->setPixmap(Illustration(picture.width(), picture.height()));
+    fra_paper = form.get<QGroupBox>(QStringLiteral("fra_paper"));
+    ChkPeriocal = form.get<QCheckBox>(QStringLiteral("ChkPeriocal"));
+    ChkSialo = form.get<QCheckBox>(QStringLiteral("ChkSialo"));
     connect(ChkPeriocal, &QCheckBox::clicked, this, &frmCalibrate::ChkPeriocal_Click);
     connect(ChkSialo, &QCheckBox::clicked, this, &frmCalibrate::ChkSialo_Click);
-
-    fra_frame = new QGroupBox(QStringLiteral("Notice"), this);
-    fra_frame->setObjectName(QStringLiteral("fra_frame"));
-    fra_frame->setGeometry(twRect(2040, 1335, 4755, 2265));
-    QFont bold = fra_frame->font();
-    bold.setBold(true);
-    fra_frame->setFont(bold);
-    lbl_notice = new QLabel(fra_frame);
-    lbl_notice->setObjectName(QStringLiteral("lbl_notice"));
-    lbl_notice->setGeometry(twRect(180, 330, 4395, 1815));
-    QFont plain = lbl_notice->font();
-    plain.setBold(false);
-    lbl_notice->setFont(plain);
+    fra_frame = form.get<QGroupBox>(QStringLiteral("fra_frame"));
+    lbl_notice = form.get<QLabel>(QStringLiteral("lbl_notice"));
     lbl_notice->setWordWrap(true);
-    lbl_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    auto button = [this](const char* name, const char* caption, const char* tip, int left) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(twRect(left, 3780, 1455, 465));
-        return b;
-    };
-    Cmdcal = button("Cmdcal", "Calibrate", "Begin Calibration", 2040);
-    Cmdcancel = button("Cmdcancel", "Cancel", "Return to Menu", 3690);
-    cmdHelp = button("cmdHelp", "Help", "Show Calibration Help", 5340);
-    Cmdcancel->setDefault(true);
-    // Escape closes the dialog as its window frame does: it never ends the
-    // program, as "Done" does once a calibration was saved.
-    WindowKit::declareKeys(this, {.defaultButton = Cmdcancel, .escape = WindowKit::EscapeKey::Close});
-    connect(Cmdcal, &QPushButton::clicked, this, &frmCalibrate::Cmdcal_Click);
-    connect(Cmdcancel, &QPushButton::clicked, this, &frmCalibrate::Cmdcancel_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmCalibrate::cmdHelp_Click);
+    wireButtons(form);
 
     // Load
     WindowKit::centre(this);
@@ -125,6 +102,19 @@ frmCalibrate::frmCalibrate() {
             "  It is recommended that a microliter syringe, such as a Hamilton syringe containing") +
         QStringLiteral(" saliva supernatant, be used to calibrate the Quorvatex unit."));
     Cmdcal->setEnabled(false);
+}
+
+void frmCalibrate::wireButtons(const ControlKit::Form& form) {
+    Cmdcal = form.get<QPushButton>(QStringLiteral("Cmdcal"));
+    Cmdcancel = form.get<QPushButton>(QStringLiteral("Cmdcancel"));
+    cmdHelp = form.get<QPushButton>(QStringLiteral("cmdHelp"));
+    Cmdcancel->setDefault(true);
+    // Escape closes the dialog as its window frame does: it never ends the
+    // program, as "Done" does once a calibration was saved.
+    WindowKit::declareKeys(this, {.defaultButton = Cmdcancel, .escape = WindowKit::EscapeKey::Close});
+    connect(Cmdcal, &QPushButton::clicked, this, &frmCalibrate::Cmdcal_Click);
+    connect(Cmdcancel, &QPushButton::clicked, this, &frmCalibrate::Cmdcancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmCalibrate::cmdHelp_Click);
 }
 
 void frmCalibrate::changeEvent(QEvent* event) {

@@ -6,6 +6,9 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+namespace ControlKit {
+class Form;
+}
 
 // The calibration dialog: explains the calibration, lets the user choose the
 // paper type and opens the standard curve window for it. Once a calibration
@@ -33,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void wireButtons(const ControlKit::Form& form);
     void paperClicked(QCheckBox* chosen, QCheckBox* other, bool calibrated);
 
     QLabel* Image1 = nullptr;

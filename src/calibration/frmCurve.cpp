@@ -1,5 +1,6 @@
 #include "calibration/frmCurve.h"
 
+#include "app/qt/ControlKit.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
@@ -26,8 +27,59 @@
 #include <QPushButton>
 
 using WindowKit::tw;
-using WindowKit::twRect;
 
+namespace {
+using ControlKit::Kind;
+
+constexpr Qt::Alignment kVolumeAlign = Qt::AlignRight | Qt::AlignVCenter;
+
+// The window's controls (twips), in the order they are made. The frame's
+// caption and its volumes are the paper's (prepare); the sixth row is for
+// sialo only.
+const ControlKit::Control kControls[] = {
+    {"fra_paper", Kind::Frame, {120, 120, 2535, 4455}},
+    {"lbl_paper_1", Kind::Label, {240, 510, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
+    {"persial_val_1", Kind::Edit, {1335, 480, 975, 345}, "", "", "fra_paper"},
+    {"lbl_paper_2", Kind::Label, {240, 1140, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
+    {"persial_val_2", Kind::Edit, {1335, 1110, 975, 345}, "", "", "fra_paper"},
+    {"lbl_paper_3", Kind::Label, {240, 1770, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
+    {"persial_val_3", Kind::Edit, {1335, 1740, 975, 345}, "", "", "fra_paper"},
+    {"lbl_paper_4", Kind::Label, {240, 2400, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
+    {"persial_val_4", Kind::Edit, {1335, 2370, 975, 345}, "", "", "fra_paper"},
+    {"lbl_paper_5", Kind::Label, {240, 3030, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
+    {"persial_val_5", Kind::Edit, {1335, 3000, 975, 345}, "", "", "fra_paper"},
+    {"lbl_paper_6", Kind::Label, {240, 3660, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
+    {"persial_val_6", Kind::Edit, {1335, 3630, 975, 345}, "", "", "fra_paper"},
+    {"Curve_Chart", Kind::Own, {2775, 120, 7905, 4455}},
+    // The fit of the curve, one line under the chart.
+    {"lbl_fit", Kind::Label, {120, 4635, 10560, 345}, "", "", "", {}, Qt::AlignHCenter | Qt::AlignVCenter},
+    {"fra_poly", Kind::Frame, {120, 5055, 10560, 705}, "Coefficients:"},
+    {"lbl_poly", Kind::Label, {180, 300, 10200, 315}, "", "", "fra_poly"},
+    {"cmdcal", Kind::Button, {4905, 5940, 1335, 465}, "Calibrate", "Calculate Standard Curve"},
+    {"Cmdone", Kind::Button, {6345, 5940, 1335, 465}, "Done"},
+    {"Cmdcancel", Kind::Button, {7785, 5940, 1335, 465}, "Cancel", "Ignore Changes"},
+    {"Cmdhelp", Kind::Button, {9225, 5940, 1335, 465}, "Help", "Show Curve Help"},
+    // A spare box outside the visible area; it takes no part in anything.
+    {"noname", Kind::Edit, {-3000, -3000, 975, 345}},
+};
+// The margin around the chart inside its view.
+constexpr int kChartMargin = 60;
+
+// The chart of the measured scores (drawn by ShowCurve), a picture only: Tab
+// goes from the scores straight to the buttons.
+QChartView* makeChart() {
+    // The view owns the chart it is made with.
+    auto* chart = new QChart();
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFocusPolicy(Qt::NoFocus);
+    chart->setTitle(QStringLiteral("Standard Calibration Curve"));
+    chart->legend()->hide();
+    const int margin = tw(kChartMargin);
+    chart->setMargins(QMargins(margin, margin, margin, margin));
+    return view;
+}
+} // namespace
 
 frmCurve::frmCurve() {
     setObjectName(QStringLiteral("frmCurve"));
@@ -39,63 +91,36 @@ frmCurve::frmCurve() {
             if (box == persial_val[std::size_t(i)])
                 persial_val_LostFocus(i);
     });
-    fra_paper = new QGroupBox(this);
-    fra_paper->setObjectName(QStringLiteral("fra_paper"));
-    fra_paper->setGeometry(twRect(120, 120, 2535, 4455));
-    for (int i = 1; i <= 6; ++i) {
-        const int top = 480 + (i - 1) * 630;
-        auto* label = new QLabel(fra_paper);
-        label->setObjectName(QStringLiteral("lbl_paper_%1").arg(i));
-        label->setGeometry(twRect(240, top + 30, 975, 285));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lbl_paper[std::size_t(i)] = label;
-        auto* box = new QLineEdit(fra_paper);
-        box->setObjectName(QStringLiteral("persial_val_%1").arg(i));
-        box->setGeometry(twRect(1335, top, 975, 345));
-        leave_->watch(box);
-        WindowKit::selectAllOnFocus(box);
-        persial_val[std::size_t(i)] = box;
+    const ControlKit::Form form(this, kControls, {{QStringLiteral("Curve_Chart"), makeChart()}});
+    fra_paper = form.get<QGroupBox>(QStringLiteral("fra_paper"));
+    wireEntries(form);
+    Curve_Chart = form.get<QChartView>(QStringLiteral("Curve_Chart"));
+    lbl_fit = form.get<QLabel>(QStringLiteral("lbl_fit"));
+    fra_poly = form.get<QGroupBox>(QStringLiteral("fra_poly"));
+    lbl_poly = form.get<QLabel>(QStringLiteral("lbl_poly"));
+    wireButtons(form);
+    noname = form.get<QLineEdit>(QStringLiteral("noname"));
+    noname->setFocusPolicy(Qt::NoFocus);
+
+    WindowKit::centre(this);
+}
+
+void frmCurve::wireEntries(const ControlKit::Form& form) {
+    for (std::size_t i = 1; i <= 6; ++i) {
+        lbl_paper[i] = form.get<QLabel>(QStringLiteral("lbl_paper_%1").arg(i));
+        persial_val[i] = form.get<QLineEdit>(QStringLiteral("persial_val_%1").arg(i));
+        leave_->watch(persial_val[i]);
+        WindowKit::selectAllOnFocus(persial_val[i]);
         // The box is named by its volume's label, for a screen reader.
-        label->setBuddy(box);
+        lbl_paper[i]->setBuddy(persial_val[i]);
     }
+}
 
-    // The view owns the chart it is made with.
-    auto* chart = new QChart();
-    Curve_Chart = new QChartView(chart, this);
-    Curve_Chart->setObjectName(QStringLiteral("Curve_Chart"));
-    Curve_Chart->setGeometry(twRect(2775, 120, 7905, 4455));
-    Curve_Chart->setRenderHint(QPainter::Antialiasing);
-    // A picture only: Tab goes from the scores straight to the buttons.
-    Curve_Chart->setFocusPolicy(Qt::NoFocus);
-    chart->setTitle(QStringLiteral("Standard Calibration Curve"));
-    chart->legend()->hide();
-    chart->setMargins(QMargins(tw(60), tw(60), tw(60), tw(60)));
-
-    // The fit of the curve, one line under the chart.
-    lbl_fit = new QLabel(this);
-    lbl_fit->setObjectName(QStringLiteral("lbl_fit"));
-    lbl_fit->setGeometry(twRect(120, 4635, 10560, 345));
-    lbl_fit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-
-    fra_poly = new QGroupBox(QStringLiteral("Coefficients:"), this);
-    fra_poly->setObjectName(QStringLiteral("fra_poly"));
-    fra_poly->setGeometry(twRect(120, 5055, 10560, 705));
-    lbl_poly = new QLabel(fra_poly);
-    lbl_poly->setObjectName(QStringLiteral("lbl_poly"));
-    lbl_poly->setGeometry(twRect(180, 300, 10200, 315));
-
-    auto button = [this](const char* name, const char* caption, const char* tip, int left) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (*tip)
-            b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(twRect(left, 5940, 1335, 465));
-        return b;
-    };
-    cmdcal = button("cmdcal", "Calibrate", "Calculate Standard Curve", 4905);
-    Cmdone = button("Cmdone", "Done", "", 6345);
-    Cmdcancel = button("Cmdcancel", "Cancel", "Ignore Changes", 7785);
-    Cmdhelp = button("Cmdhelp", "Help", "Show Curve Help", 9225);
+void frmCurve::wireButtons(const ControlKit::Form& form) {
+    cmdcal = form.get<QPushButton>(QStringLiteral("cmdcal"));
+    Cmdone = form.get<QPushButton>(QStringLiteral("Cmdone"));
+    Cmdcancel = form.get<QPushButton>(QStringLiteral("Cmdcancel"));
+    Cmdhelp = form.get<QPushButton>(QStringLiteral("Cmdhelp"));
     cmdcal->setDefault(true);
     // The first key typed goes to the first score; Tab goes down the scores,
     // then along the buttons. Enter is still Calibrate.
@@ -106,14 +131,6 @@ frmCurve::frmCurve() {
     connect(Cmdone, &QPushButton::clicked, this, &frmCurve::Cmdone_Click);
     connect(Cmdcancel, &QPushButton::clicked, this, &frmCurve::Cmdcancel_Click);
     connect(Cmdhelp, &QPushButton::clicked, this, &frmCurve::Cmdhelp_Click);
-
-    // A spare box outside the visible area; it takes no part in anything.
-    noname = new QLineEdit(this);
-    noname->setObjectName(QStringLiteral("noname"));
-    noname->setGeometry(twRect(-3000, -3000, 975, 345));
-    noname->setFocusPolicy(Qt::NoFocus);
-
-    WindowKit::centre(this);
 }
 
 void frmCurve::prepare(Paper paper) {

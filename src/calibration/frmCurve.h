@@ -14,6 +14,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ControlKit {
+class Form;
+}
 
 // The standard curve window: the user types the scores measured for the known
 // volumes of one paper type, fits the curve and saves the calibration. The
@@ -48,6 +51,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void wireEntries(const ControlKit::Form& form);
+    void wireButtons(const ControlKit::Form& form);
+
     Paper paper_ = Paper::Sialo;
     int pointCount() const;
     QStringList entryTexts() const;

@@ -14,15 +14,72 @@
 #include <QLabel>
 #include <QPushButton>
 
-using WindowKit::twRect;
-
 namespace {
-constexpr int kHalf = 3660;  // width of one column group inside the frame
-constexpr int kRowTop = 420; // first site row inside the frame
-constexpr int kRowStep = 330;
-constexpr int kRowHeight = 285;
-} // namespace
+using ControlKit::Face;
+using ControlKit::Kind;
 
+// The window's controls (twips), in the order they are made: the title, the
+// visit with its arrows, the frame of the table divided by a line, the two
+// column groups (sites 1-9 on the left, 10-18 on the right, each with its
+// headings), and the buttons.
+const ControlKit::Control kTop[] = {
+    {"lblTitle", Kind::Label, {0, 120, 7800, 300}, "Sialo Conversion Table", "", "", Face{9.75, true},
+     Qt::AlignCenter},
+    {"lblVisit", Kind::Label, {2400, 480, 3000, 300}, "Visit", "", "", Face{9.75, false}, Qt::AlignCenter},
+    {"UpDown", Kind::Own, {5460, 450, 600, 360}, "", "Move to Next Visit"},
+    {"Frame1", Kind::Own, {240, 960, 7320, 3480}},
+    {"Line1", Kind::Own, {3645, 0, 30, 3480}, "", "", "Frame1"},
+};
+const ControlKit::Control kHeadings[2][4] = {
+    {{"lblHeading_1_1", Kind::Label, {120, 120, 600, 240}, "Site", "", "Frame1", Face{0, true}, Qt::AlignCenter},
+     {"lblHeading_1_2", Kind::Label, {840, 120, 780, 240}, "Score", "", "Frame1", Face{0, true}, Qt::AlignCenter},
+     {"lblHeading_1_3", Kind::Label, {1740, 120, 780, 240}, "ul", "", "Frame1", Face{0, true}, Qt::AlignCenter},
+     {"lblHeading_1_4", Kind::Label, {2640, 120, 780, 240}, "um", "", "Frame1", Face{0, true}, Qt::AlignCenter}},
+    {{"lblHeading_2_1", Kind::Label, {3780, 120, 600, 240}, "Site", "", "Frame1", Face{0, true}, Qt::AlignCenter},
+     {"lblHeading_2_2", Kind::Label, {4500, 120, 780, 240}, "Score", "", "Frame1", Face{0, true}, Qt::AlignCenter},
+     {"lblHeading_2_3", Kind::Label, {5400, 120, 780, 240}, "ul", "", "Frame1", Face{0, true}, Qt::AlignCenter},
+     {"lblHeading_2_4", Kind::Label, {6300, 120, 780, 240}, "um", "", "Frame1", Face{0, true}, Qt::AlignCenter}},
+};
+// The row of site 1 ('%' is the site): the rows of a group stand kSiteStep
+// apart, the right group kGroupStep to the right of the left one.
+const ControlKit::Control kSiteRow[] = {
+    {"txtooth_%", Kind::Box, {180, 420, 480, 285}, "%", "Click for Individual Tooth Scores", "Frame1"},
+    {"txtscore_%", Kind::Cell, {840, 420, 780, 285}, "", "", "Frame1", {}, Qt::AlignCenter},
+    {"txtul_%", Kind::Cell, {1740, 420, 780, 285}, "", "", "Frame1", {}, Qt::AlignCenter},
+    {"txtum_%", Kind::Cell, {2640, 420, 780, 285}, "", "", "Frame1", {}, Qt::AlignCenter},
+};
+constexpr int kSitesPerGroup = 9;
+constexpr int kSiteStep = 330;
+constexpr int kGroupStep = 3660;
+const ControlKit::Control kButtons[] = {
+    {"Cmdprint", Kind::Button, {1920, 4680, 1080, 400}, "Print", "Print uL/um Conversions"},
+    {"CmdDone", Kind::Button, {3360, 4680, 1080, 400}, "Done", "Return to Menu"},
+    {"cmdHelp", Kind::Button, {4800, 4680, 1080, 400}, "Help", "Click for Help"},
+};
+
+const ConversionKit::Layout& controls() {
+    static const ConversionKit::Layout rows = [] {
+        ConversionKit::Layout l;
+        l.add(kTop);
+        for (int g = 0; g < 2; ++g) {
+            l.add(kHeadings[g]);
+            for (int i = 0; i < kSitesPerGroup; ++i)
+                l.repeat(kSiteRow, kSitesPerGroup * g + i + 1, g * kGroupStep, i * kSiteStep);
+        }
+        l.add(kButtons);
+        return l;
+    }();
+    return rows;
+}
+
+// A plain frame of shape, for the table's outline and its dividing line.
+QFrame* plainFrame(QFrame::Shape shape) {
+    auto* frame = new QFrame;
+    frame->setFrameShape(shape);
+    frame->setFrameShadow(QFrame::Plain);
+    return frame;
+}
+} // namespace
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     setObjectName(QStringLiteral("frmSialoAll"));
@@ -32,65 +89,25 @@ frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     WindowKit::makeFixedWindow(this, 7800, 5280);
     WindowKit::useClassicColours(this);
 
-    auto* title = ControlKit::makeLabel(this, QStringLiteral("lblTitle"),
-                                        QStringLiteral("Sialo Conversion Table"), 0, 120, 7800, 300);
-    title->setFont(ControlKit::pointFont(9.75, true));
-    title->setAlignment(Qt::AlignCenter);
-    lblVisit_ = ControlKit::makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Visit"), 2400, 480,
-                                      3000, 300);
-    lblVisit_->setFont(ControlKit::pointFont(9.75, false));
-    lblVisit_->setAlignment(Qt::AlignCenter);
-    UpDown_ = new SpinArrows(this, Qt::Horizontal);
+    UpDown_ = new SpinArrows(nullptr, Qt::Horizontal);
     UpDown_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
-    UpDown_->setObjectName(QStringLiteral("UpDown"));
-    UpDown_->setToolTip(QStringLiteral("Move to Next Visit"));
-    UpDown_->setGeometry(twRect(5460, 450, 600, 360));
+    const ControlKit::Form form(this, controls().rows(),
+                                {{QStringLiteral("UpDown"), UpDown_},
+                                 {QStringLiteral("Frame1"), plainFrame(QFrame::Box)},
+                                 {QStringLiteral("Line1"), plainFrame(QFrame::VLine)}});
     connect(UpDown_, &SpinArrows::change, this, &frmSialoAll::UpDown_Change);
-
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(twRect(240, 960, 2 * kHalf, 3480));
-    auto* divider = new QFrame(frame);
-    divider->setObjectName(QStringLiteral("Line1"));
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setGeometry(twRect(kHalf - 15, 0, 30, 3480));
-
-    for (int g = 0; g < 2; ++g) {
-        const int x0 = g * kHalf;
-        const struct {
-            const char* text;
-            int left, width;
-        } headings[4] = {{"Site", 120, 600}, {"Score", 840, 780}, {"ul", 1740, 780}, {"um", 2640, 780}};
-        for (int i = 0; i < 4; ++i)
-            ConversionKit::makeHeading(frame, QStringLiteral("lblHeading_%1_%2").arg(g + 1).arg(i + 1),
-                                       QString::fromLatin1(headings[i].text), x0 + headings[i].left, 120,
-                                       headings[i].width, 240, true);
-        for (int i = 0; i < 9; ++i) {
-            const int s = 9 * g + i + 1;
-            const int top = kRowTop + i * kRowStep;
-            auto* box = new CodeBox(QString::number(s), frame);
-            box->setObjectName(QStringLiteral("txtooth_%1").arg(s));
-            box->setToolTip(QStringLiteral("Click for Individual Tooth Scores"));
-            box->setCursor(Qt::ArrowCursor); // a click on a site does nothing,
-            WindowKit::takesNoFocus(box);    // so it takes no focus either
-            box->setGeometry(twRect(x0 + 180, top, 480, kRowHeight));
-            txtooth_[s] = box;
-            txtscore_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtscore_%1").arg(s), x0 + 840, top,
-                                                   780, kRowHeight);
-            txtul_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtul_%1").arg(s), x0 + 1740, top, 780,
-                                                kRowHeight);
-            txtum_[s] = ConversionKit::makeCell(frame, QStringLiteral("txtum_%1").arg(s), x0 + 2640, top, 780,
-                                                kRowHeight);
-        }
+    lblVisit_ = form.get<QLabel>(QStringLiteral("lblVisit"));
+    for (int s = 1; s <= SialoSiteCount; ++s) {
+        txtooth_[s] = form.get<CodeBox>(QStringLiteral("txtooth_%1").arg(s));
+        txtooth_[s]->setCursor(Qt::ArrowCursor); // a click on a site does nothing,
+        WindowKit::takesNoFocus(txtooth_[s]);    // so it takes no focus either
+        txtscore_[s] = form.get<QLabel>(QStringLiteral("txtscore_%1").arg(s));
+        txtul_[s] = form.get<QLabel>(QStringLiteral("txtul_%1").arg(s));
+        txtum_[s] = form.get<QLabel>(QStringLiteral("txtum_%1").arg(s));
     }
-
-    auto* print = ControlKit::makeButton(this, QStringLiteral("Cmdprint"), QStringLiteral("Print"),
-                                         QStringLiteral("Print uL/um Conversions"), 1920, 4680, 1080, 400);
-    connect(print, &QPushButton::clicked, this, &frmSialoAll::Cmdprint_Click);
-    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Return to Menu"), 3360,
-                   QStringLiteral("cmdHelp"), QStringLiteral("Click for Help"), 4800, 4680);
+    connect(form.get<QPushButton>(QStringLiteral("Cmdprint")), &QPushButton::clicked, this,
+            &frmSialoAll::Cmdprint_Click);
+    wireDoneAndHelp(form, QStringLiteral("CmdDone"), QStringLiteral("cmdHelp"));
 
     // Load: the first visit, whatever visit the site view shows.
     v_ = 1;

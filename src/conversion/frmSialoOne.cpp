@@ -9,6 +9,24 @@
 
 #include <QLabel>
 
+namespace {
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The window's controls (twips): the site and visit across the top, the
+// score, µl and µm cells under their headings, Done and Help.
+const ControlKit::Control kControls[] = {
+    {"lblSite", Kind::Label, {120, 120, 6060, 300}, "", "", "", Face{9.75, true}, Qt::AlignCenter},
+    {"heading_1", Kind::Label, {1050, 600, 1200, 240}, "Score", "", "", Face{0, true}, Qt::AlignCenter},
+    {"heading_2", Kind::Label, {2490, 600, 1200, 240}, "ul", "", "", Face{0, true}, Qt::AlignCenter},
+    {"heading_3", Kind::Label, {3930, 600, 1200, 240}, "um", "", "", Face{0, true}, Qt::AlignCenter},
+    {"txtscore", Kind::Cell, {1050, 870, 1200, 330}, "", "", "", {}, Qt::AlignCenter},
+    {"txtul", Kind::Cell, {2490, 870, 1200, 330}, "", "", "", {}, Qt::AlignCenter},
+    {"txtum", Kind::Cell, {3930, 870, 1200, 330}, "", "", "", {}, Qt::AlignCenter},
+    {"CmdDone", Kind::Button, {1860, 1620, 1080, 400}, "Done", "Click When Done"},
+    {"CmdHelp", Kind::Button, {3360, 1620, 1080, 400}, "Help", "Show Conversion Help"},
+};
+} // namespace
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     setObjectName(QStringLiteral("frmSialoOne"));
@@ -18,19 +36,12 @@ frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     WindowKit::makeFixedWindow(this, 6300, 2280);
     WindowKit::useClassicColours(this);
 
-    lblSite_ = ControlKit::makeLabel(this, QStringLiteral("lblSite"), QString(), 120, 120, 6060, 300);
-    lblSite_->setAlignment(Qt::AlignCenter);
-    lblSite_->setFont(ControlKit::pointFont(9.75, true));
-    const char* const headings[3] = {"Score", "ul", "um"};
-    for (int i = 0; i < 3; ++i)
-        ConversionKit::makeHeading(this, QStringLiteral("heading_%1").arg(i + 1),
-                                   QString::fromLatin1(headings[i]), 1050 + 1440 * i, 600, 1200, 240, true);
-    txtscore_ = ConversionKit::makeCell(this, QStringLiteral("txtscore"), 1050, 870, 1200, 330);
-    txtul_ = ConversionKit::makeCell(this, QStringLiteral("txtul"), 2490, 870, 1200, 330);
-    txtum_ = ConversionKit::makeCell(this, QStringLiteral("txtum"), 3930, 870, 1200, 330);
-
-    addDoneAndHelp(QStringLiteral("CmdDone"), QStringLiteral("Click When Done"), 1860,
-                   QStringLiteral("CmdHelp"), QStringLiteral("Show Conversion Help"), 3360, 1620);
+    const ControlKit::Form form(this, kControls);
+    lblSite_ = form.get<QLabel>(QStringLiteral("lblSite"));
+    txtscore_ = form.get<QLabel>(QStringLiteral("txtscore"));
+    txtul_ = form.get<QLabel>(QStringLiteral("txtul"));
+    txtum_ = form.get<QLabel>(QStringLiteral("txtum"));
+    wireDoneAndHelp(form, QStringLiteral("CmdDone"), QStringLiteral("CmdHelp"));
 
     WindowKit::centre(this);
 }

@@ -12,43 +12,84 @@
 #include <QLabel>
 #include <QPainter>
 
-using WindowKit::twRect;
-
 namespace {
-constexpr int kBoxWidth = 1860;
-constexpr int kBoxHeight = 840;
+using ControlKit::Face;
+using ControlKit::Kind;
 
-struct SiteBox {
-    int left, top;                      // the site's box
-    int numberLeft, numberTop;          // the site's number inside the crown
-    int lineX1, lineY1, lineX2, lineY2; // grey line from the box towards the crown
+// The window's controls (twips), in the order they are made. The grey lines
+// run from the site boxes towards the crown, site by site, and lie under the
+// crown's outline.
+const ControlKit::Control kCrown[] = {
+    {"lblTooth", Kind::Label, {2100, 120, 2400, 300}, "", "", "", Face{9.75, true}, Qt::AlignCenter},
+    {"Line_1", Kind::Own, {1980, 1920, 315, 15}},
+    {"Line_2", Kind::Own, {1980, 720, 735, 615}},
+    {"Line_3", Kind::Own, {3900, 720, 735, 615}},
+    {"Line_4", Kind::Own, {4320, 1920, 315, 15}},
+    {"Line_5", Kind::Own, {3900, 2520, 735, 615}},
+    {"Line_6", Kind::Own, {1980, 2520, 735, 615}},
+    {"Shape1", Kind::Oval, {2280, 1140, 2040, 1560}},
+    {"crowncaption", Kind::Label, {2580, 1800, 1440, 240}, "Tooth Crown ", "", "", {}, Qt::AlignCenter},
 };
-// Sites in record order, placed around the crown like the sites of a tooth.
-constexpr SiteBox kSites[6] = {
-    {120, 1500, 2400, 1800, 1980, 1920, 2280, 1920},  // Facial: left middle
-    {120, 300, 2880, 1380, 1980, 720, 2700, 1320},    // Facial Mesial: upper left
-    {4620, 300, 3540, 1380, 4620, 720, 3900, 1320},   // Lingual Mesial: upper right
-    {4620, 1500, 4020, 1800, 4620, 1920, 4320, 1920}, // Lingual: right middle
-    {4620, 2700, 3540, 2220, 4620, 3120, 3900, 2520}, // Lingual Distal: lower right
-    {120, 2700, 2880, 2220, 1980, 3120, 2700, 2520},  // Facial Distal: lower left
+// The lines to the boxes at the upper right and the lower left rise from
+// left to right; the others fall or lie flat.
+constexpr bool kLineRises[SitesPerTooth] = {false, false, true, false, false, true};
+
+// Each site, in record order: its number inside the crown and its box around
+// it (the box's caption is the site's name): Facial left middle, Facial
+// Mesial upper left, Lingual Mesial upper right, Lingual right middle,
+// Lingual Distal lower right, Facial Distal lower left.
+const ControlKit::Control kSites[SitesPerTooth][2] = {
+    {{"sitenumber_1", Kind::Label, {2400, 1800, 180, 240}, "1", "", "", {}, Qt::AlignCenter},
+     {"Frame_1", Kind::Frame, {120, 1500, 1860, 840}}},
+    {{"sitenumber_2", Kind::Label, {2880, 1380, 180, 240}, "2", "", "", {}, Qt::AlignCenter},
+     {"Frame_2", Kind::Frame, {120, 300, 1860, 840}}},
+    {{"sitenumber_3", Kind::Label, {3540, 1380, 180, 240}, "3", "", "", {}, Qt::AlignCenter},
+     {"Frame_3", Kind::Frame, {4620, 300, 1860, 840}}},
+    {{"sitenumber_4", Kind::Label, {4020, 1800, 180, 240}, "4", "", "", {}, Qt::AlignCenter},
+     {"Frame_4", Kind::Frame, {4620, 1500, 1860, 840}}},
+    {{"sitenumber_5", Kind::Label, {3540, 2220, 180, 240}, "5", "", "", {}, Qt::AlignCenter},
+     {"Frame_5", Kind::Frame, {4620, 2700, 1860, 840}}},
+    {{"sitenumber_6", Kind::Label, {2880, 2220, 180, 240}, "6", "", "", {}, Qt::AlignCenter},
+     {"Frame_6", Kind::Frame, {120, 2700, 1860, 840}}},
+};
+// What each site's box holds, the same in every box ('%' is the site).
+const ControlKit::Control kSiteCells[] = {
+    {"heading_%_1", Kind::Label, {60, 240, 540, 220}, "Score", "", "Frame_%", {}, Qt::AlignCenter},
+    {"heading_%_2", Kind::Label, {660, 240, 540, 220}, "ul", "", "Frame_%", {}, Qt::AlignCenter},
+    {"heading_%_3", Kind::Label, {1260, 240, 540, 220}, "um", "", "Frame_%", {}, Qt::AlignCenter},
+    {"txtscore_%", Kind::Cell, {60, 480, 540, 285}, "", "", "Frame_%", {}, Qt::AlignCenter},
+    {"txtul_%", Kind::Cell, {660, 480, 540, 285}, "", "", "Frame_%", {}, Qt::AlignCenter},
+    {"txtum_%", Kind::Cell, {1260, 480, 540, 285}, "", "", "Frame_%", {}, Qt::AlignCenter},
+};
+const ControlKit::Control kButtons[] = {
+    {"cmdOK", Kind::Button, {2100, 3720, 1080, 400}, "Done", "Click to Return"},
+    {"cmdHelp", Kind::Button, {3420, 3720, 1080, 400}, "Help", "Show Conversion Help"},
 };
 
-// A thin grey straight line between two points (twips), ignoring the mouse.
+const ConversionKit::Layout& controls() {
+    static const ConversionKit::Layout rows = [] {
+        ConversionKit::Layout l;
+        l.add(kCrown);
+        for (int k = 1; k <= SitesPerTooth; ++k)
+            l.add(kSites[k - 1]).repeat(kSiteCells, k);
+        l.add(kButtons);
+        return l;
+    }();
+    return rows;
+}
+
+// A thin grey straight line across its rectangle, from the top left to the
+// bottom right corner or, rising, from the bottom left to the top right;
+// ignoring the mouse.
 class GreyLine : public QWidget {
 public:
-    GreyLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        const QRect r =
-            twRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 15, std::abs(y2 - y1) + 15);
-        setGeometry(r);
-        falling_ = (x2 - x1) * (y2 - y1) >= 0;
-    }
+    explicit GreyLine(bool rising) : rising_(rising) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    bool falling_ = true;
+    bool rising_ = false;
 };
 } // namespace
 
@@ -56,12 +97,11 @@ void GreyLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::gray, 1));
-    if (falling_)
-        p.drawLine(QPointF(0.5, 0.5), QPointF(width() - 0.5, height() - 0.5));
-    else
+    if (rising_)
         p.drawLine(QPointF(0.5, height() - 0.5), QPointF(width() - 0.5, 0.5));
+    else
+        p.drawLine(QPointF(0.5, 0.5), QPointF(width() - 0.5, height() - 0.5));
 }
-
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     setObjectName(QStringLiteral("frmToothView"));
@@ -71,45 +111,30 @@ frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     WindowKit::makeFixedWindow(this, 6600, 4260);
     WindowKit::useClassicColours(this);
 
-    lblTooth_ = ControlKit::makeLabel(this, QStringLiteral("lblTooth"), QString(), 2100, 120, 2400, 300);
-    lblTooth_->setAlignment(Qt::AlignCenter);
-    lblTooth_->setFont(ControlKit::pointFont(9.75, true));
-
-    for (const SiteBox& b : kSites)
-        new GreyLine(this, b.lineX1, b.lineY1, b.lineX2, b.lineY2);
-    auto* crown = new OvalShape(this);
-    crown->setObjectName(QStringLiteral("Shape1"));
-    crown->setGeometry(twRect(2280, 1140, 2040, 1560));
-    auto* crownCaption = ControlKit::makeLabel(this, QStringLiteral("crowncaption"),
-                                               QStringLiteral("Tooth Crown "), 2580, 1800, 1440, 240);
-    crownCaption->setAlignment(Qt::AlignCenter);
-    crownCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    for (int k = 1; k <= SitesPerTooth; ++k) {
-        const SiteBox& b = kSites[k - 1];
-        auto* number = ControlKit::makeLabel(this, QStringLiteral("sitenumber_%1").arg(k), QString::number(k),
-                                             b.numberLeft, b.numberTop, 180, 240);
-        number->setAlignment(Qt::AlignCenter);
-        number->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-        auto* box = new QGroupBox(PerioSiteName(k), this);
-        box->setObjectName(QStringLiteral("Frame_%1").arg(k));
-        box->setGeometry(twRect(b.left, b.top, kBoxWidth, kBoxHeight));
-        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid gray; margin-top: 0.6em; }"
-                                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));
-        const char* const headings[3] = {"Score", "ul", "um"};
-        for (int i = 0; i < 3; ++i)
-            ConversionKit::makeHeading(box, QStringLiteral("heading_%1_%2").arg(k).arg(i + 1),
-                                       QString::fromLatin1(headings[i]), 60 + 600 * i, 240, 540, 220, false);
-        txtscore_[k] = ConversionKit::makeCell(box, QStringLiteral("txtscore_%1").arg(k), 60, 480, 540, 285);
-        txtul_[k] = ConversionKit::makeCell(box, QStringLiteral("txtul_%1").arg(k), 660, 480, 540, 285);
-        txtum_[k] = ConversionKit::makeCell(box, QStringLiteral("txtum_%1").arg(k), 1260, 480, 540, 285);
-    }
-
-    addDoneAndHelp(QStringLiteral("cmdOK"), QStringLiteral("Click to Return"), 2100,
-                   QStringLiteral("cmdHelp"), QStringLiteral("Show Conversion Help"), 3420, 3720);
+    QHash<QString, QWidget*> lines;
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        lines.insert(QStringLiteral("Line_%1").arg(k), new GreyLine(kLineRises[k - 1]));
+    const ControlKit::Form form(this, controls().rows(), lines);
+    lblTooth_ = form.get<QLabel>(QStringLiteral("lblTooth"));
+    // The crown's captions let a click through to the window's background.
+    form.get(QStringLiteral("crowncaption"))->setAttribute(Qt::WA_TransparentForMouseEvents);
+    wireSites(form);
+    wireDoneAndHelp(form, QStringLiteral("cmdOK"), QStringLiteral("cmdHelp"));
 
     WindowKit::centre(this);
+}
+
+void frmToothView::wireSites(const ControlKit::Form& form) {
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        form.get(QStringLiteral("sitenumber_%1").arg(k))->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* box = form.get<QGroupBox>(QStringLiteral("Frame_%1").arg(k));
+        box->setTitle(PerioSiteName(k));
+        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid gray; margin-top: 0.6em; }"
+                                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));
+        txtscore_[k] = form.get<QLabel>(QStringLiteral("txtscore_%1").arg(k));
+        txtul_[k] = form.get<QLabel>(QStringLiteral("txtul_%1").arg(k));
+        txtum_[k] = form.get<QLabel>(QStringLiteral("txtum_%1").arg(k));
+    }
 }
 
 void frmToothView::LoadTooth(int tooth, int visit) {

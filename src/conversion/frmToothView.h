@@ -5,6 +5,9 @@
 #include <array>
 
 class QLabel;
+namespace ControlKit {
+class Form;
+}
 
 // One tooth at one perio visit: each of the six sites' stored score with its
 // volume in µL and thickness in µm, placed around a drawing of the crown.
@@ -19,6 +22,8 @@ public:
     void LoadTooth(int tooth, int visit);
 
 private:
+    void wireSites(const ControlKit::Form& form);
+
     std::array<QLabel*, 7> txtscore_{};
     std::array<QLabel*, 7> txtul_{};
     std::array<QLabel*, 7> txtum_{};

@@ -18,20 +18,92 @@
 #include <QLabel>
 #include <QPushButton>
 
-using WindowKit::twRect;
-
 namespace {
-constexpr int kGroupWidth = 2280;
-constexpr int kGroupStep = 2400;
-constexpr int kFirstRowTop = 1500;
-constexpr int kRowStep = 360;
-constexpr int kRowHeight = 300;
+using ControlKit::Face;
+using ControlKit::Kind;
 
-int groupLeft(int quadrant) {
-    return 180 + (quadrant - 1) * kGroupStep;
+// The window's controls (twips), in the order they are made: the title, the
+// visit with its arrows, then quadrant by quadrant from left to right its
+// headings (after the first set apart from the quadrant before by a grey
+// line) and its eight tooth rows, then the legend and the buttons.
+const ControlKit::Control kTop[] = {
+    {"Label1", Kind::Label, {0, 120, 9840, 300}, "Quorvatex Score Conversion Table", "", "", Face{9.75, true},
+     Qt::AlignCenter},
+    {"lbl_visit", Kind::Label, {3120, 480, 3600, 300}, "Visit", "", "", Face{9.75, true}, Qt::AlignCenter},
+    {"UpDown", Kind::Own, {6780, 450, 600, 360}, "", "Move to Next Visit"},
+};
+const ControlKit::Control kQuadrantI[] = {
+    {"lblQuadrant_1", Kind::Label, {180, 900, 2280, 255}, "Q I", "", "", Face{0, true}, Qt::AlignCenter},
+    {"lblHeading_1_1", Kind::Label, {180, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_1_2", Kind::Label, {750, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_1_3", Kind::Label, {1320, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_1_4", Kind::Label, {1980, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
+};
+const ControlKit::Control kQuadrantII[] = {
+    {"lblQuadrant_2", Kind::Label, {2580, 900, 2280, 255}, "Q II", "", "", Face{0, true}, Qt::AlignCenter},
+    {"lblHeading_2_1", Kind::Label, {2580, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_2_2", Kind::Label, {3150, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_2_3", Kind::Label, {3720, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_2_4", Kind::Label, {4380, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
+    {"Line_1", Kind::Own, {2505, 900, 30, 3480}},
+};
+const ControlKit::Control kQuadrantIII[] = {
+    {"lblQuadrant_3", Kind::Label, {4980, 900, 2280, 255}, "Q III", "", "", Face{0, true}, Qt::AlignCenter},
+    {"lblHeading_3_1", Kind::Label, {4980, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_3_2", Kind::Label, {5550, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_3_3", Kind::Label, {6120, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_3_4", Kind::Label, {6780, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
+    {"Line_2", Kind::Own, {4905, 900, 30, 3480}},
+};
+const ControlKit::Control kQuadrantIV[] = {
+    {"lblQuadrant_4", Kind::Label, {7380, 900, 2280, 255}, "Q IV", "", "", Face{0, true}, Qt::AlignCenter},
+    {"lblHeading_4_1", Kind::Label, {7380, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_4_2", Kind::Label, {7950, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_4_3", Kind::Label, {8520, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_4_4", Kind::Label, {9180, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
+    {"Line_3", Kind::Own, {7305, 900, 30, 3480}},
+};
+const std::span<const ControlKit::Control> kQuadrants[] = {kQuadrantI, kQuadrantII, kQuadrantIII,
+                                                           kQuadrantIV};
+// The row of the tooth at position 1 of quadrant I ('%' is the tooth in the
+// names, its position in the box's caption): the rows of a quadrant stand
+// kToothStep apart, each quadrant's column kQuadrantStep to the right of the
+// one before.
+const ControlKit::Control kToothRow[] = {
+    {"txtooth_%", Kind::Box, {240, 1500, 420, 300}, "%", "Click for Individual Tooth Scores"},
+    {"txtscore_%", Kind::Cell, {750, 1500, 540, 300}, "", "", "", {}, Qt::AlignCenter},
+    {"txtul_%", Kind::Cell, {1320, 1500, 630, 300}, "", "", "", {}, Qt::AlignCenter},
+    {"txtum_%", Kind::Cell, {1980, 1500, 480, 300}, "", "", "", {}, Qt::AlignCenter},
+};
+constexpr int kToothStep = 360;
+constexpr int kQuadrantStep = 2400;
+const ControlKit::Control kBottom[] = {
+    {"Label17", Kind::Label, {240, 4500, 3600, 255}, "*** Exceeds Standard Curve"},
+    {"Cmdprint", Kind::Button, {3000, 4920, 1080, 400}, "Print", "Print uL/um Conversions"},
+    {"Cmdok", Kind::Button, {4380, 4920, 1080, 400}, "Done", "Return to Menu"},
+    {"cmdHelp", Kind::Button, {5760, 4920, 1080, 400}, "Help", "Click for Help"},
+};
+
+const ConversionKit::Layout& controls() {
+    static const ConversionKit::Layout rows = [] {
+        ConversionKit::Layout l;
+        l.add(kTop);
+        for (int q = 1; q <= 4; ++q) {
+            l.add(kQuadrants[q - 1]);
+            for (int n = 1; n <= TeethPerQuadrant; ++n)
+                l.repeat(kToothRow, ToothAt(q, n), (q - 1) * kQuadrantStep, (n - 1) * kToothStep, n);
+        }
+        l.add(kBottom);
+        return l;
+    }();
+    return rows;
+}
+
+// The plain grey line that sets a quadrant apart from the one before.
+LineShape* quadrantLine() {
+    return new LineShape(nullptr, QPen(QColor(128, 128, 128), 1, Qt::SolidLine));
 }
 } // namespace
-
 
 frmVolume::frmVolume() {
     setObjectName(QStringLiteral("frmVolume"));
@@ -41,94 +113,42 @@ frmVolume::frmVolume() {
     WindowKit::makeFixedWindow(this, 9840, 5520);
     WindowKit::useClassicColours(this);
 
-    auto* title =
-        ControlKit::makeLabel(this, QStringLiteral("Label1"),
-                              QStringLiteral("Quorvatex Score Conversion Table"), 0, 120, 9840, 300);
-    title->setFont(ControlKit::pointFont(9.75, true));
-    title->setAlignment(Qt::AlignCenter);
-    lbl_visit_ = ControlKit::makeLabel(this, QStringLiteral("lbl_visit"), QStringLiteral("Visit"), 3120, 480,
-                                       3600, 300);
-    lbl_visit_->setFont(ControlKit::pointFont(9.75, true));
-    lbl_visit_->setAlignment(Qt::AlignCenter);
-    UpDown_ = new SpinArrows(this, Qt::Horizontal);
+    UpDown_ = new SpinArrows(nullptr, Qt::Horizontal);
     UpDown_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
-    UpDown_->setObjectName(QStringLiteral("UpDown"));
-    UpDown_->setToolTip(QStringLiteral("Move to Next Visit"));
-    UpDown_->setGeometry(twRect(6780, 450, 600, 360));
+    QHash<QString, QWidget*> own = {{QStringLiteral("UpDown"), UpDown_}};
+    for (int line = 1; line <= 3; ++line)
+        own.insert(QStringLiteral("Line_%1").arg(line), quadrantLine());
+    const ControlKit::Form form(this, controls().rows(), own);
     connect(UpDown_, &SpinArrows::change, this, &frmVolume::UpDown_Change);
-
-    static const char* const kQuadrants[4] = {"Q I", "Q II", "Q III", "Q IV"};
-    for (int q = 1; q <= 4; ++q) {
-        const int x0 = groupLeft(q);
-        ConversionKit::makeHeading(this, QStringLiteral("lblQuadrant_%1").arg(q),
-                                   QString::fromLatin1(kQuadrants[q - 1]), x0, 900, kGroupWidth, 255, true);
-        const struct {
-            const char* text;
-            int left, width;
-        } headings[4] = {
-            {"Tooth", 0, 540}, {"Score", 570, 540}, {"\u00b5l", 1140, 630}, {"\u00b5m", 1800, 480}};
-        for (int i = 0; i < 4; ++i)
-            ConversionKit::makeHeading(this, QStringLiteral("lblHeading_%1_%2").arg(q).arg(i + 1),
-                                       QString::fromUtf8(headings[i].text), x0 + headings[i].left, 1200,
-                                       headings[i].width, 255, false);
-        if (q > 1) {
-            // The quadrants are set apart by plain grey lines.
-            auto* line = new LineShape(this, QPen(QColor(128, 128, 128), 1, Qt::SolidLine));
-            line->setObjectName(QStringLiteral("Line_%1").arg(q - 1));
-            line->setGeometry(twRect(x0 - 75, 900, 30, 8 * kRowStep + 600));
-        }
-        for (int n = 1; n <= 8; ++n) {
-            const int t = ToothAt(q, n);
-            const int top = kFirstRowTop + (n - 1) * kRowStep;
-            auto* box = new CodeBox(QString::number(n), this);
-            box->setObjectName(QStringLiteral("txtooth_%1").arg(t));
-            box->setToolTip(QStringLiteral("Click for Individual Tooth Scores"));
-            box->setGeometry(twRect(x0 + 60, top, 420, kRowHeight));
-            connect(box, &CodeBox::clicked, this, [this, t] { txtooth_Click(t); });
-            txtooth_[t] = box;
-            txtscore_[t] = ConversionKit::makeCell(this, QStringLiteral("txtscore_%1").arg(t), x0 + 570, top,
-                                                   540, kRowHeight);
-            txtul_[t] = ConversionKit::makeCell(this, QStringLiteral("txtul_%1").arg(t), x0 + 1140, top, 630,
-                                                kRowHeight);
-            txtum_[t] = ConversionKit::makeCell(this, QStringLiteral("txtum_%1").arg(t), x0 + 1800, top, 480,
-                                                kRowHeight);
-        }
-    }
-
-    ControlKit::makeLabel(this, QStringLiteral("Label17"), QStringLiteral("*** Exceeds Standard Curve"), 240,
-                          4500, 3600, 255);
-
-    struct Button {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmVolume::*slot)();
-        int left;
-    };
-    const Button buttons[] = {
-        {"Cmdprint", "Print", "Print uL/um Conversions", &frmVolume::Cmdprint_Click, 3000},
-        {"Cmdok", "Done", "Return to Menu", &frmVolume::Cmdok_Click, 4380},
-        {"cmdHelp", "Help", "Click for Help", &frmVolume::cmdHelp_Click, 5760},
-    };
-    QPushButton* print = nullptr;
-    QPushButton* done = nullptr;
-    for (const Button& b : buttons) {
-        auto* button =
-            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                   QString::fromLatin1(b.tip), b.left, 4920, 1080, 400);
-        connect(button, &QPushButton::clicked, this, b.slot);
-        if (b.slot == &frmVolume::Cmdprint_Click)
-            print = button;
-        if (b.slot == &frmVolume::Cmdok_Click)
-            done = button;
-    }
-    print->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = print, .cancelButton = done});
+    lbl_visit_ = form.get<QLabel>(QStringLiteral("lbl_visit"));
+    wireTeeth(form);
+    wireButtons(form);
 
     // Load: the first visit, whatever visit the mouth view shows.
     v_ = 1;
     WindowKit::centre(this);
     DrawVisit();
+}
+
+void frmVolume::wireTeeth(const ControlKit::Form& form) {
+    for (int t = 1; t <= ToothCount; ++t) {
+        txtooth_[t] = form.get<CodeBox>(QStringLiteral("txtooth_%1").arg(t));
+        connect(txtooth_[t], &CodeBox::clicked, this, [this, t] { txtooth_Click(t); });
+        txtscore_[t] = form.get<QLabel>(QStringLiteral("txtscore_%1").arg(t));
+        txtul_[t] = form.get<QLabel>(QStringLiteral("txtul_%1").arg(t));
+        txtum_[t] = form.get<QLabel>(QStringLiteral("txtum_%1").arg(t));
+    }
+}
+
+void frmVolume::wireButtons(const ControlKit::Form& form) {
+    auto* print = form.get<QPushButton>(QStringLiteral("Cmdprint"));
+    auto* done = form.get<QPushButton>(QStringLiteral("Cmdok"));
+    connect(print, &QPushButton::clicked, this, &frmVolume::Cmdprint_Click);
+    connect(done, &QPushButton::clicked, this, &frmVolume::Cmdok_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
+            &frmVolume::cmdHelp_Click);
+    print->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = print, .cancelButton = done});
 }
 
 void frmVolume::DrawVisit() {

@@ -7,6 +7,9 @@
 class CodeBox;
 class QLabel;
 class SpinArrows;
+namespace ControlKit {
+class Form;
+}
 
 // The perio conversion view: every tooth's average score at one perio visit
 // with its volume in µL and thickness in µm, in four quadrant columns.
@@ -29,6 +32,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void wireTeeth(const ControlKit::Form& form);
+    void wireButtons(const ControlKit::Form& form);
+
     int v_ = 1;
     QLabel* lbl_visit_ = nullptr;
     SpinArrows* UpDown_ = nullptr;

@@ -94,6 +94,11 @@ QWidget* makeControl(const Control& c, QWidget* parent) {
         return new LineShape(parent);
     case Kind::Box:
         return new CodeBox(caption, parent);
+    case Kind::Cell: {
+        auto* cell = new QLabel(caption, parent);
+        cell->setFrameShape(QFrame::Box);
+        return cell;
+    }
     case Kind::Own:
         break;
     }
@@ -118,16 +123,26 @@ void dress(QWidget* w, const Control& c) {
 
 } // namespace
 
-Form::Form(QWidget* window, std::span<const Control> table) : window_(window), table_(table) {
+Form::Form(QWidget* window, std::span<const Control> table) : Form(window, table, {}) {}
+
+Form::Form(QWidget* window, std::span<const Control> table, const QHash<QString, QWidget*>& own)
+    : window_(window), table_(table) {
+    [[maybe_unused]] qsizetype placed = 0;
     for (const Control& c : table_) {
-        if (c.kind == Kind::Own)
+        if (c.kind == Kind::Own) {
+            if (QWidget* w = own.value(QString::fromLatin1(c.name))) {
+                placeControl(w, QString::fromLatin1(c.name));
+                ++placed;
+            }
             continue;
+        }
         QWidget* parent = *c.in ? controls_.value(QString::fromLatin1(c.in)) : window_;
         Q_ASSERT_X(parent, c.name, "a layout row stands in a control made before it");
         QWidget* w = makeControl(c, parent);
         dress(w, c);
         controls_.insert(QString::fromLatin1(c.name), w);
     }
+    Q_ASSERT_X(placed == own.size(), "ControlKit::Form", "a control made for a row the layout does not have");
 }
 
 const Control* Form::row(const QString& name) const {

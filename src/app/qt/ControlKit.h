@@ -39,6 +39,7 @@ enum class Kind {
     Line,   // LineShape (black, dotted)
     Box,    // CodeBox
     Own,    // made by the window itself and placed by Form::place
+    Cell,   // QLabel with a plain box border: a value cell, a framed picture
 };
 
 // A font of a layout row: the application's face at points (0 keeps the
@@ -71,6 +72,11 @@ class Form {
 public:
     Form() = default;
     Form(QWidget* window, std::span<const Control> table);
+    // The same, with controls the window made (without a parent) for Kind::Own
+    // rows, by row name: each is placed as the form comes to its row, so it
+    // keeps its place in the table's order (the Tab order, which control is
+    // drawn over which) and later rows can stand in it.
+    Form(QWidget* window, std::span<const Control> table, const QHash<QString, QWidget*>& own);
 
     // The control made (or placed) for the row named name; null when there is
     // none or it is not a T.

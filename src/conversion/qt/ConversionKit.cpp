@@ -1,27 +1,34 @@
 #include "conversion/qt/ConversionKit.h"
 
-#include "app/qt/ControlKit.h"
-#include "app/qt/WindowKit.h"
-
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace ConversionKit {
 
-QLabel* makeCell(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    QLabel* l = ControlKit::makeLabel(parent, name, QString(), left, top, width, height);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
+Layout& Layout::add(std::span<const ControlKit::Control> rows) {
+    rows_.insert(rows_.end(), rows.begin(), rows.end());
+    return *this;
 }
 
-QLabel* makeHeading(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                    int height, bool bold) {
-    QLabel* l = ControlKit::makeLabel(parent, name, text, left, top, width, height);
-    l->setAlignment(Qt::AlignCenter);
-    if (bold)
-        l->setFont(ControlKit::pointFont(l->font().pointSizeF(), true));
-    return l;
+Layout& Layout::repeat(std::span<const ControlKit::Control> block, int number, int dx, int dy,
+                       std::optional<int> shown) {
+    for (ControlKit::Control row : block) {
+        row.name = numbered(row.name, number);
+        row.in = numbered(row.in, number);
+        row.caption = numbered(row.caption, shown.value_or(number));
+        row.at.left += dx;
+        row.at.top += dy;
+        rows_.push_back(row);
+    }
+    return *this;
+}
+
+const char* Layout::numbered(const char* text, int number) {
+    QByteArray copy(text);
+    if (!copy.contains('%'))
+        return text;
+    texts_.push_back(copy.replace('%', QByteArray::number(number)));
+    return texts_.back().constData();
 }
 
 void setCells(QLabel* score, QLabel* volume, QLabel* thickness, const ConversionCells& cells) {

@@ -12,18 +12,14 @@ void ConversionWindow::Help_Click() {
     OpenHelp(helpPage_);
 }
 
-QPushButton* ConversionWindow::addDoneAndHelp(const QString& doneName, const QString& doneTip, int doneLeft,
-                                              const QString& helpName, const QString& helpTip, int helpLeft,
-                                              int top) {
-    auto* done =
-        ControlKit::makeButton(this, doneName, QStringLiteral("Done"), doneTip, doneLeft, top, 1080, 400);
-    done->setDefault(true);
-    connect(done, &QPushButton::clicked, this, &ConversionWindow::Done_Click);
-    auto* help =
-        ControlKit::makeButton(this, helpName, QStringLiteral("Help"), helpTip, helpLeft, top, 1080, 400);
-    connect(help, &QPushButton::clicked, this, &ConversionWindow::Help_Click);
-    WindowKit::declareKeys(this, {.defaultButton = done, .cancelButton = done});
-    return done;
+QPushButton* ConversionWindow::wireDoneAndHelp(const ControlKit::Form& form, const QString& done,
+                                               const QString& help) {
+    auto* doneButton = form.get<QPushButton>(done);
+    doneButton->setDefault(true);
+    connect(doneButton, &QPushButton::clicked, this, &ConversionWindow::Done_Click);
+    connect(form.get<QPushButton>(help), &QPushButton::clicked, this, &ConversionWindow::Help_Click);
+    WindowKit::declareKeys(this, {.defaultButton = doneButton, .cancelButton = doneButton});
+    return doneButton;
 }
 
 void ConversionWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -5,6 +5,9 @@
 
 class QMouseEvent;
 class QPushButton;
+namespace ControlKit {
+class Form;
+}
 
 // What the windows showing one conversion at a time (a tooth, a sialo site,
 // the sialo table of one visit) have in common: Done closes the window, Help
@@ -20,10 +23,9 @@ public:
 protected:
     explicit ConversionWindow(QString helpPage) : helpPage_(std::move(helpPage)) {}
 
-    // Makes the Done and Help buttons side by side on one row (placed in
-    // twips) and declares Done the default and cancel button; returns Done.
-    QPushButton* addDoneAndHelp(const QString& doneName, const QString& doneTip, int doneLeft,
-                                const QString& helpName, const QString& helpTip, int helpLeft, int top);
+    // Wires the Done and Help buttons of the window's layout, named done and
+    // help, and declares Done the default and cancel button; returns Done.
+    QPushButton* wireDoneAndHelp(const ControlKit::Form& form, const QString& done, const QString& help);
 
     void mouseReleaseEvent(QMouseEvent* event) override;
 
