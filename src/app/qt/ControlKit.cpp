@@ -106,7 +106,10 @@ void dress(QWidget* w, const Control& c) {
     if (*c.tip)
         w->setToolTip(QString::fromUtf8(c.tip));
     if (c.face)
-        w->setFont(pointFont(c.face->points > 0 ? c.face->points : w->font().pointSizeF(), c.face->bold));
+        w->setFont(pointFont(c.face->points > 0                 ? c.face->points
+                             : c.face->points == ApplicationSize ? QApplication::font().pointSizeF()
+                                                                 : w->font().pointSizeF(),
+                             c.face->bold));
     if (c.align) {
         if (auto* label = qobject_cast<QLabel*>(w))
             label->setAlignment(c.align);
@@ -118,12 +121,20 @@ void dress(QWidget* w, const Control& c) {
 
 } // namespace
 
-Form::Form(QWidget* window, std::span<const Control> table) : window_(window), table_(table) {
+Form::Form(QWidget* window, std::span<const Control> table) : Form(window, table, OwnMaker()) {}
+
+Form::Form(QWidget* window, std::span<const Control> table, const OwnMaker& makeOwn)
+    : window_(window), table_(table) {
     for (const Control& c : table_) {
-        if (c.kind == Kind::Own)
+        if (c.kind == Kind::Own && !makeOwn)
             continue;
         QWidget* parent = *c.in ? controls_.value(QString::fromLatin1(c.in)) : window_;
         Q_ASSERT_X(parent, c.name, "a layout row stands in a control made before it");
+        if (c.kind == Kind::Own) {
+            if (QWidget* own = makeOwn(c, parent))
+                placeControl(own, QString::fromLatin1(c.name));
+            continue;
+        }
         QWidget* w = makeControl(c, parent);
         dress(w, c);
         controls_.insert(QString::fromLatin1(c.name), w);
