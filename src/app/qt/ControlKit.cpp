@@ -110,6 +110,9 @@ void dress(QWidget* w, const Control& c) {
                              : c.face->points == ApplicationSize ? QApplication::font().pointSizeF()
                                                                  : w->font().pointSizeF(),
                              c.face->bold));
+    // A face of a family of its own replaces the application's.
+    if (c.face && *c.face->family)
+        w->setFont(familyFont(*c.face));
     if (c.align) {
         if (auto* label = qobject_cast<QLabel*>(w))
             label->setAlignment(c.align);
@@ -169,6 +172,13 @@ void Form::placeControl(QWidget* w, const QString& name) {
 QRect Form::rect(const QString& name) const {
     const Control* c = row(name);
     return c ? c->at.pixels() : QRect();
+}
+
+QFont familyFont(const Face& face) {
+    QFont f(QString::fromLatin1(face.family));
+    f.setPointSizeF(face.points);
+    f.setBold(face.bold);
+    return f;
 }
 
 } // namespace ControlKit

@@ -47,6 +47,9 @@ enum class Kind {
 struct Face {
     double points = 0;
     bool bold = false;
+    // A family of its own instead of the application's face, for a window
+    // whose design names one; such a face gives its points.
+    const char* family = "";
 };
 
 // One control of a window's layout: its name (the objectName), what it is,
@@ -116,6 +119,11 @@ QFont pointFont(double points, bool bold);
 // where its container has a font of another size (a plain button in a frame
 // whose bold title is smaller).
 inline constexpr double ApplicationSize = -1;
+
+// The font of a face that names its family: that family at the face's
+// points, bold or not, nothing else of it set (the rest comes from where the
+// control stands).
+QFont familyFont(const Face& face);
 
 } // namespace ControlKit
 
