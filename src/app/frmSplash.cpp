@@ -2,10 +2,10 @@
 
 #include "app/AppInfo.h"
 #include "app/qt/AccessibleKit.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -13,8 +13,33 @@
 #include <QPainterPath>
 #include <QStyle>
 
+using ControlKit::Face;
+using ControlKit::Kind;
 using WindowKit::tw;
 
+namespace {
+constexpr int kWidth = 7455, kHeight = 4710;
+constexpr Face kNameFace{19.5, true, "MS Sans Serif"};
+constexpr Face kVersionFace{13.5, false, "MS Sans Serif"};
+
+// The window's controls (twips): a sunken frame filling the window, in it
+// the picture at the left, the product name and the version centred beside
+// it, and the vendor notice along the bottom.
+const ControlKit::Control kControls[] = {
+    {"Frame1", Kind::Own, {60, 60, 7335, 4590}},
+    {"imgLogo", Kind::Label, {165, 165, 1200, 1200}, "", "", "Frame1"},
+    {"lblProductName", Kind::Label, {1455, 1605, 5715, 465}, "", "", "Frame1", kNameFace, Qt::AlignCenter},
+    {"lblVersion", Kind::Label, {1455, 2160, 5715, 315}, "", "", "Frame1", kVersionFace, Qt::AlignCenter},
+    {"lblCompany", Kind::Label, {165, 4005, 7005, 420}, "", "", "Frame1", {}, Qt::AlignCenter},
+};
+
+QWidget* makeFrame(const ControlKit::Control&, QWidget* window) {
+    auto* frame = new QFrame(window);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+} // namespace
 
 QPixmap LogoPicture(int size) {
     // A collection strip over a drop of fluid.
@@ -42,51 +67,19 @@ frmSplash::frmSplash() {
     // No title bar shows it: a screen reader names the window by the program.
     setAccessibleName(AppInfo::Title);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    setFixedSize(tw(7455), tw(4710));
+    setFixedSize(tw(kWidth), tw(kHeight));
     // The splash goes by itself; Escape does nothing.
     WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(tw(60), tw(60), tw(60), tw(60));
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(frame);
-
-    auto* body = new QVBoxLayout(frame);
-    auto* top = new QHBoxLayout;
-    auto* picture = new QLabel(frame);
-    picture->setObjectName(QStringLiteral("imgLogo"));
-    picture->setPixmap(LogoPicture(tw(1200)));
-    top->addWidget(picture, 0, Qt::AlignTop);
-
-    auto* titles = new QVBoxLayout;
-    auto* product = new QLabel(AppInfo::Title, frame);
-    product->setObjectName(QStringLiteral("lblProductName"));
-    QFont big(QStringLiteral("MS Sans Serif"));
-    big.setPointSizeF(19.5);
-    big.setBold(true);
-    product->setFont(big);
-    product->setAlignment(Qt::AlignCenter);
-    auto* version = new QLabel(QStringLiteral("Version %1.%2").arg(AppInfo::Major).arg(AppInfo::Minor), frame);
-    version->setObjectName(QStringLiteral("lblVersion"));
-    QFont mid(QStringLiteral("MS Sans Serif"));
-    mid.setPointSizeF(13.5);
-    version->setFont(mid);
-    version->setAlignment(Qt::AlignCenter);
-    titles->addStretch();
-    titles->addWidget(product);
-    titles->addWidget(version);
-    titles->addStretch();
-    top->addLayout(titles, 1);
-    body->addLayout(top, 1);
-
-    auto* notice = new QLabel(AppInfo::VendorNotice(), frame);
-    notice->setObjectName(QStringLiteral("lblCompany"));
+    const ControlKit::Form form(this, kControls, makeFrame);
+    form.get<QLabel>(QStringLiteral("imgLogo"))
+        ->setPixmap(LogoPicture(form.rect(QStringLiteral("imgLogo")).width()));
+    form.get<QLabel>(QStringLiteral("lblProductName"))->setText(AppInfo::Title);
+    form.get<QLabel>(QStringLiteral("lblVersion"))
+        ->setText(QStringLiteral("Version %1.%2").arg(AppInfo::Major).arg(AppInfo::Minor));
+    auto* notice = form.get<QLabel>(QStringLiteral("lblCompany"));
+    notice->setText(AppInfo::VendorNotice());
     notice->setWordWrap(true);
-    notice->setAlignment(Qt::AlignCenter);
-    body->addWidget(notice);
     WindowKit::centre(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/frmSplash.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 
@@ -11,9 +12,39 @@
 #include <QPushButton>
 #include <QStyle>
 
-using WindowKit::tw;
-using WindowKit::twRect;
+using ControlKit::Kind;
 
+namespace {
+constexpr int kWidth = 5865, kHeight = 3630;
+constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr char kWarning[] =
+    "Warning: this computer program is protected by copyright law and international treaties. "
+    "Unauthorized reproduction or distribution of this program, or any portion of it, may "
+    "result in severe civil and criminal penalties.";
+
+// The box's controls (twips): the picture, the title, version and vendor
+// notice beside it, an etched line (a grey line over a white one), the legal
+// warning and OK.
+const ControlKit::Control kControls[] = {
+    {"picIcon", Kind::Label, {240, 240, 540, 540}},
+    {"lblTitle", Kind::Label, {1050, 240, 4600, 480}},
+    {"lblVersion", Kind::Label, {1050, 780, 4600, 225}},
+    {"lblDescription", Kind::Label, {1050, 1125, 4600, 900}, "", "", "", {}, kTopLeft},
+    {"Line1", Kind::Own, {120, 2100, 5600, 15}},
+    {"Line2", Kind::Own, {120, 2115, 5600, 15}},
+    {"lblDisclaimer", Kind::Label, {240, 2250, 4100, 1200}, kWarning, "", "", {}, kTopLeft},
+    {"cmdOK", Kind::Button, {4500, 2625, 1215, 450}, "OK", "Return to Menu"},
+};
+
+// The two lines of the etched line: grey, then white just below it.
+QWidget* makeLine(const ControlKit::Control& row, QWidget* window) {
+    auto* line = new QFrame(window);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QLatin1String(row.name) == QLatin1String("Line1") ? QStringLiteral("color: #808080")
+                                                                          : QStringLiteral("color: #ffffff"));
+    return line;
+}
+} // namespace
 
 QString frmAbout::VersionLabel() {
     return QStringLiteral("   Quorvatex Professional Version ") + AppInfo::VersionText();
@@ -21,55 +52,21 @@ QString frmAbout::VersionLabel() {
 
 frmAbout::frmAbout() {
     setObjectName(QStringLiteral("frmAbout"));
-    WindowKit::makeFixedWindow(this, 5865, 3630);
+    WindowKit::makeFixedWindow(this, kWidth, kHeight);
     setModal(false);
 
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("picIcon"));
-    picture->setPixmap(LogoPicture(tw(540)));
-    picture->setGeometry(twRect(240, 240, 540, 540));
-
-    auto* title = new QLabel(QString(), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setWordWrap(true);
-    title->setGeometry(twRect(1050, 240, 4600, 480));
-
-    auto* version = new QLabel(VersionLabel(), this);
-    version->setObjectName(QStringLiteral("lblVersion"));
-    version->setGeometry(twRect(1050, 780, 4600, 225));
-
-    auto* notice = new QLabel(AppInfo::VendorNotice(), this);
-    notice->setObjectName(QStringLiteral("lblDescription"));
+    const ControlKit::Form form(this, kControls, makeLine);
+    form.get<QLabel>(QStringLiteral("picIcon"))
+        ->setPixmap(LogoPicture(form.rect(QStringLiteral("picIcon")).width()));
+    form.get<QLabel>(QStringLiteral("lblTitle"))->setWordWrap(true);
+    form.get<QLabel>(QStringLiteral("lblVersion"))->setText(VersionLabel());
+    auto* notice = form.get<QLabel>(QStringLiteral("lblDescription"));
+    notice->setText(AppInfo::VendorNotice());
     notice->setWordWrap(true);
-    notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    notice->setGeometry(twRect(1050, 1125, 4600, 900));
+    form.get<QLabel>(QStringLiteral("lblDisclaimer"))->setWordWrap(true);
 
-    // An etched line: a grey line over a white one.
-    auto* grey = new QFrame(this);
-    grey->setObjectName(QStringLiteral("Line1"));
-    grey->setFrameShape(QFrame::HLine);
-    grey->setStyleSheet(QStringLiteral("color: #808080"));
-    grey->setGeometry(twRect(120, 2100, 5600, 15));
-    auto* white = new QFrame(this);
-    white->setObjectName(QStringLiteral("Line2"));
-    white->setFrameShape(QFrame::HLine);
-    white->setStyleSheet(QStringLiteral("color: #ffffff"));
-    white->setGeometry(twRect(120, 2115, 5600, 15));
-
-    auto* warning = new QLabel(
-        QStringLiteral("Warning: this computer program is protected by copyright law and international treaties. "
-                       "Unauthorized reproduction or distribution of this program, or any portion of it, may "
-                       "result in severe civil and criminal penalties."),
-        this);
-    warning->setObjectName(QStringLiteral("lblDisclaimer"));
-    warning->setWordWrap(true);
-    warning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    warning->setGeometry(twRect(240, 2250, 4100, 1200));
-
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setToolTip(QStringLiteral("Return to Menu"));
-    ok->setGeometry(twRect(4500, 2625, 1215, 450));
+    auto* ok = form.get<QPushButton>(QStringLiteral("cmdOK"));
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     // OK is both the default and the cancel button.

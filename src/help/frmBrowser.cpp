@@ -1,6 +1,7 @@
 #include "help/frmBrowser.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 
@@ -11,35 +12,44 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+using ControlKit::Kind;
 using WindowKit::tw;
 
+namespace {
+constexpr int kWidth = 6540, kHeight = 7785;
+// Where the window stands on the screen: its top right area on a common one.
+constexpr int kLeft = 5300, kTop = 200;
+
+// The window's controls (twips): the buttons along the top, the browser
+// below them filling the rest less 50 twips at the right and the bottom.
+const ControlKit::Control kControls[] = {
+    {"cmdBack", Kind::Button, {60, 60, 555, 360}, "<<", "Goto Previous Page"},
+    {"cmdForward", Kind::Button, {660, 60, 555, 360}, ">>", "Goto Next Page"},
+    {"cmdHelp", Kind::Button, {5400, 60, 480, 360}, "", "Show Browser Help"},
+    {"cmdExit", Kind::Button, {5940, 60, 480, 360}, "", "Close Help"},
+    {"brwWebBrowser", Kind::Own, {0, 480, 6490, 7255}},
+};
+
+QWidget* makeBrowser(const ControlKit::Control&, QWidget* window) {
+    auto* browser = new QTextBrowser(window);
+    browser->setOpenExternalLinks(false);
+    return browser;
+}
+} // namespace
 
 frmBrowser::frmBrowser() {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Help Browser"));
-    WindowKit::makeFixedWindow(this, 6540, 7785);
+    WindowKit::makeFixedWindow(this, kWidth, kHeight);
 
-    auto* back = new QPushButton(QStringLiteral("<<"), this);
-    back->setObjectName(QStringLiteral("cmdBack"));
-    back->setToolTip(QStringLiteral("Goto Previous Page"));
-    back->setGeometry(WindowKit::twRect(60, 60, 555, 360));
-    auto* forward = new QPushButton(QStringLiteral(">>"), this);
-    forward->setObjectName(QStringLiteral("cmdForward"));
-    forward->setToolTip(QStringLiteral("Goto Next Page"));
-    forward->setGeometry(WindowKit::twRect(660, 60, 555, 360));
-    auto* help = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QString(), this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
-    help->setToolTip(QStringLiteral("Show Browser Help"));
-    help->setGeometry(WindowKit::twRect(5400, 60, 480, 360));
-    auto* exit = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
-    exit->setObjectName(QStringLiteral("cmdExit"));
-    exit->setToolTip(QStringLiteral("Close Help"));
-    exit->setGeometry(WindowKit::twRect(5940, 60, 480, 360));
-
-    brwWebBrowser_ = new QTextBrowser(this);
-    brwWebBrowser_->setObjectName(QStringLiteral("brwWebBrowser"));
-    brwWebBrowser_->setOpenExternalLinks(false);
-    brwWebBrowser_->move(0, tw(480));
+    form_ = ControlKit::Form(this, kControls, makeBrowser);
+    brwWebBrowser_ = form_.get<QTextBrowser>(QStringLiteral("brwWebBrowser"));
+    auto* back = form_.get<QPushButton>(QStringLiteral("cmdBack"));
+    auto* forward = form_.get<QPushButton>(QStringLiteral("cmdForward"));
+    auto* help = form_.get<QPushButton>(QStringLiteral("cmdHelp"));
+    auto* exit = form_.get<QPushButton>(QStringLiteral("cmdExit"));
+    help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     connect(back, &QPushButton::clicked, this, &frmBrowser::cmdBack_Click);
     connect(forward, &QPushButton::clicked, this, &frmBrowser::cmdForward_Click);
@@ -52,7 +62,7 @@ frmBrowser::frmBrowser() {
 }
 
 void frmBrowser::Form_Load() {
-    move(tw(5300), tw(200));
+    move(tw(kLeft), tw(kTop));
     show();
     const AppState& s = State();
     if (s.HelpPage.isEmpty())
@@ -69,7 +79,10 @@ void frmBrowser::Form_Load() {
 
 void frmBrowser::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    brwWebBrowser_->resize(width() - tw(50), height() - tw(480) - tw(50));
+    // The browser keeps its margins as the window grows.
+    if (brwWebBrowser_)
+        brwWebBrowser_->resize(form_.rect(QStringLiteral("brwWebBrowser")).size() + size() -
+                               QSize(tw(kWidth), tw(kHeight)));
 }
 
 void frmBrowser::cmdBack_Click() { brwWebBrowser_->backward(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/qt/ControlKit.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -26,5 +28,6 @@ private:
     // Moves the window to its place, shows it and opens HelpDir + HelpPage.
     void Form_Load();
 
-    QTextBrowser* brwWebBrowser_;
+    ControlKit::Form form_;
+    QTextBrowser* brwWebBrowser_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
@@ -42,6 +43,7 @@
 #include <QToolBar>
 
 using namespace platform;
+using ControlKit::Kind;
 using WindowKit::tw;
 
 namespace {
@@ -58,13 +60,24 @@ constexpr EnablingRow kEnabling[] = {
     {"Tables", false, true, true},
 };
 
+constexpr int kWidth = 5910, kHeight = 3255;
+// How far the summary's text stands in from its edges (twips).
+constexpr int kSummaryInset = 120;
+
+// The window's one placed control (twips): the summary, filling the area
+// between the toolbar and the status bar (where this platform's menu bar and
+// bars leave it); the window's layout gives it that area.
+const ControlKit::Control kControls[] = {
+    {"lblSummary", Kind::Label, {0, 705, 5910, 2280}, "", "", "", {}, Qt::AlignLeft | Qt::AlignTop},
+};
+
 } // namespace
 
 
 frmMain::frmMain() {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::Title);
-    WindowKit::makeFixedWindow(this, 5910, 3255, /*taskBar=*/true);
+    WindowKit::makeFixedWindow(this, kWidth, kHeight, /*taskBar=*/true);
     buildMenus();
     buildToolbar();
     // Escape never asks to end the program; the main window has no default
@@ -74,11 +87,9 @@ frmMain::frmMain() {
     // The middle of the window: who is open and where things stand,
     // read-only, kept up to date every second and whenever the window comes
     // back.
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("lblSummary"));
-    summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    summary_ = ControlKit::Form(this, kControls).get<QLabel>(QStringLiteral("lblSummary"));
     summary_->setTextFormat(Qt::PlainText);
-    summary_->setMargin(WindowKit::tw(120));
+    summary_->setMargin(tw(kSummaryInset));
     summary_->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(summary_);
     auto* timer = new QTimer(this);

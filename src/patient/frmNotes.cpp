@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/BarKit.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
@@ -40,6 +41,7 @@
 #include <vector>
 
 using namespace platform;
+using ControlKit::Kind;
 using WindowKit::tw;
 
 namespace {
@@ -89,23 +91,41 @@ LockState lockState(quint32 native) {
     return {};
 }
 
+constexpr int kWidth = 7185, kHeight = 4890;
+
+// The window's controls (twips): the area between the toolbar and the status
+// bar (where this platform's menu bar and bars leave it), and in it the notes
+// box, 240 in from the sides and 60 from the bars. The area's layout keeps
+// those margins whatever the bars take.
+const ControlKit::Control kControls[] = {
+    {"central", Kind::Own, {0, 705, 7185, 3930}},
+    {"RichTextBox", Kind::Own, {240, 60, 6705, 3810}, "", "", "central"},
+};
+
+QWidget* makeOwn(const ControlKit::Control& row, QWidget* in) {
+    if (QLatin1String(row.name) != QLatin1String("RichTextBox"))
+        return new QWidget(in);
+    auto* box = new QTextEdit(in);
+    box->setAcceptRichText(true);
+    return box;
+}
+
+// The margins that keep inner where it stands within outer (both in pixels,
+// inner in outer's own coordinates).
+QMargins marginsWithin(const QRect& outer, const QRect& inner) {
+    return {inner.left(), inner.top(), outer.width() - inner.x() - inner.width(),
+            outer.height() - inner.y() - inner.height()};
+}
+
 } // namespace
 
 
 frmNotes::frmNotes() {
     setObjectName(QStringLiteral("frmNotes"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Patient NotePad"));
-    WindowKit::makeFixedWindow(this, 7185, 4890);
+    WindowKit::makeFixedWindow(this, kWidth, kHeight);
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(tw(240), tw(60), tw(240), tw(60));
-    RichTextBox = new QTextEdit(central);
-    RichTextBox->setObjectName(QStringLiteral("RichTextBox"));
-    RichTextBox->setAcceptRichText(true);
-    layout->addWidget(RichTextBox);
-    setCentralWidget(central);
-
+    buildEditor();
     buildMenus();
     // Enter stays in the notes; Escape closes the window as its close box
     // does (with its question about saving).
@@ -126,6 +146,17 @@ frmNotes::frmNotes() {
     RichTextBox->setPlainText(NotesText::ForEditor(s.Patient.PatientNotes));
     savedText_ = RichTextBox->toPlainText();
     titlePanel_->setText(s.PatientFileTitle);
+}
+
+void frmNotes::buildEditor() {
+    const ControlKit::Form form(this, kControls, makeOwn);
+    RichTextBox = form.get<QTextEdit>(QStringLiteral("RichTextBox"));
+    QWidget* central = form.get(QStringLiteral("central"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(
+        marginsWithin(form.rect(QStringLiteral("central")), form.rect(QStringLiteral("RichTextBox"))));
+    layout->addWidget(RichTextBox);
+    setCentralWidget(central);
 }
 
 void frmNotes::buildMenus() {

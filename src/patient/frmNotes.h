@@ -57,6 +57,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The notes box in the area between the bars, at its place in the
+    // window's layout table.
+    void buildEditor();
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();

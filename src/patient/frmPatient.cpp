@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/StoredText.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/FocusLeave.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
@@ -30,18 +31,78 @@ using namespace platform;
 using WindowKit::tw;
 
 namespace {
-constexpr int kBoxLeft = 1860;
-constexpr int kRowHeight = 315;
+using ControlKit::Face;
+using ControlKit::Kind;
 
-QFont formFont(bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(bold);
-    return f;
-}
+constexpr int kWidth = 8010, kHeight = 5355;
+// The form's font is bold; its boxes and buttons are regular.
+constexpr Face kFormFace{8.25, true, "MS Sans Serif"};
+constexpr Face kPlain{8.25, false, "MS Sans Serif"};
+// Labels stand right-aligned in front of their boxes.
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+// The pictures of the buttons, in twips.
+constexpr int kPictureSize = 480;
 
-int rowTop(int row) {
-    return 240 + (row - 1) * 420;
+// The window's controls (twips), top to bottom: each box follows its label
+// (rows 420 apart), then the row of picture buttons (1200 wide, 240 between,
+// centred in the window).
+const ControlKit::Control kControls[] = {
+    {"lblnum", Kind::Label, {60, 240, 1740, 315}, "Patient Number:", "", "", {}, kRight},
+    {"txtnum", Kind::Edit, {1860, 240, 2000, 315}, "", "", "", kPlain},
+    {"lblfirst", Kind::Label, {60, 660, 1740, 315}, "First:", "", "", {}, kRight},
+    {"txtfirst", Kind::Edit, {1860, 660, 2520, 315}, "", "", "", kPlain},
+    {"lbllast", Kind::Label, {60, 1080, 1740, 315}, "Last Name:", "", "", {}, kRight},
+    {"txtlast", Kind::Edit, {1860, 1080, 2520, 315}, "", "", "", kPlain},
+    {"lbladdr", Kind::Label, {60, 1500, 1740, 315}, "Address:", "", "", {}, kRight},
+    {"txtaddr", Kind::Edit, {1860, 1500, 5820, 315}, "", "", "", kPlain},
+    {"lbl2addr", Kind::Label, {60, 1920, 1740, 315}, "2nd Address:", "", "", {}, kRight},
+    {"txt2addr", Kind::Edit, {1860, 1920, 5820, 315}, "", "", "", kPlain},
+    {"lblown", Kind::Label, {60, 2340, 1740, 315}, "Town:", "", "", {}, kRight},
+    {"txtown", Kind::Edit, {1860, 2340, 2520, 315}, "", "", "", kPlain},
+    {"lblstate", Kind::Label, {4440, 2340, 600, 315}, "State:", "", "", {}, kRight},
+    {"txtstate", Kind::Edit, {5100, 2340, 540, 315}, "", "", "", kPlain},
+    {"lblzip", Kind::Label, {5700, 2340, 480, 315}, "Zip:", "", "", {}, kRight},
+    {"txtzip", Kind::Edit, {6240, 2340, 1440, 315}, "", "Use Zip or Zip+4 Format", "", kPlain},
+    {"Line1", Kind::Own, {240, 2800, 7530, 30}},
+    {"lblhome", Kind::Label, {60, 2980, 1740, 315}, "Home Phone:", "", "", {}, kRight},
+    {"txthome", Kind::Edit, {1860, 2980, 1920, 315}, "", "Use (123) 456-7890 Format", "", kPlain},
+    {"lblbus", Kind::Label, {3840, 2980, 1200, 315}, "Bus Phone:", "", "", {}, kRight},
+    {"txtbus", Kind::Edit, {5100, 2980, 1920, 315}, "", "Use (123) 456-7890 Format", "", kPlain},
+    {"lbldoc", Kind::Label, {60, 3400, 1740, 315}, "Doctor's Name:", "", "", {}, kRight},
+    {"txtdoc", Kind::Edit, {1860, 3400, 3600, 315}, "", "", "", kPlain},
+    {"cmdok", Kind::Own, {1245, 3960, 1200, 900}, "Done", "Save and Return to Menu", "", kPlain},
+    {"cmdcancel", Kind::Own, {2685, 3960, 1200, 900}, "Cancel", "Return Without Saving", "", kPlain},
+    {"cmdNotes", Kind::Own, {4125, 3960, 1200, 900}, "Notes", "Click for Patient Notes", "", kPlain},
+    {"cmdHelp", Kind::Own, {5565, 3960, 1200, 900}, "Help", "Show Patient Info Help", "", kPlain},
+};
+
+// The picture of each button.
+const std::pair<const char*, QStyle::StandardPixmap> kPictures[] = {
+    {"cmdok", QStyle::SP_DialogApplyButton},
+    {"cmdcancel", QStyle::SP_DialogCancelButton},
+    {"cmdNotes", QStyle::SP_FileDialogContentsView},
+    {"cmdHelp", QStyle::SP_DialogHelpButton},
+};
+
+// The window's own controls: the line between the address and the phones,
+// and the picture buttons.
+QWidget* makeOwn(const ControlKit::Control& row, QWidget* window) {
+    if (QLatin1String(row.name) == QLatin1String("Line1")) {
+        auto* line = new QFrame(window);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
+    auto* button = new QToolButton(window);
+    for (const auto& [name, picture] : kPictures)
+        if (QLatin1String(row.name) == QLatin1String(name))
+            button->setIcon(window->style()->standardIcon(picture));
+    button->setIconSize(QSize(tw(kPictureSize), tw(kPictureSize)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Like a command button, a click takes the focus, so the box being left
+    // is checked first.
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
 }
 } // namespace
 
@@ -54,64 +115,56 @@ frmPatient::frmPatient() {
     PatientBound::follow(this);
     PatientBound::guard(this, [this] { return settleInput(); });
     setWindowTitle(QStringLiteral("Patient Information"));
-    WindowKit::makeFixedWindow(this, 8010, 5355);
-    setFont(formFont(true));
+    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    setFont(ControlKit::familyFont(kFormFace));
     leave_ = new FocusLeave(this, [this](QWidget* box) { boxLeft(box); });
 
-    txtnum =
-        addBox(QStringLiteral("txtnum"), QStringLiteral("Patient Number:"), kBoxLeft, rowTop(1), 2000, 60);
-    txtfirst = addBox(QStringLiteral("txtfirst"), QStringLiteral("First:"), kBoxLeft, rowTop(2), 2520, 60);
-    txtlast = addBox(QStringLiteral("txtlast"), QStringLiteral("Last Name:"), kBoxLeft, rowTop(3), 2520, 60);
-    txtaddr = addBox(QStringLiteral("txtaddr"), QStringLiteral("Address:"), kBoxLeft, rowTop(4), 5820, 60);
-    txt2addr =
-        addBox(QStringLiteral("txt2addr"), QStringLiteral("2nd Address:"), kBoxLeft, rowTop(5), 5820, 60);
-    txtown = addBox(QStringLiteral("txtown"), QStringLiteral("Town:"), kBoxLeft, rowTop(6), 2520, 60);
-    txtstate = addBox(QStringLiteral("txtstate"), QStringLiteral("State:"), 5100, rowTop(6), 540, 4440);
-    txtzip = addBox(QStringLiteral("txtzip"), QStringLiteral("Zip:"), 6240, rowTop(6), 1440, 5700);
-    txtzip->setMaxLength(10);
-    txtzip->setToolTip(QStringLiteral("Use Zip or Zip+4 Format"));
-
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(WindowKit::twRect(240, 2800, 7530, 30));
-
-    txthome = addBox(QStringLiteral("txthome"), QStringLiteral("Home Phone:"), kBoxLeft, 2980, 1920, 60);
-    txtbus = addBox(QStringLiteral("txtbus"), QStringLiteral("Bus Phone:"), 5100, 2980, 1920, 3840);
-    for (QLineEdit* phone : {txthome, txtbus}) {
-        phone->setMaxLength(14);
-        phone->setToolTip(QStringLiteral("Use (123) 456-7890 Format"));
-    }
-    txtdoc = addBox(QStringLiteral("txtdoc"), QStringLiteral("Doctor's Name:"), kBoxLeft, 3400, 3600, 60);
-
-    // The button row: four buttons of 1200 twips with 240 between, centred.
-    const int left = (8010 - (4 * 1200 + 3 * 240)) / 2;
-    auto* ok = addButton(QStringLiteral("cmdok"), QStringLiteral("Done"),
-                         QStringLiteral("Save and Return to Menu"), left, QStyle::SP_DialogApplyButton);
-    connect(ok, &QToolButton::clicked, this, &frmPatient::cmdok_Click);
-    auto* cancel =
-        addButton(QStringLiteral("cmdcancel"), QStringLiteral("Cancel"),
-                  QStringLiteral("Return Without Saving"), left + 1440, QStyle::SP_DialogCancelButton);
-    connect(cancel, &QToolButton::clicked, this, &frmPatient::cmdcancel_Click);
-    auto* notes =
-        addButton(QStringLiteral("cmdNotes"), QStringLiteral("Notes"),
-                  QStringLiteral("Click for Patient Notes"), left + 2880, QStyle::SP_FileDialogContentsView);
-    connect(notes, &QToolButton::clicked, this, &frmPatient::cmdNotes_Click);
-    auto* help =
-        addButton(QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Show Patient Info Help"),
-                  left + 4320, QStyle::SP_DialogHelpButton);
-    connect(help, &QToolButton::clicked, this, &frmPatient::cmdHelp_Click);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmPatient::cmdHelp_Click);
-    // The first key typed goes to the patient number; Tab goes down the boxes
-    // as they read, then along the buttons.
-    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtnum});
+    const ControlKit::Form form(this, kControls, makeOwn);
+    wireBoxes(form);
+    wireButtons(form);
 
     // Load: the main window steps aside while the patient is edited.
     Navigator::hideMain();
     WindowKit::centre(this);
     if (!State().PatientOpen)
         newPatientStart_ = PatientCommands::NoPatientSnapshot(State());
+    loadBoxes();
+}
+
+void frmPatient::wireBoxes(const ControlKit::Form& form) {
+    const std::pair<QLineEdit**, const char*> boxes[] = {
+        {&txtnum, "txtnum"},     {&txtfirst, "txtfirst"}, {&txtlast, "txtlast"},   {&txtaddr, "txtaddr"},
+        {&txt2addr, "txt2addr"}, {&txtown, "txtown"},     {&txtstate, "txtstate"}, {&txtzip, "txtzip"},
+        {&txthome, "txthome"},   {&txtbus, "txtbus"},     {&txtdoc, "txtdoc"},
+    };
+    for (const auto& [member, name] : boxes) {
+        QLineEdit* box = form.get<QLineEdit>(QLatin1String(name));
+        *member = box;
+        leave_->watch(box);
+        // The box is named by its caption, for a screen reader.
+        form.get<QLabel>(QStringLiteral("lbl") + QLatin1String(name).mid(3))->setBuddy(box);
+    }
+    txtzip->setMaxLength(10);
+    txthome->setMaxLength(14);
+    txtbus->setMaxLength(14);
+}
+
+void frmPatient::wireButtons(const ControlKit::Form& form) {
+    auto* ok = form.get<QToolButton>(QStringLiteral("cmdok"));
+    auto* cancel = form.get<QToolButton>(QStringLiteral("cmdcancel"));
+    connect(ok, &QToolButton::clicked, this, &frmPatient::cmdok_Click);
+    connect(cancel, &QToolButton::clicked, this, &frmPatient::cmdcancel_Click);
+    connect(form.get<QToolButton>(QStringLiteral("cmdNotes")), &QToolButton::clicked, this,
+            &frmPatient::cmdNotes_Click);
+    connect(form.get<QToolButton>(QStringLiteral("cmdHelp")), &QToolButton::clicked, this,
+            &frmPatient::cmdHelp_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &frmPatient::cmdHelp_Click);
+    // The first key typed goes to the patient number; Tab goes down the boxes
+    // as they read, then along the buttons.
+    WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtnum});
+}
+
+void frmPatient::loadBoxes() {
     const PatientRecord& p = State().Patient;
     txtnum->setText(p.PatientNumber);
     txtfirst->setText(p.FirstName);
@@ -139,39 +192,6 @@ void frmPatient::prepareInformation(const QString& fileTitle) {
 void frmPatient::clearBoxes() {
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->clear();
-}
-
-QLineEdit* frmPatient::addBox(const QString& name, const QString& label, int left, int top, int width,
-                              int labelLeft) {
-    auto* caption = new QLabel(label, this);
-    caption->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption->setGeometry(WindowKit::twRect(labelLeft, top, left - 60 - labelLeft, kRowHeight));
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    box->setFont(formFont(false));
-    box->setGeometry(WindowKit::twRect(left, top, width, kRowHeight));
-    leave_->watch(box);
-    // The box is named by its caption, for a screen reader.
-    caption->setBuddy(box);
-    return box;
-}
-
-QToolButton* frmPatient::addButton(const QString& name, const QString& caption, const QString& tooltip,
-                                   int left, int icon) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(tooltip);
-    button->setFont(formFont(false));
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setIconSize(QSize(tw(480), tw(480)));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    // Like a command button, a click takes the focus, so the box being left
-    // is checked first.
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setGeometry(WindowKit::twRect(left, 3960, 1200, 900));
-    return button;
 }
 
 void frmPatient::boxLeft(QWidget* box) {

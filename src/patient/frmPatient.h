@@ -7,8 +7,10 @@
 #include <optional>
 
 class FocusLeave;
+namespace ControlKit {
+class Form;
+}
 class QLineEdit;
-class QToolButton;
 
 // The patient's demographics: typed for a new patient (New) or changed for an
 // open one (Information). Each box is tidied as the user leaves it.
@@ -49,10 +51,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A box with its right-aligned label between labelLeft and the box.
-    QLineEdit* addBox(const QString& name, const QString& label, int left, int top, int width, int labelLeft);
-    QToolButton* addButton(const QString& name, const QString& caption, const QString& tooltip, int left,
-                           int icon);
+    // Takes the boxes of the form, each watched as it is left and named by
+    // its label; and the buttons with their keys.
+    void wireBoxes(const ControlKit::Form& form);
+    void wireButtons(const ControlKit::Form& form);
+    // Fills the boxes from the record.
+    void loadBoxes();
     void setBoxText(QLineEdit* box, const QString& text);
     void properCase(QLineEdit* box);
     // Puts the focus back into a box whose entry was refused.

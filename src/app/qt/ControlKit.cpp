@@ -111,7 +111,13 @@ void dress(QWidget* w, const Control& c) {
     if (*c.tip)
         w->setToolTip(QString::fromUtf8(c.tip));
     if (c.face)
-        w->setFont(pointFont(c.face->points > 0 ? c.face->points : w->font().pointSizeF(), c.face->bold));
+        w->setFont(pointFont(c.face->points > 0                 ? c.face->points
+                             : c.face->points == ApplicationSize ? QApplication::font().pointSizeF()
+                                                                 : w->font().pointSizeF(),
+                             c.face->bold));
+    // A face of a family of its own replaces the application's.
+    if (c.face && *c.face->family)
+        w->setFont(familyFont(*c.face));
     if (c.align) {
         if (auto* label = qobject_cast<QLabel*>(w))
             label->setAlignment(c.align);
@@ -123,26 +129,31 @@ void dress(QWidget* w, const Control& c) {
 
 } // namespace
 
-Form::Form(QWidget* window, std::span<const Control> table) : Form(window, table, {}) {}
+Form::Form(QWidget* window, std::span<const Control> table) : Form(window, table, OwnMaker()) {}
 
 Form::Form(QWidget* window, std::span<const Control> table, const QHash<QString, QWidget*>& own)
+    : Form(window, table, [&own](const Control& c, QWidget*) { return own.value(QString::fromLatin1(c.name)); }) {
+    for ([[maybe_unused]] const QString& name : own.keys())
+        Q_ASSERT_X(controls_.value(name) == own.value(name), qPrintable(name),
+                   "a control made for a row the layout does not have");
+}
+
+Form::Form(QWidget* window, std::span<const Control> table, const OwnMaker& makeOwn)
     : window_(window), table_(table) {
-    [[maybe_unused]] qsizetype placed = 0;
     for (const Control& c : table_) {
-        if (c.kind == Kind::Own) {
-            if (QWidget* w = own.value(QString::fromLatin1(c.name))) {
-                placeControl(w, QString::fromLatin1(c.name));
-                ++placed;
-            }
+        if (c.kind == Kind::Own && !makeOwn)
             continue;
-        }
         QWidget* parent = *c.in ? controls_.value(QString::fromLatin1(c.in)) : window_;
         Q_ASSERT_X(parent, c.name, "a layout row stands in a control made before it");
+        if (c.kind == Kind::Own) {
+            if (QWidget* own = makeOwn(c, parent))
+                placeControl(own, QString::fromLatin1(c.name));
+            continue;
+        }
         QWidget* w = makeControl(c, parent);
         dress(w, c);
         controls_.insert(QString::fromLatin1(c.name), w);
     }
-    Q_ASSERT_X(placed == own.size(), "ControlKit::Form", "a control made for a row the layout does not have");
 }
 
 const Control* Form::row(const QString& name) const {
@@ -173,6 +184,13 @@ void Form::placeControl(QWidget* w, const QString& name) {
 QRect Form::rect(const QString& name) const {
     const Control* c = row(name);
     return c ? c->at.pixels() : QRect();
+}
+
+QFont familyFont(const Face& face) {
+    QFont f(QString::fromLatin1(face.family));
+    f.setPointSizeF(face.points);
+    f.setBold(face.bold);
+    return f;
 }
 
 } // namespace ControlKit

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -47,6 +48,9 @@ enum class Kind {
 struct Face {
     double points = 0;
     bool bold = false;
+    // A family of its own instead of the application's face, for a window
+    // whose design names one; such a face gives its points.
+    const char* family = "";
 };
 
 // One control of a window's layout: its name (the objectName), what it is,
@@ -72,10 +76,16 @@ class Form {
 public:
     Form() = default;
     Form(QWidget* window, std::span<const Control> table);
-    // The same, with controls the window made (without a parent) for Kind::Own
-    // rows, by row name: each is placed as the form comes to its row, so it
-    // keeps its place in the table's order (the Tab order, which control is
-    // drawn over which) and later rows can stand in it.
+    // Makes the control of a Kind::Own row within its container.
+    using OwnMaker = std::function<QWidget*(const Control& row, QWidget* container)>;
+    // A form whose Kind::Own rows are made by makeOwn as the table reaches
+    // them, so that the window's own controls keep their row's place in the
+    // Tab order and in the drawing order, and later rows can stand in them;
+    // each is placed as place() does. A row that makeOwn gives no control
+    // for is left to the window.
+    Form(QWidget* window, std::span<const Control> table, const OwnMaker& makeOwn);
+    // The same, with controls the window made beforehand (without a parent)
+    // for Kind::Own rows, by row name.
     Form(QWidget* window, std::span<const Control> table, const QHash<QString, QWidget*>& own);
 
     // The control made (or placed) for the row named name; null when there is
@@ -109,6 +119,16 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& captio
                      int left, int top, int width, int height);
 // A font of the application's face at a point size, bold or not.
 QFont pointFont(double points, bool bold);
+
+// Face::points for a control that keeps the application font's own size
+// where its container has a font of another size (a plain button in a frame
+// whose bold title is smaller).
+inline constexpr double ApplicationSize = -1;
+
+// The font of a face that names its family: that family at the face's
+// points, bold or not, nothing else of it set (the rest comes from where the
+// control stands).
+QFont familyFont(const Face& face);
 
 } // namespace ControlKit
 

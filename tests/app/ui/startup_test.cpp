@@ -1,10 +1,14 @@
 #include "app/AppFolders.h"
+#include "app/AppInfo.h"
+#include "app/frmSplash.h"
 #include "app/qt/Startup.h"
 #include "patient/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,6 +65,51 @@ private:
     QTemporaryDir dir_;
     std::vector<Saved> saved_;
 };
+
+// The splash's texts in their fonts, each whole within its place: the name
+// and the version beside the picture, one above the other, the vendor notice
+// below them, all inside the frame.
+TEST_F(StartupTest, TheSplashShowsItsTextsWholeInTheirFonts) {
+    auto* splash = WindowRegistry::instance().load<frmSplash>();
+    ASSERT_NE(splash, nullptr);
+    auto* frame = splash->findChild<QFrame*>(QStringLiteral("Frame1"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(splash->rect().contains(frame->geometry()));
+    const struct {
+        const char* name;
+        QString text;
+        double points;
+        bool bold;
+    } rows[] = {
+        {"lblProductName", QStringLiteral("Quorvatex Professional"), 19.5, true},
+        {"lblVersion", QStringLiteral("Version 3.0"), 13.5, false},
+        {"lblCompany", AppInfo::VendorNotice(), 0, false},
+    };
+    int above = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* label = frame->findChild<QLabel*>(QLatin1String(row.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), row.text);
+        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+        if (row.points > 0) {
+            EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif"));
+            EXPECT_DOUBLE_EQ(label->font().pointSizeF(), row.points);
+            EXPECT_EQ(label->font().bold(), row.bold);
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(row.text), label->width());
+            EXPECT_LE(label->fontMetrics().height(), label->height());
+        } else {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        }
+        EXPECT_TRUE(frame->contentsRect().contains(label->geometry()));
+        EXPECT_GE(label->y(), above);
+        above = label->geometry().bottom();
+    }
+    auto* logo = frame->findChild<QLabel*>(QStringLiteral("imgLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull());
+    EXPECT_EQ(logo->pixmap().size(), logo->size());
+}
 
 TEST_F(StartupTest, ShowsTheMainWindowAfterTheSplashWithAnEmptyRecord) {
     clock->stepMs = 1000;

@@ -1,3 +1,4 @@
+#include "app/qt/WindowKit.h"
 #include "help/frmAbout.h"
 #include "help/frmBrowser.h"
 #include "help/qt/HelpRule.h"
@@ -79,6 +80,24 @@ TEST_F(HelpTest, BrowserHelpNavigationAndMissingPages) {
     EXPECT_EQ(shown(), QStringLiteral("page 018.htm"));
     OpenHelp(QStringLiteral("031.htm"));
     EXPECT_TRUE(shown().contains(QStringLiteral("could not be found")));
+}
+
+TEST_F(HelpTest, ThePageFillsTheWindowBelowTheButtonsAsTheWindowGrows) {
+    OpenHelp(QStringLiteral("015.htm"));
+    frmBrowser* w = browser();
+    ASSERT_NE(w, nullptr);
+    QTextBrowser* page = w->browser();
+    // 480 twips from the top, 50 short of the right and the bottom (within
+    // a pixel of rounding the twips).
+    EXPECT_EQ(page->pos(), QPoint(0, WindowKit::tw(480)));
+    EXPECT_NEAR(w->width() - page->geometry().right() - 1, WindowKit::tw(50), 1);
+    EXPECT_NEAR(w->height() - page->geometry().bottom() - 1, WindowKit::tw(50), 1);
+    // A larger window: the page takes the growth, the margins stay.
+    const QSize before = page->size();
+    w->setFixedSize(w->size() + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_EQ(page->size(), before + QSize(40, 30));
+    EXPECT_EQ(page->pos(), QPoint(0, WindowKit::tw(480)));
 }
 
 TEST_F(HelpTest, AboutShowsTheVersionAndReturnsToTheMainWindow) {

@@ -1,7 +1,8 @@
 #include "app/qt/Navigator.h"
+#include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
-#include "patient/frmMain.h"
 #include "patient/PatientFile.h"
+#include "patient/frmMain.h"
 #include "patient/frmNotes.h"
 #include "support/UiFixture.h"
 
@@ -12,9 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolBar>
 
 using namespace platform;
 
@@ -81,6 +84,20 @@ TEST_F(NotesWindow, MenusToolbarAndStatusPanels) {
     EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("Panel3"))->text().isEmpty());
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Panel4"))->text(), QStringLiteral("CAPS"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Panel5"))->text(), QStringLiteral("NUM"));
+}
+
+TEST_F(NotesWindow, TheNotesBoxStands240TwipsInFromTheSidesAnd60FromTheBars) {
+    frmNotes* w = openNotes();
+    w->show();
+    QApplication::processEvents();
+    const QRect box(w->editor()->mapTo(w, QPoint(0, 0)), w->editor()->size());
+    const auto* toolbar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(toolbar, nullptr);
+    // Within a pixel of rounding the twips.
+    EXPECT_NEAR(box.left(), WindowKit::tw(240), 1);
+    EXPECT_NEAR(w->width() - box.right() - 1, WindowKit::tw(240), 1);
+    EXPECT_NEAR(box.top() - toolbar->geometry().bottom() - 1, WindowKit::tw(60), 1);
+    EXPECT_NEAR(w->statusBar()->geometry().top() - box.bottom() - 1, WindowKit::tw(60), 1);
 }
 
 TEST_F(NotesWindow, FormattedNotesComeBackAsTheSamePlainText) {

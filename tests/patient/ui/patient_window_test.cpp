@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +110,36 @@ TEST_F(PatientWindow, BoxesAndButtonsAsLaidOut) {
             continue;
         EXPECT_EQ(button->text(), QLatin1String(b.caption));
         EXPECT_EQ(button->toolTip(), QLatin1String(b.tooltip));
+    }
+}
+
+TEST_F(PatientWindow, LabelsNameTheirBoxesInTheFormsFonts) {
+    frmPatient* w = newPatient();
+    // The form's font is bold; its labels take it, its boxes and buttons are
+    // regular, all in the face the window's design names.
+    const auto expectFace = [](const QWidget* c, bool bold) {
+        EXPECT_EQ(c->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 8.25);
+        EXPECT_EQ(c->font().bold(), bold);
+    };
+    expectFace(w, true);
+    for (const char* name : {"txtnum", "txtfirst", "txtlast", "txtaddr", "txt2addr", "txtown", "txtstate",
+                             "txtzip", "txthome", "txtbus", "txtdoc"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* b = box(w, name);
+        auto* label = w->findChild<QLabel*>(QStringLiteral("lbl") + QLatin1String(name).mid(3));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->buddy(), b);
+        EXPECT_EQ(label->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+        // Right-aligned in front of its box, on the same row.
+        EXPECT_LT(label->geometry().right(), b->geometry().left());
+        EXPECT_EQ(label->geometry().top(), b->geometry().top());
+        expectFace(label, true);
+        expectFace(b, false);
+    }
+    for (QToolButton* button : w->findChildren<QToolButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        expectFace(button, false);
     }
 }
 
