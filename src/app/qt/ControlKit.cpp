@@ -118,12 +118,20 @@ void dress(QWidget* w, const Control& c) {
 
 } // namespace
 
-Form::Form(QWidget* window, std::span<const Control> table) : window_(window), table_(table) {
+Form::Form(QWidget* window, std::span<const Control> table) : Form(window, table, OwnMaker()) {}
+
+Form::Form(QWidget* window, std::span<const Control> table, const OwnMaker& makeOwn)
+    : window_(window), table_(table) {
     for (const Control& c : table_) {
-        if (c.kind == Kind::Own)
+        if (c.kind == Kind::Own && !makeOwn)
             continue;
         QWidget* parent = *c.in ? controls_.value(QString::fromLatin1(c.in)) : window_;
         Q_ASSERT_X(parent, c.name, "a layout row stands in a control made before it");
+        if (c.kind == Kind::Own) {
+            if (QWidget* own = makeOwn(c, parent))
+                placeControl(own, QString::fromLatin1(c.name));
+            continue;
+        }
         QWidget* w = makeControl(c, parent);
         dress(w, c);
         controls_.insert(QString::fromLatin1(c.name), w);

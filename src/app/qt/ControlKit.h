@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -71,6 +72,13 @@ class Form {
 public:
     Form() = default;
     Form(QWidget* window, std::span<const Control> table);
+    // Makes the control of a Kind::Own row within its container.
+    using OwnMaker = std::function<QWidget*(const Control& row, QWidget* container)>;
+    // A form whose Kind::Own rows are made by makeOwn as the table reaches
+    // them, so that the window's own controls keep their row's place in the
+    // Tab order and in the drawing order; each is placed as place() does. A
+    // row that makeOwn gives no control for is left to the window.
+    Form(QWidget* window, std::span<const Control> table, const OwnMaker& makeOwn);
 
     // The control made (or placed) for the row named name; null when there is
     // none or it is not a T.
