@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/AccessibleKit.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
@@ -25,10 +26,64 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <string_view>
+#include <utility>
+
 using WindowKit::tw;
 
 
 namespace {
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// How the window lays its controls out (twips): the chart and the row of
+// frames below it keep a margin around them and a gap between them; each
+// frame keeps the same margin around its buttons and the same gap between
+// them; the frames stand a wider gap apart. The chart keeps a margin of its
+// own inside its view.
+constexpr int kMarginTwips = 120;
+constexpr int kFrameGapTwips = 240;
+constexpr int kChartMarginSideTwips = 90;
+constexpr int kChartMarginTopTwips = 60;
+
+// Only the frames' titles are bold: the buttons in them have a plain font of
+// their own, or they would take the frame's bold.
+constexpr Face kBold{0, true};
+constexpr Face kPlain{0, false};
+
+// The window's controls: the chart above three frames of buttons. The window
+// lays them out (it opens maximised), so a row's width and height are the
+// least the layout gives its control (the spin control's are its size, the
+// chart's only a height), and the rows stand at 0, 0.
+// clang-format off
+const ControlKit::Control kControls[] = {
+    {"MSChart", Kind::Own, {0, 0, 0, 3000}},
+    {"Frame2", Kind::Frame, {}, "Available Perio Charts", "", "", kBold},
+    {"CmdAverage", Kind::Button, {0, 0, 1215, 420}, "Average", "Show Average Perio Chart", "Frame2", kPlain},
+    {"CmdPProgress", Kind::Button, {0, 0, 1215, 420}, "Progress", "Show Perio Progress Chart", "Frame2", kPlain},
+    {"CmdActual", Kind::Button, {0, 0, 1215, 420}, "Actual", "Show Actual Perio Chart", "Frame2", kPlain},
+    {"Frame3", Kind::Frame, {}, "Available Sialo Charts", "", "", kBold},
+    {"CmdSialo", Kind::Button, {0, 0, 1215, 420}, "Sialo", "Show Sialo Chart", "Frame3", kPlain},
+    {"CmdSProgress", Kind::Button, {0, 0, 1215, 420}, "Progress", "Show Sialo Progress Chart", "Frame3", kPlain},
+    {"Frame1", Kind::Frame, {}, "Options", "", "", kBold},
+    {"UpDown", Kind::Own, {0, 0, 300, 480}, "", "Goto Next Visit", "Frame1"},
+    {"Cmdprint", Kind::Button, {0, 0, 1215, 420}, "Print", "Click to Print Chart", "Frame1", kPlain},
+    {"Cmdview", Kind::Button, {0, 0, 1215, 420}, "View", "Click to View Data", "Frame1", kPlain},
+    {"Cmdone", Kind::Button, {0, 0, 1215, 420}, "Done", "Click When Done", "Frame1", kPlain},
+    {"CmdHelp", Kind::Button, {0, 0, 1215, 420}, "Help", "Show Chart Help", "Frame1", kPlain},
+};
+// clang-format on
+
+// The frames, left to right.
+constexpr const char* kFrames[] = {"Frame2", "Frame3", "Frame1"};
+
+// The window's own controls: the chart and the spin control.
+QWidget* makeOwn(const ControlKit::Control& row, QWidget* parent) {
+    if (row.name == std::string_view("MSChart"))
+        return new QChartView(new QChart(), parent);
+    return new SpinArrows(parent);
+}
 
 const QColor kChartBackground(255, 150, 120);
 constexpr double kScreenTitleSize = 14;
@@ -52,73 +107,17 @@ frmChartTabs::frmChartTabs() {
         setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 
-    auto* chart = new QChart();
-    MSChart = new QChartView(chart, this);
-    MSChart->setObjectName(QStringLiteral("MSChart"));
+    const ControlKit::Form form(this, kControls, makeOwn);
+    MSChart = form.get<QChartView>(QStringLiteral("MSChart"));
     MSChart->setRenderHint(QPainter::Antialiasing);
     MSChart->setBackgroundBrush(kChartBackground);
-    MSChart->setMinimumHeight(tw(3000));
-    chart->setMargins(QMargins(tw(90), tw(60), tw(90), tw(60)));
-
-    QFont plain = font();
-    plain.setBold(false);
-    QFont bold = plain;
-    bold.setBold(true);
-    auto frame = [&](const char* name, const char* caption) {
-        auto* f = new QGroupBox(QString::fromLatin1(caption), this);
-        f->setObjectName(QString::fromLatin1(name));
-        f->setFont(bold);
-        auto* row = new QHBoxLayout(f);
-        row->setContentsMargins(tw(120), tw(120), tw(120), tw(120));
-        row->setSpacing(tw(120));
-        return f;
-    };
-    auto button = [&](QGroupBox* f, const char* name, const char* caption, const char* tip,
-                      void (frmChartTabs::*handler)()) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), f);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setFont(plain);
-        b->setMinimumSize(tw(1215), tw(420));
-        f->layout()->addWidget(b);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-
-    Frame2 = frame("Frame2", "Available Perio Charts");
-    CmdAverage = button(Frame2, "CmdAverage", "Average", "Show Average Perio Chart", &frmChartTabs::CmdAverage_Click);
-    CmdAverage->setDefault(true);
-    button(Frame2, "CmdPProgress", "Progress", "Show Perio Progress Chart", &frmChartTabs::CmdPProgress_Click);
-    button(Frame2, "CmdActual", "Actual", "Show Actual Perio Chart", &frmChartTabs::CmdActual_Click);
-
-    Frame3 = frame("Frame3", "Available Sialo Charts");
-    button(Frame3, "CmdSialo", "Sialo", "Show Sialo Chart", &frmChartTabs::CmdSialo_Click);
-    button(Frame3, "CmdSProgress", "Progress", "Show Sialo Progress Chart", &frmChartTabs::CmdSProgress_Click);
-
-    Frame1 = frame("Frame1", "Options");
-    UpDown = new SpinArrows(Frame1);
-    UpDown->setObjectName(QStringLiteral("UpDown"));
-    UpDown->setToolTip(QStringLiteral("Goto Next Visit"));
-    UpDown->setFixedSize(tw(300), tw(480));
-    Frame1->layout()->addWidget(UpDown);
-    connect(UpDown, &SpinArrows::change, this, &frmChartTabs::UpDown_Change);
-    Cmdprint = button(Frame1, "Cmdprint", "Print", "Click to Print Chart", &frmChartTabs::Cmdprint_Click);
-    Cmdview = button(Frame1, "Cmdview", "View", "Click to View Data", &frmChartTabs::Cmdview_Click);
-    QPushButton* done = button(Frame1, "Cmdone", "Done", "Click When Done", &frmChartTabs::Cmdone_Click);
-    WindowKit::declareKeys(this, {.defaultButton = CmdAverage, .cancelButton = done});
-    button(Frame1, "CmdHelp", "Help", "Show Chart Help", &frmChartTabs::CmdHelp_Click);
-
-    auto* frames = new QHBoxLayout();
-    frames->setSpacing(tw(240));
-    frames->addWidget(Frame2);
-    frames->addWidget(Frame3);
-    frames->addWidget(Frame1);
-    frames->addStretch();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(tw(120), tw(120), tw(120), tw(120));
-    page->setSpacing(tw(120));
-    page->addWidget(MSChart, 1);
-    page->addLayout(frames);
+    chart()->setMargins(QMargins(tw(kChartMarginSideTwips), tw(kChartMarginTopTwips),
+                                 tw(kChartMarginSideTwips), tw(kChartMarginTopTwips)));
+    Frame1 = form.get<QGroupBox>(QStringLiteral("Frame1"));
+    Frame2 = form.get<QGroupBox>(QStringLiteral("Frame2"));
+    Frame3 = form.get<QGroupBox>(QStringLiteral("Frame3"));
+    layOut(form);
+    wireButtons(form);
 
     // Load: every chart starts at its first visit, tooth or site; nothing to
     // print or view until a chart is chosen; the chart is empty.
@@ -126,7 +125,59 @@ frmChartTabs::frmChartTabs() {
     Cmdprint->setEnabled(false);
     Cmdview->setEnabled(false);
     shown_ = EmptyChart();
-    ChartRenderer::Draw(chart, shown_, screenLook());
+    ChartRenderer::Draw(chart(), shown_, screenLook());
+}
+
+void frmChartTabs::layOut(const ControlKit::Form& form) {
+    MSChart->setMinimumHeight(form.rect(QStringLiteral("MSChart")).height());
+    for (const char* name : kFrames) {
+        auto* row = new QHBoxLayout(form.get(QLatin1String(name)));
+        row->setContentsMargins(tw(kMarginTwips), tw(kMarginTwips), tw(kMarginTwips), tw(kMarginTwips));
+        row->setSpacing(tw(kMarginTwips));
+    }
+    // Each frame holds its controls in the table's order, each at least as
+    // large as its row.
+    for (const ControlKit::Control& c : kControls) {
+        if (!*c.in)
+            continue;
+        QWidget* w = form.get(QLatin1String(c.name));
+        if (c.kind == Kind::Own)
+            w->setFixedSize(form.rect(QLatin1String(c.name)).size());
+        else
+            w->setMinimumSize(form.rect(QLatin1String(c.name)).size());
+        form.get(QLatin1String(c.in))->layout()->addWidget(w);
+    }
+    auto* frames = new QHBoxLayout();
+    frames->setSpacing(tw(kFrameGapTwips));
+    for (const char* name : kFrames)
+        frames->addWidget(form.get(QLatin1String(name)));
+    frames->addStretch();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(tw(kMarginTwips), tw(kMarginTwips), tw(kMarginTwips), tw(kMarginTwips));
+    page->setSpacing(tw(kMarginTwips));
+    page->addWidget(MSChart, 1);
+    page->addLayout(frames);
+}
+
+void frmChartTabs::wireButtons(const ControlKit::Form& form) {
+    using F = frmChartTabs;
+    const std::pair<const char*, void (F::*)()> handlers[] = {
+        {"CmdAverage", &F::CmdAverage_Click},     {"CmdPProgress", &F::CmdPProgress_Click},
+        {"CmdActual", &F::CmdActual_Click},       {"CmdSialo", &F::CmdSialo_Click},
+        {"CmdSProgress", &F::CmdSProgress_Click}, {"Cmdprint", &F::Cmdprint_Click},
+        {"Cmdview", &F::Cmdview_Click},           {"Cmdone", &F::Cmdone_Click},
+        {"CmdHelp", &F::CmdHelp_Click},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(form.get<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, handler);
+    UpDown = form.get<SpinArrows>(QStringLiteral("UpDown"));
+    connect(UpDown, &SpinArrows::change, this, &F::UpDown_Change);
+    CmdAverage = form.get<QPushButton>(QStringLiteral("CmdAverage"));
+    Cmdprint = form.get<QPushButton>(QStringLiteral("Cmdprint"));
+    Cmdview = form.get<QPushButton>(QStringLiteral("Cmdview"));
+    CmdAverage->setDefault(true);
+    WindowKit::declareKeys(
+        this, {.defaultButton = CmdAverage, .cancelButton = form.get<QPushButton>(QStringLiteral("Cmdone"))});
 }
 
 QChart* frmChartTabs::chart() const { return MSChart->chart(); }

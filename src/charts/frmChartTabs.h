@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+namespace ControlKit {
+class Form;
+}
 class QChart;
 class QChartView;
 class QGroupBox;
@@ -46,6 +49,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void layOut(const ControlKit::Form& form);
+    void wireButtons(const ControlKit::Form& form);
     void ShowChart(ChartType type);
     void Draw();
 

@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/SafeFile.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
@@ -18,101 +19,109 @@
 #include <QStyle>
 
 using WindowKit::tw;
-using WindowKit::twRect;
 
 namespace {
 const QString kErrorTitle = QStringLiteral("Quorvatex Professional Export Error");
-constexpr int kFrameWidth = 2655;
-constexpr int kBoxLeft = 240;
-constexpr int kBoxWidth = 2280;
-constexpr int kBoxHeight = 300;
-constexpr int kFirstBox = 360;
-constexpr int kBoxStep = 390;
-} // namespace
 
+using ControlKit::Kind;
+
+// The window's size, and the side of its picture, in twips.
+constexpr int kWidthTwips = 5880;
+constexpr int kHeightTwips = 3930;
+constexpr int kPictureTwips = 480;
+
+// The frames the option boxes stand in.
+constexpr const char* kPerio = "Perioframe";
+constexpr const char* kSialo = "Sialoframe";
+
+// The window's controls (twips): the two frames of options, each box a row
+// below the one before, then the picture and the buttons.
+// clang-format off
+const ControlKit::Control kControls[] = {
+    {"Perioframe", Kind::Frame, {120, 120, 2655, 2760}, "Perio Export Options"},
+    {"Sialoframe", Kind::Frame, {3000, 120, 2655, 2760}, "Sialo Export Options"},
+    // Perio side: information, layout, conversions, then the two score kinds.
+    {"ChkPerioinfo", Kind::Check, {240, 360, 2280, 300}, "Patient Information", "Click to Export Patient Info", kPerio},
+    {"ChkPeriocomma", Kind::Check, {240, 750, 2280, 300}, "Comma Delineated", "Click to Comma Delineate", kPerio},
+    {"ChkPeriouL", Kind::Check, {240, 1140, 2280, 300}, "Volume in \u00b5L's", "Click to Export uL", kPerio},
+    {"ChkPerioum", Kind::Check, {240, 1530, 2280, 300}, "Thickness in \u00b5m's", "Click to Export um", kPerio},
+    {"ChkActual", Kind::Check, {240, 1920, 2280, 300}, "Actual Scores", "Click to Export Actual Scores", kPerio},
+    {"ChkAverage", Kind::Check, {240, 2310, 2280, 300}, "Average Scores", "Click to Export Average Scores", kPerio},
+    // Sialo side: the same options and the one score kind.
+    {"ChkSialoinfo", Kind::Check, {240, 360, 2280, 300}, "Patient Information", "Click to Export Patient Info", kSialo},
+    {"ChkSialocomma", Kind::Check, {240, 750, 2280, 300}, "Comma Delineated", "Click to Comma Delineate", kSialo},
+    {"ChkSialoul", Kind::Check, {240, 1140, 2280, 300}, "Volume in \u00b5L's", "Click to Export uL", kSialo},
+    {"ChkSialoum", Kind::Check, {240, 1530, 2280, 300}, "Thickness  in \u00b5m's", "Click to Export um", kSialo},
+    {"ChkSialo", Kind::Check, {240, 1920, 2280, 300}, "Sialo Scores", "Click to Export Sialo Scores", kSialo},
+    {"Image1", Kind::Label, {240, 3060, 600, 600}},
+    {"Cmdexport", Kind::Button, {1920, 3120, 1200, 435}, "Export", "Click to Begin Export"},
+    {"CmdCancel", Kind::Button, {3240, 3120, 1200, 435}, "Cancel", "Return to Menu Without Exporting"},
+    {"cmdHelp", Kind::Button, {4560, 3120, 1200, 435}, "Help", "Click for Export Help"},
+};
+// clang-format on
+} // namespace
 
 frmexport::frmexport() {
     // Exports the open patient: goes when that patient goes.
     PatientBound::follow(this);
     setObjectName(QStringLiteral("frmexport"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Export"));
-    WindowKit::makeFixedWindow(this, 5880, 3930);
+    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
 
-    Perioframe = new QGroupBox(QStringLiteral("Perio Export Options"), this);
-    Perioframe->setObjectName(QStringLiteral("Perioframe"));
-    Perioframe->setGeometry(twRect(120, 120, kFrameWidth, 2760));
-    Sialoframe = new QGroupBox(QStringLiteral("Sialo Export Options"), this);
-    Sialoframe->setObjectName(QStringLiteral("Sialoframe"));
-    Sialoframe->setGeometry(twRect(3000, 120, kFrameWidth, 2760));
+    const ControlKit::Form form(this, kControls);
+    Perioframe = form.get<QGroupBox>(QStringLiteral("Perioframe"));
+    Sialoframe = form.get<QGroupBox>(QStringLiteral("Sialoframe"));
+    // The frames' titles are bold and the boxes in them plain, by style sheet
+    // (a bold font of the frames' own would draw their titles smaller).
     setStyleSheet(QStringLiteral("QGroupBox#Perioframe, QGroupBox#Sialoframe { font-weight: bold; }"));
-
-    using F = frmexport;
-    // Perio side: information, layout, conversions, then the two score kinds.
-    ChkPerioinfo = makeBox(Perioframe, "ChkPerioinfo", "Patient Information", "Click to Export Patient Info", 0,
-                           &F::ChkPerioinfo_Click);
-    ChkPeriocomma = makeBox(Perioframe, "ChkPeriocomma", "Comma Delineated", "Click to Comma Delineate", 1,
-                            &F::ChkPeriocomma_Click);
-    ChkPeriouL = makeBox(Perioframe, "ChkPeriouL", "Volume in \u00b5L's", "Click to Export uL", 2, &F::ChkPeriouL_Click);
-    ChkPerioum =
-        makeBox(Perioframe, "ChkPerioum", "Thickness in \u00b5m's", "Click to Export um", 3, &F::ChkPerioum_Click);
-    ChkActual = makeBox(Perioframe, "ChkActual", "Actual Scores", "Click to Export Actual Scores", 4,
-                        &F::ChkActual_Click);
-    ChkAverage = makeBox(Perioframe, "ChkAverage", "Average Scores", "Click to Export Average Scores", 5,
-                         &F::ChkAverage_Click);
-    // Sialo side: the same options and the one score kind.
-    ChkSialoinfo = makeBox(Sialoframe, "ChkSialoinfo", "Patient Information", "Click to Export Patient Info", 0,
-                           &F::ChkSialoinfo_Click);
-    ChkSialocomma = makeBox(Sialoframe, "ChkSialocomma", "Comma Delineated", "Click to Comma Delineate", 1,
-                            &F::ChkSialocomma_Click);
-    ChkSialoul = makeBox(Sialoframe, "ChkSialoul", "Volume in \u00b5L's", "Click to Export uL", 2, &F::ChkSialoul_Click);
-    ChkSialoum =
-        makeBox(Sialoframe, "ChkSialoum", "Thickness  in \u00b5m's", "Click to Export um", 3, &F::ChkSialoum_Click);
-    ChkSialo = makeBox(Sialoframe, "ChkSialo", "Sialo Scores", "Click to Export Sialo Scores", 4, &F::ChkSialo_Click);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twRect(240, 3060, 600, 600));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(tw(480), tw(480)));
-
-    struct Button {
-        QPushButton** control;
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmexport::*handler)();
-        int left;
-    };
-    const Button buttons[] = {
-        {&Cmdexport, "Cmdexport", "Export", "Click to Begin Export", &F::Cmdexport_Click, 1920},
-        {&CmdCancel, "CmdCancel", "Cancel", "Return to Menu Without Exporting", &F::CmdCancel_Click, 3240},
-        {&cmdHelp, "cmdHelp", "Help", "Click for Export Help", &F::cmdHelp_Click, 4560},
-    };
-    for (const Button& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setToolTip(QString::fromLatin1(b.tip));
-        button->setGeometry(twRect(b.left, 3120, 1200, 435));
-        connect(button, &QPushButton::clicked, this, b.handler);
-        *b.control = button;
-    }
-    Cmdexport->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = Cmdexport, .cancelButton = CmdCancel});
+    Image1 = form.get<QLabel>(QStringLiteral("Image1"));
+    Image1->setPixmap(
+        style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(tw(kPictureTwips), tw(kPictureTwips)));
+    wireBoxes(form);
+    wireButtons(form);
 
     Form_Load();
     WindowKit::centre(this, Navigator::mainWindow());
 }
 
-QCheckBox* frmexport::makeBox(QGroupBox* frame, const char* name, const char* caption, const char* tip, int row,
-                              void (frmexport::*handler)()) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), frame);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(QString::fromLatin1(tip));
-    box->setGeometry(twRect(kBoxLeft, kFirstBox + row * kBoxStep, kBoxWidth, kBoxHeight));
-    box->setStyleSheet(QStringLiteral("font-weight: normal;"));
-    // Like the click of a classic check box, the rule runs whenever the value
-    // changes, also when another rule sets it.
-    connect(box, &QCheckBox::toggled, this, handler);
-    return box;
+void frmexport::wireBoxes(const ControlKit::Form& form) {
+    using F = frmexport;
+    const struct {
+        QCheckBox* F::*box;
+        const char* name;
+        void (F::*handler)();
+    } boxes[] = {
+        {&F::ChkPerioinfo, "ChkPerioinfo", &F::ChkPerioinfo_Click},
+        {&F::ChkPeriocomma, "ChkPeriocomma", &F::ChkPeriocomma_Click},
+        {&F::ChkPeriouL, "ChkPeriouL", &F::ChkPeriouL_Click},
+        {&F::ChkPerioum, "ChkPerioum", &F::ChkPerioum_Click},
+        {&F::ChkActual, "ChkActual", &F::ChkActual_Click},
+        {&F::ChkAverage, "ChkAverage", &F::ChkAverage_Click},
+        {&F::ChkSialoinfo, "ChkSialoinfo", &F::ChkSialoinfo_Click},
+        {&F::ChkSialocomma, "ChkSialocomma", &F::ChkSialocomma_Click},
+        {&F::ChkSialoul, "ChkSialoul", &F::ChkSialoul_Click},
+        {&F::ChkSialoum, "ChkSialoum", &F::ChkSialoum_Click},
+        {&F::ChkSialo, "ChkSialo", &F::ChkSialo_Click},
+    };
+    for (const auto& b : boxes) {
+        QCheckBox* box = form.get<QCheckBox>(QLatin1String(b.name));
+        this->*b.box = box;
+        box->setStyleSheet(QStringLiteral("font-weight: normal;"));
+        // Like the click of a classic check box, the rule runs whenever the
+        // value changes, also when another rule sets it.
+        connect(box, &QCheckBox::toggled, this, b.handler);
+    }
+}
+
+void frmexport::wireButtons(const ControlKit::Form& form) {
+    Cmdexport = form.get<QPushButton>(QStringLiteral("Cmdexport"));
+    CmdCancel = form.get<QPushButton>(QStringLiteral("CmdCancel"));
+    cmdHelp = form.get<QPushButton>(QStringLiteral("cmdHelp"));
+    connect(Cmdexport, &QPushButton::clicked, this, &frmexport::Cmdexport_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &frmexport::CmdCancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmexport::cmdHelp_Click);
+    Cmdexport->setDefault(true);
+    WindowKit::declareKeys(this, {.defaultButton = Cmdexport, .cancelButton = CmdCancel});
 }
 
 void frmexport::Form_Load() {

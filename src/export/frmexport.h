@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+namespace ControlKit {
+class Form;
+}
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -51,8 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QCheckBox* makeBox(QGroupBox* frame, const char* name, const char* caption, const char* tip, int top,
-                       void (frmexport::*handler)());
+    void wireBoxes(const ControlKit::Form& form);
+    void wireButtons(const ControlKit::Form& form);
     void perioBoxClicked(QCheckBox* box);
     void sialoBoxClicked(QCheckBox* box);
     void sialoOptionClicked(QCheckBox* box);

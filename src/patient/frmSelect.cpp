@@ -1,6 +1,7 @@
 #include "patient/frmSelect.h"
 
 #include "app/AppState.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
@@ -14,52 +15,70 @@
 
 using WindowKit::tw;
 
+namespace {
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The window's size, and the margins its layout keeps around the label and
+// the row of buttons, in twips.
+constexpr int kWidthTwips = 3480;
+constexpr int kHeightTwips = 1485;
+constexpr int kMarginSideTwips = 120;
+constexpr int kMarginTopTwips = 90;
+
+// The window's controls: a label above a row of three picture buttons. The
+// window lays them out, so the rows give no rectangles.
+const ControlKit::Control kControls[] = {
+    {"Label1", Kind::Label, {}, "Please Select Charts or Tables", "", "", Face{0, true}, Qt::AlignCenter},
+    {"CmdCharts", Kind::Button, {}, "Charts", "Click to Print Actual Quorvatex Conversions"},
+    {"CmdTables", Kind::Button, {}, "Tables", "Click to Print Average Quorvatex Conversions"},
+    {"CmdCancel", Kind::Button, {}, "Cancel", "Click to Return to Menu"},
+};
+
+} // namespace
 
 frmSelect::frmSelect() {
     setObjectName(QStringLiteral("frmSelect"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
     setWindowTitle(QStringLiteral("Quorvatex Professional - Print Selection"));
-    WindowKit::makeFixedWindow(this, 3480, 1485);
+    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
 
+    const ControlKit::Form form(this, kControls);
+    layOut(form);
+    wireButtons(form);
+}
+
+// The label above the row of buttons.
+void frmSelect::layOut(const ControlKit::Form& form) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(tw(120), tw(90), tw(120), tw(90));
-    auto* label = new QLabel(QStringLiteral("Please Select Charts or Tables"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-
+    layout->setContentsMargins(tw(kMarginSideTwips), tw(kMarginTopTwips), tw(kMarginSideTwips),
+                               tw(kMarginTopTwips));
+    layout->addWidget(form.get(QStringLiteral("Label1")));
     auto* row = new QHBoxLayout;
-    struct Button {
+    for (const char* name : {"CmdCharts", "CmdTables", "CmdCancel"})
+        row->addWidget(form.get(QLatin1String(name)));
+    layout->addLayout(row);
+}
+
+void frmSelect::wireButtons(const ControlKit::Form& form) {
+    const struct {
         const char* name;
-        const char* caption;
-        const char* tooltip;
         QStyle::StandardPixmap icon;
         void (frmSelect::*handler)();
+    } buttons[] = {
+        {"CmdCharts", QStyle::SP_FileDialogListView, &frmSelect::CmdCharts_Click},
+        {"CmdTables", QStyle::SP_FileDialogDetailedView, &frmSelect::CmdTables_Click},
+        {"CmdCancel", QStyle::SP_DialogCancelButton, &frmSelect::CmdCancel_Click},
     };
-    const Button buttons[] = {
-        {"CmdCharts", "Charts", "Click to Print Actual Quorvatex Conversions", QStyle::SP_FileDialogListView,
-         &frmSelect::CmdCharts_Click},
-        {"CmdTables", "Tables", "Click to Print Average Quorvatex Conversions", QStyle::SP_FileDialogDetailedView,
-         &frmSelect::CmdTables_Click},
-        {"CmdCancel", "Cancel", "Click to Return to Menu", QStyle::SP_DialogCancelButton, &frmSelect::CmdCancel_Click},
-    };
-    QPushButton* cancel = nullptr;
-    for (const Button& b : buttons) {
-        auto* button = new QPushButton(style()->standardIcon(b.icon), QString::fromLatin1(b.caption), this);
-        button->setObjectName(QLatin1String(b.name));
-        button->setToolTip(QString::fromLatin1(b.tooltip));
+    for (const auto& b : buttons) {
+        auto* button = form.get<QPushButton>(QLatin1String(b.name));
+        button->setIcon(style()->standardIcon(b.icon));
         connect(button, &QPushButton::clicked, this, b.handler);
-        row->addWidget(button);
-        if (b.handler == &frmSelect::CmdCancel_Click)
-            cancel = button;
     }
     // No default button: Enter works the focused button only.
-    WindowKit::declareKeys(this, {.cancelButton = cancel});
-    layout->addLayout(row);
+    WindowKit::declareKeys(this, {.cancelButton = form.get<QPushButton>(QStringLiteral("CmdCancel"))});
 }
 
 void frmSelect::showEvent(QShowEvent* event) {

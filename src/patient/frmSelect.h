@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+namespace ControlKit {
+class Form;
+}
+
 // Print selection: charts or tables.
 class frmSelect : public QWidget {
     Q_OBJECT
@@ -13,4 +17,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void layOut(const ControlKit::Form& form);
+    void wireButtons(const ControlKit::Form& form);
 };

@@ -4,6 +4,7 @@
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
+#include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
@@ -20,7 +21,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,11 +32,10 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 
 using namespace platform;
 using WindowKit::tw;
-using WindowKit::twRect;
 
 namespace {
 
@@ -79,24 +78,15 @@ enum class Picture { Print, Done, Help };
 // The pictures of the Options buttons.
 QIcon drawnIcon(Picture kind) {
     const int s = 32;
+    if (kind == Picture::Print)
+        return QIcon(Pictures::PrinterPicture(s, Pictures::PrinterLook::Bold));
     QPixmap pm(s, s);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1.5));
     switch (kind) {
-    case Picture::Print:
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 3, 14, 10)); // paper going in
-        p.setBrush(QColor(170, 170, 180));
-        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2); // body
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(8, 20, 16, 9)); // printed sheet
-        p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
-        p.drawLine(QPointF(11, 26), QPointF(19, 26));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 170, 0));
-        p.drawEllipse(QPointF(25, 16), 1.5, 1.5);
+    case Picture::Print: // drawn above
         break;
     case Picture::Done:
         p.setPen(QPen(QColor(0, 140, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -116,17 +106,52 @@ QIcon drawnIcon(Picture kind) {
     return QIcon(pm);
 }
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
-                     int height) {
-    auto* f = new QGroupBox(title, parent);
-    f->setObjectName(name);
-    f->setFont(ControlKit::pointFont(8.25, true));
-    f->setGeometry(twRect(left, top, width, height));
-    return f;
+// The side of the Options buttons' pictures, in twips.
+constexpr int kPictureTwips = 360;
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// Only the frames' titles are bold: the buttons in them have a plain font of
+// their own, or they would take the frame's bold.
+constexpr Face kFrameFace{8.25, true};
+constexpr Face kPlain{0, false};
+
+// The window's controls at its least size (twips): the title, the two row
+// captions in the same place (one shown at a time) and the grid, then the
+// three frames of buttons below them.
+const ControlKit::Control kControls[] = {
+    {"GridTitle", Kind::Label, {480, 60, 8895, 600}, "", "", "", Face{18, false}, Qt::AlignCenter},
+    {"PPicture", Kind::Own, {480, 720, 600, 4935}, "Perio Site(s)"},
+    {"SPicture", Kind::Own, {480, 720, 600, 4935}, "Sialo Site(s)"},
+    {"FlexGrid", Kind::Own, {1200, 720, 8175, 4935}},
+    {"Frame2", Kind::Frame, {480, 5880, 3600, 1200}, "Available Tables", "", "", kFrameFace},
+    {"CmdAverage", Kind::Button, {180, 420, 1020, 495}, "Average", "", "Frame2", kPlain},
+    {"CmdActual", Kind::Button, {1290, 420, 1020, 495}, "Actual", "", "Frame2", kPlain},
+    {"CmdSialo", Kind::Button, {2400, 420, 1020, 495}, "Sialo", "", "Frame2", kPlain},
+    {"Frame3", Kind::Frame, {4200, 5880, 2400, 1200}, "Conversions", "", "", kFrameFace},
+    {"CmdPerio", Kind::Button, {180, 420, 960, 495}, "Perio", "", "Frame3", kPlain},
+    {"CmdSialoConv", Kind::Button, {1260, 420, 960, 495}, "Sialo", "", "Frame3", kPlain},
+    {"Frame1", Kind::Frame, {6720, 5880, 2655, 1200}, "Options", "", "", kFrameFace},
+    {"CmdPrint", Kind::Own, {120, 270, 765, 855}, "Print", "", "Frame1", kPlain},
+    {"CmdDone", Kind::Own, {945, 270, 765, 855}, "Done", "Click When Done", "Frame1", kPlain},
+    {"CmdHelp", Kind::Own, {1770, 270, 765, 855}, "Help", "", "Frame1", kPlain},
+};
+
+// The frames of buttons: they move as the window grows, the other controls
+// grow with it.
+constexpr const char* kFrames[] = {"Frame2", "Frame3", "Frame1"};
+
+// A button of the Options frame: its picture above its caption.
+QToolButton* pictureButton(QWidget* parent, Picture picture) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(drawnIcon(picture));
+    button->setIconSize(QSize(tw(kPictureTwips), tw(kPictureTwips)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
 }
 
 } // namespace
-
 
 frmTables::frmTables() {
     setObjectName(QStringLiteral("frmTables"));
@@ -139,17 +164,36 @@ frmTables::frmTables() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    GridTitle_ = ControlKit::makeLabel(this, QStringLiteral("GridTitle"), QString(), 480, 60, 8895, 600);
-    GridTitle_->setFont(ControlKit::pointFont(18, false));
-    GridTitle_->setAlignment(Qt::AlignCenter);
+    form_ = ControlKit::Form(this, kControls, [this](const ControlKit::Control& row, QWidget* parent) {
+        return makeOwn(row, parent);
+    });
+    GridTitle_ = form_.get<QLabel>(QStringLiteral("GridTitle"));
+    PPicture_ = form_.get(QStringLiteral("PPicture"));
+    SPicture_ = form_.get(QStringLiteral("SPicture"));
+    wireButtons();
 
-    PPicture_ = new VerticalCaption(QStringLiteral("Perio Site(s)"), this);
-    PPicture_->setObjectName(QStringLiteral("PPicture"));
-    PPicture_->setGeometry(twRect(480, 720, 600, 4935));
-    SPicture_ = new VerticalCaption(QStringLiteral("Sialo Site(s)"), this);
-    SPicture_->setObjectName(QStringLiteral("SPicture"));
-    SPicture_->setGeometry(twRect(480, 720, 600, 4935));
+    // Load: the main window goes out of the way, no table yet.
+    WindowKit::centre(this, Navigator::mainWindow());
+    Navigator::hideMain();
+    CmdPrint_->setEnabled(false);
+    PPicture_->hide();
+    SPicture_->hide();
+}
 
+QWidget* frmTables::makeOwn(const ControlKit::Control& row, QWidget* parent) {
+    const QLatin1String name(row.name);
+    if (name == QLatin1String("PPicture") || name == QLatin1String("SPicture"))
+        return new VerticalCaption(QString::fromUtf8(row.caption), parent);
+    if (name == QLatin1String("FlexGrid"))
+        return makeGrid(parent);
+    if (name == QLatin1String("CmdPrint"))
+        return pictureButton(parent, Picture::Print);
+    if (name == QLatin1String("CmdDone"))
+        return pictureButton(parent, Picture::Done);
+    return pictureButton(parent, Picture::Help);
+}
+
+QTableView* frmTables::makeGrid(QWidget* parent) {
     model_ = new ScoreGridModel(this);
     // A fixed-pitch face lines up the padded tooth labels ("QI   1" under
     // "QIII 1") and the scores stored with their trailing blanks.
@@ -158,9 +202,7 @@ frmTables::frmTables() {
     model_->setFont(cells);
     model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
-    FlexGrid_ = new QTableView(this);
-    FlexGrid_->setObjectName(QStringLiteral("FlexGrid"));
-    FlexGrid_->setGeometry(twRect(1200, 720, 8175, 4935));
+    FlexGrid_ = new QTableView(parent);
     FlexGrid_->setModel(model_);
     FlexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -185,85 +227,21 @@ frmTables::frmTables() {
     FlexGrid_->installEventFilter(this);
     connect(FlexGrid_, &QTableView::clicked, this, &frmTables::FlexGrid_Click);
     connect(FlexGrid_, &QWidget::customContextMenuRequested, this, &frmTables::gridMenu);
+    return FlexGrid_;
+}
 
-    struct Button {
-        const char* name;
-        const char* caption;
-        void (frmTables::*slot)();
-        int left;
+void frmTables::wireButtons() {
+    const std::pair<const char*, void (frmTables::*)()> handlers[] = {
+        {"CmdAverage", &frmTables::CmdAverage_Click},     {"CmdActual", &frmTables::CmdActual_Click},
+        {"CmdSialo", &frmTables::CmdSialo_Click},         {"CmdPerio", &frmTables::CmdPerio_Click},
+        {"CmdSialoConv", &frmTables::CmdSialoConv_Click}, {"CmdPrint", &frmTables::CmdPrint_Click},
+        {"CmdDone", &frmTables::CmdDone_Click},           {"CmdHelp", &frmTables::CmdHelp_Click},
     };
-    // Only the frames' titles are bold; a font set as it is would be taken
-    // for no font of the button's own and the frame's bold passed on.
-    QFont plain = font();
-    plain.setBold(false);
-    auto* tables =
-        makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Available Tables"), 480, 5880, 3600, 1200);
-    const Button tableButtons[] = {
-        {"CmdAverage", "Average", &frmTables::CmdAverage_Click, 180},
-        {"CmdActual", "Actual", &frmTables::CmdActual_Click, 1290},
-        {"CmdSialo", "Sialo", &frmTables::CmdSialo_Click, 2400},
-    };
-    for (const Button& b : tableButtons) {
-        auto* button =
-            ControlKit::makeButton(tables, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                   QString(), b.left, 420, 1020, 495);
-        button->setFont(plain);
-        connect(button, &QPushButton::clicked, this, b.slot);
-    }
-    auto* conversions =
-        makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Conversions"), 4200, 5880, 2400, 1200);
-    const Button conversionButtons[] = {
-        {"CmdPerio", "Perio", &frmTables::CmdPerio_Click, 180},
-        {"CmdSialoConv", "Sialo", &frmTables::CmdSialoConv_Click, 1260},
-    };
-    for (const Button& b : conversionButtons) {
-        auto* button =
-            ControlKit::makeButton(conversions, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                   QString(), b.left, 420, 960, 495);
-        button->setFont(plain);
-        connect(button, &QPushButton::clicked, this, b.slot);
-    }
-
-    auto* options =
-        makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Options"), 6720, 5880, 2655, 1200);
-    struct PictureButton {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        Picture picture;
-        void (frmTables::*slot)();
-        int left;
-    };
-    const PictureButton optionButtons[] = {
-        {"CmdPrint", "Print", "", Picture::Print, &frmTables::CmdPrint_Click, 120},
-        {"CmdDone", "Done", "Click When Done", Picture::Done, &frmTables::CmdDone_Click, 945},
-        {"CmdHelp", "Help", "", Picture::Help, &frmTables::CmdHelp_Click, 1770},
-    };
-    QAbstractButton* done = nullptr;
-    for (const PictureButton& b : optionButtons) {
-        auto* button = new QToolButton(options);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setText(QString::fromLatin1(b.caption));
-        button->setToolTip(QString::fromLatin1(b.tip));
-        button->setFont(plain);
-        button->setIcon(drawnIcon(b.picture));
-        button->setIconSize(QSize(tw(360), tw(360)));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setGeometry(twRect(b.left, 270, 765, 855));
-        connect(button, &QToolButton::clicked, this, b.slot);
-        if (b.slot == &frmTables::CmdPrint_Click)
-            CmdPrint_ = button;
-        if (b.slot == &frmTables::CmdDone_Click)
-            done = button;
-    }
-    WindowKit::declareKeys(this, {.defaultButton = CmdPrint_, .cancelButton = done});
-
-    // Load: the main window goes out of the way, no table yet.
-    WindowKit::centre(this, Navigator::mainWindow());
-    Navigator::hideMain();
-    CmdPrint_->setEnabled(false);
-    PPicture_->hide();
-    SPicture_->hide();
+    for (const auto& [name, handler] : handlers)
+        connect(form_.get<QAbstractButton>(QLatin1String(name)), &QAbstractButton::clicked, this, handler);
+    CmdPrint_ = form_.get<QAbstractButton>(QStringLiteral("CmdPrint"));
+    WindowKit::declareKeys(this, {.defaultButton = CmdPrint_,
+                                  .cancelButton = form_.get<QAbstractButton>(QStringLiteral("CmdDone"))});
 }
 
 void frmTables::fill(ScoreTable table) {
@@ -399,14 +377,14 @@ void frmTables::resizeEvent(QResizeEvent* event) {
     // the frames of buttons stay under it, centred.
     const int dw = std::max(0, width() - tw(kWidthTwips));
     const int dh = std::max(0, height() - tw(kHeightTwips));
-    GridTitle_->setGeometry(twRect(480, 60, 8895, 600).adjusted(0, 0, dw, 0));
+    GridTitle_->setGeometry(form_.rect(GridTitle_->objectName()).adjusted(0, 0, dw, 0));
     for (QWidget* caption : {PPicture_, SPicture_})
-        caption->setGeometry(twRect(480, 720, 600, 4935).adjusted(0, 0, 0, dh));
-    FlexGrid_->setGeometry(twRect(1200, 720, 8175, 4935).adjusted(0, 0, dw, dh));
-    for (const auto& [name, left, wide] : {std::tuple{"Frame2", 480, 3600}, std::tuple{"Frame3", 4200, 2400},
-                                           std::tuple{"Frame1", 6720, 2655}})
-        if (auto* frame = findChild<QGroupBox*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
-            frame->setGeometry(twRect(left, 5880, wide, 1200).translated(dw / 2, dh));
+        caption->setGeometry(form_.rect(caption->objectName()).adjusted(0, 0, 0, dh));
+    FlexGrid_->setGeometry(form_.rect(FlexGrid_->objectName()).adjusted(0, 0, dw, dh));
+    for (const char* name : kFrames) {
+        const QString frame = QLatin1String(name);
+        form_.get(frame)->setGeometry(form_.rect(frame).translated(dw / 2, dh));
+    }
 }
 
 void frmTables::closeEvent(QCloseEvent* event) {

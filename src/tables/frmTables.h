@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/qt/ControlKit.h"
 #include "tables/ScoreGrids.h"
 
 #include <QString>
@@ -46,6 +47,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own controls of its layout: the row captions, the grid
+    // and the picture buttons.
+    QWidget* makeOwn(const ControlKit::Control& row, QWidget* parent);
+    QTableView* makeGrid(QWidget* parent);
+    void wireButtons();
     void fill(ScoreTable table);
     void gridMenu(const QPoint& pos);
 
@@ -53,6 +59,7 @@ private:
     bool PerioFlag_ = false;
     QString ReportType_;
 
+    ControlKit::Form form_;
     ScoreGridModel* model_ = nullptr;
     QTableView* FlexGrid_ = nullptr;
     QLabel* GridTitle_ = nullptr;

@@ -4,13 +4,18 @@
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 
-using WindowKit::twRect;
-
 namespace {
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The window's size, in twips.
+constexpr int kWidthTwips = 3915;
+constexpr int kHeightTwips = 1905;
+
 // An hourglass, the picture beside the message.
 class Hourglass : public QWidget {
 public:
@@ -46,12 +51,22 @@ protected:
         p.drawPolygon(bottom);
     }
 };
-} // namespace
 
+// The window's controls (twips): a frame around the picture and the message.
+// clang-format off
+const ControlKit::Control kControls[] = {
+    {"waitframe", Kind::Frame, {120, 60, 3675, 1725}},
+    {"Image1", Kind::Own, {180, 420, 600, 900}, "", "", "waitframe"},
+    {"waitlabel", Kind::Label, {900, 240, 2640, 1320}, "", "", "waitframe", Face{9.75, true},
+     Qt::AlignLeft | Qt::AlignVCenter},
+};
+// clang-format on
+
+} // namespace
 
 frmWait::frmWait() {
     setObjectName(QStringLiteral("frmWait"));
-    WindowKit::makeFixedWindow(this, 3915, 1905);
+    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
     // No title bar shows it: a screen reader names the box by what it does.
     setAccessibleName(QStringLiteral("Please wait"));
     // No control box and no caption, so no title bar: the user cannot close
@@ -61,16 +76,11 @@ frmWait::frmWait() {
     // The user cannot close it: Escape does nothing.
     WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
 
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("waitframe"));
-    frame->setGeometry(twRect(120, 60, 3675, 1725));
-    auto* picture = new Hourglass(frame);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(twRect(180, 420, 600, 900));
-    waitlabel_ = ControlKit::makeLabel(frame, QStringLiteral("waitlabel"), QString(), 900, 240, 2640, 1320);
-    waitlabel_->setFont(ControlKit::pointFont(9.75, true));
+    // The one control of its own is the hourglass.
+    const ControlKit::Form form(
+        this, kControls, [](const ControlKit::Control&, QWidget* parent) { return new Hourglass(parent); });
+    waitlabel_ = form.get<QLabel>(QStringLiteral("waitlabel"));
     waitlabel_->setWordWrap(true);
-    waitlabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void frmWait::paintEvent(QPaintEvent* event) {

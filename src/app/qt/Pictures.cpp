@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <vector>
+
 namespace {
 
 // Draws one of the program's own pictures into a square of side s.
@@ -148,6 +150,78 @@ QPainterPath ToothOutline(double w, double h) {
     tooth.cubicTo(w * 0.42, h * 0.6, w * 0.38, h * 0.95, w * 0.3, h * 0.92);
     tooth.cubicTo(w * 0.26, h * 0.6, w * 0.18, h * 0.52, w * 0.18, h * 0.32);
     return tooth;
+}
+
+namespace {
+
+// What tells one look of the printer apart from the other, on the picture's
+// grid of 32 units: the outline's width, the body's colour, the sheet coming
+// out with the lines printed on it (from x1 to x2 at y) and the pen they are
+// drawn with, and the lamp.
+struct PrinterParts {
+    double outline;
+    QColor body;
+    QRectF sheet;
+    struct Rule {
+        double x1, y, x2;
+    };
+    std::vector<Rule> rules;
+    QColor ruleColour;
+    double ruleWidth;
+    QColor lamp;
+    QPointF lampAt;
+    double lampRadius;
+};
+
+const PrinterParts& partsOf(PrinterLook look) {
+    static const PrinterParts bold{1.5,
+                                   QColor(170, 170, 180),
+                                   QRectF(8, 20, 16, 9),
+                                   {{11, 23.5, 21}, {11, 26, 19}},
+                                   Qt::black,
+                                   1.5,
+                                   QColor(0, 170, 0),
+                                   QPointF(25, 16),
+                                   1.5};
+    static const PrinterParts fine{1,
+                                   QColor(0x90, 0x90, 0x98),
+                                   QRectF(8, 19, 16, 10),
+                                   {{10, 22, 22}, {10, 24.5, 22}, {10, 27, 22}},
+                                   Qt::darkGray,
+                                   0.8,
+                                   QColor(0x30, 0xC0, 0x30),
+                                   QPointF(25, 15.5),
+                                   1.2};
+    return look == PrinterLook::Bold ? bold : fine;
+}
+
+} // namespace
+
+QPixmap PrinterPicture(int size, PrinterLook look) {
+    const PrinterParts& parts = partsOf(look);
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 32.0;
+    const auto scaled = [u](const QRectF& r) {
+        return QRectF(r.x() * u, r.y() * u, r.width() * u, r.height() * u);
+    };
+    p.setPen(QPen(Qt::black, parts.outline * u));
+    p.setBrush(Qt::white);
+    p.drawRect(scaled(QRectF(9, 3, 14, 10))); // paper going in
+    p.setBrush(parts.body);
+    p.drawRoundedRect(scaled(QRectF(3, 12, 26, 11)), 2 * u, 2 * u);
+    p.setBrush(Qt::white);
+    p.drawRect(scaled(parts.sheet)); // the printed sheet coming out
+    p.setPen(QPen(parts.ruleColour, parts.ruleWidth * u));
+    for (const PrinterParts::Rule& rule : parts.rules)
+        p.drawLine(QPointF(rule.x1 * u, rule.y * u), QPointF(rule.x2 * u, rule.y * u));
+    p.setPen(Qt::NoPen);
+    p.setBrush(parts.lamp);
+    p.drawEllipse(QPointF(parts.lampAt.x() * u, parts.lampAt.y() * u), parts.lampRadius * u,
+                  parts.lampRadius * u);
+    return pm;
 }
 
 } // namespace Pictures

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QString>
 
 // The pictures of the toolbar keys: the freedesktop icon theme "Tango" (the
@@ -35,5 +36,15 @@ void UseProgramIcon();
 // The outline of a tooth (crown up, two roots) filling a w by h box: the
 // program's one drawing of a tooth, for the toolbar and the entry windows.
 QPainterPath ToothOutline(double w, double h);
+
+// The two looks of the printer picture: Bold, with a heavy outline, a light
+// body and two lines on its sheet, for the score tables' Print button; Fine,
+// with a thin outline, a darker body and three grey lines, for the print
+// dialog of the conversion view.
+enum class PrinterLook { Bold, Fine };
+
+// A small printer with a sheet coming out, filling a size by size picture:
+// the program's one drawing of a printer.
+QPixmap PrinterPicture(int size, PrinterLook look);
 
 } // namespace Pictures
