@@ -34,11 +34,12 @@ const QColor kRed(0xFF, 0xC0, 0xC0);
 using ControlKit::Face;
 using ControlKit::Kind;
 
+constexpr Face kTitle{18, true, "Times New Roman", true};
+
 // The window's controls (twips). The keypad has four columns 540 twips apart
 // from the left margin and four rows 450 twips apart; Calc spans two columns.
 const ControlKit::Control kControls[] = {
-    {"LblTitle", Kind::Label, {60, 60, 2310, 510}, "RezudEdev", "", "", Face{18, true, "Times New Roman", true},
-     Qt::AlignCenter},
+    {"LblTitle", Kind::Label, {60, 60, 2310, 510}, "RezudEdev", "", "", kTitle, Qt::AlignCenter},
     {"Lblul", Kind::Label, {150, 630, 420, 315}, "ul"},
     {"ALUul", Kind::Label, {600, 630, 1680, 315}, "", "", "", {}, Qt::AlignRight | Qt::AlignVCenter},
     {"Lblum", Kind::Label, {150, 1005, 420, 315}, "um"},

@@ -29,6 +29,8 @@ constexpr int kHeight = 5040;
 using ControlKit::Face;
 using ControlKit::Kind;
 
+constexpr Face kNumeral{18, true};
+
 // The window's controls (twips). The mouth drawing: the oval outline and the
 // midlines behind the teeth, the upper arch centred above the horizontal
 // midline and the lower one below it, so that the back teeth of the two
@@ -39,10 +41,10 @@ const ControlKit::Control kControls[] = {
     {"Shape1", Kind::Oval, {220, 20, 4600, 4880}},
     {"Line1", Kind::Line, {2490, 60, 60, 4920}},
     {"Line2", Kind::Line, {60, 2430, 4920, 60}},
-    {"Label1", Kind::Label, {1440, 1260, 600, 540}, "I", "Quandrant I", "", Face{18, true}, Qt::AlignCenter},
-    {"Label2", Kind::Label, {3000, 1260, 600, 540}, "II", "Quadrant II", "", Face{18, true}, Qt::AlignCenter},
-    {"Label3", Kind::Label, {1440, 3060, 600, 540}, "IV", "Quandrant IV", "", Face{18, true}, Qt::AlignCenter},
-    {"Label4", Kind::Label, {3000, 3060, 600, 540}, "III", "Quadrant III", "", Face{18, true}, Qt::AlignCenter},
+    {"Label1", Kind::Label, {1440, 1260, 600, 540}, "I", "Quandrant I", "", kNumeral, Qt::AlignCenter},
+    {"Label2", Kind::Label, {3000, 1260, 600, 540}, "II", "Quadrant II", "", kNumeral, Qt::AlignCenter},
+    {"Label3", Kind::Label, {1440, 3060, 600, 540}, "IV", "Quandrant IV", "", kNumeral, Qt::AlignCenter},
+    {"Label4", Kind::Label, {3000, 3060, 600, 540}, "III", "Quadrant III", "", kNumeral, Qt::AlignCenter},
     // Quadrant I, upper left.
     {"color_1", Kind::Box, {2169, 188, 285, 285}, "1"},
     {"color_2", Kind::Box, {1760, 271, 285, 285}, "2"},

@@ -45,14 +45,15 @@ TEST(LayoutForm, PlacedControlsKeepTheirRowsTurn) {
     form.place(new QLabel(&window), QStringLiteral("ownFrame"));
     form.place(new QWidget(&window), QStringLiteral("ownWindow"));
 
-    EXPECT_EQ(childNames(&window), (QStringList{QStringLiteral("first"), QStringLiteral("ownWindow"),
-                                                QStringLiteral("frame"), QStringLiteral("last"),
-                                                QStringLiteral("ownLast")}));
+    EXPECT_EQ(childNames(&window),
+              (QStringList{QStringLiteral("first"), QStringLiteral("ownWindow"), QStringLiteral("frame"),
+                           QStringLiteral("last"), QStringLiteral("ownLast")}));
     auto* frame = form.get<QGroupBox>(QStringLiteral("frame"));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(childNames(frame), (QStringList{QStringLiteral("inFirst"), QStringLiteral("ownFrame"),
-                                              QStringLiteral("inLast")}));
-    EXPECT_EQ(form.get(QStringLiteral("ownFrame"))->geometry(), ControlKit::Twips({60, 60, 600, 600}).pixels());
+    EXPECT_EQ(childNames(frame),
+              (QStringList{QStringLiteral("inFirst"), QStringLiteral("ownFrame"), QStringLiteral("inLast")}));
+    EXPECT_EQ(form.get(QStringLiteral("ownFrame"))->geometry(),
+              ControlKit::Twips({60, 60, 600, 600}).pixels());
 }
 
 // A row's face: the application's face by default, or a family of its own;
