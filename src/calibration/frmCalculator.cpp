@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/AccessibleKit.h"
+#include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "calibration/QuickConverter.h"
@@ -18,14 +19,49 @@
 #include <QStyle>
 
 using WindowKit::tw;
-using WindowKit::twRect;
-
 
 namespace {
+constexpr int kWidth = 2430;
+constexpr int kHeight = 4050;
+// The side of the close button's picture (twips).
+constexpr int kExitPicture = 240;
+
 const QColor kBackground(0xE0, 0xE0, 0xE0);
 const QColor kResult(0x80, 0xFF, 0x80);
 const QColor kBlue(0xC0, 0xC0, 0xFF);
 const QColor kRed(0xFF, 0xC0, 0xC0);
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+constexpr Face kTitle{18, true, "Times New Roman", true};
+
+// The window's controls (twips). The keypad has four columns 540 twips apart
+// from the left margin and four rows 450 twips apart; Calc spans two columns.
+const ControlKit::Control kControls[] = {
+    {"LblTitle", Kind::Label, {60, 60, 2310, 510}, "RezudEdev", "", "", kTitle, Qt::AlignCenter},
+    {"Lblul", Kind::Label, {150, 630, 420, 315}, "ul"},
+    {"ALUul", Kind::Label, {600, 630, 1680, 315}, "", "", "", {}, Qt::AlignRight | Qt::AlignVCenter},
+    {"Lblum", Kind::Label, {150, 1005, 420, 315}, "um"},
+    {"ALUum", Kind::Label, {600, 1005, 1680, 315}, "", "", "", {}, Qt::AlignRight | Qt::AlignVCenter},
+    {"LblMode", Kind::Label, {150, 1380, 2130, 285}, "Perio", "", "", Face{0, true}, Qt::AlignCenter},
+    {"ALU", Kind::Edit, {150, 1710, 2130, 360}, "0", "", "", {}, Qt::AlignRight},
+    {"CmdNum_0", Kind::Button, {150, 3525, 510, 420}, "0"},
+    {"CmdNum_1", Kind::Button, {150, 3075, 510, 420}, "1"},
+    {"CmdNum_2", Kind::Button, {690, 3075, 510, 420}, "2"},
+    {"CmdNum_3", Kind::Button, {1230, 3075, 510, 420}, "3"},
+    {"CmdNum_4", Kind::Button, {150, 2625, 510, 420}, "4"},
+    {"CmdNum_5", Kind::Button, {690, 2625, 510, 420}, "5"},
+    {"CmdNum_6", Kind::Button, {1230, 2625, 510, 420}, "6"},
+    {"CmdNum_7", Kind::Button, {150, 2175, 510, 420}, "7"},
+    {"CmdNum_8", Kind::Button, {690, 2175, 510, 420}, "8"},
+    {"CmdNum_9", Kind::Button, {1230, 2175, 510, 420}, "9"},
+    {"CmdAC", Kind::Button, {1770, 2175, 510, 420}, "AC"},
+    {"CmdClear", Kind::Button, {1770, 2625, 510, 420}, "C"},
+    {"CmdMode", Kind::Button, {1770, 3075, 510, 420}, "Mode"},
+    {"CmdCalc", Kind::Button, {690, 3525, 1050, 420}, "Calc"},
+    {"CmdOK", Kind::Button, {1770, 3525, 510, 420}, "", "Close"},
+};
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette pal = w->palette();
@@ -39,97 +75,69 @@ frmCalculator::frmCalculator() {
     setWindowTitle(QStringLiteral("PerioCal - Quorvatex Score Quick Converter"));
     AccessibleKit::install();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setFixedSize(tw(2430), tw(4050));
+    setFixedSize(tw(kWidth), tw(kHeight));
     WindowKit::useClassicColours(this);
     paint(this, QPalette::Window, kBackground);
 
-    LblTitle = new QLabel(QStringLiteral("RezudEdev"), this);
-    LblTitle->setObjectName(QStringLiteral("LblTitle"));
-    QFont title(QStringLiteral("Times New Roman"));
-    title.setPointSize(18);
-    title.setBold(true);
-    title.setItalic(true);
-    LblTitle->setFont(title);
-    LblTitle->setAlignment(Qt::AlignCenter);
-    LblTitle->setGeometry(twRect(60, 60, 2310, 510));
+    const ControlKit::Form form(this, kControls);
+    takeControls(form);
+    paintControls();
+    wireKeypad();
+}
 
-    auto resultRow = [this](const char* unitName, const char* unit, const char* resultName, int top) {
-        auto* label = new QLabel(QString::fromLatin1(unit), this);
-        label->setObjectName(QString::fromLatin1(unitName));
-        label->setGeometry(twRect(150, top, 420, 315));
-        auto* result = new QLabel(this);
-        result->setObjectName(QString::fromLatin1(resultName));
-        result->setGeometry(twRect(600, top, 1680, 315));
-        result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+void frmCalculator::takeControls(const ControlKit::Form& form) {
+    LblTitle = form.get<QLabel>(QStringLiteral("LblTitle"));
+    Lblul = form.get<QLabel>(QStringLiteral("Lblul"));
+    ALUul = form.get<QLabel>(QStringLiteral("ALUul"));
+    Lblum = form.get<QLabel>(QStringLiteral("Lblum"));
+    ALUum = form.get<QLabel>(QStringLiteral("ALUum"));
+    LblMode = form.get<QLabel>(QStringLiteral("LblMode"));
+    ALU = form.get<QLineEdit>(QStringLiteral("ALU"));
+    for (int d = 0; d <= 9; ++d)
+        CmdNum[std::size_t(d)] = form.get<QPushButton>(QStringLiteral("CmdNum_%1").arg(d));
+    CmdAC = form.get<QPushButton>(QStringLiteral("CmdAC"));
+    CmdClear = form.get<QPushButton>(QStringLiteral("CmdClear"));
+    CmdMode = form.get<QPushButton>(QStringLiteral("CmdMode"));
+    CmdCalc = form.get<QPushButton>(QStringLiteral("CmdCalc"));
+    CmdOK = form.get<QPushButton>(QStringLiteral("CmdOK"));
+}
+
+void frmCalculator::paintControls() {
+    for (QLabel* result : {ALUul, ALUum}) {
         result->setFrameShape(QFrame::Box);
         result->setAutoFillBackground(true);
         paint(result, QPalette::Window, kResult);
-        return std::pair{label, result};
-    };
-    std::tie(Lblul, ALUul) = resultRow("Lblul", "ul", "ALUul", 630);
-    std::tie(Lblum, ALUum) = resultRow("Lblum", "um", "ALUum", 1005);
-
-    LblMode = new QLabel(QStringLiteral("Perio"), this);
-    LblMode->setObjectName(QStringLiteral("LblMode"));
-    QFont bold = LblMode->font();
-    bold.setBold(true);
-    LblMode->setFont(bold);
-    LblMode->setAlignment(Qt::AlignCenter);
-    LblMode->setGeometry(twRect(150, 1380, 2130, 285));
-
-    ALU = new QLineEdit(QStringLiteral("0"), this);
-    ALU->setObjectName(QStringLiteral("ALU"));
-    ALU->setAlignment(Qt::AlignRight);
+    }
     ALU->setEnabled(false);
     // The score display takes no typing, but it is read: black on white.
     paint(ALU, QPalette::Text, Qt::black);
-    {
-        QPalette pal = ALU->palette();
-        pal.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
-        pal.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-        ALU->setPalette(pal);
-    }
-    ALU->setGeometry(twRect(150, 1710, 2130, 360));
-
-    // The keypad: four columns of 510 twips from the left margin.
-    auto key = [this](const QString& name, const QString& caption, int column, int row, int columns = 1) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setGeometry(twRect(150 + column * 540, 2175 + row * 450, columns * 540 - 30, 420));
-        b->setAutoDefault(false);
-        return b;
-    };
-    const int digitPlace[10][2] = {{0, 3}, {0, 2}, {1, 2}, {2, 2}, {0, 1},
-                                   {1, 1}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
-    for (int d = 0; d <= 9; ++d) {
-        QPushButton* b =
-            key(QStringLiteral("CmdNum_%1").arg(d), QString(QChar(QLatin1Char('0').unicode() + d)),
-                digitPlace[d][0], digitPlace[d][1]);
-        CmdNum[std::size_t(d)] = b;
-        connect(b, &QPushButton::clicked, this, [this, d] { CmdNum_Click(d); });
-    }
-    CmdAC = key(QStringLiteral("CmdAC"), QStringLiteral("AC"), 3, 0);
-    CmdClear = key(QStringLiteral("CmdClear"), QStringLiteral("C"), 3, 1);
-    CmdMode = key(QStringLiteral("CmdMode"), QStringLiteral("Mode"), 3, 2);
-    CmdCalc = key(QStringLiteral("CmdCalc"), QStringLiteral("Calc"), 1, 3, 2);
-    CmdOK = key(QStringLiteral("CmdOK"), QString(), 3, 3);
+    QPalette pal = ALU->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    ALU->setPalette(pal);
     paint(CmdAC, QPalette::Button, kRed);
     paint(CmdClear, QPalette::Button, kRed);
     paint(CmdMode, QPalette::Button, kBlue);
     paint(CmdCalc, QPalette::Button, kBlue);
-    CmdOK->setToolTip(QStringLiteral("Close"));
     const QString exitPicture = State().HelpDir + QStringLiteral("exit.bmp");
     CmdOK->setIcon(QFile::exists(exitPicture) ? QIcon(QPixmap(exitPicture))
                                               : style()->standardIcon(QStyle::SP_DialogCloseButton));
-    CmdOK->setIconSize(QSize(tw(240), tw(240)));
+    CmdOK->setIconSize(QSize(tw(kExitPicture), tw(kExitPicture)));
+}
+
+void frmCalculator::wireKeypad() {
+    for (int d = 0; d <= 9; ++d)
+        connect(CmdNum[std::size_t(d)], &QPushButton::clicked, this, [this, d] { CmdNum_Click(d); });
     connect(CmdAC, &QPushButton::clicked, this, &frmCalculator::CmdAC_Click);
     connect(CmdClear, &QPushButton::clicked, this, &frmCalculator::CmdClear_Click);
     connect(CmdMode, &QPushButton::clicked, this, &frmCalculator::CmdMode_Click);
     connect(CmdCalc, &QPushButton::clicked, this, &frmCalculator::CmdCalc_Click);
     connect(CmdOK, &QPushButton::clicked, this, &frmCalculator::CmdOK_Click);
-    for (QPushButton* b : findChildren<QPushButton*>())
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
         if (b != CmdMode)
             b->setFocusPolicy(Qt::ClickFocus);
+    }
     CmdMode->installEventFilter(this);
     // CmdMode keeps the focus for the keypad; Enter there is Calc.
     WindowKit::takesEnter(CmdMode);

@@ -11,6 +11,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ControlKit {
+class Form;
+}
 
 // The quick score converter: a small borderless keypad that converts one
 // typed score to µL and µm for either paper type. The keyboard works the
@@ -43,6 +46,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void takeControls(const ControlKit::Form& form);
+    // The colours of the results and the keys, and the close button's
+    // picture.
+    void paintControls();
+    void wireKeypad();
     void clearResults();
 
     // While dragging: the grabbed point's offset from the window's corner.

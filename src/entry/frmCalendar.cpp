@@ -13,8 +13,16 @@
 #include <QPushButton>
 #include <QShortcut>
 
-using WindowKit::twRect;
+namespace {
+using ControlKit::Kind;
 
+// The window's controls (twips).
+const ControlKit::Control kControls[] = {
+    {"MonthView", Kind::Own, {60, 60, 4380, 3240}, "", "Click to Select Date"},
+    {"cmdCancel", Kind::Button, {600, 3420, 1395, 450}, "Cancel", "Return to Menu Without Date"},
+    {"cmdHelp", Kind::Button, {2505, 3420, 1395, 450}, "Help", "Show Calendar Help"},
+};
+} // namespace
 
 frmCalendar::frmCalendar() {
     setObjectName(QStringLiteral("frmCalendar"));
@@ -23,21 +31,18 @@ frmCalendar::frmCalendar() {
     setWindowTitle(QStringLiteral("Quorvatex Professional Calendar"));
     WindowKit::makeFixedWindow(this, 4500, 4020);
 
+    // The month calendar is made before the buttons, as its row comes first,
+    // so that it also comes first in the focus chain.
     MonthView_ = new QCalendarWidget(this);
-    MonthView_->setObjectName(QStringLiteral("MonthView"));
-    MonthView_->setToolTip(QStringLiteral("Click to Select Date"));
+    ControlKit::Form form(this, kControls);
+    form.place(MonthView_, QStringLiteral("MonthView"));
     MonthView_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthView_->setGeometry(twRect(60, 60, 4380, 3240));
     // activated() is a double click on a day or Enter.
     connect(MonthView_, &QCalendarWidget::activated, this, [this] { MonthView_DateDblClick(); });
-
-    auto* cancel =
-        ControlKit::makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
-                               QStringLiteral("Return to Menu Without Date"), 600, 3420, 1395, 450);
+    auto* cancel = form.get<QPushButton>(QStringLiteral("cmdCancel"));
     connect(cancel, &QPushButton::clicked, this, &frmCalendar::cmdCancel_Click);
-    auto* help = ControlKit::makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"),
-                                        QStringLiteral("Show Calendar Help"), 2505, 3420, 1395, 450);
-    connect(help, &QPushButton::clicked, this, &frmCalendar::cmdHelp_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
+            &frmCalendar::cmdHelp_Click);
 
     // Enter on a day picks it (there is no default button), Escape is Cancel;
     // F1 is Help.

@@ -17,54 +17,94 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
-#include <numbers>
+#include <iterator>
+#include <vector>
 
 using namespace platform;
-using WindowKit::twRect;
 
 namespace {
-// The mouth drawing: the upper arch is centred above the horizontal midline
-// and the lower one below it, so that the back teeth of the two arches stay
-// apart.
-constexpr int kCentreX = 2520;
-constexpr int kCentreY = 2460;
-constexpr int kArchShift = 240;
-constexpr int kRadiusX = 2000;
-constexpr int kRadiusY = 1900;
-constexpr int kBox = 285;
 constexpr int kWidth = 7380;
 constexpr int kHeight = 5040;
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+constexpr Face kNumeral{18, true};
+
+// The window's controls (twips). The mouth drawing: the oval outline and the
+// midlines behind the teeth, the upper arch centred above the horizontal
+// midline and the lower one below it, so that the back teeth of the two
+// arches stay apart. Each quadrant's teeth spread over a quarter of an
+// ellipse, tooth 1 next to the vertical midline and tooth 8 at the end of the
+// arch. The visit panel stands on the right.
+const ControlKit::Control kControls[] = {
+    {"Shape1", Kind::Oval, {220, 20, 4600, 4880}},
+    {"Line1", Kind::Line, {2490, 60, 60, 4920}},
+    {"Line2", Kind::Line, {60, 2430, 4920, 60}},
+    {"Label1", Kind::Label, {1440, 1260, 600, 540}, "I", "Quandrant I", "", kNumeral, Qt::AlignCenter},
+    {"Label2", Kind::Label, {3000, 1260, 600, 540}, "II", "Quadrant II", "", kNumeral, Qt::AlignCenter},
+    {"Label3", Kind::Label, {1440, 3060, 600, 540}, "IV", "Quandrant IV", "", kNumeral, Qt::AlignCenter},
+    {"Label4", Kind::Label, {3000, 3060, 600, 540}, "III", "Quadrant III", "", kNumeral, Qt::AlignCenter},
+    // Quadrant I, upper left.
+    {"color_1", Kind::Box, {2169, 188, 285, 285}, "1"},
+    {"color_2", Kind::Box, {1760, 271, 285, 285}, "2"},
+    {"color_3", Kind::Box, {1378, 433, 285, 285}, "3"},
+    {"color_4", Kind::Box, {1040, 666, 285, 285}, "4"},
+    {"color_5", Kind::Box, {760, 961, 285, 285}, "5"},
+    {"color_6", Kind::Box, {551, 1305, 285, 285}, "6"},
+    {"color_7", Kind::Box, {422, 1683, 285, 285}, "7"},
+    {"color_8", Kind::Box, {378, 2078, 285, 285}, "8"},
+    // Quadrant II, upper right.
+    {"color_9", Kind::Box, {2587, 188, 285, 285}, "1"},
+    {"color_10", Kind::Box, {2996, 271, 285, 285}, "2"},
+    {"color_11", Kind::Box, {3378, 433, 285, 285}, "3"},
+    {"color_12", Kind::Box, {3716, 666, 285, 285}, "4"},
+    {"color_13", Kind::Box, {3996, 961, 285, 285}, "5"},
+    {"color_14", Kind::Box, {4205, 1305, 285, 285}, "6"},
+    {"color_15", Kind::Box, {4334, 1683, 285, 285}, "7"},
+    {"color_16", Kind::Box, {4378, 2078, 285, 285}, "8"},
+    // Quadrant III, lower right.
+    {"color_17", Kind::Box, {2587, 4448, 285, 285}, "1"},
+    {"color_18", Kind::Box, {2996, 4365, 285, 285}, "2"},
+    {"color_19", Kind::Box, {3378, 4203, 285, 285}, "3"},
+    {"color_20", Kind::Box, {3716, 3970, 285, 285}, "4"},
+    {"color_21", Kind::Box, {3996, 3675, 285, 285}, "5"},
+    {"color_22", Kind::Box, {4205, 3331, 285, 285}, "6"},
+    {"color_23", Kind::Box, {4334, 2953, 285, 285}, "7"},
+    {"color_24", Kind::Box, {4378, 2558, 285, 285}, "8"},
+    // Quadrant IV, lower left.
+    {"color_25", Kind::Box, {2169, 4448, 285, 285}, "1"},
+    {"color_26", Kind::Box, {1760, 4365, 285, 285}, "2"},
+    {"color_27", Kind::Box, {1378, 4203, 285, 285}, "3"},
+    {"color_28", Kind::Box, {1040, 3970, 285, 285}, "4"},
+    {"color_29", Kind::Box, {760, 3675, 285, 285}, "5"},
+    {"color_30", Kind::Box, {551, 3331, 285, 285}, "6"},
+    {"color_31", Kind::Box, {422, 2953, 285, 285}, "7"},
+    {"color_32", Kind::Box, {378, 2558, 285, 285}, "8"},
+    {"visit", Kind::Label, {5280, 180, 1900, 420}, "", "", "", Face{13.5, true}},
+    {"visitof", Kind::Label, {5280, 600, 1500, 360}, "", "", "", Face{12, false}},
+    {"visit_date", Kind::Label, {5280, 1020, 1500, 300}, " ", "", "", Face{8.25, true}},
+    {"UpDown1", Kind::Own, {5280, 1440, 300, 660}, "", "Click for Previous/Next Visit"},
+    {"calyesno", Kind::Own, {5880, 1440, 600, 600}, "", "Click to Show Calendar"},
+    {"AutoFill", Kind::Check, {5280, 2280, 1800, 330}, "Auto Fill", "Click to Enable/Disable AutoFill"},
+    {"cmdchart", Kind::Button, {5280, 2820, 1800, 420}, "Chart", "Display Charts"},
+    {"cmdaddvisit", Kind::Button, {5280, 3360, 1800, 420}, "Add Visit", "Make Another Visit"},
+    {"cmdone", Kind::Button, {5280, 3900, 1800, 420}, "Done", "Click When Done"},
+    {"cmdHelp", Kind::Button, {5280, 4440, 1800, 420}, "Help", "Show Tooth Selection Help"},
+};
+
+// The arrow keys walk the teeth round the mouth: the upper arch from its left
+// end to its right end, then the lower arch back from right to left.
+constexpr int kMouthOrder[] = {8,  7,  6,  5,  4,  3,  2,  1,  9,  10, 11, 12, 13, 14, 15, 16,
+                               24, 23, 22, 21, 20, 19, 18, 17, 25, 26, 27, 28, 29, 30, 31, 32};
 } // namespace
 
-
 QPoint frmDataView::ToothPlace(int tooth) {
-    const int q = ToothQuadrant(tooth);
-    const int n = ToothPosition(tooth);
-    // Tooth 1 of each quadrant next to the vertical midline, tooth 8 at the end
-    // of the arch; each quadrant spans a quarter of an ellipse.
-    const double step = 84.0 / 7.0;
-    const double offset = 6.0 + (n - 1) * step;
-    double degrees = 0;
-    switch (q) {
-    case 1:
-        degrees = 90 + offset;
-        break; // upper left
-    case 2:
-        degrees = 90 - offset;
-        break; // upper right
-    case 3:
-        degrees = 270 + offset;
-        break; // lower right
-    default:
-        degrees = 270 - offset;
-        break; // lower left
-    }
-    const double rad = degrees * std::numbers::pi / 180.0;
-    const int cy = q <= 2 ? kCentreY - kArchShift : kCentreY + kArchShift;
-    const int x = int(std::lround(kCentreX + kRadiusX * std::cos(rad)));
-    const int y = int(std::lround(cy - kRadiusY * std::sin(rad)));
-    return {x - kBox / 2, y - kBox / 2};
+    const QString name = QStringLiteral("color_%1").arg(tooth);
+    for (const ControlKit::Control& c : kControls)
+        if (name == QLatin1String(c.name))
+            return {c.at.left, c.at.top};
+    return {};
 }
 
 frmDataView::frmDataView()
@@ -73,130 +113,52 @@ frmDataView::frmDataView()
     setWindowTitle(QStringLiteral("Tooth Selection"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);
     WindowKit::useClassicColours(this);
+    ControlKit::Form form(this, kControls);
+    UpDown1_ = form.place(new SpinArrows(this), QStringLiteral("UpDown1"));
+    form.place(new CalendarPicture(this), QStringLiteral("calyesno"));
+    wireTeeth(form);
+    wireVisitPanel(form);
+    WindowKit::centre(this);
+}
 
-    // The mouth outline and the midlines behind the teeth.
-    auto* shape = new OvalShape(this);
-    shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(twRect(kCentreX - kRadiusX - 300, kCentreY - kRadiusY - kArchShift - 300,
-                              2 * (kRadiusX + 300), 2 * (kRadiusY + kArchShift + 300)));
-    auto* line1 = new LineShape(this);
-    line1->setObjectName(QStringLiteral("Line1"));
-    line1->setGeometry(twRect(kCentreX - 30, 60, 60, kHeight - 120));
-    auto* line2 = new LineShape(this);
-    line2->setObjectName(QStringLiteral("Line2"));
-    line2->setGeometry(twRect(60, kCentreY - 30, 2 * kCentreX - 120, 60));
-
-    struct Numeral {
-        const char* name;
-        const char* text;
-        const char* tip;
-        int left, top;
-    };
-    const Numeral numerals[] = {
-        {"Label1", "I", "Quandrant I", kCentreX - 1080, kCentreY - 1200},
-        {"Label2", "II", "Quadrant II", kCentreX + 480, kCentreY - 1200},
-        {"Label3", "IV", "Quandrant IV", kCentreX - 1080, kCentreY + 600},
-        {"Label4", "III", "Quadrant III", kCentreX + 480, kCentreY + 600},
-    };
-    for (const auto& n : numerals) {
-        auto* l = ControlKit::makeLabel(this, QString::fromLatin1(n.name), QString::fromLatin1(n.text),
-                                        n.left, n.top, 600, 540);
-        l->setFont(ControlKit::pointFont(18, true));
-        l->setAlignment(Qt::AlignCenter);
-        l->setToolTip(QString::fromLatin1(n.tip));
-    }
-
-    CodeBox* firstTooth = nullptr; // the first in mouth order
+void frmDataView::wireTeeth(const ControlKit::Form& form) {
     for (int t = 1; t <= ToothCount; ++t) {
-        auto* box = new CodeBox(QString::number(ToothPosition(t)), this);
-        box->setObjectName(QStringLiteral("color_%1").arg(t));
-        const QPoint at = ToothPlace(t);
-        box->setGeometry(twRect(at.x(), at.y(), kBox, kBox));
+        auto* box = form.get<CodeBox>(QStringLiteral("color_%1").arg(t));
         connect(box, &CodeBox::clicked, this, [this, t] { color_Click(t); });
         useBox(t, box);
-        if (t == 8)
-            firstTooth = box;
     }
+    useBoxOrder(std::vector<int>(std::begin(kMouthOrder), std::end(kMouthOrder)));
+}
 
-    // The arrow keys walk the teeth round the mouth: the upper arch from its
-    // left end to its right end, then the lower arch back from right to left.
-    std::vector<int> order;
-    for (int t = 8; t >= 1; --t)
-        order.push_back(t);
-    for (int t = 9; t <= 16; ++t)
-        order.push_back(t);
-    for (int t = 24; t >= 17; --t)
-        order.push_back(t);
-    for (int t = 25; t <= 32; ++t)
-        order.push_back(t);
-    useBoxOrder(std::move(order));
-
-    // The visit panel on the right.
-    const int px = 5280;
+void frmDataView::wireVisitPanel(const ControlKit::Form& form) {
     QPalette blue;
     blue.setColor(QPalette::WindowText, Qt::blue);
-    auto* visitLabel = ControlKit::makeLabel(this, QStringLiteral("visit"), QString(), px, 180, 1900, 420);
-    visitLabel->setFont(ControlKit::pointFont(13.5, true));
+    auto* visitLabel = form.get<QLabel>(QStringLiteral("visit"));
+    auto* visitCount = form.get<QLabel>(QStringLiteral("visitof"));
     visitLabel->setPalette(blue);
-    auto* visitCount = ControlKit::makeLabel(this, QStringLiteral("visitof"), QString(), px, 600, 1500, 360);
-    visitCount->setFont(ControlKit::pointFont(12, false));
     visitCount->setPalette(blue);
-    auto* visitDate =
-        ControlKit::makeLabel(this, QStringLiteral("visit_date"), QStringLiteral(" "), px, 1020, 1500, 300);
-    visitDate->setFont(ControlKit::pointFont(8.25, true));
-
-    UpDown1_ = new SpinArrows(this);
     UpDown1_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
-    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
-    UpDown1_->setGeometry(twRect(px, 1440, 300, 660));
     connect(UpDown1_, &SpinArrows::change, this, &VisitView::UpDown1_Change);
-
-    auto* cal = new CalendarPicture(this);
-    cal->setObjectName(QStringLiteral("calyesno"));
-    cal->setToolTip(QStringLiteral("Click to Show Calendar"));
-    cal->setGeometry(twRect(px + 600, 1440, 600, 600));
-    connect(cal, &CalendarPicture::clicked, this, &frmDataView::calyesno_Click);
-
-    auto* autoFill =
-        ControlKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
-                              QStringLiteral("Click to Enable/Disable AutoFill"), px, 2280, 1800, 330);
+    connect(form.get<CalendarPicture>(QStringLiteral("calyesno")), &CalendarPicture::clicked, this,
+            &frmDataView::calyesno_Click);
+    auto* autoFill = form.get<QCheckBox>(QStringLiteral("AutoFill"));
     autoFill->setChecked(true);
-    useControls(visitLabel, visitCount, visitDate, autoFill);
+    useControls(visitLabel, visitCount, form.get<QLabel>(QStringLiteral("visit_date")), autoFill);
 
-    struct Button {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmDataView::*slot)();
-    };
-    const Button buttons[] = {
-        {"cmdchart", "Chart", "Display Charts", &frmDataView::cmdchart_Click},
-        {"cmdaddvisit", "Add Visit", "Make Another Visit", &frmDataView::cmdaddvisit_Click},
-        {"cmdone", "Done", "Click When Done", &frmDataView::cmdone_Click},
-        {"cmdHelp", "Help", "Show Tooth Selection Help", &frmDataView::cmdHelp_Click},
-    };
-    int top = 2820;
-    QPushButton* chart = nullptr;
-    QPushButton* done = nullptr;
-    for (const auto& b : buttons) {
-        auto* button =
-            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                   QString::fromLatin1(b.tip), px, top, 1800, 420);
-        connect(button, &QPushButton::clicked, this, b.slot);
-        if (b.slot == &frmDataView::cmdchart_Click)
-            chart = button;
-        if (b.slot == &frmDataView::cmdone_Click)
-            done = button;
-        top += 540;
-    }
-
-    // The view opens on the first tooth; Enter there opens it, elsewhere
-    // Enter is Chart; Escape is Done.
+    auto* chart = form.get<QPushButton>(QStringLiteral("cmdchart"));
+    auto* done = form.get<QPushButton>(QStringLiteral("cmdone"));
+    connect(chart, &QPushButton::clicked, this, &frmDataView::cmdchart_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdaddvisit")), &QPushButton::clicked, this,
+            &frmDataView::cmdaddvisit_Click);
+    connect(done, &QPushButton::clicked, this, &frmDataView::cmdone_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
+            &frmDataView::cmdHelp_Click);
+    // The view opens on the first tooth in mouth order; Enter there opens
+    // it, elsewhere Enter is Chart; Escape is Done.
     chart->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = chart, .cancelButton = done, .firstFocus = firstTooth});
-
-    WindowKit::centre(this);
+    WindowKit::declareKeys(this, {.defaultButton = chart,
+                                  .cancelButton = done,
+                                  .firstFocus = form.get<CodeBox>(QStringLiteral("color_8"))});
 }
 
 void frmDataView::openEntry(int tooth, int visit) {

@@ -5,6 +5,9 @@
 #include <QPoint>
 
 class SpinArrows;
+namespace ControlKit {
+class Form;
+}
 
 // The perio mouth view: 32 tooth boxes coloured by the visit on show, visit
 // stepping, Add Visit, the visit calendar and the tooth window.
@@ -19,7 +22,7 @@ public:
     void cmdone_Click() { close(); }
     void cmdHelp_Click() { helpClicked(); }
 
-    // Place of tooth box t in twips (left, top), for the layout.
+    // Place of tooth box t in twips (left, top), as the layout gives it.
     static QPoint ToothPlace(int tooth);
 
 protected:
@@ -27,5 +30,8 @@ protected:
     void openEntry(int tooth, int visit) override;
 
 private:
+    void wireTeeth(const ControlKit::Form& form);
+    void wireVisitPanel(const ControlKit::Form& form);
+
     SpinArrows* UpDown1_ = nullptr;
 };

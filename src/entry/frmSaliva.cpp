@@ -26,10 +26,23 @@
 #include <QShortcut>
 
 using namespace platform;
-using WindowKit::tw;
-using WindowKit::twRect;
 
 namespace {
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The window's controls (twips).
+const ControlKit::Control kControls[] = {
+    {"Picture1", Kind::Own, {120, 180, 1200, 1500}},
+    {"Frame1", Kind::Frame, {1440, 120, 2100, 1260}, "Sialo Entry"},
+    {"LblSaliva", Kind::Label, {180, 480, 900, 300}, "Site ", "", "Frame1", Face{8.25, false}},
+    {"txtsaliva", Kind::Edit, {1080, 450, 780, 345}, "", "", "Frame1"},
+    {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", "Save Sialo Entry"},
+    {"cmdcancel", Kind::Button, {3720, 720, 1260, 420}, "Cancel", "Return Without Saving"},
+    {"cmdreset", Kind::Button, {3720, 1260, 1260, 420}, "Clear", "Click to Clear Entry"},
+    {"cmdHelp", Kind::Button, {3720, 1800, 1260, 420}, "Help", "Click for Help"},
+};
+
 // The decorative picture: a tooth under the instrument's paper strip.
 class TreatmentPicture : public QWidget {
 public:
@@ -59,50 +72,33 @@ frmSaliva::frmSaliva() {
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo"));
     WindowKit::makeFixedWindow(this, 5160, 2460);
 
-    auto* picture = new TreatmentPicture(this);
-    picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setGeometry(twRect(120, 180, 1200, 1500));
-
-    auto* frame = new QGroupBox(QStringLiteral("Sialo Entry"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
-    frame->setGeometry(twRect(1440, 120, 2100, 1260));
-    LblSaliva_ = ControlKit::makeLabel(frame, QStringLiteral("LblSaliva"), QStringLiteral("Site "), 180, 480,
-                                       900, 300);
-    LblSaliva_->setFont(ControlKit::pointFont(8.25, false));
-    txtsaliva_ = new QLineEdit(frame);
-    txtsaliva_->setObjectName(QStringLiteral("txtsaliva"));
-    txtsaliva_->setGeometry(twRect(1080, 450, 780, 345));
+    ControlKit::Form form(this, kControls);
+    form.place(new TreatmentPicture(this), QStringLiteral("Picture1"));
+    form.get<QGroupBox>(QStringLiteral("Frame1"))
+        ->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
+    LblSaliva_ = form.get<QLabel>(QStringLiteral("LblSaliva"));
+    txtsaliva_ = form.get<QLineEdit>(QStringLiteral("txtsaliva"));
     leave_ = new FocusLeave(this, [this](QWidget*) { txtsaliva_LostFocus(); });
     leave_->watch(txtsaliva_);
     WindowKit::selectAllOnFocus(txtsaliva_);
+    wireButtons(form);
+    // The site belongs to the open patient: a score typed and not yet
+    // stored is answered for before that patient goes, and the window goes
+    // with the patient.
+    PatientBound::follow(this);
+    PatientBound::guard(this, [this] { return settleInput(); });
+    WindowKit::centre(this);
+}
 
-    struct Button {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmSaliva::*slot)();
-    };
-    const Button buttons[] = {
-        {"cmdok", "Done", "Save Sialo Entry", &frmSaliva::cmdok_Click},
-        {"cmdcancel", "Cancel", "Return Without Saving", &frmSaliva::cmdcancel_Click},
-        {"cmdreset", "Clear", "Click to Clear Entry", &frmSaliva::cmdreset_Click},
-        {"cmdHelp", "Help", "Click for Help", &frmSaliva::cmdHelp_Click},
-    };
-    int top = 180;
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    for (const auto& b : buttons) {
-        auto* button =
-            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                   QString::fromLatin1(b.tip), 3720, top, 1260, 420);
-        connect(button, &QPushButton::clicked, this, b.slot);
-        if (b.slot == &frmSaliva::cmdok_Click)
-            ok = button;
-        if (b.slot == &frmSaliva::cmdcancel_Click)
-            cancel = button;
-        top += 540;
-    }
+void frmSaliva::wireButtons(const ControlKit::Form& form) {
+    auto* ok = form.get<QPushButton>(QStringLiteral("cmdok"));
+    auto* cancel = form.get<QPushButton>(QStringLiteral("cmdcancel"));
+    connect(ok, &QPushButton::clicked, this, &frmSaliva::cmdok_Click);
+    connect(cancel, &QPushButton::clicked, this, &frmSaliva::cmdcancel_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdreset")), &QPushButton::clicked, this,
+            &frmSaliva::cmdreset_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
+            &frmSaliva::cmdHelp_Click);
     // Enter is Done, Escape is Cancel; F1 is Help.
     ok->setDefault(true);
     WindowKit::declareKeys(this, {.defaultButton = ok, .cancelButton = cancel, .firstFocus = txtsaliva_});
@@ -112,12 +108,6 @@ frmSaliva::frmSaliva() {
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &frmSaliva::cmdokNext_Click);
-    // The site belongs to the open patient: a score typed and not yet
-    // stored is answered for before that patient goes, and the window goes
-    // with the patient.
-    PatientBound::follow(this);
-    PatientBound::guard(this, [this] { return settleInput(); });
-    WindowKit::centre(this);
 }
 
 SialoRecord frmSaliva::recordToWrite() const {

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 class FocusLeave;
+namespace ControlKit {
+class Form;
+}
 class QLabel;
 class QLineEdit;
 
@@ -44,6 +47,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void wireButtons(const ControlKit::Form& form);
     // The record Done would store for the site, from the box as it is.
     SialoRecord recordToWrite() const;
     // Before the patient goes: a score typed and not yet stored is stored

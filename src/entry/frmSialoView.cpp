@@ -21,21 +21,42 @@
 
 using namespace platform;
 using WindowKit::tw;
-using WindowKit::twRect;
 
 namespace {
-constexpr int kBox = 255;
-// Left and top edges of the site boxes 1..18.
-constexpr QPoint kSites[18] = {
-    {1080, 1560}, {2040, 1560}, // just above the palate
-    {1320, 1080}, {1920, 1080}, // upper part of the mouth
-    {1320, 2520}, {1800, 2520}, // middle, below the palate
-    {1320, 3240}, {1800, 3240}, // lower part of the mouth
-    {360, 1800},  {2760, 1800}, // cheeks
-    {1320, 600},  {1920, 600},  // upper lip
-    {1320, 3960}, {1800, 3960}, // lower lip
-    {3960, 2280}, {4440, 2280}, // tongue, upper half
-    {3960, 2880}, {4440, 2880}, // tongue, lower half
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The window's controls (twips): the site boxes on the drawing of the mouth
+// and tongue (paintEvent), then the visit panel on the right.
+const ControlKit::Control kControls[] = {
+    {"color_1", Kind::Box, {1080, 1560, 255, 255}, "1"}, // just above the palate
+    {"color_2", Kind::Box, {2040, 1560, 255, 255}, "2"},
+    {"color_3", Kind::Box, {1320, 1080, 255, 255}, "3"}, // upper part of the mouth
+    {"color_4", Kind::Box, {1920, 1080, 255, 255}, "4"},
+    {"color_5", Kind::Box, {1320, 2520, 255, 255}, "5"}, // middle, below the palate
+    {"color_6", Kind::Box, {1800, 2520, 255, 255}, "6"},
+    {"color_7", Kind::Box, {1320, 3240, 255, 255}, "7"}, // lower part of the mouth
+    {"color_8", Kind::Box, {1800, 3240, 255, 255}, "8"},
+    {"color_9", Kind::Box, {360, 1800, 255, 255}, "9"}, // cheeks
+    {"color_10", Kind::Box, {2760, 1800, 255, 255}, "10"},
+    {"color_11", Kind::Box, {1320, 600, 255, 255}, "11"}, // upper lip
+    {"color_12", Kind::Box, {1920, 600, 255, 255}, "12"},
+    {"color_13", Kind::Box, {1320, 3960, 255, 255}, "13"}, // lower lip
+    {"color_14", Kind::Box, {1800, 3960, 255, 255}, "14"},
+    {"color_15", Kind::Box, {3960, 2280, 255, 255}, "15"}, // tongue, upper half
+    {"color_16", Kind::Box, {4440, 2280, 255, 255}, "16"},
+    {"color_17", Kind::Box, {3960, 2880, 255, 255}, "17"}, // tongue, lower half
+    {"color_18", Kind::Box, {4440, 2880, 255, 255}, "18"},
+    {"Sialovisit", Kind::Label, {3480, 120, 1560, 420}, "", "", "", Face{13.5, true}},
+    {"Sialovisitof", Kind::Label, {3480, 540, 1500, 360}, "", "", "", Face{12, false}},
+    {"Sialovisit_date", Kind::Label, {3480, 960, 1500, 300}, " ", "", "", Face{8.25, true}},
+    {"UpDown1", Kind::Own, {5160, 180, 300, 660}, "", "Click for Previous/Next Visit"},
+    {"cmdCalendar", Kind::Own, {5640, 180, 540, 540}},
+    {"AutoFill", Kind::Check, {5040, 960, 1200, 300}, "Auto Fill"},
+    {"cmdChart", Kind::Button, {5160, 1680, 1020, 390}, "Chart", "Display Chart or Table"},
+    {"cmdaddvisit", Kind::Button, {5160, 2220, 1020, 390}, "Add Visit", "Make Another Visit"},
+    {"cmdDone", Kind::Button, {5160, 3780, 1020, 390}, "Done"},
+    {"cmdHelp", Kind::Button, {5160, 4260, 1020, 390}, "Help"},
 };
 
 QPointF at(int x, int y) {
@@ -46,9 +67,12 @@ QRectF area(int left, int top, int width, int height) {
 }
 } // namespace
 
-
 QPoint frmSialoView::SitePlace(int site) {
-    return site >= 1 && site <= SialoSiteCount ? kSites[site - 1] : QPoint();
+    const QString name = QStringLiteral("color_%1").arg(site);
+    for (const ControlKit::Control& c : kControls)
+        if (name == QLatin1String(c.name))
+            return {c.at.left, c.at.top};
+    return {};
 }
 
 frmSialoView::frmSialoView()
@@ -62,87 +86,57 @@ frmSialoView::frmSialoView()
     setPalette(white);
     setAutoFillBackground(true);
 
-    CodeBox* firstSite = nullptr;
+    ControlKit::Form form(this, kControls);
+    UpDown1_ = form.place(new SpinArrows(this), QStringLiteral("UpDown1"));
+    form.place(new CalendarPicture(this), QStringLiteral("cmdCalendar"));
+    wireSites(form);
+    wireVisitPanel(form, white);
+    WindowKit::centre(this);
+}
+
+void frmSialoView::wireSites(const ControlKit::Form& form) {
     for (int s = 1; s <= SialoSiteCount; ++s) {
-        auto* box = new CodeBox(QString::number(s), this);
-        box->setObjectName(QStringLiteral("color_%1").arg(s));
-        box->setGeometry(twRect(kSites[s - 1].x(), kSites[s - 1].y(), kBox, kBox));
+        auto* box = form.get<CodeBox>(QStringLiteral("color_%1").arg(s));
         connect(box, &CodeBox::clicked, this, [this, s] { color_Click(s); });
         useBox(s, box);
-        if (s == 11) // the first of the order below
-            firstSite = box;
     }
     // The arrow keys walk the sites from the upper lip down through the mouth
     // to the lower lip, then over the tongue.
     useBoxOrder({11, 12, 3, 4, 1, 2, 9, 10, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18});
+}
 
-    const int px = 3480;
+void frmSialoView::wireVisitPanel(const ControlKit::Form& form, const QPalette& white) {
     QPalette blue;
     blue.setColor(QPalette::WindowText, Qt::blue);
-    auto* visitLabel =
-        ControlKit::makeLabel(this, QStringLiteral("Sialovisit"), QString(), px, 120, 1560, 420);
-    visitLabel->setFont(ControlKit::pointFont(13.5, true));
+    auto* visitLabel = form.get<QLabel>(QStringLiteral("Sialovisit"));
     visitLabel->setPalette(blue);
-    auto* visitCount =
-        ControlKit::makeLabel(this, QStringLiteral("Sialovisitof"), QString(), px, 540, 1500, 360);
-    visitCount->setFont(ControlKit::pointFont(12, false));
-    auto* visitDate = ControlKit::makeLabel(this, QStringLiteral("Sialovisit_date"), QStringLiteral(" "), px,
-                                            960, 1500, 300);
-    visitDate->setFont(ControlKit::pointFont(8.25, true));
-
-    UpDown1_ = new SpinArrows(this);
     UpDown1_->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
-    UpDown1_->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1_->setToolTip(QStringLiteral("Click for Previous/Next Visit"));
-    UpDown1_->setGeometry(twRect(5160, 180, 300, 660));
     connect(UpDown1_, &SpinArrows::change, this, &VisitView::UpDown1_Change);
-
-    auto* cal = new CalendarPicture(this);
-    cal->setObjectName(QStringLiteral("cmdCalendar"));
-    cal->setGeometry(twRect(5640, 180, 540, 540));
-    connect(cal, &CalendarPicture::clicked, this, &frmSialoView::cmdCalendar_Click);
-
-    auto* autoFill = ControlKit::makeCheck(this, QStringLiteral("AutoFill"), QStringLiteral("Auto Fill"),
-                                           QString(), 5040, 960, 1200, 300);
+    connect(form.get<CalendarPicture>(QStringLiteral("cmdCalendar")), &CalendarPicture::clicked, this,
+            &frmSialoView::cmdCalendar_Click);
+    auto* autoFill = form.get<QCheckBox>(QStringLiteral("AutoFill"));
     autoFill->setChecked(true);
     autoFill->setPalette(white);
     // A check box fills with its button colour unless told otherwise: white.
     autoFill->setBackgroundRole(QPalette::Window);
     autoFill->setAutoFillBackground(true);
-    useControls(visitLabel, visitCount, visitDate, autoFill);
+    useControls(visitLabel, form.get<QLabel>(QStringLiteral("Sialovisitof")),
+                form.get<QLabel>(QStringLiteral("Sialovisit_date")), autoFill);
 
-    struct Button {
-        const char* name;
-        const char* caption;
-        const char* tip;
-        void (frmSialoView::*slot)();
-        int left, top;
-    };
-    const Button buttons[] = {
-        {"cmdChart", "Chart", "Display Chart or Table", &frmSialoView::cmdChart_Click, 5160, 1680},
-        {"cmdaddvisit", "Add Visit", "Make Another Visit", &frmSialoView::cmdaddvisit_Click, 5160, 2220},
-        {"cmdDone", "Done", "", &frmSialoView::cmdDone_Click, 5160, 3780},
-        {"cmdHelp", "Help", "", &frmSialoView::cmdHelp_Click, 5160, 4260},
-    };
-    QPushButton* chart = nullptr;
-    QPushButton* done = nullptr;
-    for (const auto& b : buttons) {
-        auto* button =
-            ControlKit::makeButton(this, QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
-                                   QString::fromLatin1(b.tip), b.left, b.top, 1020, 390);
-        connect(button, &QPushButton::clicked, this, b.slot);
-        if (b.slot == &frmSialoView::cmdChart_Click)
-            chart = button;
-        if (b.slot == &frmSialoView::cmdDone_Click)
-            done = button;
-    }
-
+    auto* chart = form.get<QPushButton>(QStringLiteral("cmdChart"));
+    auto* done = form.get<QPushButton>(QStringLiteral("cmdDone"));
+    connect(chart, &QPushButton::clicked, this, &frmSialoView::cmdChart_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdaddvisit")), &QPushButton::clicked, this,
+            &frmSialoView::cmdaddvisit_Click);
+    connect(done, &QPushButton::clicked, this, &frmSialoView::cmdDone_Click);
+    connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
+            &frmSialoView::cmdHelp_Click);
     // The view opens on site 11; Enter there opens it, elsewhere Enter is
     // Chart; Escape is Done.
     chart->setDefault(true);
-    WindowKit::declareKeys(this, {.defaultButton = chart, .cancelButton = done, .firstFocus = firstSite});
-
-    WindowKit::centre(this);
+    WindowKit::declareKeys(this, {.defaultButton = chart,
+                                  .cancelButton = done,
+                                  .firstFocus = form.get<CodeBox>(QStringLiteral("color_11"))});
 }
 
 void frmSialoView::paintEvent(QPaintEvent* event) {

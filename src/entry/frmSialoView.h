@@ -5,6 +5,9 @@
 #include <QPoint>
 
 class SpinArrows;
+namespace ControlKit {
+class Form;
+}
 
 // The sialo site view: 18 sites on a drawing of the open mouth and tongue,
 // coloured by the visit on show, with visit stepping, Add Visit, the visit
@@ -20,7 +23,7 @@ public:
     void cmdDone_Click() { close(); }
     void cmdHelp_Click() { helpClicked(); }
 
-    // Left and top of site box s in twips.
+    // Left and top of site box s in twips, as the layout gives them.
     static QPoint SitePlace(int site);
 
 protected:
@@ -29,5 +32,8 @@ protected:
     void openEntry(int site, int visit) override;
 
 private:
+    void wireSites(const ControlKit::Form& form);
+    void wireVisitPanel(const ControlKit::Form& form, const QPalette& white);
+
     SpinArrows* UpDown1_ = nullptr;
 };

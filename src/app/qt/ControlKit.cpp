@@ -105,19 +105,29 @@ QWidget* makeControl(const Control& c, QWidget* parent) {
     return nullptr;
 }
 
+QFont faceFont(const Face& face, const QFont& current) {
+    const double points = face.points > 0                 ? face.points
+                          : face.points == ApplicationSize ? QApplication::font().pointSizeF()
+                                                           : current.pointSizeF();
+    QFont f = pointFont(points, face.bold);
+    if (*face.family) {
+        // A family of its own starts from a font of that family alone.
+        f = QFont(QString::fromUtf8(face.family));
+        f.setPointSizeF(points);
+        f.setBold(face.bold);
+    }
+    if (face.italic)
+        f.setItalic(true);
+    return f;
+}
+
 // Gives w what its row says beyond its kind and caption.
 void dress(QWidget* w, const Control& c) {
     w->setObjectName(QString::fromLatin1(c.name));
     if (*c.tip)
         w->setToolTip(QString::fromUtf8(c.tip));
     if (c.face)
-        w->setFont(pointFont(c.face->points > 0                 ? c.face->points
-                             : c.face->points == ApplicationSize ? QApplication::font().pointSizeF()
-                                                                 : w->font().pointSizeF(),
-                             c.face->bold));
-    // A face of a family of its own replaces the application's.
-    if (c.face && *c.face->family)
-        w->setFont(familyFont(*c.face));
+        w->setFont(faceFont(*c.face, w->font()));
     if (c.align) {
         if (auto* label = qobject_cast<QLabel*>(w))
             label->setAlignment(c.align);
@@ -179,6 +189,18 @@ void Form::placeControl(QWidget* w, const QString& name) {
     }
     dress(w, *c);
     controls_.insert(name, w);
+    keepRowOrder(w, *c);
+}
+
+void Form::keepRowOrder(QWidget* w, const Control& c) const {
+    const Control* const end = table_.data() + table_.size();
+    for (const Control* later = &c + 1; later != end; ++later) {
+        QWidget* next = controls_.value(QString::fromLatin1(later->name));
+        if (next && next != w && next->parentWidget() == w->parentWidget()) {
+            w->stackUnder(next);
+            return;
+        }
+    }
 }
 
 QRect Form::rect(const QString& name) const {
@@ -187,10 +209,7 @@ QRect Form::rect(const QString& name) const {
 }
 
 QFont familyFont(const Face& face) {
-    QFont f(QString::fromLatin1(face.family));
-    f.setPointSizeF(face.points);
-    f.setBold(face.bold);
-    return f;
+    return faceFont(face, QApplication::font());
 }
 
 } // namespace ControlKit

@@ -44,13 +44,15 @@ enum class Kind {
 };
 
 // A font of a layout row: the application's face at points (0 keeps the
-// size the control would have), bold or not.
+// size the control would have), bold or not, italic or not; with a family,
+// a font of that family instead of the application's face.
 struct Face {
     double points = 0;
     bool bold = false;
     // A family of its own instead of the application's face, for a window
     // whose design names one; such a face gives its points.
     const char* family = "";
+    bool italic = false;
 };
 
 // One control of a window's layout: its name (the objectName), what it is,
@@ -94,7 +96,10 @@ public:
         return qobject_cast<T*>(controls_.value(name));
     }
     // Names, parents, sizes and positions w as the row named name says, and
-    // gives it the row's caption, tooltip, font and alignment.
+    // gives it the row's caption, tooltip, font and alignment. w is drawn
+    // (and listed among its container's children) under the controls of the
+    // later rows, as if the form had made it in its row's turn; its place in
+    // the focus chain is where it was made.
     template <class T> T* place(T* w, const QString& name) {
         placeControl(w, name);
         return w;
@@ -105,6 +110,7 @@ public:
 private:
     const Control* row(const QString& name) const;
     void placeControl(QWidget* w, const QString& name);
+    void keepRowOrder(QWidget* w, const Control& c) const;
     QWidget* window_ = nullptr;
     std::span<const Control> table_;
     QHash<QString, QWidget*> controls_;

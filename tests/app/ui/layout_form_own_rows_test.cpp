@@ -99,13 +99,14 @@ TEST_F(LayoutFormOwnRows, OwnControlsKeepTheirRowsPlaceInTheTabAndDrawingOrder) 
     EXPECT_EQ(tabs, (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("ownButton"),
                                  QStringLiteral("inFrame"), QStringLiteral("last"), QStringLiteral("later")}));
 
-    // Children are drawn in the order they stand among their siblings.
+    // Children are drawn in the order they stand among their siblings: the
+    // table's, also for the control placed afterwards.
     QStringList drawn;
     for (QObject* child : window->children())
         if (child->isWidgetType())
             drawn << child->objectName();
     EXPECT_EQ(drawn, (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("frame"),
-                                  QStringLiteral("last"), QStringLiteral("later")}));
+                                  QStringLiteral("later"), QStringLiteral("last")}));
     QStringList inFrame;
     for (QObject* child : form.get(QStringLiteral("frame"))->children())
         if (child->isWidgetType())
