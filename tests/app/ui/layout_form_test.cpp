@@ -1,11 +1,203 @@
 #include "app/qt/ControlKit.h"
+#include "app/qt/WindowKit.h"
+#include "support/UiFixture.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+// How ControlKit::Form makes a window's controls from its layout table: the
+// window's own controls, made as the table reaches them, given beforehand or
+// placed afterwards, keep their rows' places; the cell and face columns.
+
+// A form that makes the window's own controls as its table reaches them: they
+// stand where their rows say, in the container their rows name, and keep
+// their rows' places in the Tab order and the drawing order among the
+// controls the form makes itself.
+namespace {
+
+using ControlKit::Kind;
+
+const ControlKit::Control kTable[] = {
+    {"first", Kind::Edit, {120, 120, 1200, 300}},
+    {"ownEdit", Kind::Own, {120, 480, 1200, 300}, "", "typed here"},
+    {"frame", Kind::Frame, {1500, 120, 3000, 1500}, "Options"},
+    {"ownButton", Kind::Own, {120, 300, 900, 600}, "Print", "Click to Print", "frame"},
+    {"inFrame", Kind::Button, {1200, 300, 900, 600}, "Done", "", "frame"},
+    {"later", Kind::Own, {120, 900, 1200, 300}},
+    {"last", Kind::Button, {120, 1800, 1200, 300}, "Help"},
+};
+
+class LayoutFormOwnRows : public UiFixture {
+protected:
+    // Makes the own controls, noting each row it is asked for with the
+    // container it is given; leaves "later" to the window.
+    ControlKit::Form build() {
+        return ControlKit::Form(window.get(), kTable, [this](const ControlKit::Control& row, QWidget* container) {
+            asked.push_back({row.name, container});
+            const std::string_view name = row.name;
+            if (name == "ownEdit")
+                return static_cast<QWidget*>(new QLineEdit(container));
+            if (name == "ownButton")
+                return static_cast<QWidget*>(new QToolButton(container));
+            return static_cast<QWidget*>(nullptr);
+        });
+    }
+
+    struct Asked {
+        std::string_view name;
+        QWidget* container;
+    };
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::vector<Asked> asked;
+};
+
+} // namespace
+
+TEST_F(LayoutFormOwnRows, EachOwnRowIsAskedForOnceWithItsContainerAndPlacedByItsRow) {
+    const ControlKit::Form form = build();
+    auto* frame = form.get<QGroupBox>(QStringLiteral("frame"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].name, "ownEdit");
+    EXPECT_EQ(asked[0].container, window.get());
+    EXPECT_EQ(asked[1].name, "ownButton");
+    EXPECT_EQ(asked[1].container, frame);
+    EXPECT_EQ(asked[2].name, "later");
+
+    auto* edit = form.get<QLineEdit>(QStringLiteral("ownEdit"));
+    auto* button = form.get<QToolButton>(QStringLiteral("ownButton"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(button, nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(button)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->geometry(), form.rect(w->objectName()));
+    }
+    EXPECT_EQ(edit->objectName(), QStringLiteral("ownEdit"));
+    EXPECT_EQ(edit->parentWidget(), window.get());
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("typed here"));
+    EXPECT_EQ(button->objectName(), QStringLiteral("ownButton"));
+    EXPECT_EQ(button->parentWidget(), frame);
+    EXPECT_EQ(button->text(), QStringLiteral("Print"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Click to Print"));
+
+    // A row the maker gave nothing for waits for the window's place().
+    EXPECT_EQ(form.get(QStringLiteral("later")), nullptr);
+}
+
+TEST_F(LayoutFormOwnRows, OwnControlsKeepTheirRowsPlaceInTheTabAndDrawingOrder) {
+    ControlKit::Form form = build();
+    // Placed afterwards, the row left to the window comes last.
+    form.place(new QLineEdit(window.get()), QStringLiteral("later"));
+
+    QStringList tabs;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window.get(); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            tabs << w->objectName();
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("ownButton"),
+                                 QStringLiteral("inFrame"), QStringLiteral("last"), QStringLiteral("later")}));
+
+    // Children are drawn in the order they stand among their siblings: the
+    // table's, also for the control placed afterwards.
+    QStringList drawn;
+    for (QObject* child : window->children())
+        if (child->isWidgetType())
+            drawn << child->objectName();
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("frame"),
+                                  QStringLiteral("later"), QStringLiteral("last")}));
+    QStringList inFrame;
+    for (QObject* child : form.get(QStringLiteral("frame"))->children())
+        if (child->isWidgetType())
+            inFrame << child->objectName();
+    EXPECT_EQ(inFrame, (QStringList{QStringLiteral("ownButton"), QStringLiteral("inFrame")}));
+}
+
+using ControlKit::Kind;
+
+namespace {
+
+// Boxes the form makes with one the window makes between them, a panel the
+// window makes with a row of the form standing in it, a bordered cell, and a
+// row the window places itself afterwards.
+const ControlKit::Control kGivenRows[] = {
+    {"first", Kind::Edit, {120, 120, 900, 300}},
+    {"own", Kind::Own, {120, 480, 900, 300}, "", "made by the window"},
+    {"last", Kind::Edit, {120, 840, 900, 300}},
+    {"panel", Kind::Own, {1200, 120, 1800, 1200}},
+    {"inside", Kind::Edit, {60, 60, 900, 300}, "", "", "panel"},
+    {"cell", Kind::Cell, {1200, 1440, 900, 300}, "42", "", "", {}, Qt::AlignCenter},
+    {"later", Kind::Own, {120, 1440, 900, 300}},
+};
+
+// The names of the controls that Tab walks in window, from the first.
+QStringList tabOrder(QWidget* window) {
+    QStringList names;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+    return names;
+}
+
+QStringList childrenOf(const QWidget* parent) {
+    QStringList names;
+    for (const QObject* child : parent->children())
+        if (child->isWidgetType())
+            names << child->objectName();
+    return names;
+}
+
+} // namespace
+
+// Controls the window makes for its own rows take the place of their rows,
+// as if the form had made them: Tab walks them in the table's order, they are
+// drawn in that order, rows can stand in them, and their row names, places
+// and dresses them.
+TEST(FormOwnRows, MadeByTheWindowAndPlacedInTheTablesOrder) {
+    auto window = std::make_unique<QWidget>();
+    QPointer<QLineEdit> own = new QLineEdit;
+    QPointer<QFrame> panel = new QFrame;
+    const ControlKit::Form form(
+        window.get(), kGivenRows, {{QStringLiteral("own"), own.data()}, {QStringLiteral("panel"), panel.data()}});
+
+    EXPECT_EQ(tabOrder(window.get()), (QStringList{"first", "own", "last", "inside"}));
+    EXPECT_EQ(childrenOf(window.get()), (QStringList{"first", "own", "last", "panel", "cell"}));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->parentWidget(), window.get());
+    EXPECT_EQ(own->geometry(), WindowKit::twRect(120, 480, 900, 300));
+    EXPECT_EQ(own->toolTip(), QStringLiteral("made by the window"));
+    EXPECT_EQ(form.get<QLineEdit>(QStringLiteral("own")), own.data());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(form.get(QStringLiteral("inside"))->parentWidget(), panel.data());
+    EXPECT_EQ(form.get(QStringLiteral("inside"))->geometry(), WindowKit::twRect(60, 60, 900, 300));
+
+    // A row without a control of the window's is still left to place().
+    EXPECT_EQ(form.get(QStringLiteral("later")), nullptr);
+}
+
+TEST(FormOwnRows, ACellIsABorderedLabel) {
+    auto window = std::make_unique<QWidget>();
+    const ControlKit::Form form(
+        window.get(), kGivenRows, {{QStringLiteral("own"), new QLineEdit}, {QStringLiteral("panel"), new QFrame}});
+    auto* cell = form.get<QLabel>(QStringLiteral("cell"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->frameShape(), QFrame::Box);
+    EXPECT_EQ(cell->text(), QStringLiteral("42"));
+    EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
+}
 
 namespace {
 
@@ -14,7 +206,7 @@ using ControlKit::Kind;
 
 // Two rows made by the window amid rows made by the form, on the window and
 // inside a frame.
-const ControlKit::Control kRows[] = {
+const ControlKit::Control kPlacedRows[] = {
     {"first", Kind::Label, {0, 0, 300, 300}, "first"},
     {"ownWindow", Kind::Own, {0, 0, 600, 600}},
     {"frame", Kind::Frame, {600, 0, 1500, 1500}, "frame"},
@@ -40,7 +232,7 @@ QStringList childNames(const QWidget* parent) {
 // made it in its turn; without a later row it stays on top.
 TEST(LayoutForm, PlacedControlsKeepTheirRowsTurn) {
     QWidget window;
-    ControlKit::Form form(&window, kRows);
+    ControlKit::Form form(&window, kPlacedRows);
     form.place(new QWidget(&window), QStringLiteral("ownLast"));
     form.place(new QLabel(&window), QStringLiteral("ownFrame"));
     form.place(new QWidget(&window), QStringLiteral("ownWindow"));
