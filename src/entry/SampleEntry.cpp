@@ -14,13 +14,6 @@ bool isActiveCode(QChar code) {
 }
 } // namespace
 
-QString ToothName(int tooth) {
-    if (tooth < 1 || tooth > ToothCount)
-        return {};
-    return QuadrantNumeral(ToothQuadrant(tooth)) + QStringLiteral(" - ") +
-           QString::number(ToothPosition(tooth));
-}
-
 int StepVisit(int current, int count, int arrowValue) {
     if (arrowValue != 0)
         return current < count ? current + 1 : current;
@@ -380,10 +373,10 @@ QString BoxDescription(const AppState& state, Paper paper, int box, int visit) {
             selected += SiteSelected(record, k) ? 1 : 0;
         }
         score = SummariseSamples(values, selected).average;
-        name = QStringLiteral("Tooth ") + ToothName(box);
+        name = QStringLiteral("Tooth ") + NumeralToothName(box);
     } else {
         score = int(SialoReading(state.Patient.SialoData[box][visit]).whole);
-        name = QStringLiteral("Site ") + QString::number(box);
+        name = SialoSiteNumberName(box);
     }
     QString text =
         name + QStringLiteral(", ") + (score != 0 ? QString::number(score) : QStringLiteral("no reading"));

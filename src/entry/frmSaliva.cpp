@@ -129,7 +129,7 @@ bool frmSaliva::settleInput() {
         return true;
     return PatientBound::askAboutInput(
         this,
-        QStringLiteral("The Sample Value for Site ") + QString::number(site_) +
+        QStringLiteral("The Sample Value for ") + SialoSiteNumberName(site_) +
             QStringLiteral(" Has Not Been Saved!\r\nDo You Wish to Save It?"),
         QStringLiteral("Quorvatex Professional - Sialo"), [this] { cmdok_Click(); },
         [this] { cmdcancel_Click(); });
@@ -139,8 +139,8 @@ void frmSaliva::LoadSite(int site, int visit) {
     site_ = site;
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
-    LblSaliva_->setText(QStringLiteral("Site ") + QString::number(site));
-    txtsaliva_->setAccessibleName(QStringLiteral("Site ") + QString::number(site) + QStringLiteral(" score"));
+    LblSaliva_->setText(SialoSiteNumberName(site));
+    txtsaliva_->setAccessibleName(SialoSiteNumberName(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
 }

@@ -50,10 +50,14 @@ inline constexpr int MaxScore = 200;
 QString QuadrantNumeral(int quadrant);
 // "QI".."QIV": the quadrant's label in tables, charts and reports.
 QString QuadrantLabel(int quadrant);
-// "QII 3": a tooth named by its quadrant's label and its position, where no
-// neighbouring label tells the quadrant (charts, copied cells); empty
+// A tooth's name, in one of the two forms the program shows; each is empty
 // outside 1..32.
-QString QuadrantToothName(int tooth);
+// "II - 3": its quadrant's numeral and its position, in the sample-entry
+// windows and the conversion tooth window.
+QString NumeralToothName(int tooth);
+// "QII 3": its quadrant's label and its position, where no neighbouring label
+// tells the quadrant (charts, copied cells).
+QString LabelToothName(int tooth);
 // Quadrant 1..4 of tooth 1..32, and the tooth's position 1..8 in it.
 int ToothQuadrant(int tooth);
 int ToothPosition(int tooth);
@@ -64,6 +68,13 @@ int ToothAt(int quadrant, int position);
 const QStringList& PerioSiteNames();
 // The name of site 1..6; empty otherwise.
 QString PerioSiteName(int site);
+// The name of sialo site 1..18 in the export, left and right as the sites
+// stand in the sialo site view: "Above Palate Left", "Above Palate Right",
+// "Upper Mouth Left", ... "Tongue Lower Right"; empty otherwise.
+QString SialoSiteName(int site);
+// "Site 5": a sialo site by its number, as the sialo entry window, the mouth
+// view's description, the sialo grid and the sialo charts name it.
+QString SialoSiteNumberName(int site);
 
 // --- Stored fields -----------------------------------------------------------
 

@@ -220,6 +220,34 @@ TEST(Readings, TeethAndSites) {
     EXPECT_EQ(PerioSiteName(7), QString());
 }
 
+TEST(Readings, ToothNamesInBothForms) {
+    const struct {
+        int tooth;
+        const char *numeral, *label;
+    } cases[] = {{1, "I - 1", "QI 1"},      {8, "I - 8", "QI 8"},       {9, "II - 1", "QII 1"},
+                 {11, "II - 3", "QII 3"},   {17, "III - 1", "QIII 1"},  {24, "III - 8", "QIII 8"},
+                 {25, "IV - 1", "QIV 1"},   {32, "IV - 8", "QIV 8"},    {0, "", ""},
+                 {33, "", ""},              {-1, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooth);
+        EXPECT_EQ(NumeralToothName(c.tooth), QString::fromLatin1(c.numeral));
+        EXPECT_EQ(LabelToothName(c.tooth), QString::fromLatin1(c.label));
+    }
+}
+
+// The sialo sites as the export names them, in site order.
+TEST(Readings, SialoSiteNames) {
+    const char* const names[SialoSiteCount] = {
+        "Above Palate Left",  "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right", "Middle Mouth Left",
+        "Middle Mouth Right", "Lower Mouth Left",   "Lower Mouth Right", "Cheek Left",        "Cheek Right",
+        "Upper Lip Left",     "Upper Lip Right",    "Lower Lip Left",    "Lower Lip Right",   "Tongue Upper Left",
+        "Tongue Upper Right", "Tongue Lower Left",  "Tongue Lower Right"};
+    for (int site = 1; site <= SialoSiteCount; ++site)
+        EXPECT_EQ(SialoSiteName(site), QString::fromLatin1(names[site - 1])) << site;
+    EXPECT_EQ(SialoSiteName(0), QString());
+    EXPECT_EQ(SialoSiteName(19), QString());
+}
+
 TEST(Readings, NoReadingHasNoVolume) {
     AppState s;
     // A table whose first row gives score 0 a volume.
