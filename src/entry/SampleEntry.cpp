@@ -32,8 +32,8 @@ bool AddPerioVisit(AppState& state, bool autoFill) {
             if (!isActiveCode(StoredCode(before)))
                 continue;
             ToothRecord& now = p.PerioData[t][v];
-            now.replace(7, QStringLiteral("5"));
-            now.replace(1, before.mid(1, SitesPerTooth));
+            now.replace(ToothCodePosition, QStringLiteral("5"));
+            now.replace(SiteFlagPosition(1), before.mid(SiteFlagPosition(1), SitesPerTooth));
         }
     }
     MarkPatientChanged(state);
@@ -49,7 +49,7 @@ bool AddSialoVisit(AppState& state, bool autoFill) {
     if (autoFill) {
         for (int site = 1; site <= SialoSiteCount; ++site)
             if (isActiveCode(StoredCode(p.SialoData[site][v - 1])))
-                p.SialoData[site][v].replace(4, QStringLiteral("5"));
+                p.SialoData[site][v].replace(SialoCodePosition, QStringLiteral("5"));
     }
     MarkPatientChanged(state);
     return true;
@@ -188,25 +188,25 @@ platform::Message SialoEntryMessage(EntryFault fault) {
 void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>& selected,
                       const std::array<QString, SitesPerTooth>& values, QChar code) {
     for (int k = 1; k <= SitesPerTooth; ++k) {
-        record.replace(k, selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
-        record.replace(PerioSiteStart(k), values[k - 1].leftJustified(4, QLatin1Char(' '), true));
+        record.replace(SiteFlagPosition(k), selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
+        record.replace(PerioSiteStart(k), values[k - 1].leftJustified(PerioFieldWidth, QLatin1Char(' '), true));
     }
-    record.replace(7, QString(code));
+    record.replace(ToothCodePosition, QString(code));
 }
 
 QString SialoScoreField(const QString& stripped) {
-    return stripped.rightJustified(3, QLatin1Char(' '), true);
+    return stripped.rightJustified(SialoScoreWidth, QLatin1Char(' '), true);
 }
 
 SialoRecord SialoRecordWithScore(const SialoRecord& stored, const QString& stripped) {
     SialoRecord record = stored;
-    record.replace(1, SialoScoreField(stripped));
-    record.replace(4, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
+    record.replace(SialoScoreStart, SialoScoreField(stripped));
+    record.replace(SialoCodePosition, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
     return record;
 }
 
 bool SiteSelected(const ToothRecord& record, int site) {
-    return TextNumber::Val(record.mid(site, 1)) != 0;
+    return TextNumber::Val(record.mid(SiteFlagPosition(site), 1)) != 0;
 }
 
 QString DateTextFromFormat(const QDate& date, const QString& format) {

@@ -164,7 +164,7 @@ bool frmSaliva::txtsaliva_LostFocus() {
     AppState& s = State();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
-    record.replace(1, SialoScoreField(text));
+    record.replace(SialoScoreStart, SialoScoreField(text));
     if (!(record == before))
         MarkPatientChanged(s);
     return true;
@@ -201,8 +201,8 @@ void frmSaliva::cmdreset_Click() {
     AppState& s = State();
     txtsaliva_->clear();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
-    record.replace(1, QStringLiteral("   "));
-    record.replace(4, QStringLiteral("C"));
+    record.replace(SialoScoreStart, QString(SialoScoreWidth, QLatin1Char(' ')));
+    record.replace(SialoCodePosition, QStringLiteral("C"));
     MarkPatientChanged(s);
 }
 

@@ -317,7 +317,7 @@ void frmTooth::cmdok_Click() {
     ToothRecord& record = s.Patient.PerioData[tooth_][visit_];
     const ToothRecord before = record;
     record = recordToWrite();
-    const QChar code = record.mid(7, 1).at(0);
+    const QChar code = StoredCode(record);
     // A record that changed must not be lost silently on Close.
     if (!(record == before))
         MarkPatientChanged(s);

@@ -61,9 +61,9 @@ QString SialoSiteNumberName(int site) { return QStringLiteral("Site ") + QString
 
 // --- Stored fields -----------------------------------------------------------
 
-QChar StoredCode(const ToothRecord& record) { return record.at(7); }
+QChar StoredCode(const ToothRecord& record) { return record.at(ToothCodePosition); }
 
-QChar StoredCode(const SialoRecord& record) { return record.at(4); }
+QChar StoredCode(const SialoRecord& record) { return record.at(SialoCodePosition); }
 
 // --- Whole scores ------------------------------------------------------------
 

@@ -78,19 +78,34 @@ QString SialoSiteNumberName(int site);
 
 // --- Stored fields -----------------------------------------------------------
 
+// Positions in a record count from 1, as FixedText's do.
+// A tooth record: the flag of site k at position k (1..6, "1" for a sampled
+// site), the colour code at 7, then the field of each site, four characters
+// each.
+inline constexpr int SiteFlagPosition(int site) { return site; }
+inline constexpr int ToothCodePosition = 7;
+inline constexpr int PerioFieldWidth = 4;
 // Where site 1..6 of a tooth record starts: positions 4k+4..4k+7.
-inline constexpr int PerioSiteStart(int site) { return 4 * site + 4; }
+inline constexpr int PerioSiteStart(int site) { return ToothCodePosition + 1 + PerioFieldWidth * (site - 1); }
+static_assert(PerioSiteStart(SitesPerTooth) + PerioFieldWidth - 1 == ToothRecord::Width);
+// A sialo record: the score in positions 1..3, the colour code at 4.
+inline constexpr int SialoScoreStart = 1;
+inline constexpr int SialoScoreWidth = 3;
+inline constexpr int SialoCodePosition = 4;
+static_assert(SialoScoreStart + SialoScoreWidth == SialoCodePosition && SialoCodePosition == SialoRecord::Width);
+
 // The four characters of site 1..6 of a tooth record; empty for any other
 // site.
 inline QStringView PerioSiteField(const ToothRecord& record, int site) {
     if (site < 1 || site > SitesPerTooth)
         return {};
-    return QStringView(record.text()).sliced(PerioSiteStart(site) - 1, 4);
+    return QStringView(record.text()).sliced(PerioSiteStart(site) - 1, PerioFieldWidth);
 }
-// The three score characters of a sialo record (positions 1..3).
-inline QStringView SialoSiteField(const SialoRecord& record) { return QStringView(record.text()).first(3); }
-// The colour code of a tooth record (position 7) and of a sialo record
-// (position 4).
+// The three score characters of a sialo record.
+inline QStringView SialoSiteField(const SialoRecord& record) {
+    return QStringView(record.text()).sliced(SialoScoreStart - 1, SialoScoreWidth);
+}
+// The colour code of a tooth record and of a sialo record.
 QChar StoredCode(const ToothRecord& record);
 QChar StoredCode(const SialoRecord& record);
 
