@@ -1,7 +1,6 @@
 #include "charts/ChartDescription.h"
 
 #include "base/TextNumber.h"
-#include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
 #include "patient/Readings.h"
 

@@ -1,7 +1,6 @@
 #include "patient/Readings.h"
 
 #include "base/TextNumber.h"
-#include "calibration/Conversion.h"
 
 #include <algorithm>
 
@@ -333,6 +332,24 @@ Reading SialoReading(const SialoRecord& record) { return ReadField(SialoSiteFiel
 
 int ByteScore(double whole) { return whole >= 0 && whole <= 255 ? int(whole) : 0; }
 
+void AverageToothScore(const AppState& state, double& result, int tooth, int visit) {
+    if (tooth < 1 || tooth > ToothCount || visit < 1 || visit > MaxVisits)
+        return;
+    const ToothRecord& record = state.Patient.PerioData[size_t(tooth)][size_t(visit)];
+    int sum = 0;
+    int count = 0;
+    for (int site = 1; site <= SitesPerTooth; ++site) {
+        // A site that does not hold a score of 0..255 counts as no reading.
+        const int value = ByteScore(WholeScore(PerioSiteField(record, site)));
+        if (value != 0) {
+            sum += value;
+            ++count;
+        }
+    }
+    if (count > 0)
+        result = TextNumber::RoundHalfEven(double(sum) / count);
+}
+
 // --- Bands and threshold -----------------------------------------------------
 
 namespace {
@@ -363,15 +380,3 @@ QChar BandCode(Paper paper, double whole) {
 }
 
 bool AboveThreshold(double whole) { return whole > ThresholdScore; }
-
-// --- Conversion --------------------------------------------------------------
-
-ReadingConversion ConvertReading(const AppState& state, Paper paper, double whole) {
-    ReadingConversion c;
-    if (whole == 0)
-        return c;
-    c.reading = true;
-    ConvertScore(state, c.volume, c.thickness, whole, paper);
-    c.beyondCurve = c.volume < 0;
-    return c;
-}

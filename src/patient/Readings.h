@@ -251,6 +251,11 @@ Reading SialoReading(const SialoRecord& record);
 // anything else 0 (no reading).
 int ByteScore(double whole);
 
+// The average of a tooth's site readings at a visit (their whole scores as
+// ByteScore counts them), rounded half to even; result is left unchanged
+// when the tooth has no reading, or the tooth or visit is out of range.
+void AverageToothScore(const AppState& state, double& result, int tooth, int visit);
+
 // --- Bands and threshold -----------------------------------------------------
 
 // Band 1..4 of a whole score: 1..40, 41..80, 81..120, 121..200; 0 otherwise.
@@ -262,16 +267,3 @@ QString BandText(int band);
 QChar BandCode(Paper paper, double whole);
 // Above the threshold of 40.
 bool AboveThreshold(double whole);
-
-// --- Conversion --------------------------------------------------------------
-
-// A whole score converted through the paper's lookup table. A score of 0 is
-// no reading and has no volume; a score the table does not hold lies beyond
-// the curve.
-struct ReadingConversion {
-    bool reading = false;
-    bool beyondCurve = false;
-    double volume = 0;    // µL, single precision as ConvertScore gives it; -1 beyond the curve
-    double thickness = 0; // µm, unrounded; -1 beyond the curve
-};
-ReadingConversion ConvertReading(const AppState& state, Paper paper, double whole);

@@ -1,7 +1,6 @@
 #include "tables/ScoreGrids.h"
 
 #include "base/TextNumber.h"
-#include "calibration/Conversion.h"
 #include "patient/Readings.h"
 
 #include <QSet>
