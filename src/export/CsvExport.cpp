@@ -3,6 +3,7 @@
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
+#include "export/VisitWholeScores.h"
 #include "patient/Readings.h"
 
 #include <QMessageAuthenticationCode>

@@ -149,11 +149,6 @@ inline std::uint64_t FieldWord(QStringView field) {
         four[k] = field[k].unicode();
     return FieldWord(four);
 }
-// The score field of a sialo record (SialoSiteField): the record's four
-// characters with the last made a blank.
-inline std::uint64_t SialoFieldWord(const SialoRecord& record) {
-    return (FieldWord(QStringView(record.text()).utf16()) & 0x0000FFFFFFFFFFFFULL) | (std::uint64_t(u' ') << 48);
-}
 
 namespace ScoreWords {
 // For a set of digit places (bit k: character k is a digit), a word that a
@@ -219,18 +214,6 @@ inline bool PlainWholeScore(std::uint64_t w, std::uint32_t& whole) {
     whole = f.plain ? PlainWhole(f) : 0;
     return f.plain;
 }
-
-// The whole scores of the sites of perio visit 1..25: whole[(tooth - 1) * 6 +
-// site - 1] as PlainWholeScore reads the site's field, NotPlain where the
-// field is not plain (WholeScore reads it by the number rule then).
-// Read two teeth at a time in AVX2 registers where the processor has them;
-// wideRegisters false keeps to the SSE2 registers every x86-64 has. Both
-// read the same scores.
-inline constexpr std::uint32_t NotPlain = ~std::uint32_t(0);
-void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth],
-                           bool wideRegisters = true);
-// The same for sialo visit 1..25: whole[site - 1].
-void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]);
 
 // The whole score of a field that is not plain or longer than four
 // characters, by the number rule.
