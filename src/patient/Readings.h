@@ -13,13 +13,21 @@
 #include <cstring>
 
 // The one reader of stored readings. Every view that shows, prints, charts or
-// exports a reading takes its site field, its whole score, whether it holds a
-// reading, its band and its names from here, so that screen, paper and export
-// never disagree on one reading.
+// exports a reading, and the entry windows that write one, take from here
+// where each part of a record stands, its site field, its whole score,
+// whether it holds a reading, its band, a tooth's average and the names of
+// its tooth and site, so that screen, paper and export never disagree on one
+// reading. Two readers stand elsewhere and build on this one: the batch
+// export reads a whole visit's scores at once (export/VisitWholeScores.h),
+// giving exactly the whole scores WholeScore gives, and a whole score is
+// converted to a volume by ConvertReading (calibration/Conversion.h).
+// Captions laid out for one window (the quadrant captions of the score grids
+// and of the volume window) are that window's own.
 //
 // A site field is read as its number (the longest leading decimal number,
 // 0 when none) rounded half to even: the whole score. A whole score of 0 is no
-// reading in every view; in particular no conversion gives it a volume.
+// reading in every view; in particular no conversion gives it a volume
+// (ConvertReading).
 //
 // Where views differ on purpose, they differ here, by name:
 // - The grid and the conversion windows show a perio field as stored; printed
@@ -129,7 +137,8 @@ Reading ReadField(QStringView field);
 // A field of up to four characters is read as one 64-bit word (a FieldWord),
 // character k in bits 16k..16k+15, shorter fields filled with blanks (which
 // the number rule skips). What these give for a field is exactly what the
-// number rule gives.
+// number rule gives. (The batch export's readers of a whole visit build on
+// them: export/VisitWholeScores.h.)
 
 inline std::uint64_t FieldWord(const char16_t* c) {
     std::uint64_t w = 0;
