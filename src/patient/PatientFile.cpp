@@ -396,8 +396,10 @@ bool IsPatientFile(const QString& path) {
 
 namespace {
 
+// The two halves of ParsePatientBytes, kept inline in it: the batch export
+// runs it for every file.
 // Reads every item of a file into w, in the file's order.
-bool ReadItems(ItemReader& in, PatientRecord& w) {
+[[gnu::always_inline]] inline bool ReadItems(ItemReader& in, PatientRecord& w) {
     bool ok = in.text(w.PatientNumber) && in.boolean(w.ReservedFlag1) && in.boolean(w.ReservedFlag2) &&
               in.text(w.FirstName) && in.text(w.LastName) && in.text(w.Address1) && in.text(w.Address2) &&
               in.text(w.Town) && in.text(w.State) && in.text(w.Zip) && in.text(w.HomePhone) &&
@@ -417,7 +419,7 @@ bool ReadItems(ItemReader& in, PatientRecord& w) {
 }
 
 // Takes the items of a file from w into r; date slots 26..32 stay.
-void TakeItems(PatientRecord& r, PatientRecord& w) {
+[[gnu::always_inline]] inline void TakeItems(PatientRecord& r, PatientRecord& w) {
     for (QString PatientRecord::*text :
          {&PatientRecord::PatientNumber, &PatientRecord::FirstName, &PatientRecord::LastName,
           &PatientRecord::Address1, &PatientRecord::Address2, &PatientRecord::Town, &PatientRecord::State,
