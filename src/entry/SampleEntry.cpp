@@ -189,7 +189,8 @@ void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>
                       const std::array<QString, SitesPerTooth>& values, QChar code) {
     for (int k = 1; k <= SitesPerTooth; ++k) {
         record.replace(SiteFlagPosition(k), selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
-        record.replace(PerioSiteStart(k), values[k - 1].leftJustified(PerioFieldWidth, QLatin1Char(' '), true));
+        record.replace(PerioSiteStart(k),
+                       values[k - 1].leftJustified(PerioFieldWidth, QLatin1Char(' '), true));
     }
     record.replace(ToothCodePosition, QString(code));
 }
@@ -201,7 +202,8 @@ QString SialoScoreField(const QString& stripped) {
 SialoRecord SialoRecordWithScore(const SialoRecord& stored, const QString& stripped) {
     SialoRecord record = stored;
     record.replace(SialoScoreStart, SialoScoreField(stripped));
-    record.replace(SialoCodePosition, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
+    record.replace(SialoCodePosition,
+                   QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
     return record;
 }
 

@@ -10,9 +10,12 @@
 // What they give for a field is exactly what WholeScore (patient/Readings.h)
 // gives, or NotPlain where it leaves the field to the number rule.
 
+// The sialo record's word reads its score as the first three of its four
+// characters.
+static_assert(SialoScoreStart == 1 && SialoScoreWidth == 3 && SialoRecord::Width == 4);
+
 // The score field of a sialo record (SialoSiteField): the record's four
 // characters with the last made a blank.
-static_assert(SialoScoreStart == 1 && SialoScoreWidth == 3 && SialoRecord::Width == 4);
 inline std::uint64_t SialoFieldWord(const SialoRecord& record) {
     return (FieldWord(QStringView(record.text()).utf16()) & 0x0000FFFFFFFFFFFFULL) | (std::uint64_t(u' ') << 48);
 }

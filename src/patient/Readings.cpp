@@ -14,7 +14,8 @@ QString QuadrantLabel(int quadrant) { return QStringLiteral("Q") + QuadrantNumer
 QString NumeralToothName(int tooth) {
     if (tooth < 1 || tooth > ToothCount)
         return {};
-    return QuadrantNumeral(ToothQuadrant(tooth)) + QStringLiteral(" - ") + QString::number(ToothPosition(tooth));
+    return QuadrantNumeral(ToothQuadrant(tooth)) + QStringLiteral(" - ") +
+           QString::number(ToothPosition(tooth));
 }
 
 QString LabelToothName(int tooth) {
@@ -41,10 +42,11 @@ QString PerioSiteName(int site) { return site >= 1 && site <= SitesPerTooth ? Pe
 QString SialoSiteName(int site) {
     // Left and right as the sites stand in the sialo site view.
     static const char* const names[SialoSiteCount] = {
-        "Above Palate Left",  "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right", "Middle Mouth Left",
-        "Middle Mouth Right", "Lower Mouth Left",   "Lower Mouth Right", "Cheek Left",        "Cheek Right",
-        "Upper Lip Left",     "Upper Lip Right",    "Lower Lip Left",    "Lower Lip Right",   "Tongue Upper Left",
-        "Tongue Upper Right", "Tongue Lower Left",  "Tongue Lower Right"};
+        "Above Palate Left", "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right",
+        "Middle Mouth Left", "Middle Mouth Right", "Lower Mouth Left",  "Lower Mouth Right",
+        "Cheek Left",        "Cheek Right",        "Upper Lip Left",    "Upper Lip Right",
+        "Lower Lip Left",    "Lower Lip Right",    "Tongue Upper Left", "Tongue Upper Right",
+        "Tongue Lower Left", "Tongue Lower Right"};
     return site >= 1 && site <= SialoSiteCount ? QString::fromLatin1(names[site - 1]) : QString();
 }
 

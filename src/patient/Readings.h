@@ -80,8 +80,9 @@ QString PerioSiteName(int site);
 // stand in the sialo site view: "Above Palate Left", "Above Palate Right",
 // "Upper Mouth Left", ... "Tongue Lower Right"; empty otherwise.
 QString SialoSiteName(int site);
-// "Site 5": a sialo site by its number, as the sialo entry window, the mouth
-// view's description, the sialo grid and the sialo charts name it.
+// "Site 5": a sialo site by its number, as the sialo entry and conversion
+// windows, the mouth view's description, the sialo grid and the sialo charts
+// name it (the number as given).
 QString SialoSiteNumberName(int site);
 
 // --- Stored fields -----------------------------------------------------------
@@ -94,13 +95,16 @@ inline constexpr int SiteFlagPosition(int site) { return site; }
 inline constexpr int ToothCodePosition = 7;
 inline constexpr int PerioFieldWidth = 4;
 // Where site 1..6 of a tooth record starts: positions 4k+4..4k+7.
-inline constexpr int PerioSiteStart(int site) { return ToothCodePosition + 1 + PerioFieldWidth * (site - 1); }
+inline constexpr int PerioSiteStart(int site) {
+    return ToothCodePosition + 1 + PerioFieldWidth * (site - 1);
+}
 static_assert(PerioSiteStart(SitesPerTooth) + PerioFieldWidth - 1 == ToothRecord::Width);
 // A sialo record: the score in positions 1..3, the colour code at 4.
 inline constexpr int SialoScoreStart = 1;
 inline constexpr int SialoScoreWidth = 3;
 inline constexpr int SialoCodePosition = 4;
-static_assert(SialoScoreStart + SialoScoreWidth == SialoCodePosition && SialoCodePosition == SialoRecord::Width);
+static_assert(SialoScoreStart + SialoScoreWidth == SialoCodePosition &&
+              SialoCodePosition == SialoRecord::Width);
 
 // The four characters of site 1..6 of a tooth record; empty for any other
 // site.

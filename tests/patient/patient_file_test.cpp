@@ -235,7 +235,8 @@ TEST(PatientFile, EachReadGivesItsWholeFileOrLeavesTheRecord) {
     const struct {
         QByteArray bytes;
         bool read;
-    } steps[] = {{full, true}, {NewPatientBytes(), true}, {broken, false}, {other, true}, {broken, false}, {full, true}};
+    } steps[] = {{full, true},  {NewPatientBytes(), true}, {broken, false},
+                 {other, true}, {broken, false},           {full, true}};
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "one working record" : "a working record for each read");
         PatientRecord r, working;

@@ -186,10 +186,11 @@ TEST(Readings, ToothNamesInBothForms) {
 // The sialo sites as the export names them, in site order.
 TEST(Readings, SialoSiteNames) {
     const char* const names[SialoSiteCount] = {
-        "Above Palate Left",  "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right", "Middle Mouth Left",
-        "Middle Mouth Right", "Lower Mouth Left",   "Lower Mouth Right", "Cheek Left",        "Cheek Right",
-        "Upper Lip Left",     "Upper Lip Right",    "Lower Lip Left",    "Lower Lip Right",   "Tongue Upper Left",
-        "Tongue Upper Right", "Tongue Lower Left",  "Tongue Lower Right"};
+        "Above Palate Left", "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right",
+        "Middle Mouth Left", "Middle Mouth Right", "Lower Mouth Left",  "Lower Mouth Right",
+        "Cheek Left",        "Cheek Right",        "Upper Lip Left",    "Upper Lip Right",
+        "Lower Lip Left",    "Lower Lip Right",    "Tongue Upper Left", "Tongue Upper Right",
+        "Tongue Lower Left", "Tongue Lower Right"};
     for (int site = 1; site <= SialoSiteCount; ++site)
         EXPECT_EQ(SialoSiteName(site), QString::fromLatin1(names[site - 1])) << site;
     EXPECT_EQ(SialoSiteName(0), QString());
