@@ -74,11 +74,11 @@ Folder& Shared() {
 
 void BM_ParseFiles(benchmark::State& st) {
     Folder& f = Shared();
-    PatientRecord r;
+    PatientRecord r, working;
     QString error;
     for (auto _ : st) {
         for (const QString& path : f.paths)
-            if (!ReadPatientFile(path, r, error))
+            if (!ReadPatientFile(path, r, error, nullptr, &working))
                 st.SkipWithError("cannot read");
         benchmark::DoNotOptimize(&r);
     }
@@ -88,12 +88,12 @@ BENCHMARK(BM_ParseFiles)->Unit(benchmark::kMillisecond);
 // Reads every file and hands its rows to take(rows), as the tool does.
 template <class Take>
 void ExportAll(benchmark::State& st, const Folder& f, const CsvExport& csv, Take&& take) {
-    PatientRecord r;
+    PatientRecord r, working;
     QString error;
     CsvRows rows;
     int key = 0;
     for (const QString& path : f.paths) {
-        if (!ReadPatientFile(path, r, error))
+        if (!ReadPatientFile(path, r, error, nullptr, &working))
             st.SkipWithError("cannot read");
         rows.clear();
         csv.AppendRows(rows, path, ++key, r);
@@ -137,7 +137,7 @@ BENCHMARK(BM_WriteCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_WriteSqlite(benchmark::State& st) {
     Folder& f = Shared();
     const CsvExport csv(f.calibration.Calibration);
-    PatientRecord r;
+    PatientRecord r, working;
     QString error;
     const QString out = f.dir.filePath(QStringLiteral("study.sqlite"));
     for (auto _ : st) {
@@ -146,7 +146,7 @@ void BM_WriteSqlite(benchmark::State& st) {
         db.open(out);
         int key = 0;
         for (const QString& path : f.paths) {
-            if (!ReadPatientFile(path, r, error))
+            if (!ReadPatientFile(path, r, error, nullptr, &working))
                 st.SkipWithError("cannot read");
             db.add(path, ++key, r);
         }

@@ -1,7 +1,6 @@
 #include "calibration/Conversion.h"
 
 #include "base/TextNumber.h"
-#include "patient/Readings.h"
 
 #include <cmath>
 
@@ -66,22 +65,14 @@ void ConvertScore(const AppState& state, double& volume, double& thickness, doub
         ConvertScore(state, volume, thickness, score, Paper::Sialo);
 }
 
-void AverageToothScore(const AppState& state, double& result, int tooth, int visit) {
-    if (tooth < 1 || tooth > ToothCount || visit < 1 || visit > MaxVisits)
-        return;
-    const ToothRecord& record = state.Patient.PerioData[size_t(tooth)][size_t(visit)];
-    int sum = 0;
-    int count = 0;
-    for (int site = 1; site <= SitesPerTooth; ++site) {
-        // A site that does not hold a score of 0..255 counts as no reading.
-        const int value = ByteScore(WholeScore(PerioSiteField(record, site)));
-        if (value != 0) {
-            sum += value;
-            ++count;
-        }
-    }
-    if (count > 0)
-        result = TextNumber::RoundHalfEven(double(sum) / count);
+ReadingConversion ConvertReading(const AppState& state, Paper paper, double whole) {
+    ReadingConversion c;
+    if (whole == 0)
+        return c;
+    c.reading = true;
+    ConvertScore(state, c.volume, c.thickness, whole, paper);
+    c.beyondCurve = c.volume < 0;
+    return c;
 }
 
 std::uint8_t PadScore(const QString& value) {

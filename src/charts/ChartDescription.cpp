@@ -1,7 +1,6 @@
 #include "charts/ChartDescription.h"
 
 #include "base/TextNumber.h"
-#include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
 #include "patient/Readings.h"
 
@@ -22,7 +21,7 @@ QString number(int n) { return QString::number(n); }
 void toothRows(ChartDescription& desc) {
     for (int t = 1; t <= ToothCount; ++t) {
         desc.rows << number(ToothPosition(t));
-        desc.rowNames << QStringLiteral("Tooth ") + QuadrantToothName(t);
+        desc.rowNames << QStringLiteral("Tooth ") + LabelToothName(t);
     }
     desc.categoryTitle = QuadrantLine();
     desc.categoryTitleSize = 12;
@@ -30,13 +29,16 @@ void toothRows(ChartDescription& desc) {
     desc.groupSize = TeethPerQuadrant;
 }
 
-// Rows 1..count labelled with their number; names "Visit 4" or "Site 7".
-void numberedRows(ChartDescription& desc, int count, const QString& what) {
+// Rows 1..count labelled with their number and named name(number): "Visit 4"
+// or "Site 7".
+void numberedRows(ChartDescription& desc, int count, QString (*name)(int)) {
     for (int r = 1; r <= count; ++r) {
         desc.rows << number(r);
-        desc.rowNames << what + QLatin1Char(' ') + number(r);
+        desc.rowNames << name(r);
     }
 }
+
+QString visitName(int visit) { return QStringLiteral("Visit ") + number(visit); }
 
 QString visitTitle(int visit, int count, const DateText& date) {
     return VisitOfText(visit, count) + QStringLiteral(" - ") + date.text();
@@ -145,9 +147,9 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
     tooth = std::clamp(tooth, 1, ToothCount);
     ChartDescription desc;
     desc.kind = ChartKind::Line;
-    numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
+    numberedRows(desc, MaxVisits, visitName);
     for (QString& name : desc.rowNames)
-        name = QStringLiteral("Tooth ") + QuadrantToothName(tooth) + QStringLiteral(", ") + name;
+        name = QStringLiteral("Tooth ") + LabelToothName(tooth) + QStringLiteral(", ") + name;
     // Every visit slot has its row, in use or not; one without readings is
     // a gap in the line.
     ChartSeries averages;
@@ -159,7 +161,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
         averages.missing.push_back(average == none);
     }
     desc.series.push_back(std::move(averages));
-    desc.title = QStringLiteral("Site ") + QuadrantToothName(tooth);
+    desc.title = QStringLiteral("Site ") + LabelToothName(tooth);
     desc.categoryTitle = QStringLiteral("Visit(s)");
     desc.categoryTitleSize = 14;
     desc.valueTitle = QStringLiteral("Perio Scores");
@@ -170,7 +172,7 @@ ChartDescription PerioProgressChart(const AppState& state, int tooth) {
 ChartDescription SialoChart(const AppState& state, int visit) {
     visit = clampVisit(visit);
     ChartDescription desc;
-    numberedRows(desc, SialoSiteCount, QStringLiteral("Site"));
+    numberedRows(desc, SialoSiteCount, SialoSiteNumberName);
     ChartSeries scores;
     for (int site = 1; site <= SialoSiteCount; ++site)
         scores.values.push_back(SialoChartScore(state, site, visit));
@@ -186,9 +188,9 @@ ChartDescription SialoProgressChart(const AppState& state, int site) {
     site = std::clamp(site, 1, SialoSiteCount);
     ChartDescription desc;
     desc.kind = ChartKind::Line;
-    numberedRows(desc, MaxVisits, QStringLiteral("Visit"));
+    numberedRows(desc, MaxVisits, visitName);
     for (QString& name : desc.rowNames)
-        name = QStringLiteral("Site ") + number(site) + QStringLiteral(", ") + name;
+        name = SialoSiteNumberName(site) + QStringLiteral(", ") + name;
     ChartSeries scores;
     for (int v = 1; v <= MaxVisits; ++v) {
         const double score = SialoChartScore(state, site, v);
@@ -196,7 +198,7 @@ ChartDescription SialoProgressChart(const AppState& state, int site) {
         scores.missing.push_back(score == 0); // a score of 0 is no reading
     }
     desc.series.push_back(std::move(scores));
-    desc.title = QStringLiteral("Sialo Site ") + number(site);
+    desc.title = QStringLiteral("Sialo ") + SialoSiteNumberName(site);
     desc.categoryTitle = QStringLiteral("Visit(s)");
     desc.categoryTitleSize = 14;
     desc.valueTitle = QStringLiteral("Sialo Scores");

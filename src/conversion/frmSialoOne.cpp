@@ -6,6 +6,7 @@
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
+#include "patient/Readings.h"
 
 #include <QLabel>
 
@@ -50,7 +51,7 @@ void frmSialoOne::LoadSite(int site, int visit) {
     if (site < 1 || site > SialoSiteCount || visit < 1 || visit > MaxVisits)
         return;
     const AppState& s = State();
-    lblSite_->setText(QStringLiteral("Site %1, Visit %2").arg(site).arg(visit));
+    lblSite_->setText(SialoSiteNumberName(site) + QStringLiteral(", Visit ") + QString::number(visit));
     const SiteConversion c = SialoSiteConversion(s, site, visit);
     ConversionKit::paint(txtscore_, ColorForCode(s, c.code, WindowKit::buttonFace()));
     ConversionKit::setCells(txtscore_, txtul_, txtum_, c.cells);

@@ -6,7 +6,7 @@
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
 #include "conversion/qt/ConversionKit.h"
-#include "entry/SampleEntry.h"
+#include "patient/Readings.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -141,7 +141,7 @@ void frmToothView::LoadTooth(int tooth, int visit) {
     if (tooth < 1 || tooth > ToothCount || visit < 1 || visit > MaxVisits)
         return;
     const AppState& s = State();
-    lblTooth_->setText(QStringLiteral("Tooth %1, Visit %2").arg(ToothName(tooth)).arg(visit));
+    lblTooth_->setText(QStringLiteral("Tooth %1, Visit %2").arg(NumeralToothName(tooth)).arg(visit));
     for (int k = 1; k <= SitesPerTooth; ++k) {
         const SiteConversion site = ToothSiteConversion(s, tooth, visit, k);
         ConversionKit::paint(txtscore_[k], ColorForCode(s, site.code, WindowKit::buttonFace()));

@@ -14,13 +14,6 @@ bool isActiveCode(QChar code) {
 }
 } // namespace
 
-QString ToothName(int tooth) {
-    if (tooth < 1 || tooth > ToothCount)
-        return {};
-    return QuadrantNumeral(ToothQuadrant(tooth)) + QStringLiteral(" - ") +
-           QString::number(ToothPosition(tooth));
-}
-
 int StepVisit(int current, int count, int arrowValue) {
     if (arrowValue != 0)
         return current < count ? current + 1 : current;
@@ -39,8 +32,8 @@ bool AddPerioVisit(AppState& state, bool autoFill) {
             if (!isActiveCode(StoredCode(before)))
                 continue;
             ToothRecord& now = p.PerioData[t][v];
-            now.replace(7, QStringLiteral("5"));
-            now.replace(1, before.mid(1, SitesPerTooth));
+            now.replace(ToothCodePosition, QStringLiteral("5"));
+            now.replace(SiteFlagPosition(1), before.mid(SiteFlagPosition(1), SitesPerTooth));
         }
     }
     MarkPatientChanged(state);
@@ -56,7 +49,7 @@ bool AddSialoVisit(AppState& state, bool autoFill) {
     if (autoFill) {
         for (int site = 1; site <= SialoSiteCount; ++site)
             if (isActiveCode(StoredCode(p.SialoData[site][v - 1])))
-                p.SialoData[site][v].replace(4, QStringLiteral("5"));
+                p.SialoData[site][v].replace(SialoCodePosition, QStringLiteral("5"));
     }
     MarkPatientChanged(state);
     return true;
@@ -195,25 +188,27 @@ platform::Message SialoEntryMessage(EntryFault fault) {
 void WriteToothRecord(ToothRecord& record, const std::array<bool, SitesPerTooth>& selected,
                       const std::array<QString, SitesPerTooth>& values, QChar code) {
     for (int k = 1; k <= SitesPerTooth; ++k) {
-        record.replace(k, selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
-        record.replace(PerioSiteStart(k), values[k - 1].leftJustified(4, QLatin1Char(' '), true));
+        record.replace(SiteFlagPosition(k), selected[k - 1] ? QStringLiteral("1") : QStringLiteral("0"));
+        record.replace(PerioSiteStart(k),
+                       values[k - 1].leftJustified(PerioFieldWidth, QLatin1Char(' '), true));
     }
-    record.replace(7, QString(code));
+    record.replace(ToothCodePosition, QString(code));
 }
 
 QString SialoScoreField(const QString& stripped) {
-    return stripped.rightJustified(3, QLatin1Char(' '), true);
+    return stripped.rightJustified(SialoScoreWidth, QLatin1Char(' '), true);
 }
 
 SialoRecord SialoRecordWithScore(const SialoRecord& stored, const QString& stripped) {
     SialoRecord record = stored;
-    record.replace(1, SialoScoreField(stripped));
-    record.replace(4, QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
+    record.replace(SialoScoreStart, SialoScoreField(stripped));
+    record.replace(SialoCodePosition,
+                   QString(SialoSiteCode(WholeScore(SialoSiteField(record)), StoredCode(stored))));
     return record;
 }
 
 bool SiteSelected(const ToothRecord& record, int site) {
-    return TextNumber::Val(record.mid(site, 1)) != 0;
+    return TextNumber::Val(record.mid(SiteFlagPosition(site), 1)) != 0;
 }
 
 QString DateTextFromFormat(const QDate& date, const QString& format) {
@@ -380,10 +375,10 @@ QString BoxDescription(const AppState& state, Paper paper, int box, int visit) {
             selected += SiteSelected(record, k) ? 1 : 0;
         }
         score = SummariseSamples(values, selected).average;
-        name = QStringLiteral("Tooth ") + ToothName(box);
+        name = QStringLiteral("Tooth ") + NumeralToothName(box);
     } else {
         score = int(SialoReading(state.Patient.SialoData[box][visit]).whole);
-        name = QStringLiteral("Site ") + QString::number(box);
+        name = SialoSiteNumberName(box);
     }
     QString text =
         name + QStringLiteral(", ") + (score != 0 ? QString::number(score) : QStringLiteral("no reading"));

@@ -11,12 +11,9 @@
 #include <array>
 #include <optional>
 
-// Window-free rules of the sample-entry windows: tooth names, visit stepping
-// and adding, the tooth sample summary, the checks of typed scores and the
-// visit date text.
-
-// "III - 8" for tooth 24.
-QString ToothName(int tooth);
+// Window-free rules of the sample-entry windows: visit stepping and adding,
+// the tooth sample summary, the checks of typed scores and the visit date
+// text. Teeth and sites are named by patient/Readings.h.
 
 // The visit after one arrow click: a non-zero arrow value steps forward while
 // below count, zero steps back while above 1.

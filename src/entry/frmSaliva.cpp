@@ -119,7 +119,7 @@ bool frmSaliva::settleInput() {
         return true;
     return PatientBound::askAboutInput(
         this,
-        QStringLiteral("The Sample Value for Site ") + QString::number(site_) +
+        QStringLiteral("The Sample Value for ") + SialoSiteNumberName(site_) +
             QStringLiteral(" Has Not Been Saved!\r\nDo You Wish to Save It?"),
         QStringLiteral("Quorvatex Professional - Sialo"), [this] { cmdok_Click(); },
         [this] { cmdcancel_Click(); });
@@ -129,8 +129,8 @@ void frmSaliva::LoadSite(int site, int visit) {
     site_ = site;
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
-    LblSaliva_->setText(QStringLiteral("Site ") + QString::number(site));
-    txtsaliva_->setAccessibleName(QStringLiteral("Site ") + QString::number(site) + QStringLiteral(" score"));
+    LblSaliva_->setText(SialoSiteNumberName(site));
+    txtsaliva_->setAccessibleName(SialoSiteNumberName(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
 }
@@ -154,7 +154,7 @@ bool frmSaliva::txtsaliva_LostFocus() {
     AppState& s = State();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
-    record.replace(1, SialoScoreField(text));
+    record.replace(SialoScoreStart, SialoScoreField(text));
     if (!(record == before))
         MarkPatientChanged(s);
     return true;
@@ -191,8 +191,8 @@ void frmSaliva::cmdreset_Click() {
     AppState& s = State();
     txtsaliva_->clear();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
-    record.replace(1, QStringLiteral("   "));
-    record.replace(4, QStringLiteral("C"));
+    record.replace(SialoScoreStart, QString(SialoScoreWidth, QLatin1Char(' ')));
+    record.replace(SialoCodePosition, QStringLiteral("C"));
     MarkPatientChanged(s);
 }
 

@@ -169,7 +169,7 @@ void frmTooth::LoadTooth(int tooth, int visit) {
         vals_[k]->setVisible(Check_[k]->isChecked());
         vals_[k]->setEnabled(Check_[k]->isChecked());
     }
-    toothname_->setText(ToothName(tooth));
+    toothname_->setText(NumeralToothName(tooth));
     // What the boxes hold as loaded: anything else was typed here.
     loaded_ = recordToWrite();
     // The focus starts on the first selected site's score box, or on the
@@ -317,7 +317,7 @@ void frmTooth::cmdok_Click() {
     ToothRecord& record = s.Patient.PerioData[tooth_][visit_];
     const ToothRecord before = record;
     record = recordToWrite();
-    const QChar code = record.mid(7, 1).at(0);
+    const QChar code = StoredCode(record);
     // A record that changed must not be lost silently on Close.
     if (!(record == before))
         MarkPatientChanged(s);
@@ -383,7 +383,7 @@ bool frmTooth::settleInput() {
         return true;
     return PatientBound::askAboutInput(
         this,
-        QStringLiteral("The Sample Values for ") + ToothName(tooth_) +
+        QStringLiteral("The Sample Values for ") + NumeralToothName(tooth_) +
             QStringLiteral(" Have Not Been Saved!\r\nDo You Wish to Save Them?"),
         QStringLiteral("Site Selection"), [this] { cmdok_Click(); }, [this] { cmdcancel_Click(); });
 }

@@ -3,6 +3,7 @@
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
 #include "entry/SampleEntry.h"
+#include "export/VisitWholeScores.h"
 #include "patient/Readings.h"
 
 #include <QMessageAuthenticationCode>
@@ -223,13 +224,6 @@ char* PutVisitRowsWide(char* at, const Head& head, const Place* places, const Ta
 bool HasWideMoves() { return false; }
 #endif
 
-// Left and right as the sites stand in the sialo site view.
-const char* const kSialoSites[18] = {
-    "Above Palate Left",  "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right", "Middle Mouth Left",
-    "Middle Mouth Right", "Lower Mouth Left",   "Lower Mouth Right", "Cheek Left",        "Cheek Right",
-    "Upper Lip Left",     "Upper Lip Right",    "Lower Lip Left",    "Lower Lip Right",   "Tongue Upper Left",
-    "Tongue Upper Right", "Tongue Lower Left",  "Tongue Lower Right"};
-
 std::string Number(int n) {
     return std::to_string(n);
 }
@@ -340,14 +334,6 @@ CsvExport::DateCheck CsvExport::CheckDates(const PatientRecord& r, DateOrder ord
         check.otherwise += otherwise ? 1 : 0;
     });
     return check;
-}
-
-QString CsvExport::PerioSiteName(int site) {
-    return ::PerioSiteName(site);
-}
-
-QString CsvExport::SialoSiteName(int site) {
-    return site >= 1 && site <= SialoSiteCount ? QString::fromLatin1(kSialoSites[site - 1]) : QString();
 }
 
 bool CsvExport::StartsAsFormula(QStringView text) {

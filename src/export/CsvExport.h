@@ -73,9 +73,6 @@ public:
     static std::string Header(bool names = true);
     std::string header() const { return Header(options_.names); }
     const Options& options() const { return options_; }
-    // The name of site 1..6 of a tooth or of sialo site 1..18.
-    static QString PerioSiteName(int site);
-    static QString SialoSiteName(int site);
     // A field as CSV: quoted (quotes doubled) when it holds a comma, a quote,
     // CR or LF; UTF-8. A text a spreadsheet would run as a formula (see
     // StartsAsFormula) is written with an apostrophe before it, quoted.

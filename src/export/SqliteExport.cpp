@@ -1,6 +1,6 @@
 #include "export/SqliteExport.h"
 
-#include "entry/SampleEntry.h"
+#include "patient/Readings.h"
 
 #include <sqlite3.h>
 
@@ -68,13 +68,13 @@ const std::vector<PlaceTexts>& Places(Paper paper) {
         for (int t = 1; t <= ToothCount; ++t)
             for (int site = 1; site <= SitesPerTooth; ++site)
                 p.push_back({t, ToothPosition(t), site, QuadrantNumeral(ToothQuadrant(t)).toStdString(),
-                             CsvExport::PerioSiteName(site).toStdString()});
+                             PerioSiteName(site).toStdString()});
         return p;
     }();
     static const std::vector<PlaceTexts> sialo = [] {
         std::vector<PlaceTexts> p;
         for (int site = 1; site <= SialoSiteCount; ++site)
-            p.push_back({0, 0, site, {}, CsvExport::SialoSiteName(site).toStdString()});
+            p.push_back({0, 0, site, {}, SialoSiteName(site).toStdString()});
         return p;
     }();
     return paper == Paper::Perio ? perio : sialo;

@@ -394,20 +394,12 @@ bool IsPatientFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) && LooksLikePatientFile(file.read(64 * 1024));
 }
 
-bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error) {
-    if (bytes.isEmpty()) {
-        error = QStringLiteral("The file is empty.");
-        return false;
-    }
-    // Everything is read into a working record first and taken into r only
-    // when all 1317 items were read and converted. The working record is
-    // kept from one file to the next: its fixed-width texts are written in
-    // place, and taking them over swaps them with r's, so reading a file
-    // allocates next to nothing.
-    static thread_local const std::unique_ptr<PatientRecord> working = std::make_unique<PatientRecord>();
-    PatientRecord& w = *working;
+namespace {
 
-    ItemReader in(bytes);
+// The two halves of ParsePatientBytes, kept inline in it: the batch export
+// runs it for every file.
+// Reads every item of a file into w, in the file's order.
+[[gnu::always_inline]] inline bool ReadItems(ItemReader& in, PatientRecord& w) {
     bool ok = in.text(w.PatientNumber) && in.boolean(w.ReservedFlag1) && in.boolean(w.ReservedFlag2) &&
               in.text(w.FirstName) && in.text(w.LastName) && in.text(w.Address1) && in.text(w.Address2) &&
               in.text(w.Town) && in.text(w.State) && in.text(w.Zip) && in.text(w.HomePhone) &&
@@ -423,13 +415,11 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
         for (int site = 1; ok && site <= SialoSiteCount; ++site)
             ok = in.fixed(w.SialoData[site][v]);
     }
-    ok = ok && in.text(w.PatientNotes) && in.finished();
-    if (!ok) {
-        error = in.error();
-        return false;
-    }
+    return ok && in.text(w.PatientNotes) && in.finished();
+}
 
-    // Only the items of the file change hands; date slots 26..32 stay.
+// Takes the items of a file from w into r; date slots 26..32 stay.
+[[gnu::always_inline]] inline void TakeItems(PatientRecord& r, PatientRecord& w) {
     for (QString PatientRecord::*text :
          {&PatientRecord::PatientNumber, &PatientRecord::FirstName, &PatientRecord::LastName,
           &PatientRecord::Address1, &PatientRecord::Address2, &PatientRecord::Town, &PatientRecord::State,
@@ -449,14 +439,41 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
         for (int site = 1; site <= SialoSiteCount; ++site)
             r.SialoData[site][v].swap(w.SialoData[site][v]);
     }
+}
+
+} // namespace
+
+bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error, PatientRecord* working) {
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("The file is empty.");
+        return false;
+    }
+    // Everything is read into a working record first and taken into r only
+    // when all 1317 items were read and converted. A working record kept
+    // from one file to the next has its fixed-width texts written in place,
+    // and taking them over swaps them with r's, so reading a file through
+    // it allocates next to nothing.
+    std::unique_ptr<PatientRecord> own;
+    if (!working) {
+        own = std::make_unique<PatientRecord>();
+        working = own.get();
+    }
+    ItemReader in(bytes);
+    if (!ReadItems(in, *working)) {
+        error = in.error();
+        return false;
+    }
+    TakeItems(r, *working);
     return true;
 }
 
-bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged) {
-    return ReadPatientFile(QFile::encodeName(path), record, error, damaged);
+bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged,
+                     PatientRecord* working) {
+    return ReadPatientFile(QFile::encodeName(path), record, error, damaged, working);
 }
 
-bool ReadPatientFile(const QByteArray& nativePath, PatientRecord& record, QString& error, bool* damaged) {
+bool ReadPatientFile(const QByteArray& nativePath, PatientRecord& record, QString& error, bool* damaged,
+                     PatientRecord* working) {
     if (damaged)
         *damaged = false;
     QByteArray bytes;
@@ -470,7 +487,7 @@ bool ReadPatientFile(const QByteArray& nativePath, PatientRecord& record, QStrin
             error = QStringLiteral("The file ") + error + QLatin1Char('.');
         return false;
     }
-    if (ParsePatientBytes(bytes, record, error))
+    if (ParsePatientBytes(bytes, record, error, working))
         return true;
     if (damaged)
         *damaged = true;

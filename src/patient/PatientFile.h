@@ -29,7 +29,13 @@ QByteArray WritePatientBytes(const PatientRecord& record);
 // was read and converted and nothing but blanks and line breaks follows the
 // last one; otherwise returns false, out is untouched and error says which
 // item failed and why (or that the file holds more items than 1317).
-bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& error);
+// The items are read into a working record first: working, when given, is
+// one of the caller's (not out) that holds nothing of use before or after.
+// A caller that reads many files (the batch export) keeps one for all of
+// them, so that reading a file allocates next to nothing; without it, each
+// call makes its own.
+bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& out, QString& error,
+                       PatientRecord* working = nullptr);
 
 // True when bytes, the start of a file, read as the start of a patient file:
 // the patient number, then the two flags as #TRUE# or #FALSE#.
@@ -44,12 +50,13 @@ bool IsPatientFile(const QString& path);
 // (or a damaged one) from one that could not be read at all.
 // Only a regular file of at most MaxPatientFileBytes is read; a larger one is
 // refused unread as damaged, anything that is not a regular file (a pipe, a
-// device) as unreadable.
-bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged = nullptr);
+// device) as unreadable. working: as for ParsePatientBytes.
+bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged = nullptr,
+                     PatientRecord* working = nullptr);
 // The same for a path in the file system's own bytes, which need not be valid
 // text in any encoding.
 bool ReadPatientFile(const QByteArray& nativePath, PatientRecord& record, QString& error,
-                     bool* damaged = nullptr);
+                     bool* damaged = nullptr, PatientRecord* working = nullptr);
 
 // Writes the file atomically: on failure the previous file, if any, stays as
 // it was and error holds the system's reason. A record whose file would be

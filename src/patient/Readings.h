@@ -13,13 +13,21 @@
 #include <cstring>
 
 // The one reader of stored readings. Every view that shows, prints, charts or
-// exports a reading takes its site field, its whole score, whether it holds a
-// reading, its band and its names from here, so that screen, paper and export
-// never disagree on one reading.
+// exports a reading, and the entry windows that write one, take from here
+// where each part of a record stands, its site field, its whole score,
+// whether it holds a reading, its band, a tooth's average and the names of
+// its tooth and site, so that screen, paper and export never disagree on one
+// reading. Two readers stand elsewhere and build on this one: the batch
+// export reads a whole visit's scores at once (export/VisitWholeScores.h),
+// giving exactly the whole scores WholeScore gives, and a whole score is
+// converted to a volume by ConvertReading (calibration/Conversion.h).
+// Captions laid out for one window (the quadrant captions of the score grids
+// and of the volume window) are that window's own.
 //
 // A site field is read as its number (the longest leading decimal number,
 // 0 when none) rounded half to even: the whole score. A whole score of 0 is no
-// reading in every view; in particular no conversion gives it a volume.
+// reading in every view; in particular no conversion gives it a volume
+// (ConvertReading).
 //
 // Where views differ on purpose, they differ here, by name:
 // - The grid and the conversion windows show a perio field as stored; printed
@@ -50,10 +58,14 @@ inline constexpr int MaxScore = 200;
 QString QuadrantNumeral(int quadrant);
 // "QI".."QIV": the quadrant's label in tables, charts and reports.
 QString QuadrantLabel(int quadrant);
-// "QII 3": a tooth named by its quadrant's label and its position, where no
-// neighbouring label tells the quadrant (charts, copied cells); empty
+// A tooth's name, in one of the two forms the program shows; each is empty
 // outside 1..32.
-QString QuadrantToothName(int tooth);
+// "II - 3": its quadrant's numeral and its position, in the sample-entry
+// windows and the conversion tooth window.
+QString NumeralToothName(int tooth);
+// "QII 3": its quadrant's label and its position, where no neighbouring label
+// tells the quadrant (charts, copied cells).
+QString LabelToothName(int tooth);
 // Quadrant 1..4 of tooth 1..32, and the tooth's position 1..8 in it.
 int ToothQuadrant(int tooth);
 int ToothPosition(int tooth);
@@ -64,22 +76,48 @@ int ToothAt(int quadrant, int position);
 const QStringList& PerioSiteNames();
 // The name of site 1..6; empty otherwise.
 QString PerioSiteName(int site);
+// The name of sialo site 1..18 in the export, left and right as the sites
+// stand in the sialo site view: "Above Palate Left", "Above Palate Right",
+// "Upper Mouth Left", ... "Tongue Lower Right"; empty otherwise.
+QString SialoSiteName(int site);
+// "Site 5": a sialo site by its number, as the sialo entry and conversion
+// windows, the mouth view's description, the sialo grid and the sialo charts
+// name it (the number as given).
+QString SialoSiteNumberName(int site);
 
 // --- Stored fields -----------------------------------------------------------
 
+// Positions in a record count from 1, as FixedText's do.
+// A tooth record: the flag of site k at position k (1..6, "1" for a sampled
+// site), the colour code at 7, then the field of each site, four characters
+// each.
+inline constexpr int SiteFlagPosition(int site) { return site; }
+inline constexpr int ToothCodePosition = 7;
+inline constexpr int PerioFieldWidth = 4;
 // Where site 1..6 of a tooth record starts: positions 4k+4..4k+7.
-inline constexpr int PerioSiteStart(int site) { return 4 * site + 4; }
+inline constexpr int PerioSiteStart(int site) {
+    return ToothCodePosition + 1 + PerioFieldWidth * (site - 1);
+}
+static_assert(PerioSiteStart(SitesPerTooth) + PerioFieldWidth - 1 == ToothRecord::Width);
+// A sialo record: the score in positions 1..3, the colour code at 4.
+inline constexpr int SialoScoreStart = 1;
+inline constexpr int SialoScoreWidth = 3;
+inline constexpr int SialoCodePosition = 4;
+static_assert(SialoScoreStart + SialoScoreWidth == SialoCodePosition &&
+              SialoCodePosition == SialoRecord::Width);
+
 // The four characters of site 1..6 of a tooth record; empty for any other
 // site.
 inline QStringView PerioSiteField(const ToothRecord& record, int site) {
     if (site < 1 || site > SitesPerTooth)
         return {};
-    return QStringView(record.text()).sliced(PerioSiteStart(site) - 1, 4);
+    return QStringView(record.text()).sliced(PerioSiteStart(site) - 1, PerioFieldWidth);
 }
-// The three score characters of a sialo record (positions 1..3).
-inline QStringView SialoSiteField(const SialoRecord& record) { return QStringView(record.text()).first(3); }
-// The colour code of a tooth record (position 7) and of a sialo record
-// (position 4).
+// The three score characters of a sialo record.
+inline QStringView SialoSiteField(const SialoRecord& record) {
+    return QStringView(record.text()).sliced(SialoScoreStart - 1, SialoScoreWidth);
+}
+// The colour code of a tooth record and of a sialo record.
 QChar StoredCode(const ToothRecord& record);
 QChar StoredCode(const SialoRecord& record);
 
@@ -103,7 +141,8 @@ Reading ReadField(QStringView field);
 // A field of up to four characters is read as one 64-bit word (a FieldWord),
 // character k in bits 16k..16k+15, shorter fields filled with blanks (which
 // the number rule skips). What these give for a field is exactly what the
-// number rule gives.
+// number rule gives. (The batch export's readers of a whole visit build on
+// them: export/VisitWholeScores.h.)
 
 inline std::uint64_t FieldWord(const char16_t* c) {
     std::uint64_t w = 0;
@@ -122,11 +161,6 @@ inline std::uint64_t FieldWord(QStringView field) {
     for (qsizetype k = 0; k < field.size() && k < 4; ++k)
         four[k] = field[k].unicode();
     return FieldWord(four);
-}
-// The score field of a sialo record (SialoSiteField): the record's four
-// characters with the last made a blank.
-inline std::uint64_t SialoFieldWord(const SialoRecord& record) {
-    return (FieldWord(QStringView(record.text()).utf16()) & 0x0000FFFFFFFFFFFFULL) | (std::uint64_t(u' ') << 48);
 }
 
 namespace ScoreWords {
@@ -194,18 +228,6 @@ inline bool PlainWholeScore(std::uint64_t w, std::uint32_t& whole) {
     return f.plain;
 }
 
-// The whole scores of the sites of perio visit 1..25: whole[(tooth - 1) * 6 +
-// site - 1] as PlainWholeScore reads the site's field, NotPlain where the
-// field is not plain (WholeScore reads it by the number rule then).
-// Read two teeth at a time in AVX2 registers where the processor has them;
-// wideRegisters false keeps to the SSE2 registers every x86-64 has. Both
-// read the same scores.
-inline constexpr std::uint32_t NotPlain = ~std::uint32_t(0);
-void PerioVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[ToothCount * SitesPerTooth],
-                           bool wideRegisters = true);
-// The same for sialo visit 1..25: whole[site - 1].
-void SialoVisitWholeScores(const PatientRecord& record, int visit, std::uint32_t whole[SialoSiteCount]);
-
 // The whole score of a field that is not plain or longer than four
 // characters, by the number rule.
 double WholeScoreOfOther(QStringView field);
@@ -225,6 +247,11 @@ Reading SialoReading(const SialoRecord& record);
 // anything else 0 (no reading).
 int ByteScore(double whole);
 
+// The average of a tooth's site readings at a visit (their whole scores as
+// ByteScore counts them), rounded half to even; result is left unchanged
+// when the tooth has no reading, or the tooth or visit is out of range.
+void AverageToothScore(const AppState& state, double& result, int tooth, int visit);
+
 // --- Bands and threshold -----------------------------------------------------
 
 // Band 1..4 of a whole score: 1..40, 41..80, 81..120, 121..200; 0 otherwise.
@@ -236,16 +263,3 @@ QString BandText(int band);
 QChar BandCode(Paper paper, double whole);
 // Above the threshold of 40.
 bool AboveThreshold(double whole);
-
-// --- Conversion --------------------------------------------------------------
-
-// A whole score converted through the paper's lookup table. A score of 0 is
-// no reading and has no volume; a score the table does not hold lies beyond
-// the curve.
-struct ReadingConversion {
-    bool reading = false;
-    bool beyondCurve = false;
-    double volume = 0;    // µL, single precision as ConvertScore gives it; -1 beyond the curve
-    double thickness = 0; // µm, unrounded; -1 beyond the curve
-};
-ReadingConversion ConvertReading(const AppState& state, Paper paper, double whole);

@@ -1,7 +1,6 @@
 #include "tables/ScoreGrids.h"
 
 #include "base/TextNumber.h"
-#include "calibration/Conversion.h"
 #include "patient/Readings.h"
 
 #include <QSet>
@@ -19,7 +18,7 @@ GridCell headerCell(const QString& text) {
 void toothLabels(ScoreGrid& g) {
     for (int row = 1; row <= ToothCount; ++row) {
         g.cell(row, 0) = ToothLabel(row);
-        g.setRowName(row, QuadrantToothName(row));
+        g.setRowName(row, LabelToothName(row));
     }
 }
 
@@ -136,7 +135,7 @@ ScoreGrid BuildSialoGrid(const AppState& state) {
     ScoreGrid g(SialoSiteCount + 1, MaxVisits + 1);
     for (int s = 1; s <= SialoSiteCount; ++s) {
         g.cell(s, 0) = headerCell(QString::number(s));
-        g.setRowName(s, QStringLiteral("Site ") + QString::number(s));
+        g.setRowName(s, SialoSiteNumberName(s));
     }
     const Tints tint(state, Paper::Sialo);
     for (int v = 1; v <= MaxVisits; ++v) {

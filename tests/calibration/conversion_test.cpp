@@ -139,44 +139,6 @@ TEST(ConvertScore, OtherKindsLeaveTheOutputsAlone) {
     }
 }
 
-TEST(AverageToothScore, AveragesTheNonZeroSitesHalfToEven) {
-    struct Case {
-        const char* sites; // positions 8..31
-        double result;
-    };
-    const Case cases[] = {
-        {"0   0   0   0   0   0   ", 7}, // no reading: the caller's value stays
-        {"                        ", 7},   {"45  0   46  0   0   0   ", 46}, // 45.5
-        {"45  44  0   0   0   0   ", 44},                                    // 44.5
-        {"10  11                  ", 10},                                    // 10.5
-        {"11  12                  ", 12},                                    // 11.5
-        {"200 200 200 200 200 1   ", 167}, {"0   0   0   0   0   5   ", 5},
-        {"7.5 0   0   0   0   0   ", 8},  // a site rounds before averaging
-        {"999 40  -5  0   0   0   ", 40}, // not a score: counts as no reading
-    };
-    for (const Case& c : cases) {
-        AppState s;
-        s.Patient.PerioData[12][3].set(QStringLiteral("1111113") + QString::fromLatin1(c.sites));
-        double result = 7;
-        AverageToothScore(s, result, 12, 3);
-        EXPECT_EQ(result, c.result) << c.sites;
-    }
-}
-
-TEST(AverageToothScore, ReadsOnlyTheGivenToothAndVisit) {
-    AppState s;
-    s.Patient.PerioData[1][1].set(QStringLiteral("1000001") + QStringLiteral("100"));
-    double result = 0;
-    AverageToothScore(s, result, 1, 2);
-    AverageToothScore(s, result, 2, 1);
-    AverageToothScore(s, result, 0, 1);
-    AverageToothScore(s, result, 33, 1);
-    AverageToothScore(s, result, 1, 26);
-    EXPECT_EQ(result, 0);
-    AverageToothScore(s, result, 1, 1);
-    EXPECT_EQ(result, 100);
-}
-
 TEST(PadScore, ConvertsShortTextsAndNumbers) {
     const std::pair<const char*, int> texts[] = {
         {"5", 5},    {"05", 5},  {"005", 5}, {"007", 7}, {"200", 200}, {"", 0},    {"1234", 0},
@@ -213,4 +175,26 @@ TEST(ConvertScorePaper, EachPaperConvertsWithItsOwnTableAsItsKindText) {
     ConvertScore(s, sialo, t, 3.0, Paper::Sialo);
     EXPECT_FLOAT_EQ(float(perio), 0.3f);
     EXPECT_FLOAT_EQ(float(sialo), 0.75f);
+}
+
+TEST(ConvertReading, NoReadingHasNoVolume) {
+    AppState s;
+    // A table whose first row gives score 0 a volume.
+    s.Calibration.PerioTable.score[1] = 0;
+    s.Calibration.PerioTable.volume[1] = 0.01f;
+    s.Calibration.PerioTable.score[2] = 5;
+    s.Calibration.PerioTable.volume[2] = 0.05f;
+    for (int r = 3; r <= PerioTableRows; ++r)
+        s.Calibration.PerioTable.score[size_t(r)] = 1000;
+    const ReadingConversion none = ConvertReading(s, Paper::Perio, 0);
+    EXPECT_FALSE(none.reading);
+    EXPECT_EQ(none.volume, 0);
+    const ReadingConversion five = ConvertReading(s, Paper::Perio, 5);
+    EXPECT_TRUE(five.reading);
+    EXPECT_FALSE(five.beyondCurve);
+    EXPECT_FLOAT_EQ(float(five.volume), 0.05f);
+    EXPECT_FLOAT_EQ(float(five.thickness), 1.25f);
+    const ReadingConversion beyond = ConvertReading(s, Paper::Perio, 256);
+    EXPECT_TRUE(beyond.reading);
+    EXPECT_TRUE(beyond.beyondCurve);
 }

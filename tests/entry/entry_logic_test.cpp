@@ -32,16 +32,6 @@ TEST(ScoreBands, ZeroIsDecidedBySelectionOrClearing) {
     EXPECT_EQ(SialoSiteCode(30, QChar(u' ')), QChar(u'4'));
 }
 
-TEST(ToothNames, QuadrantNumeralAndPosition) {
-    const std::pair<int, const char*> rows[] = {{1, "I - 1"},   {8, "I - 8"},    {9, "II - 1"},
-                                                {11, "II - 3"}, {17, "III - 1"}, {24, "III - 8"},
-                                                {25, "IV - 1"}, {32, "IV - 8"}};
-    for (const auto& [tooth, name] : rows)
-        EXPECT_EQ(ToothName(tooth), QString::fromLatin1(name)) << tooth;
-    EXPECT_EQ(ToothName(0), QString());
-    EXPECT_EQ(ToothName(33), QString());
-}
-
 TEST(Visits, StepStopsAtBothEnds) {
     EXPECT_EQ(StepVisit(1, 3, 1), 2);
     EXPECT_EQ(StepVisit(3, 3, 1), 3);

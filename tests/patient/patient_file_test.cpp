@@ -225,6 +225,32 @@ TEST(PatientFile, BrokenBytesAreRefusedWithTheFailingItem) {
               QStringLiteral("Item 55 (perio record of tooth 5, visit 2): the file ends before this item"));
 }
 
+// Files read one after another into one record, each through a fresh working
+// record or all through the one the caller keeps: each read gives its whole
+// file, nothing of the one before, and a refused file leaves the record as
+// the last good file left it.
+TEST(PatientFile, EachReadGivesItsWholeFileOrLeavesTheRecord) {
+    const QByteArray full = FullPatientBytes(HighByteNotes()), other = FullPatientBytes("One line");
+    const QByteArray broken = other.left(other.size() / 2);
+    const struct {
+        QByteArray bytes;
+        bool read;
+    } steps[] = {{full, true},  {NewPatientBytes(), true}, {broken, false},
+                 {other, true}, {broken, false},           {full, true}};
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "one working record" : "a working record for each read");
+        PatientRecord r, working;
+        QByteArray last = WritePatientBytes(r);
+        for (const auto& step : steps) {
+            QString error;
+            EXPECT_EQ(ParsePatientBytes(step.bytes, r, error, keep ? &working : nullptr), step.read);
+            if (step.read)
+                last = step.bytes;
+            EXPECT_EQ(WritePatientBytes(r), last);
+        }
+    }
+}
+
 TEST(PatientFile, RandomBytesNeverPassOrCrash) {
     std::mt19937 gen(20261215);
     for (int round = 0; round < 50; ++round) {

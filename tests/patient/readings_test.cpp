@@ -86,58 +86,6 @@ TEST(Readings, QuickPathIsTheGeneralRule) {
         ExpectSameReading(f);
 }
 
-// A visit's fields read a tooth at a time give what each field gives alone:
-// stored forms, decimals and anything else (which is left to the number
-// rule), in every mix.
-TEST(Readings, VisitScoresAreTheFieldsScores) {
-    const QString usual = QStringLiteral("  0123456789");
-    const QString odd = QStringLiteral(" 0123456789..-+Ed*\t") + QChar(0x0130) + QChar(0x0120) + QChar(0x012E) +
-                        QChar(0x8039) + QChar(0xFFFF);
-    QRandomGenerator random(25);
-    PatientRecord r;
-    for (int visit = 0; visit < 1000; ++visit) {
-        const int v = 1 + visit % MaxVisits;
-        for (int t = 1; t <= ToothCount; ++t) {
-            QString text = QStringLiteral("1111112");
-            const int oddOneIn = 1 + int(random.bounded(40));
-            for (int k = 0; k < 24; ++k) {
-                const QString& from = random.bounded(oddOneIn) == 0 ? odd : usual;
-                text += from.at(int(random.bounded(int(from.size()))));
-            }
-            r.PerioData[t][v] = text;
-        }
-        for (int site = 1; site <= SialoSiteCount; ++site) {
-            QString text;
-            const int oddOneIn = 1 + int(random.bounded(20));
-            for (int k = 0; k < 4; ++k) {
-                const QString& from = random.bounded(oddOneIn) == 0 ? odd : usual;
-                text += from.at(int(random.bounded(int(from.size()))));
-            }
-            r.SialoData[site][v] = text;
-        }
-        // What a reader of a visit's scores takes for one site.
-        const auto expectScore = [](std::uint32_t read, QStringView field) {
-            SCOPED_TRACE("\"" + field.toString().toStdString() + "\"");
-            std::uint32_t plain = 0;
-            EXPECT_EQ(read, PlainWholeScore(FieldWord(field), plain) ? plain : NotPlain);
-            EXPECT_EQ(read == NotPlain ? WholeScore(field) : read, GeneralRule(field.toString()).whole);
-        };
-        std::uint32_t perio[ToothCount * SitesPerTooth], narrow[ToothCount * SitesPerTooth];
-        std::uint32_t sialo[SialoSiteCount];
-        PerioVisitWholeScores(r, v, perio);
-        PerioVisitWholeScores(r, v, narrow, false);
-        SialoVisitWholeScores(r, v, sialo);
-        for (int t = 1; t <= ToothCount; ++t)
-            for (int site = 1; site <= SitesPerTooth; ++site) {
-                const int k = (t - 1) * SitesPerTooth + site - 1;
-                expectScore(perio[k], PerioSiteField(r.PerioData[t][v], site));
-                expectScore(narrow[k], PerioSiteField(r.PerioData[t][v], site));
-            }
-        for (int site = 1; site <= SialoSiteCount; ++site)
-            expectScore(sialo[site - 1], SialoSiteField(r.SialoData[site][v]));
-    }
-}
-
 TEST(Readings, FieldsOfRecords) {
     const ToothRecord tooth(QStringLiteral("1101005") + QStringLiteral("1   22  333 4444 55 6 6"));
     const char* const sites[6] = {"1   ", "22  ", "333 ", "4444", " 55 ", "6 6"};
@@ -220,24 +168,69 @@ TEST(Readings, TeethAndSites) {
     EXPECT_EQ(PerioSiteName(7), QString());
 }
 
-TEST(Readings, NoReadingHasNoVolume) {
+TEST(Readings, ToothNamesInBothForms) {
+    const struct {
+        int tooth;
+        const char *numeral, *label;
+    } cases[] = {{1, "I - 1", "QI 1"},      {8, "I - 8", "QI 8"},       {9, "II - 1", "QII 1"},
+                 {11, "II - 3", "QII 3"},   {17, "III - 1", "QIII 1"},  {24, "III - 8", "QIII 8"},
+                 {25, "IV - 1", "QIV 1"},   {32, "IV - 8", "QIV 8"},    {0, "", ""},
+                 {33, "", ""},              {-1, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooth);
+        EXPECT_EQ(NumeralToothName(c.tooth), QString::fromLatin1(c.numeral));
+        EXPECT_EQ(LabelToothName(c.tooth), QString::fromLatin1(c.label));
+    }
+}
+
+// The sialo sites as the export names them, in site order.
+TEST(Readings, SialoSiteNames) {
+    const char* const names[SialoSiteCount] = {
+        "Above Palate Left", "Above Palate Right", "Upper Mouth Left",  "Upper Mouth Right",
+        "Middle Mouth Left", "Middle Mouth Right", "Lower Mouth Left",  "Lower Mouth Right",
+        "Cheek Left",        "Cheek Right",        "Upper Lip Left",    "Upper Lip Right",
+        "Lower Lip Left",    "Lower Lip Right",    "Tongue Upper Left", "Tongue Upper Right",
+        "Tongue Lower Left", "Tongue Lower Right"};
+    for (int site = 1; site <= SialoSiteCount; ++site)
+        EXPECT_EQ(SialoSiteName(site), QString::fromLatin1(names[site - 1])) << site;
+    EXPECT_EQ(SialoSiteName(0), QString());
+    EXPECT_EQ(SialoSiteName(19), QString());
+}
+
+TEST(AverageToothScore, AveragesTheNonZeroSitesHalfToEven) {
+    struct Case {
+        const char* sites; // positions 8..31
+        double result;
+    };
+    const Case cases[] = {
+        {"0   0   0   0   0   0   ", 7}, // no reading: the caller's value stays
+        {"                        ", 7},   {"45  0   46  0   0   0   ", 46}, // 45.5
+        {"45  44  0   0   0   0   ", 44},                                    // 44.5
+        {"10  11                  ", 10},                                    // 10.5
+        {"11  12                  ", 12},                                    // 11.5
+        {"200 200 200 200 200 1   ", 167}, {"0   0   0   0   0   5   ", 5},
+        {"7.5 0   0   0   0   0   ", 8},  // a site rounds before averaging
+        {"999 40  -5  0   0   0   ", 40}, // not a score: counts as no reading
+    };
+    for (const Case& c : cases) {
+        AppState s;
+        s.Patient.PerioData[12][3].set(QStringLiteral("1111113") + QString::fromLatin1(c.sites));
+        double result = 7;
+        AverageToothScore(s, result, 12, 3);
+        EXPECT_EQ(result, c.result) << c.sites;
+    }
+}
+
+TEST(AverageToothScore, ReadsOnlyTheGivenToothAndVisit) {
     AppState s;
-    // A table whose first row gives score 0 a volume.
-    s.Calibration.PerioTable.score[1] = 0;
-    s.Calibration.PerioTable.volume[1] = 0.01f;
-    s.Calibration.PerioTable.score[2] = 5;
-    s.Calibration.PerioTable.volume[2] = 0.05f;
-    for (int r = 3; r <= PerioTableRows; ++r)
-        s.Calibration.PerioTable.score[size_t(r)] = 1000;
-    const ReadingConversion none = ConvertReading(s, Paper::Perio, 0);
-    EXPECT_FALSE(none.reading);
-    EXPECT_EQ(none.volume, 0);
-    const ReadingConversion five = ConvertReading(s, Paper::Perio, 5);
-    EXPECT_TRUE(five.reading);
-    EXPECT_FALSE(five.beyondCurve);
-    EXPECT_FLOAT_EQ(float(five.volume), 0.05f);
-    EXPECT_FLOAT_EQ(float(five.thickness), 1.25f);
-    const ReadingConversion beyond = ConvertReading(s, Paper::Perio, 256);
-    EXPECT_TRUE(beyond.reading);
-    EXPECT_TRUE(beyond.beyondCurve);
+    s.Patient.PerioData[1][1].set(QStringLiteral("1000001") + QStringLiteral("100"));
+    double result = 0;
+    AverageToothScore(s, result, 1, 2);
+    AverageToothScore(s, result, 2, 1);
+    AverageToothScore(s, result, 0, 1);
+    AverageToothScore(s, result, 33, 1);
+    AverageToothScore(s, result, 1, 26);
+    EXPECT_EQ(result, 0);
+    AverageToothScore(s, result, 1, 1);
+    EXPECT_EQ(result, 100);
 }

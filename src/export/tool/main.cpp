@@ -483,12 +483,13 @@ bool CheckDates(const Input& in, const PatientRecord& record, DateOrder order) {
 // Returns false when one could not or did not.
 template <class Add> bool ReadAll(const std::vector<Input>& inputs, DateOrder order, Add&& add) {
     bool all = true;
-    PatientRecord record;
+    // Every file is read through the one working record.
+    PatientRecord record, working;
     int key = 0;
     for (const Input& in : inputs) {
         ++key;
         QString error;
-        if (ReadPatientFile(in.native, record, error)) {
+        if (ReadPatientFile(in.native, record, error, nullptr, &working)) {
             all = CheckDates(in, record, order) && all;
             if (!add(in.shown, key, record))
                 return all;
