@@ -36,34 +36,6 @@ QFont pointFont(double points, bool bold) {
     return f;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                  int height) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(WindowKit::twRect(left, top, width, height));
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                        int left, int top, int width, int height) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    b->setGeometry(WindowKit::twRect(left, top, width, height));
-    return b;
-}
-
-QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                     int left, int top, int width, int height) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    if (!tip.isEmpty())
-        c->setToolTip(tip);
-    c->setGeometry(WindowKit::twRect(left, top, width, height));
-    return c;
-}
-
 QRect Twips::pixels() const {
     return WindowKit::twRect(left, top, width, height);
 }

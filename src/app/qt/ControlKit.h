@@ -116,13 +116,6 @@ private:
     QHash<QString, QWidget*> controls_;
 };
 
-// Builders for controls placed in twips.
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                  int height);
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                        int left, int top, int width, int height);
-QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& caption, const QString& tip,
-                     int left, int top, int width, int height);
 // A font of the application's face at a point size, bold or not.
 QFont pointFont(double points, bool bold);
 
