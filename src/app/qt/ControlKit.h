@@ -12,8 +12,6 @@
 #include <optional>
 #include <span>
 
-class QPushButton;
-class QCheckBox;
 
 // Controls and helpers shared by the windows.
 namespace ControlKit {

@@ -24,13 +24,36 @@
 // window's own controls, made as the table reaches them, given beforehand or
 // placed afterwards, keep their rows' places; the cell and face columns.
 
+namespace {
+
+using ControlKit::Face;
+using ControlKit::Kind;
+
+// The names of the controls that Tab walks in window, from the first.
+QStringList tabOrder(QWidget* window) {
+    QStringList names;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+    return names;
+}
+
+// The names of parent's child widgets, in the order they are drawn.
+QStringList childNames(const QWidget* parent) {
+    QStringList names;
+    for (const QObject* child : parent->children())
+        if (child->isWidgetType())
+            names << child->objectName();
+    return names;
+}
+
+} // namespace
+
 // A form that makes the window's own controls as its table reaches them: they
 // stand where their rows say, in the container their rows name, and keep
 // their rows' places in the Tab order and the drawing order among the
 // controls the form makes itself.
 namespace {
-
-using ControlKit::Kind;
 
 const ControlKit::Control kTable[] = {
     {"first", Kind::Edit, {120, 120, 1200, 300}},
@@ -104,29 +127,15 @@ TEST_F(LayoutFormOwnRows, OwnControlsKeepTheirRowsPlaceInTheTabAndDrawingOrder) 
     // Placed afterwards, the row left to the window comes last.
     form.place(new QLineEdit(window.get()), QStringLiteral("later"));
 
-    QStringList tabs;
-    for (QWidget* w = window->nextInFocusChain(); w && w != window.get(); w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus)
-            tabs << w->objectName();
-    EXPECT_EQ(tabs, (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("ownButton"),
+    EXPECT_EQ(tabOrder(window.get()), (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("ownButton"),
                                  QStringLiteral("inFrame"), QStringLiteral("last"), QStringLiteral("later")}));
 
     // Children are drawn in the order they stand among their siblings: the
     // table's, also for the control placed afterwards.
-    QStringList drawn;
-    for (QObject* child : window->children())
-        if (child->isWidgetType())
-            drawn << child->objectName();
-    EXPECT_EQ(drawn, (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("frame"),
+    EXPECT_EQ(childNames(window.get()), (QStringList{QStringLiteral("first"), QStringLiteral("ownEdit"), QStringLiteral("frame"),
                                   QStringLiteral("later"), QStringLiteral("last")}));
-    QStringList inFrame;
-    for (QObject* child : form.get(QStringLiteral("frame"))->children())
-        if (child->isWidgetType())
-            inFrame << child->objectName();
-    EXPECT_EQ(inFrame, (QStringList{QStringLiteral("ownButton"), QStringLiteral("inFrame")}));
+    EXPECT_EQ(childNames(form.get(QStringLiteral("frame"))), (QStringList{QStringLiteral("ownButton"), QStringLiteral("inFrame")}));
 }
-
-using ControlKit::Kind;
 
 namespace {
 
@@ -143,23 +152,6 @@ const ControlKit::Control kGivenRows[] = {
     {"later", Kind::Own, {120, 1440, 900, 300}},
 };
 
-// The names of the controls that Tab walks in window, from the first.
-QStringList tabOrder(QWidget* window) {
-    QStringList names;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus)
-            names << w->objectName();
-    return names;
-}
-
-QStringList childrenOf(const QWidget* parent) {
-    QStringList names;
-    for (const QObject* child : parent->children())
-        if (child->isWidgetType())
-            names << child->objectName();
-    return names;
-}
-
 } // namespace
 
 // Controls the window makes for its own rows take the place of their rows,
@@ -174,7 +166,7 @@ TEST(FormOwnRows, MadeByTheWindowAndPlacedInTheTablesOrder) {
         window.get(), kGivenRows, {{QStringLiteral("own"), own.data()}, {QStringLiteral("panel"), panel.data()}});
 
     EXPECT_EQ(tabOrder(window.get()), (QStringList{"first", "own", "last", "inside"}));
-    EXPECT_EQ(childrenOf(window.get()), (QStringList{"first", "own", "last", "panel", "cell"}));
+    EXPECT_EQ(childNames(window.get()), (QStringList{"first", "own", "last", "panel", "cell"}));
     ASSERT_TRUE(own);
     EXPECT_EQ(own->parentWidget(), window.get());
     EXPECT_EQ(own->geometry(), WindowKit::twRect(120, 480, 900, 300));
@@ -201,9 +193,6 @@ TEST(FormOwnRows, ACellIsABorderedLabel) {
 
 namespace {
 
-using ControlKit::Face;
-using ControlKit::Kind;
-
 // Two rows made by the window amid rows made by the form, on the window and
 // inside a frame.
 const ControlKit::Control kPlacedRows[] = {
@@ -216,14 +205,6 @@ const ControlKit::Control kPlacedRows[] = {
     {"last", Kind::Label, {0, 300, 300, 300}, "last"},
     {"ownLast", Kind::Own, {0, 600, 300, 300}},
 };
-
-QStringList childNames(const QWidget* parent) {
-    QStringList names;
-    for (const QObject* child : parent->children())
-        if (child->isWidgetType())
-            names << child->objectName();
-    return names;
-}
 
 } // namespace
 

@@ -104,7 +104,7 @@ protected:
 
 } // namespace
 
-TEST_F(WindowShots, EveryWindowShowsItsPatientAndCanBeKeptAsAPicture) {
+TEST_F(WindowShots, EveryWindowOpensOnAFullPatientAndIsKeptAsAPicture) {
     const QString dir = qEnvironmentVariable("QVX_SHOT_DIR");
     if (!dir.isEmpty()) {
         ASSERT_TRUE(QDir().mkpath(dir));
