@@ -1,11 +1,58 @@
 #include "base/TextNumber.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <system_error>
 
+// Every number is read and written here with std::from_chars and
+// std::to_chars, which always use "." and never look at the C library's
+// locale. strtod and printf do: Qt sets that locale from the environment when
+// the program starts, so on a German or French desktop they would read "1.5"
+// as 1 and write "1,5".
 namespace TextNumber {
+
+namespace {
+
+// The value of a number in the C form ("-1.5e+08", ".5", "5."). A value too
+// large for double precision gives infinity with its sign, one too small to
+// tell from 0 gives 0 with its sign.
+double decimalNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Out of range one way or the other: the decimal exponent of the
+        // first significant digit says which.
+        const std::size_t e = text.find_first_of("eE");
+        const std::string_view mantissa = text.substr(0, e);
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_of("123456789");
+        long long magnitude = first == std::string_view::npos ? 0
+                              : first < point                  ? (long long)(point - first)
+                                                                : -(long long)(first - point - 1);
+        if (e != std::string_view::npos) {
+            std::string_view exp = text.substr(e + 1);
+            const bool down = !exp.empty() && exp.front() == '-';
+            if (!exp.empty() && (exp.front() == '+' || exp.front() == '-'))
+                exp.remove_prefix(1);
+            long long n = 0;
+            if (std::from_chars(exp.data(), exp.data() + exp.size(), n).ec == std::errc::result_out_of_range)
+                n = 1LL << 40;
+            magnitude += down ? -n : n;
+        }
+        value = magnitude > 0 ? HUGE_VAL : 0.0;
+    } else if (error != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
 
 double Val(QStringView text) {
     return Val(text, nullptr);
@@ -65,7 +112,7 @@ double Val(QStringView text, bool* overflow, bool* whole) {
     skip();
     if (whole)
         *whole = i == n;
-    const double v = std::strtod(num.c_str(), nullptr);
+    const double v = decimalNumber(num);
     if (std::isfinite(v))
         return v;
     if (overflow)
@@ -84,19 +131,21 @@ double RoundHalfEven(double value) {
 
 namespace {
 
-// printf of one value into a text as long as it needs to be.
-std::string printed(const char* format, int precision, double value) {
-    const int n = std::snprintf(nullptr, 0, format, precision, value);
-    if (n <= 0)
+// One value as text in the given form (general: as printf's %g, scientific:
+// as %e) with the given precision, in the C form whatever the locale.
+std::string printed(std::chars_format form, int precision, double value) {
+    // Enough for any double: 17 digits, sign, point, exponent; longer only
+    // for a large precision, which the callers never ask for.
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+    if (error != std::errc())
         return {};
-    std::string s(std::size_t(n), '\0');
-    std::snprintf(s.data(), s.size() + 1, format, precision, value);
-    return s;
+    return std::string(buffer, end);
 }
 
 // A value as its shortest decimal text of 15 significant digits, read back:
 // 0.125 is then the tie it reads as, and not 0.12499999... of its binary form.
-double decimalValue(double value) { return std::strtod(printed("%.*g", 15, value).c_str(), nullptr); }
+double decimalValue(double value) { return decimalNumber(printed(std::chars_format::general, 15, value)); }
 
 } // namespace
 
@@ -112,11 +161,12 @@ double RoundHalfEven(double value, int decimals) {
 
 namespace {
 
-// printf %g with the given precision, exponent rewritten as E+xx.
+// General notation (as printf %g) with the given precision, exponent
+// rewritten as E+xx.
 QString generalText(double value, int precision) {
     if (value == 0.0)
         return QStringLiteral("0");
-    QString t = QString::fromStdString(printed("%.*g", precision, value));
+    QString t = QString::fromStdString(printed(std::chars_format::general, precision, value));
     const int e = t.indexOf(QLatin1Char('e'));
     if (e >= 0) {
         QString mantissa = t.left(e);
@@ -136,10 +186,14 @@ QString generalText(double value, int precision) {
 // neighbour when halfEven is set.
 std::string scaledDigits(double value, int decimals, bool halfEven) {
     // "d.dddddddddddddde+X": 15 significant digits and the exponent.
-    const std::string e = printed("%.*e", 14, std::fabs(value));
+    const std::string e = printed(std::chars_format::scientific, 14, std::fabs(value));
     const std::size_t mark = e.find('e');
     std::string digits = e.substr(0, 1) + e.substr(2, mark - 2);
-    const long exponent = std::strtol(e.c_str() + mark + 1, nullptr, 10);
+    // The exponent's sign, then its digits.
+    long exponent = 0;
+    std::from_chars(e.data() + mark + 2, e.data() + e.size(), exponent);
+    if (e[mark + 1] == '-')
+        exponent = -exponent;
     // Digits kept: those before the point of the scaled value.
     const long keep = exponent + 1 + decimals;
     if (keep >= long(digits.size()))

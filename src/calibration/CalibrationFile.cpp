@@ -54,6 +54,17 @@ bool singleValue(const QString& text, float& out) {
     return true;
 }
 
+// The text of a coefficient's value as read. Builds that wrote the number
+// through the desktop's language left a decimal comma in the files of a
+// German or French desktop ("-0,03969375", "1,5E-07"). The writer never
+// groups digits, so a value with one comma and no point can only hold a
+// decimal comma; it reads as written with a point.
+QString coefficientText(QString text) {
+    if (text.count(QLatin1Char(',')) == 1 && !text.contains(QLatin1Char('.')))
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
 // The number field of a coefficient line: the sign position, the value, one
 // blank after it.
 QString numberField(float value) {
@@ -124,7 +135,7 @@ bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValue
     CalibrationValues read;
     // Coefficient lines: the value follows the five characters "a0 = ".
     for (int k = 0; k < 5; ++k)
-        if (!singleValue(line(CoefficientLine + k).mid(5), read.coefficients[size_t(k)]))
+        if (!singleValue(coefficientText(line(CoefficientLine + k).mid(5)), read.coefficients[size_t(k)]))
             return false;
     // Score lines: the value follows the six characters "ps0 = ".
     for (int k = 0; k < scoreCount(paper); ++k)

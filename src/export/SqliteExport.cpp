@@ -1,5 +1,6 @@
 #include "export/SqliteExport.h"
 
+#include "base/TextNumber.h"
 #include "patient/Readings.h"
 
 #include <sqlite3.h>
@@ -173,8 +174,8 @@ const SqliteExport::ScoreValues& SqliteExport::values(Paper paper, double score)
     v.band = t.band;
     v.beyond = t.beyond;
     v.converted = !t.volume.empty();
-    v.volume = v.converted ? std::strtod(t.volume.c_str(), nullptr) : 0;
-    v.thickness = v.converted ? std::strtod(t.thickness.c_str(), nullptr) : 0;
+    v.volume = v.converted ? TextNumber::Val(QString::fromStdString(t.volume)) : 0;
+    v.thickness = v.converted ? TextNumber::Val(QString::fromStdString(t.thickness)) : 0;
     return v;
 }
 

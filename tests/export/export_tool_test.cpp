@@ -54,8 +54,25 @@ ToolRun Finished(QProcess& p) {
     return r;
 }
 
+// The environment the tool runs in: the test's own, whose language may be one
+// with a decimal comma (the suite runs a second time under one), except that
+// dates are read in the order of en_US.UTF-8 (M/d/yy), as the fixtures write
+// them.
+QProcessEnvironment ToolEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (const QString all = env.value(QStringLiteral("LC_ALL")); !all.isEmpty()) {
+        env.remove(QStringLiteral("LC_ALL"));
+        env.insert(QStringLiteral("LANG"), all);
+        for (const char* category : {"LC_NUMERIC", "LC_CTYPE", "LC_COLLATE", "LC_MESSAGES", "LC_MONETARY"})
+            env.insert(QLatin1String(category), all);
+    }
+    env.insert(QStringLiteral("LC_TIME"), QStringLiteral("en_US.UTF-8"));
+    return env;
+}
+
 ToolRun RunTool(const QStringList& args, const QString& workingDir = QString()) {
     QProcess p;
+    p.setProcessEnvironment(ToolEnvironment());
     if (!workingDir.isEmpty())
         p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(QVX_EXPORT_TOOL), args);
@@ -67,7 +84,7 @@ ToolRun RunTool(const QStringList& args, const QString& workingDir = QString()) 
 ToolRun RunInShell(const QString& script, const QString& workingDir) {
     QProcess p;
     p.setWorkingDirectory(workingDir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ToolEnvironment();
     env.insert(QStringLiteral("TOOL"), QStringLiteral(QVX_EXPORT_TOOL));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});

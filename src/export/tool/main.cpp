@@ -572,7 +572,7 @@ int main(int argc, char* argv[]) {
             // long decimal expansion.
             info.append(
                 {kind + (perio ? QStringLiteral("_a%1") : QStringLiteral("_b%1")).arg(k),
-                 file.isEmpty() ? QVariant() : QVariant(TextNumber::SingleText(c[size_t(k)]).toDouble())});
+                 file.isEmpty() ? QVariant() : QVariant(TextNumber::Val(TextNumber::SingleText(c[size_t(k)])))});
     }
 
     const QString outputPath = QFile::decodeName(a.output);
