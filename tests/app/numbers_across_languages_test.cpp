@@ -13,6 +13,7 @@
 #include "patient/PatientFile.h"
 #include "patient/Readings.h"
 #include "patient/RecoveryCopy.h"
+#include "support/DatabaseDump.h"
 #include "support/Files.h"
 #include "support/PatientBuilder.h"
 
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -88,41 +88,6 @@ QString ValuesOfCalibration(const CalibrationValues& v) {
         out += Exact(double(c)) + QLatin1Char(' ');
     for (const float c : v.scores)
         out += Exact(double(c)) + QLatin1Char(' ');
-    return out;
-}
-
-// Every row of every table of a database, each value with its type.
-QString DatabaseValues(const QString& path) {
-    sqlite3* db = nullptr;
-    QString out;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return QStringLiteral("<cannot open>");
-    }
-    std::vector<std::string> tables;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    for (const std::string& table : tables) {
-        out += QString::fromStdString(table) + QLatin1Char('\n');
-        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_INTEGER: out += QString::number(sqlite3_column_int64(s, c)); break;
-                case SQLITE_FLOAT: out += QStringLiteral("real:") + Exact(sqlite3_column_double(s, c)); break;
-                case SQLITE_NULL: out += QStringLiteral("NULL"); break;
-                default: out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
-                }
-                out += QLatin1Char('|');
-            }
-            out += QLatin1Char('\n');
-        }
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
     return out;
 }
 
@@ -217,7 +182,7 @@ const std::vector<FileKind>& FileKinds() {
                                           {QStringLiteral("perio_a1"), QVariant(170.25)}}) &&
                              db.add(QStringLiteral("p.pdf"), 1, s.Patient) && db.finish();
              return Outcome{testfiles::Contents(path),
-                            ok ? DatabaseValues(path) : QStringLiteral("<failed> ") + db.error()};
+                            ok ? testdb::Values(path) : QStringLiteral("<failed> ") + db.error()};
          },
          {"real:0.45|real:11.25|", "real:0.14|real:3.5|", "real:-0.6|", "real:170.25|"}},
         {"recovery record",
