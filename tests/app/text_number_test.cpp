@@ -22,10 +22,20 @@ TEST(Val, ReportsANumberBeyondDoublePrecision) {
     bool overflow = true;
     EXPECT_EQ(Val(QStringLiteral("1E300"), &overflow), 1e300);
     EXPECT_FALSE(overflow);
-    EXPECT_EQ(Val(QStringLiteral("1E-400"), &overflow), 0);
+    // Too small to tell from 0: 0, and no overflow, however the digits and
+    // the exponent share the magnitude.
+    for (const QString& text : {QStringLiteral("1E-400"), QStringLiteral("-1000E-330"), QStringLiteral("0.0001E-320"),
+                                QStringLiteral("5E-99999999999999999999")}) {
+        overflow = true;
+        EXPECT_EQ(Val(text, &overflow), 0) << text.toStdString();
+        EXPECT_FALSE(overflow) << text.toStdString();
+    }
+    EXPECT_EQ(Val(QStringLiteral("0.001E310"), &overflow), 1e307);
+    EXPECT_EQ(Val(QStringLiteral("1E-310"), &overflow), 1e-310);
     EXPECT_FALSE(overflow);
     for (const QString& text :
-         {QStringLiteral("1E400"), QStringLiteral("-1D999"), QString(400, QLatin1Char('9'))}) {
+         {QStringLiteral("1E400"), QStringLiteral("-1D999"), QString(400, QLatin1Char('9')),
+          QStringLiteral("99999E304"), QStringLiteral("0.5E310"), QStringLiteral("1E99999999999999999999")}) {
         overflow = false;
         EXPECT_EQ(Val(text, &overflow), 0) << text.toStdString();
         EXPECT_TRUE(overflow) << text.toStdString();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 // Every test executable runs inside a Qt application on the offscreen
 // platform, so windows, fonts and the clipboard are available; the tests
 // that need a real display with a window manager name its platform in
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
             qputenv("DISPLAY", f.readAll().trimmed());
     }
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
+    // As the program starts: the C library's locale is the one the
+    // environment names (QApplication sets it so too), so that a run under a
+    // decimal-comma language reads and writes under it.
+    std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
