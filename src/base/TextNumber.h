@@ -4,7 +4,10 @@
 #include <QStringView>
 
 // Number <-> text conversions shared by every part of the program. Nothing
-// else formats or parses numbers by hand.
+// else formats or parses numbers by hand: every number that goes into or
+// comes out of a file, an export, the clipboard or the database passes here.
+// They never depend on the desktop's language: "." is always the decimal
+// separator, whatever locale the C library or Qt was given at start.
 namespace TextNumber {
 
 // The longest leading decimal number of a text: optional sign, digits with at
