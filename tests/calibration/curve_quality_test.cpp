@@ -136,7 +136,8 @@ TEST(CurveQuality, JudgedByWhatConversionDoes) {
         SCOPED_TRACE(::testing::PrintToString(scores));
         const CurveQuality good = Assess(Paper::Perio, kPerioVolumes, scores);
         EXPECT_TRUE(good.risesSteadily);
-        EXPECT_FALSE(CurveQualityLine(good).contains(QStringLiteral("turns back")))
+        EXPECT_FALSE(CurveQualityLine(good).contains(QStringLiteral("stops rising")) ||
+                     CurveQualityLine(good).contains(QStringLiteral("falls from")))
             << CurveQualityLine(good).toStdString();
     }
     // A curve whose table goes below 0 before it rises gets the milder note.
