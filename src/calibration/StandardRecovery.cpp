@@ -68,7 +68,8 @@ CalibrationRecovery JudgeRecovery(std::vector<StandardRecovery> standards) {
         if (w.beyondCurve)
             break;
         const bool further = s[i].beyondCurve || std::fabs(s[i].recovery - 100) > std::fabs(w.recovery - 100);
-        const bool tiedLower = !s[i].beyondCurve && std::fabs(s[i].recovery - 100) == std::fabs(w.recovery - 100) &&
+        const bool tiedLower = !s[i].beyondCurve &&
+                               std::fabs(s[i].recovery - 100) == std::fabs(w.recovery - 100) &&
                                s[i].nominal < w.nominal;
         if (further || tiedLower)
             worst = int(i);
@@ -77,7 +78,8 @@ CalibrationRecovery JudgeRecovery(std::vector<StandardRecovery> standards) {
     return out;
 }
 
-CalibrationRecovery AssessRecovery(Paper paper, const std::array<float, 5>& c, const std::vector<double>& scores) {
+CalibrationRecovery AssessRecovery(Paper paper, const std::array<float, 5>& c,
+                                   const std::vector<double>& scores) {
     CalibrationState tables;
     BuildLookupTable(tables, paper, c);
     const std::vector<double> volumes = CalibrationVolumes(paper);
@@ -118,7 +120,8 @@ QString RecoveryVerdictLine(const CalibrationRecovery& r) {
     if (n == 0)
         return {};
     const QString count = TextNumber::Format(r.withinCount, QStringLiteral("0")) + QStringLiteral(" of ") +
-                          TextNumber::Format(n, QStringLiteral("0")) + QStringLiteral(" standards within their limits");
+                          TextNumber::Format(n, QStringLiteral("0")) +
+                          QStringLiteral(" standards within their limits");
     if (r.meetsRule)
         return QStringLiteral("Meets the acceptance rule: ") + count + QLatin1Char('.');
     QStringList missing;

@@ -24,10 +24,10 @@ inline constexpr double RecoveryLimit = 15;
 inline constexpr double LowestStandardRecoveryLimit = 20;
 
 struct StandardRecovery {
-    double nominal = 0;      // µL, the known volume
-    double score = 0;        // the score measured for it
+    double nominal = 0;       // µL, the known volume
+    double score = 0;         // the score measured for it
     bool beyondCurve = false; // the score converts to no volume
-    double converted = -1;   // µL, as ConvertScore gives it; -1 beyond the curve
+    double converted = -1;    // µL, as ConvertScore gives it; -1 beyond the curve
     // converted / nominal in %, rounded to 0.1 % as it is shown, and judged
     // as shown; 0 beyond the curve.
     double recovery = 0;
@@ -58,7 +58,8 @@ CalibrationRecovery JudgeRecovery(std::vector<StandardRecovery> standards);
 // whose standards were measured as scores (in the order of the paper's
 // volumes; a missing score counts as 0), converted through the lookup table
 // that c gives.
-CalibrationRecovery AssessRecovery(Paper paper, const std::array<float, 5>& c, const std::vector<double>& scores);
+CalibrationRecovery AssessRecovery(Paper paper, const std::array<float, 5>& c,
+                                   const std::vector<double>& scores);
 
 // The texts of one standard's row in the window and the printed record:
 // nominal "0.25", score "62", converted "0.49" or "beyond the curve",

@@ -27,12 +27,13 @@ void ExpectStandards(const CalibrationRecovery& r, const std::vector<Expected>& 
 
 // Standards of the given nominal volumes with the recoveries given, the
 // lowest volume first; a recovery below 0 is a standard beyond the curve.
-std::vector<StandardRecovery> Standards(const std::vector<double>& nominal, const std::vector<double>& recovery) {
+std::vector<StandardRecovery> Standards(const std::vector<double>& nominal,
+                                        const std::vector<double>& recovery) {
     std::vector<StandardRecovery> out;
     for (std::size_t i = 0; i < nominal.size(); ++i) {
         const double converted = recovery[i] < 0 ? -1 : nominal[i] * recovery[i] / 100;
-        out.push_back(RecoveryOf(nominal[i], 100, converted,
-                                 i == 0 ? LowestStandardRecoveryLimit : RecoveryLimit));
+        out.push_back(
+            RecoveryOf(nominal[i], 100, converted, i == 0 ? LowestStandardRecoveryLimit : RecoveryLimit));
     }
     return out;
 }
@@ -47,9 +48,9 @@ std::vector<StandardRecovery> Standards(const std::vector<double>& nominal, cons
 TEST(StandardRecovery, ACalibrationThatMeetsTheRule) {
     // a0..a4 = -0.3056, 124.48, -44.556, 110.52, -58.667. The table holds 28
     // at 0.24 µL, 64 at 0.52, 93 at 0.73, 133 at 1.01, 158 from 1.24 on.
-    const CalibrationRecovery r = AssessRecovery(Paper::Perio, {-0.30555555f, 124.481483f, -44.5555573f, 110.518517f,
-                                                                -58.6666679f},
-                                                 {28, 64, 93, 133, 158});
+    const CalibrationRecovery r =
+        AssessRecovery(Paper::Perio, {-0.30555555f, 124.481483f, -44.5555573f, 110.518517f, -58.6666679f},
+                       {28, 64, 93, 133, 158});
     ExpectStandards(r, {{0.24, 96.0, true},
                         {0.52, 104.0, true},
                         {0.73, 97.3, true},
@@ -60,7 +61,8 @@ TEST(StandardRecovery, ACalibrationThatMeetsTheRule) {
     // 96.0 % and 104.0 % are both 4 % off: the lower volume is named.
     EXPECT_EQ(r.worst, 0);
     EXPECT_EQ(WorstRecoveryText(r), QStringLiteral("worst recovery 96.0 % at 0.25 \u00B5L"));
-    EXPECT_EQ(RecoveryVerdictLine(r), QStringLiteral("Meets the acceptance rule: 5 of 5 standards within their limits."));
+    EXPECT_EQ(RecoveryVerdictLine(r),
+              QStringLiteral("Meets the acceptance rule: 5 of 5 standards within their limits."));
 }
 
 TEST(StandardRecovery, ACalibrationWithOneWrongPoint) {
@@ -68,8 +70,9 @@ TEST(StandardRecovery, ACalibrationWithOneWrongPoint) {
     // 554.67. The table starts at 2, dips to -4 at 0.07 µL, holds 30 at
     // 0.29 µL, 62 at 0.41, 130 at 0.76, 150 at 1.20 and ends at 158, so the
     // score 160 converts to nothing.
-    const CalibrationRecovery r = AssessRecovery(
-        Paper::Perio, {2.14285707f, -165.428574f, 1285.33337f, -1536.0f, 554.666687f}, {30, 62, 150, 130, 160});
+    const CalibrationRecovery r =
+        AssessRecovery(Paper::Perio, {2.14285707f, -165.428574f, 1285.33337f, -1536.0f, 554.666687f},
+                       {30, 62, 150, 130, 160});
     ExpectStandards(r, {{0.29, 116.0, true}, // the lowest standard has 20 %
                         {0.41, 82.0, false},
                         {1.20, 160.0, false},
@@ -79,9 +82,10 @@ TEST(StandardRecovery, ACalibrationWithOneWrongPoint) {
     EXPECT_FALSE(r.meetsRule);
     EXPECT_EQ(r.worst, 4);
     EXPECT_EQ(WorstRecoveryText(r), QStringLiteral("1.25 \u00B5L beyond the curve"));
-    EXPECT_EQ(RecoveryVerdictLine(r),
-              QStringLiteral("Does not meet the acceptance rule: 1 of 5 standards within their limits; at least 4 "
-                             "are needed, and the highest must be among them."));
+    EXPECT_EQ(
+        RecoveryVerdictLine(r),
+        QStringLiteral("Does not meet the acceptance rule: 1 of 5 standards within their limits; at least 4 "
+                       "are needed, and the highest must be among them."));
 
     const RecoveryRowTexts wrong = RecoveryRow(r.standards[2]);
     EXPECT_EQ(wrong.nominal, QStringLiteral("0.75"));
@@ -177,9 +181,11 @@ TEST(StandardRecovery, VerdictSaysWhatIsMissing) {
     } cases[] = {
         {{100, 130, 95, 102}, "Meets the acceptance rule: 3 of 4 standards within their limits."},
         {{125, 100, 95, 102},
-         "Does not meet the acceptance rule: 3 of 4 standards within their limits; the lowest must be among them."},
+         "Does not meet the acceptance rule: 3 of 4 standards within their limits; the lowest must be among "
+         "them."},
         {{125, 100, 95, 80},
-         "Does not meet the acceptance rule: 2 of 4 standards within their limits; at least 3 are needed, and the "
+         "Does not meet the acceptance rule: 2 of 4 standards within their limits; at least 3 are needed, "
+         "and the "
          "lowest and the highest must be among them."},
     };
     for (const auto& c : cases) {
