@@ -95,7 +95,7 @@ QTableWidget* makeRecoveryTable() {
     table->verticalHeader()->setDefaultSectionSize(tw(255));
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const int widths[] = {1020, 660, 1500, 1020};
+    const int widths[] = {1200, 660, 1380, 1020};
     for (int i = 0; i < 4; ++i)
         table->setColumnWidth(i, tw(widths[i]));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
