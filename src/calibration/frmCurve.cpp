@@ -14,8 +14,8 @@
 #include "calibration/StandardRecovery.h"
 #include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
-#include "platform/Services.h"
 #include "platform/Printer.h"
+#include "platform/Services.h"
 #include "platform/Ui.h"
 #include "reports/CalibrationRecord.h"
 #include "reports/PrintRequests.h"
@@ -26,13 +26,13 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QListWidget>
-#include <QPainter>
-#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QTableWidget>
 
 using WindowKit::tw;
 
@@ -294,6 +294,7 @@ void frmCurve::ShowCurve(const std::optional<std::array<float, 5>>& c) {
     ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(p, texts, c),
                         ChartLook{Qt::white, 11, true});
     shown_ = c;
+    shownScores_ = texts;
     cmdprint->setEnabled(c.has_value());
     ShowRecovery(c ? std::optional(AssessRecovery(p, *c, CalibrationScores(p, texts))) : std::nullopt);
     if (!c) {
@@ -327,7 +328,8 @@ void frmCurve::ShowRecovery(const std::optional<CalibrationRecovery>& recovery) 
         const QString texts[] = {t.nominal, t.score, t.converted, t.recovery, t.finding};
         for (int column = 0; column < 5; ++column) {
             auto* cell = new QTableWidgetItem(texts[column]);
-            cell->setTextAlignment(column < 4 ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+            cell->setTextAlignment(column < 4 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                              : (Qt::AlignLeft | Qt::AlignVCenter));
             if (!standard.within) {
                 cell->setForeground(kOutsideText);
                 cell->setBackground(kOutsideBack);
@@ -346,8 +348,10 @@ void frmCurve::ShowRecovery(const std::optional<CalibrationRecovery>& recovery) 
 void frmCurve::cmdprint_Click() {
     if (!shown_)
         return;
+    // The record is of the curve and the scores shown, even when a score
+    // was typed again since without a new fit.
     const Paper p = paper();
-    const QStringList texts = entryTexts();
+    const QStringList& texts = shownScores_;
     const reports::CalibrationRecord record =
         reports::MakeCalibrationRecord(p, *shown_, texts, platform::clock().now(), !fitted_);
     std::unique_ptr<platform::Printer> printer = platform::StartDocument(reports::CalibrationDocument(p));

@@ -92,6 +92,7 @@ private:
     // The coefficients of the curve shown, and whether they are a fit not
     // saved yet (the record says which).
     std::optional<std::array<float, 5>> shown_;
+    QStringList shownScores_;
     bool fitted_ = false;
 
     FocusLeave* leave_ = nullptr; // the score check as the user leaves a box

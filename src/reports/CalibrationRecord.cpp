@@ -143,7 +143,9 @@ bool PrintCalibrationRecord(Printer& printer, const CalibrationRecord& record,
     printer.setOrientation(1);
     printer.setFontSize(kBase);
     const double base = printer.fontSize();
-    const TableSpan span{printer.columns(1, kLineColumns), printer.columns(1, kLineColumns)};
+    // The title and the footer centre on the page's printable width.
+    const platform::Span page{0, printer.layoutWidth() * platform::SmallestPrintScale};
+    const TableSpan span{page, page};
 
     printer.print();
     printer.setFontSize(14);
