@@ -1,7 +1,11 @@
 #include "calibration/CalibrationCopies.h"
 
 #include "app/SafeFile.h"
+#include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
+#include "calibration/CalibrationTexts.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +15,9 @@ namespace {
 
 // Names tried for one minute's copy before giving up.
 constexpr int MaxCopiesPerName = 99;
+
+// A calibration file is a few hundred bytes; anything much larger is none.
+constexpr qint64 MaxCalibrationBytes = 64 * 1024;
 
 bool readWhole(const QString& path, QByteArray& bytes, QString* error) {
     QFile file(path);
@@ -121,4 +128,64 @@ platform::Message CalibrationNotKeptMessage(const QString& folder, const QString
                                  QDir::toNativeSeparators(QDir::cleanPath(folder)) + QStringLiteral("!\r\n") + reason +
                                  QStringLiteral("\r\nThe New Calibration Was Not Saved."),
                              QStringLiteral("Quorvatex Professional Calibration!"), platform::Icon::Exclamation};
+}
+
+namespace {
+
+// The order of kept copies: by the time in the name, and the copies of
+// one minute by their number ("... 0930.ini" is the first, "... 0930
+// (2).ini" the second).
+struct CopyOrder {
+    QString stamp;
+    int number = 1;
+};
+
+CopyOrder OrderOf(const QString& base) {
+    CopyOrder o{base, 1};
+    if (base.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = base.lastIndexOf(QStringLiteral(" ("));
+        bool overflow = false, whole = false;
+        const QString digits = open > 0 ? base.mid(open + 2, base.size() - open - 3) : QString();
+        const double n = TextNumber::Val(digits, &overflow, &whole);
+        if (!digits.isEmpty() && whole && !overflow && n > 1 && n <= MaxCopiesPerName) {
+            o.stamp = base.left(open);
+            o.number = int(n);
+        }
+    }
+    return o;
+}
+
+} // namespace
+
+std::vector<KeptCalibration> KeptCalibrations(const AppState& state, Paper paper) {
+    std::vector<KeptCalibration> kept;
+    const QDir folder(CalibrationCopyFolder(state));
+    const QString prefix = paper == Paper::Perio ? QStringLiteral("PerioCal ") : QStringLiteral("SialoCal ");
+    for (const QFileInfo& info : folder.entryInfoList({prefix + QStringLiteral("*.ini")}, QDir::Files)) {
+        KeptCalibration k;
+        k.path = info.filePath();
+        k.name = info.fileName().chopped(4);
+        QByteArray bytes;
+        CalibrationValues values;
+        if (info.size() <= MaxCalibrationBytes && readWhole(k.path, bytes, nullptr) &&
+            ParseCalibrationFile(bytes, paper, values)) {
+            k.readable = true;
+            std::vector<double> scores(values.scores.begin(),
+                                       values.scores.begin() + CalibrationPointCount(paper));
+            k.recovery = AssessRecovery(paper, values.coefficients, scores);
+        }
+        kept.push_back(std::move(k));
+    }
+    std::sort(kept.begin(), kept.end(), [](const KeptCalibration& a, const KeptCalibration& b) {
+        const CopyOrder x = OrderOf(a.name), y = OrderOf(b.name);
+        return x.stamp != y.stamp ? x.stamp > y.stamp : x.number > y.number;
+    });
+    return kept;
+}
+
+QString KeptCalibrationLine(const KeptCalibration& kept) {
+    if (!kept.readable)
+        return kept.name + QStringLiteral(": cannot be read");
+    return kept.name + QStringLiteral(": ") + WorstRecoveryText(kept.recovery) +
+           (kept.recovery.meetsRule ? QStringLiteral(", meets the rule") : QStringLiteral(", does not meet the rule"));
 }

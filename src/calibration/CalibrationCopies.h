@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "calibration/StandardRecovery.h"
 #include "platform/Ui.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // The previous calibration is kept whenever a new one replaces it: before
 // "PerioCal.ini" or "SialoCal.ini" is written, the file that is there is
@@ -54,3 +56,22 @@ CalibrationSave ReplaceCalibrationFile(const AppState& state, Paper paper, const
 // folder of the copies, reason the system's) and the new one was therefore
 // not saved.
 platform::Message CalibrationNotKeptMessage(const QString& folder, const QString& reason);
+
+// One kept calibration as the history lists it: its file, and each of its
+// standards read back through its own curve, from the coefficients and the
+// scores the file holds (the file keeps no more than that).
+struct KeptCalibration {
+    QString path;
+    QString name;          // the file name without ".ini": "PerioCal 2026-12-15 0930"
+    bool readable = false; // false: the file cannot be read or used
+    CalibrationRecovery recovery;
+};
+
+// The kept calibrations of the paper in the folder of copies, the latest
+// replacement first.
+std::vector<KeptCalibration> KeptCalibrations(const AppState& state, Paper paper);
+
+// "PerioCal 2026-12-15 0930: worst recovery 96.0 % at 0.25 µL, meets the
+// rule", "...: 1.25 µL beyond the curve, does not meet the rule" or
+// "...: cannot be read".
+QString KeptCalibrationLine(const KeptCalibration& kept);

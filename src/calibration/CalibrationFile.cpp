@@ -193,6 +193,13 @@ void BuildLookupTable(AppState& state, Paper paper) {
     }
 }
 
+void BuildLookupTable(CalibrationState& calibration, Paper paper, const std::array<float, 5>& c) {
+    if (paper == Paper::Perio)
+        buildTable(calibration.PerioTable, c, Paper::Perio);
+    else
+        buildTable(calibration.SialoTable, c, Paper::Sialo);
+}
+
 QByteArray CalibrationFileBytes(const AppState& state, Paper paper, const QStringList& scoreTexts) {
     const QString crlf = QStringLiteral("\r\n");
     const std::array<float, 5>& c = coefficientsOf(state.Calibration, paper);

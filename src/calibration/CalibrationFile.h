@@ -49,6 +49,10 @@ void ReadCalibrationFile(AppState& state, Paper paper);
 
 // Fills the paper's lookup table from its coefficients when its flag is True.
 void BuildLookupTable(AppState& state, Paper paper);
+// Fills the paper's lookup table of calibration from the coefficients c,
+// whatever its flag: the table a calibration would convert through once it
+// is saved and the program started again.
+void BuildLookupTable(CalibrationState& calibration, Paper paper, const std::array<float, 5>& c);
 
 // The bytes of the paper's file for the current coefficients and the score
 // entries as typed (5 texts for perio, 6 for sialo).

@@ -51,10 +51,15 @@ void ConvertScore(const AppState& state, double& volume, double& thickness, cons
 }
 
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score, Paper paper) {
+    ConvertScore(state.Calibration, volume, thickness, score, paper);
+}
+
+void ConvertScore(const CalibrationState& calibration, double& volume, double& thickness, double score,
+                  Paper paper) {
     if (paper == Paper::Perio)
-        convert(state.Calibration.PerioTable, volume, thickness, score);
+        convert(calibration.PerioTable, volume, thickness, score);
     else
-        convert(state.Calibration.SialoTable, volume, thickness, score);
+        convert(calibration.SialoTable, volume, thickness, score);
 }
 
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score,

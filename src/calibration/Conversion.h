@@ -18,6 +18,9 @@ void ConvertScore(const AppState& state, double& volume, double& thickness, cons
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score, const QString& kind);
 // The same for a paper type: the kind "PERIO" or "SIALO".
 void ConvertScore(const AppState& state, double& volume, double& thickness, double score, Paper paper);
+// The same search over the lookup tables of calibration.
+void ConvertScore(const CalibrationState& calibration, double& volume, double& thickness, double score,
+                  Paper paper);
 
 // A whole score of a stored reading (patient/Readings.h) converted through
 // the paper's lookup table, as every view converts one. A score of 0 is no

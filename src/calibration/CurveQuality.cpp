@@ -54,51 +54,93 @@ namespace {
 // to more than one volume, and a rising score can give a falling volume.
 // Flat steps are the table's own rounding, and a dip below 0 before the
 // first score above 0 touches no conversion (a score of 0 is no reading).
+//
+// A curve that starts above 0 and falls before it rises turns back at the
+// origin, but only the few scores up to its start are in doubt there; where
+// it stops rising after that is what the user needs to see: the top where
+// it falls again, or, when it rises to the end, where it rises least.
 struct TableWalk {
     bool turnsBack = false;
     double turnBackVolume = 0;
     double turnBackScore = 0;
+    bool fallsAtStart = false;
+    double startScore = 0;
     double dipVolume = -1; // the last volume that rounds below 0 before the curve rises
 };
 
 TableWalk WalkTable(Paper paper, const std::array<float, 5>& c) {
     TableWalk walk;
     const std::vector<double> steps = LookupTableVolumes(paper);
-    // The top reached so far, and the first and last volume the table gives
-    // that score at (rounding makes a top flat over several steps).
-    double peak = 0, peakFrom = 0, peakTo = 0;
-    bool first = true;
-    const auto turn = [&walk, &peak, &peakFrom, &peakTo] {
-        walk.turnsBack = true;
-        walk.turnBackVolume = double(float((peakFrom + peakTo) / 2));
-        walk.turnBackScore = std::max(0.0, peak);
-    };
+    std::vector<double> scores;
     for (const double x : steps) {
         const double y = StandardCurveScore(c, x);
         // NaN from absurd coefficients converts nothing.
         if (std::isnan(y)) {
-            turn();
+            walk.turnsBack = true;
+            walk.turnBackVolume = scores.empty() ? 0 : double(float(steps[scores.size() - 1]));
+            walk.turnBackScore = scores.empty() ? 0 : std::max(0.0, scores.back());
             return walk;
         }
-        const double score = TextNumber::RoundHalfEven(y);
-        if (first || score > peak) {
+        scores.push_back(TextNumber::RoundHalfEven(y));
+    }
+
+    // The fall from the origin down to the lowest score before the first
+    // rise; a start at 0 or below is only a dip.
+    std::size_t low = 0;
+    while (low + 1 < scores.size() && scores[low + 1] <= scores[low])
+        ++low;
+    walk.fallsAtStart = scores[0] >= 1 && scores[low] < scores[0];
+    walk.startScore = scores[0];
+
+    // The top reached so far, and the first and last volume the table gives
+    // that score at (rounding makes a top flat over several steps).
+    double peak = scores[low], peakFrom = steps[low], peakTo = steps[low];
+    for (std::size_t i = low; i < scores.size(); ++i) {
+        const double score = scores[i];
+        if (score > peak) {
             peak = score;
-            peakFrom = peakTo = x;
-            first = false;
+            peakFrom = peakTo = steps[i];
         } else if (score == peak) {
-            peakTo = x;
+            peakTo = steps[i];
         } else if (peak >= 1) {
-            turn();
+            // The top names the turn, whatever the start did.
+            walk.fallsAtStart = false;
+            walk.turnsBack = true;
+            walk.turnBackVolume = double(float((peakFrom + peakTo) / 2));
+            walk.turnBackScore = std::max(0.0, peak);
             return walk;
         }
         if (score < 0 && peak <= 0)
-            walk.dipVolume = double(float(x));
+            walk.dipVolume = double(float(steps[i]));
     }
-    // A curve that never reaches a score of 1 converts no reading.
+    // A curve that never rises to a score of 1 converts no reading; one that
+    // only falls from its start turns back at the origin.
     if (peak < 1) {
         walk.turnsBack = true;
+        walk.fallsAtStart = false;
         walk.turnBackVolume = 0;
-        walk.turnBackScore = 0;
+        walk.turnBackScore = std::max(0.0, scores[0]);
+        return walk;
+    }
+    if (walk.fallsAtStart) {
+        // It rises to the end after its fall: named by where it rises least
+        // once it has risen at its steepest (just past the low point it
+        // barely rises either).
+        const auto rise = [&c, &steps](std::size_t i) {
+            return StandardCurveScore(c, steps[i + 1]) - StandardCurveScore(c, steps[i]);
+        };
+        walk.turnsBack = true;
+        std::size_t steepest = low;
+        for (std::size_t i = low; i + 1 < steps.size(); ++i)
+            if (rise(i) > rise(steepest) + TieTolerance)
+                steepest = i;
+        std::size_t flattest = steepest;
+        for (std::size_t i = steepest; i + 1 < steps.size(); ++i)
+            if (rise(i) < rise(flattest) - TieTolerance)
+                flattest = i;
+        walk.turnBackVolume = double(float(steps[flattest]));
+        walk.turnBackScore = std::max(0.0, scores[flattest]);
+        walk.dipVolume = -1;
     }
     return walk;
 }
@@ -143,6 +185,8 @@ CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, con
     q.risesSteadily = !walk.turnsBack;
     q.turnBackVolume = walk.turnBackVolume;
     q.turnBackScore = walk.turnBackScore;
+    q.fallsAtStart = walk.turnsBack && walk.fallsAtStart;
+    q.startScore = walk.startScore;
     q.dipVolume = walk.turnsBack ? -1 : walk.dipVolume;
     if (walk.turnsBack)
         q.suspectVolume = LikelyMistypedVolume(paper, volumes, scores);
@@ -191,10 +235,15 @@ QString CurveWarningLine(const CurveQuality& quality) {
                                     TextNumber::Format(quality.suspectVolume, QStringLiteral("0.00")) +
                                     QStringLiteral(" \u00B5L.")
                               : QStringLiteral(" Check the scores typed.");
-    return QStringLiteral("The curve turns back at ") +
-           TextNumber::Format(quality.turnBackVolume, QStringLiteral("0.00")) +
-           QStringLiteral(" \u00B5L: scores above ") + TextNumber::Format(score, QStringLiteral("0")) +
-           QStringLiteral(" cannot be converted reliably.") + check;
+    const QString where = TextNumber::Format(quality.turnBackVolume, QStringLiteral("0.00")) +
+                          QStringLiteral(" \u00B5L, score ") + TextNumber::Format(score, QStringLiteral("0"));
+    if (quality.fallsAtStart)
+        return QStringLiteral("The curve falls from score ") +
+               TextNumber::Format(quality.startScore, QStringLiteral("0")) +
+               QStringLiteral(" at 0.00 \u00B5L before it rises, and rises least at ") + where +
+               QStringLiteral(": scores there cannot be converted reliably.") + check;
+    return QStringLiteral("The curve stops rising at ") + where + QStringLiteral(": scores above ") +
+           TextNumber::Format(score, QStringLiteral("0")) + QStringLiteral(" cannot be converted reliably.") + check;
 }
 
 QString CurveDipLine(const CurveQuality& quality) {

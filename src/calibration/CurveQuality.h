@@ -47,9 +47,16 @@ struct CurveQuality {
     // higher volumes. If not, the volume where the table's scores stop
     // rising and the score there; a curve that never reaches a score of 1
     // turns back at the origin with score 0.
+    // A curve that falls from the origin before it rises (its first score
+    // is 1 or more) turns back there too: then fallsAtStart, startScore is
+    // its score at the origin, and the volume and score given are where it
+    // stops rising after that: the top where it falls again, or where it
+    // rises least when it rises to the end.
     bool risesSteadily = true;
     double turnBackVolume = 0;
     double turnBackScore = 0;
+    bool fallsAtStart = false;
+    double startScore = 0;
     // For a curve that turns back, the volume of the measured point that was
     // likely typed wrong, or -1 when no single point explains it.
     double suspectVolume = -1;
@@ -70,10 +77,13 @@ CurveQuality AssessStandardCurve(Paper paper, const std::array<float, 5>& c, con
 double LikelyMistypedVolume(Paper paper, const std::vector<double>& volumes, const std::vector<double>& scores);
 
 // The line shown under the standard curve: "Fit: R² 0.9987, largest deviation
-// 3.1 at 0.75 µL"; when the curve turns back the warning "The curve turns
-// back at 1.10 µL: scores above 152 cannot be converted reliably. Check the
-// score typed for 0.75 µL." (or "Check the scores typed." when no one point
-// explains it); when it only dips below 0 at the start, a milder note.
+// 3.1 at 0.75 µL"; when the curve turns back the warning "The curve stops
+// rising at 1.10 µL, score 152: scores above 152 cannot be converted
+// reliably. Check the score typed for 0.75 µL." (or "Check the scores
+// typed." when no one point explains it), or for a curve that falls at the
+// start "The curve falls from score 2 at 0.00 µL before it rises, and rises
+// least at 1.00 µL, score 140: ..."; when it only dips below 0 at the start,
+// a milder note.
 QString CurveFitLine(const CurveQuality& quality);
 QString CurveWarningLine(const CurveQuality& quality);
 QString CurveDipLine(const CurveQuality& quality);

@@ -11,20 +11,28 @@
 #include "calibration/CurveChart.h"
 #include "calibration/CurveFit.h"
 #include "calibration/CurveQuality.h"
+#include "calibration/StandardRecovery.h"
 #include "charts/qt/ChartRenderer.h"
 #include "help/qt/HelpRule.h"
+#include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
+#include "reports/CalibrationRecord.h"
+#include "reports/PrintRequests.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QTableWidget>
 
 using WindowKit::tw;
 
@@ -55,15 +63,65 @@ const ControlKit::Control kControls[] = {
     {"lbl_fit", Kind::Label, {120, 4635, 10560, 345}, "", "", "", {}, Qt::AlignHCenter | Qt::AlignVCenter},
     {"fra_poly", Kind::Frame, {120, 5055, 10560, 705}, "Coefficients:"},
     {"lbl_poly", Kind::Label, {180, 300, 10200, 315}, "", "", "fra_poly"},
-    {"cmdcal", Kind::Button, {4905, 5940, 1335, 465}, "Calibrate", "Calculate Standard Curve"},
-    {"Cmdone", Kind::Button, {6345, 5940, 1335, 465}, "Done"},
-    {"Cmdcancel", Kind::Button, {7785, 5940, 1335, 465}, "Cancel", "Ignore Changes"},
-    {"Cmdhelp", Kind::Button, {9225, 5940, 1335, 465}, "Help", "Show Curve Help"},
+    // Each standard read back through the curve, the rule's verdict under
+    // it, and the kept calibrations of the paper beside it.
+    {"grdRecovery", Kind::Own, {120, 5880, 6540, 2040}},
+    {"lbl_history", Kind::Label, {6780, 5880, 3900, 285}, "Earlier calibrations:"},
+    {"lstHistory", Kind::Own, {6780, 6195, 3900, 1725}},
+    {"lbl_recovery", Kind::Label, {120, 8010, 10560, 480}, "", "", "", {}, Qt::AlignLeft | Qt::AlignVCenter},
+    {"cmdcal", Kind::Button, {3465, 8610, 1335, 465}, "Calibrate", "Calculate Standard Curve"},
+    {"Cmdone", Kind::Button, {4905, 8610, 1335, 465}, "Done"},
+    {"cmdprint", Kind::Button, {6345, 8610, 1335, 465}, "Print", "Print the Calibration Record"},
+    {"Cmdcancel", Kind::Button, {7785, 8610, 1335, 465}, "Cancel", "Ignore Changes"},
+    {"Cmdhelp", Kind::Button, {9225, 8610, 1335, 465}, "Help", "Show Curve Help"},
     // A spare box outside the visible area; it takes no part in anything.
     {"noname", Kind::Edit, {-3000, -3000, 975, 345}},
 };
 // The margin around the chart inside its view.
 constexpr int kChartMargin = 60;
+// A standard outside its limit, and a calibration that does not meet the
+// rule: dark red on light red, whatever the palette; one that meets it dark
+// green on light green.
+const QColor kOutsideText(150, 0, 0);
+const QColor kOutsideBack(255, 226, 226);
+const QColor kMeetsText(0, 100, 0);
+const QColor kMeetsBack(226, 244, 226);
+
+// The standards read back through the curve: a table to read, not to edit.
+QTableWidget* makeRecoveryTable() {
+    auto* table = new QTableWidget(0, RecoveryColumnHeadings().size());
+    table->setHorizontalHeaderLabels(RecoveryColumnHeadings());
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(tw(255));
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int widths[] = {1200, 660, 1380, 1020};
+    for (int i = 0; i < 4; ++i)
+        table->setColumnWidth(i, tw(widths[i]));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setAccessibleName(QStringLiteral("Standards read back through the curve"));
+    return table;
+}
+
+QListWidget* makeHistoryList() {
+    auto* list = new QListWidget();
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setAccessibleName(QStringLiteral("Earlier calibrations"));
+    return list;
+}
+
+// Text and background of a label or cell drawn in colours of its own.
+void paintOwnColours(QLabel* label, const QColor& text, const QColor& back) {
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, text);
+    colours.setColor(QPalette::Window, back);
+    label->setPalette(colours);
+    label->setAutoFillBackground(true);
+}
 
 // The chart of the measured scores (drawn by ShowCurve), a picture only: Tab
 // goes from the scores straight to the buttons.
@@ -84,20 +142,27 @@ QChartView* makeChart() {
 frmCurve::frmCurve() {
     setObjectName(QStringLiteral("frmCurve"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Standard Curve"));
-    WindowKit::makeFixedWindow(this, 10800, 6600);
+    WindowKit::makeFixedWindow(this, 10800, 9270);
 
     leave_ = new FocusLeave(this, [this](QWidget* box) {
         for (int i = 1; i <= 6; ++i)
             if (box == persial_val[std::size_t(i)])
                 persial_val_LostFocus(i);
     });
-    const ControlKit::Form form(this, kControls, {{QStringLiteral("Curve_Chart"), makeChart()}});
+    const ControlKit::Form form(this, kControls,
+                                {{QStringLiteral("Curve_Chart"), makeChart()},
+                                 {QStringLiteral("grdRecovery"), makeRecoveryTable()},
+                                 {QStringLiteral("lstHistory"), makeHistoryList()}});
     fra_paper = form.get<QGroupBox>(QStringLiteral("fra_paper"));
     wireEntries(form);
     Curve_Chart = form.get<QChartView>(QStringLiteral("Curve_Chart"));
     lbl_fit = form.get<QLabel>(QStringLiteral("lbl_fit"));
     fra_poly = form.get<QGroupBox>(QStringLiteral("fra_poly"));
     lbl_poly = form.get<QLabel>(QStringLiteral("lbl_poly"));
+    grdRecovery = form.get<QTableWidget>(QStringLiteral("grdRecovery"));
+    lbl_recovery = form.get<QLabel>(QStringLiteral("lbl_recovery"));
+    lbl_recovery->setWordWrap(true);
+    lstHistory = form.get<QListWidget>(QStringLiteral("lstHistory"));
     wireButtons(form);
     noname = form.get<QLineEdit>(QStringLiteral("noname"));
     noname->setFocusPolicy(Qt::NoFocus);
@@ -119,6 +184,7 @@ void frmCurve::wireEntries(const ControlKit::Form& form) {
 void frmCurve::wireButtons(const ControlKit::Form& form) {
     cmdcal = form.get<QPushButton>(QStringLiteral("cmdcal"));
     Cmdone = form.get<QPushButton>(QStringLiteral("Cmdone"));
+    cmdprint = form.get<QPushButton>(QStringLiteral("cmdprint"));
     Cmdcancel = form.get<QPushButton>(QStringLiteral("Cmdcancel"));
     Cmdhelp = form.get<QPushButton>(QStringLiteral("Cmdhelp"));
     cmdcal->setDefault(true);
@@ -127,7 +193,9 @@ void frmCurve::wireButtons(const ControlKit::Form& form) {
     WindowKit::declareKeys(
         this, {.defaultButton = cmdcal, .cancelButton = Cmdcancel, .firstFocus = persial_val[1]});
     Cmdone->setEnabled(false);
+    cmdprint->setEnabled(false);
     connect(cmdcal, &QPushButton::clicked, this, &frmCurve::cmdcal_Click);
+    connect(cmdprint, &QPushButton::clicked, this, &frmCurve::cmdprint_Click);
     connect(Cmdone, &QPushButton::clicked, this, &frmCurve::Cmdone_Click);
     connect(Cmdcancel, &QPushButton::clicked, this, &frmCurve::Cmdcancel_Click);
     connect(Cmdhelp, &QPushButton::clicked, this, &frmCurve::Cmdhelp_Click);
@@ -170,11 +238,23 @@ void frmCurve::Form_Activate() {
     lbl_poly->setText(StoredCoefficientLine(StoredCoefficients(s.Calibration, p)));
     // The curve and its quality are those of the saved calibration: a fit
     // cancelled before Done is not what conversions will use.
+    fitted_ = false;
     if (p == Paper::Perio ? s.Calibration.PerioCalibrated : s.Calibration.SialoCalibrated)
         ShowCurve(SavedCoefficients(State().Calibration, p));
     else
         ShowCurve(std::nullopt);
     Cmdone->setEnabled(false);
+    ShowHistory();
+}
+
+void frmCurve::ShowHistory() {
+    lstHistory->clear();
+    for (const KeptCalibration& kept : KeptCalibrations(State(), paper())) {
+        auto* item = new QListWidgetItem(KeptCalibrationLine(kept), lstHistory);
+        item->setToolTip(QDir::toNativeSeparators(kept.path));
+    }
+    if (lstHistory->count() == 0)
+        new QListWidgetItem(QStringLiteral("None kept yet."), lstHistory);
 }
 
 void frmCurve::persial_val_LostFocus(int i) {
@@ -203,6 +283,7 @@ void frmCurve::cmdcal_Click() {
         FitStandardCurve(CalibrationVolumes(p), CalibrationScores(p, entryTexts()));
     StoredCoefficients(State().Calibration, p) = c;
     lbl_poly->setText(FittedCoefficientLine(c));
+    fitted_ = true;
     ShowCurve(c);
     Cmdone->setEnabled(true);
 }
@@ -212,6 +293,10 @@ void frmCurve::ShowCurve(const std::optional<std::array<float, 5>>& c) {
     const QStringList texts = entryTexts();
     ChartRenderer::Draw(Curve_Chart->chart(), CurveChartDescription(p, texts, c),
                         ChartLook{Qt::white, 11, true});
+    shown_ = c;
+    shownScores_ = texts;
+    cmdprint->setEnabled(c.has_value());
+    ShowRecovery(c ? std::optional(AssessRecovery(p, *c, CalibrationScores(p, texts))) : std::nullopt);
     if (!c) {
         lbl_fit->clear();
         lbl_fit->setToolTip(QString());
@@ -226,6 +311,56 @@ void frmCurve::ShowCurve(const std::optional<std::array<float, 5>>& c) {
     colours.setColor(QPalette::WindowText,
                      quality.risesSteadily ? this->palette().color(QPalette::WindowText) : QColor(Qt::red));
     lbl_fit->setPalette(colours);
+}
+
+void frmCurve::ShowRecovery(const std::optional<CalibrationRecovery>& recovery) {
+    grdRecovery->setRowCount(0);
+    if (!recovery) {
+        lbl_recovery->clear();
+        lbl_recovery->setPalette(palette());
+        lbl_recovery->setAutoFillBackground(false);
+        return;
+    }
+    grdRecovery->setRowCount(int(recovery->standards.size()));
+    int row = 0;
+    for (const StandardRecovery& standard : recovery->standards) {
+        const RecoveryRowTexts t = RecoveryRow(standard);
+        const QString texts[] = {t.nominal, t.score, t.converted, t.recovery, t.finding};
+        for (int column = 0; column < 5; ++column) {
+            auto* cell = new QTableWidgetItem(texts[column]);
+            cell->setTextAlignment(column < 4 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                              : (Qt::AlignLeft | Qt::AlignVCenter));
+            if (!standard.within) {
+                cell->setForeground(kOutsideText);
+                cell->setBackground(kOutsideBack);
+            }
+            grdRecovery->setItem(row, column, cell);
+        }
+        ++row;
+    }
+    lbl_recovery->setText(RecoveryVerdictLine(*recovery));
+    if (recovery->meetsRule)
+        paintOwnColours(lbl_recovery, kMeetsText, kMeetsBack);
+    else
+        paintOwnColours(lbl_recovery, kOutsideText, kOutsideBack);
+}
+
+void frmCurve::cmdprint_Click() {
+    if (!shown_)
+        return;
+    // The record is of the curve and the scores shown, even when a score
+    // was typed again since without a new fit.
+    const Paper p = paper();
+    const QStringList& texts = shownScores_;
+    const reports::CalibrationRecord record =
+        reports::MakeCalibrationRecord(p, *shown_, texts, platform::clock().now(), !fitted_);
+    std::unique_ptr<platform::Printer> printer = platform::StartDocument(reports::CalibrationDocument(p));
+    if (!printer)
+        return;
+    const ChartDescription desc = CurveChartDescription(p, texts, *shown_);
+    reports::PrintCalibrationRecord(*printer, record, [desc](QPainter& painter, const QRectF& area) {
+        ChartRenderer::Paint(painter, area, desc, ChartLook{Qt::white, 12, false});
+    });
 }
 
 void frmCurve::Cmdone_Click() {

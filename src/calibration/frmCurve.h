@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "calibration/StandardRecovery.h"
 
 #include <QDialog>
 
@@ -13,7 +14,9 @@ class QChartView;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QTableWidget;
 namespace ControlKit {
 class Form;
 }
@@ -39,6 +42,8 @@ public:
     void persial_val_LostFocus(int i);
     void cmdcal_Click();
     void Cmdone_Click();
+    // Prints the calibration record of the curve shown.
+    void cmdprint_Click();
     void Cmdcancel_Click();
     void Cmdhelp_Click();
 
@@ -61,12 +66,18 @@ private:
     // it with the fit of c to the entries or its warning; no curve and no
     // line for a paper type that was never calibrated (std::nullopt).
     void ShowCurve(const std::optional<std::array<float, 5>>& c);
+    // The standards read back through the curve and the rule's verdict;
+    // nothing without a curve.
+    void ShowRecovery(const std::optional<CalibrationRecovery>& recovery);
+    // The kept calibrations of the paper, each with its worst recovery.
+    void ShowHistory();
 
     QGroupBox* fra_paper = nullptr;
     std::array<QLabel*, 7> lbl_paper{};
     std::array<QLineEdit*, 7> persial_val{};
     QPushButton* cmdcal = nullptr;
     QPushButton* Cmdone = nullptr;
+    QPushButton* cmdprint = nullptr;
     QPushButton* Cmdcancel = nullptr;
     QPushButton* Cmdhelp = nullptr;
     QChartView* Curve_Chart = nullptr;
@@ -74,6 +85,15 @@ private:
     QLabel* lbl_poly = nullptr;
     QLabel* lbl_fit = nullptr; // the fit of the curve, or its warning in red
     QLineEdit* noname = nullptr;
+    QTableWidget* grdRecovery = nullptr;
+    QLabel* lbl_recovery = nullptr; // the verdict of the acceptance rule
+    QListWidget* lstHistory = nullptr;
+
+    // The coefficients of the curve shown, and whether they are a fit not
+    // saved yet (the record says which).
+    std::optional<std::array<float, 5>> shown_;
+    QStringList shownScores_;
+    bool fitted_ = false;
 
     FocusLeave* leave_ = nullptr; // the score check as the user leaves a box
     bool lostToMessage_ = false; // the window lost the activation to a message box

@@ -37,6 +37,7 @@ int Printer::column() const { return int(std::lround(x_ / device_->averageCharWi
 
 double Printer::layoutWidth() const { return device_->pageWidth() / SmallestPrintScale; }
 double Printer::layoutHeight() const { return device_->pageHeight() / SmallestPrintScale; }
+double Printer::pageHeight() const { return device_->pageHeight(); }
 
 void Printer::beginPage() {
     device_->newPage();

@@ -208,6 +208,11 @@ public:
     // breaking: the printable area at SmallestPrintScale.
     double layoutWidth() const;
     double layoutHeight() const;
+    // The printable area of the page and the top of the current line on
+    // it, in the device's units: where a page that fits unshrunk has room
+    // left for a drawing.
+    double pageHeight() const;
+    double lineTop() const { return y_; }
 
     // How many texts were cut at the right edge of the layout (wholly or in
     // part) because they would not fit even at SmallestPrintScale.

@@ -32,10 +32,9 @@ bool SameFile(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == fb.canonicalFilePath();
 }
 
-class PatientPdfDestination : public platform::PdfDestination {
+class ReportPdfDestination : public platform::PdfDestination {
 public:
-    explicit PatientPdfDestination(const QString& title)
-        : proposed_(ProposedPdfName(State(), title, platform::clock().now().date())) {}
+    explicit ReportPdfDestination(const QString& proposed) : proposed_(proposed) {}
 
     QString folder() override {
         PrepareReportDir(State());
@@ -70,7 +69,22 @@ QString PdfRefusal(const AppState& state, const QString& path) {
 }
 
 std::shared_ptr<platform::PdfDestination> PatientPdf(const QString& title) {
-    return std::make_shared<PatientPdfDestination>(title);
+    return std::make_shared<ReportPdfDestination>(ProposedPdfName(State(), title, platform::clock().now().date()));
+}
+
+QString ProposedCalibrationPdfName(Paper paper, const QDate& date) {
+    return (paper == Paper::Perio ? QStringLiteral("PerioCal") : QStringLiteral("SialoCal")) +
+           QStringLiteral(" - Calibration Record ") + date.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(".pdf");
+}
+
+platform::DocumentRequest CalibrationDocument(Paper paper) {
+    platform::DocumentRequest request;
+    request.name = QStringLiteral("Calibration Record");
+    request.noun = QStringLiteral("calibration record");
+    request.pdf = std::make_shared<ReportPdfDestination>(
+        ProposedCalibrationPdfName(paper, platform::clock().now().date()));
+    return request;
 }
 
 platform::DocumentRequest PatientDocument(const QString& documentName, const QString& title, const QString& noun,

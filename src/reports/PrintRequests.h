@@ -39,4 +39,13 @@ std::shared_ptr<platform::PdfDestination> PatientPdf(const QString& title);
 platform::DocumentRequest PatientDocument(const QString& documentName, const QString& title, const QString& noun,
                                           std::optional<platform::PrinterChoice> printer = std::nullopt);
 
+// "PerioCal - Calibration Record 2027-01-05.pdf": a calibration belongs to
+// no patient, so its record is named after the paper's calibration file.
+QString ProposedCalibrationPdfName(Paper paper, const QDate& date);
+
+// A request to print the calibration record of a paper, on the default
+// printer or, with none, as a PDF file in the report folder under the name
+// above (today by the platform clock).
+platform::DocumentRequest CalibrationDocument(Paper paper);
+
 } // namespace reports

@@ -178,3 +178,38 @@ TEST_F(CalibrationCopiesTest, MessageNamesTheFolderAndTheReason) {
     EXPECT_EQ(m.icon, platform::Icon::Exclamation);
     EXPECT_EQ(m.buttons, platform::Buttons::Ok);
 }
+
+// The history reads each kept file's own curve and standards: the good
+// calibration and the one with 95 typed as 150 of the recovery tests, kept
+// as the program keeps them, the latest first.
+TEST_F(CalibrationCopiesTest, HistoryShowsEachKeptCalibrationsWorstRecovery) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const auto keep = [this](const QString& name, const std::array<float, 5>& c, const QStringList& scores) {
+        state.Calibration.PerioCoefficients = c;
+        writeFile(folder() + name, CalibrationFileBytes(state, Paper::Perio, scores));
+    };
+    keep(QStringLiteral("PerioCal 2026-12-15 0930.ini"),
+         {-0.30555555f, 124.481483f, -44.5555573f, 110.518517f, -58.6666679f}, {"28", "64", "93", "133", "158"});
+    keep(QStringLiteral("PerioCal 2026-12-15 0930 (2).ini"),
+         {2.14285707f, -165.428574f, 1285.33337f, -1536.0f, 554.666687f}, {"30", "62", "150", "130", "160"});
+    writeFile(folder() + QStringLiteral("PerioCal 2026-12-16 0800.ini"), QByteArray(16, '\r'));
+    writeFile(folder() + QStringLiteral("SialoCal 2026-12-17 0800.ini"), "sialo");
+
+    const std::vector<KeptCalibration> kept = KeptCalibrations(state, Paper::Perio);
+    QStringList lines;
+    for (const KeptCalibration& k : kept)
+        lines << KeptCalibrationLine(k);
+    EXPECT_EQ(lines, (QStringList{
+                         "PerioCal 2026-12-16 0800: cannot be read",
+                         "PerioCal 2026-12-15 0930 (2): 1.25 \u00B5L beyond the curve, does not meet the rule",
+                         "PerioCal 2026-12-15 0930: worst recovery 96.0 % at 0.25 \u00B5L, meets the rule",
+                     }));
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2].path, folder() + QStringLiteral("PerioCal 2026-12-15 0930.ini"));
+    EXPECT_EQ(kept[1].recovery.standards.size(), 5u);
+    EXPECT_TRUE(KeptCalibrations(state, Paper::Sialo).front().name == QStringLiteral("SialoCal 2026-12-17 0800"));
+}
+
+TEST_F(CalibrationCopiesTest, HistoryOfAPaperWithoutCopiesIsEmpty) {
+    EXPECT_TRUE(KeptCalibrations(state, Paper::Perio).empty());
+}

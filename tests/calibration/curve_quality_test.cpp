@@ -80,10 +80,11 @@ TEST(CurveQuality, KnownSets) {
         // 95 typed as 195: the curve a0 = 3.929, a1 = -401.6, ... misses the
         // scores by 39.29 at 0.50 and 0.75 µL (a tie the lower volume wins),
         // by 19.64 or less elsewhere; R² is 1 - 3889.3 / 29780.8 = 0.8694.
-        // Its table starts at 4 and falls at once, so scores 1 to 4 map to
-        // more than one volume: it turns back at the origin.
+        // Its table starts at 4 and falls at once, then rises to a top of
+        // 159 from 0.82 to 0.84 µL and falls after it: the top is where it
+        // stops rising.
         {"perio mistyped", Paper::Perio, {30, 62, 195, 130, 160}, 0.86940306, 1e-5, 39.285714, 2e-3, 0.50, false,
-         0.0, 4},
+         0.83, 159},
         {"perio top", Paper::Perio, perioTop, 1, 1e-9, 0, 2e-3, -1, false, 1.00, 120},
         {"sialo top", Paper::Sialo, sialoTop, 1, 1e-9, 0, 2e-3, -1, false, 2.50, 125},
         // Nothing varies and the flat curve fits every point, but it never
@@ -135,7 +136,8 @@ TEST(CurveQuality, JudgedByWhatConversionDoes) {
         SCOPED_TRACE(::testing::PrintToString(scores));
         const CurveQuality good = Assess(Paper::Perio, kPerioVolumes, scores);
         EXPECT_TRUE(good.risesSteadily);
-        EXPECT_FALSE(CurveQualityLine(good).contains(QStringLiteral("turns back")))
+        EXPECT_FALSE(CurveQualityLine(good).contains(QStringLiteral("stops rising")) ||
+                     CurveQualityLine(good).contains(QStringLiteral("falls from")))
             << CurveQualityLine(good).toStdString();
     }
     // A curve whose table goes below 0 before it rises gets the milder note.
@@ -181,22 +183,49 @@ TEST(CurveQuality, LineUnderTheChart) {
     q.risesSteadily = false;
     q.turnBackVolume = double(1.1f);
     q.turnBackScore = 152;
-    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve turns back at 1.10 \u00B5L: scores above 152 cannot be "
+    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve stops rising at 1.10 \u00B5L, score 152: scores above 152 cannot be "
                                                   "converted reliably. Check the scores typed."));
     q.suspectVolume = 0.5;
-    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve turns back at 1.10 \u00B5L: scores above 152 cannot be "
+    EXPECT_EQ(CurveQualityLine(q), QStringLiteral("The curve stops rising at 1.10 \u00B5L, score 152: scores above 152 cannot be "
                                                   "converted reliably. Check the score typed for 0.50 \u00B5L."));
     q.suspectVolume = -1;
     EXPECT_EQ(CurveFitLine(q), QStringLiteral("Fit: R\u00B2 0.9987, largest deviation 3.1 at 0.75 \u00B5L"));
     // A curve that turns back below zero leaves no score above 0.
     q.turnBackVolume = 0;
     q.turnBackScore = -3;
-    EXPECT_EQ(CurveWarningLine(q), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 0 cannot be "
+    EXPECT_EQ(CurveWarningLine(q), QStringLiteral("The curve stops rising at 0.00 \u00B5L, score 0: scores above 0 cannot be "
                                                   "converted reliably. Check the scores typed."));
     // The mistyped perio example as the window shows it.
     const std::vector<double> scores{30, 62, 195, 130, 160};
     const CurveQuality bad = Assess(Paper::Perio, kPerioVolumes, scores);
     EXPECT_EQ(CurveFitLine(bad), QStringLiteral("Fit: R\u00B2 0.8694, largest deviation 39.3 at 0.50 \u00B5L"));
-    EXPECT_EQ(CurveQualityLine(bad), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 4 cannot be "
-                                                    "converted reliably. Check the score typed for 0.75 \u00B5L."));
+    EXPECT_EQ(CurveQualityLine(bad), QStringLiteral("The curve stops rising at 0.83 \u00B5L, score 159: scores above "
+                                                    "159 cannot be converted reliably. Check the score typed for "
+                                                    "0.75 \u00B5L."));
+}
+
+// A curve that falls from its start and then rises to the end of the range
+// (95 typed as 150 at 0.75 µL): its table starts at 2 and dips to -4 before
+// it rises, and the curve rises least near 1 µL, where its table holds 140
+// and 141 over five and six steps. That is where it stops rising as the user sees it, not
+// the origin.
+TEST(CurveQuality, NamesWhereACurveThatFallsAtTheStartStopsRising) {
+    const std::vector<double> scores{30, 62, 150, 130, 160};
+    const CurveQuality q = Assess(Paper::Perio, kPerioVolumes, scores);
+    EXPECT_FALSE(q.risesSteadily);
+    EXPECT_TRUE(q.fallsAtStart);
+    EXPECT_EQ(q.startScore, 2);
+    EXPECT_NEAR(q.turnBackVolume, 0.99, 1e-6);
+    EXPECT_EQ(q.turnBackScore, 141);
+    EXPECT_EQ(CurveQualityLine(q),
+              QStringLiteral("The curve falls from score 2 at 0.00 \u00B5L before it rises, and rises least at 0.99 "
+                             "\u00B5L, score 141: scores there cannot be converted reliably. Check the score typed "
+                             "for 0.75 \u00B5L."));
+    // A curve that only falls from its start turns back at the origin.
+    const std::array<float, 5> falling{5, -40, 0, 0, 0};
+    const CurveQuality down = AssessStandardCurve(Paper::Perio, falling, kPerioVolumes, {});
+    EXPECT_FALSE(down.risesSteadily);
+    EXPECT_FALSE(down.fallsAtStart);
+    EXPECT_EQ(down.turnBackVolume, 0);
+    EXPECT_EQ(down.turnBackScore, 5);
 }

@@ -110,14 +110,14 @@ const std::vector<WindowKeys>& windows() {
          .defaultButton = "CmdAverage",
          .cancelButton = "Cmdone",
          .otherButton = "CmdHelp"},
-        // The scores, then the buttons (Done waits for a fit); Enter is
-        // still Calibrate.
+        // The scores, then the buttons (Done waits for a fit; Print is there
+        // for the calibration shown); Enter is still Calibrate.
         {.window = "frmCurve",
          .firstFocus = "persial_val_1",
          .defaultButton = "cmdcal",
          .cancelButton = "Cmdcancel",
          .otherButton = "Cmdhelp",
-         .tabs = {"persial_val_2", "persial_val_3", "persial_val_4", "persial_val_5", "cmdcal", "Cmdcancel",
+         .tabs = {"persial_val_2", "persial_val_3", "persial_val_4", "persial_val_5", "cmdcal", "cmdprint", "Cmdcancel",
                   "Cmdhelp", "persial_val_1"},
          .refused = {{"persial_val_1", "3x", "Invalid Character(s) Entered in Quorvatex Score!"},
                      {"persial_val_2", "250", "Incorrect Range Specified"}}},

@@ -122,7 +122,7 @@ TEST_F(CurveFitWindow, ShowsTheFitAndWarnsWhenTheCurveTurnsBack) {
     calibrate(curve, Good);
     const QString good = fitLine(curve)->text();
     EXPECT_GT(rSquared(good), 0.99);
-    EXPECT_FALSE(good.contains(QStringLiteral("turns back")));
+    EXPECT_FALSE(good.contains(QStringLiteral("stops rising")) || good.contains(QStringLiteral("falls from")));
     EXPECT_FALSE(red(fitLine(curve)));
     // The smooth curve over the measured points, which stay marked: it
     // starts at the origin's row and passes near every score.
@@ -145,10 +145,12 @@ TEST_F(CurveFitWindow, ShowsTheFitAndWarnsWhenTheCurveTurnsBack) {
     }
     EXPECT_TRUE(std::is_sorted(points.begin(), points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); }));
 
-    // 95 mistyped as 195: the curve dips below zero right after the origin.
+    // 95 mistyped as 195: the curve dips below zero right after the origin,
+    // tops near 0.83 µL and falls after it.
     calibrate(curve, Mistyped);
-    EXPECT_EQ(fitLine(curve)->text(), QStringLiteral("The curve turns back at 0.00 \u00B5L: scores above 4 cannot "
-                                                     "be converted reliably. Check the score typed for 0.75 \u00B5L."));
+    EXPECT_EQ(fitLine(curve)->text(), QStringLiteral("The curve stops rising at 0.83 \u00B5L, score 159: scores above "
+                                                     "159 cannot be converted reliably. Check the score typed for "
+                                                     "0.75 \u00B5L."));
     EXPECT_TRUE(red(fitLine(curve)));
     EXPECT_NEAR(rSquared(fitLine(curve)->toolTip()), 0.87, 0.005);
     // QVX_HOLD_MS keeps the window up for a screenshot on a real display.
@@ -174,7 +176,7 @@ TEST_F(CurveFitWindow, OpeningShowsTheSavedCalibrationsFit) {
     curve = open(Paper::Perio);
     ASSERT_NE(curve, nullptr);
     EXPECT_TRUE(red(fitLine(curve)));
-    EXPECT_TRUE(fitLine(curve)->text().startsWith(QStringLiteral("The curve turns back at 0.00")));
+    EXPECT_TRUE(fitLine(curve)->text().startsWith(QStringLiteral("The curve stops rising at 0.83")));
     EXPECT_NE(series(curve, QStringLiteral("Curve_Fit")), nullptr);
     // Sialo was never calibrated: nothing to judge there.
     click(curve, QStringLiteral("Cmdcancel"));

@@ -1,5 +1,8 @@
+#include "calibration/CurveChart.h"
+#include "charts/qt/ChartRenderer.h"
 #include "platform/qt/QtServices.h"
 #include "reports/ActualScorePage.h"
+#include "reports/CalibrationRecord.h"
 #include "reports/ConversionReports.h"
 #include "reports/ReportPatient.h"
 #include "reports/ScoreReports.h"
@@ -9,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -212,5 +216,38 @@ TEST_F(ReportPdfTest, RulesReachTheTableEndAndHeadingsAndFootersCentreOverIt) {
                 EXPECT_NEAR(centre(lines[i]), (left + right) / 2, column)
                     << lines[i].front().text.toStdString();
         }
+    }
+}
+
+// The calibration record on real paper: one page on Letter and A4, its
+// figures readable, the curve drawn below the texts with its own titles.
+TEST_F(ReportPdfTest, CalibrationRecordLandsOnOnePage) {
+    const CalibrationRecord record = MakeCalibrationRecord(
+        Paper::Perio, {2.14285707f, -165.428574f, 1285.33337f, -1536.0f, 554.666687f},
+        {"30", "62", "150", "130", "160"}, QDateTime(QDate(2027, 1, 5), QTime(9, 30)), false);
+    const ChartDescription curve = CurveChartDescription(Paper::Perio, record.scores, record.coefficients);
+    for (const auto& [paper, name] : {std::pair{QPageSize::Letter, QStringLiteral("calibration-letter")},
+                                      std::pair{QPageSize::A4, QStringLiteral("calibration-a4")}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString dir = qEnvironmentVariable("QVX_REPORT_DIR", appDir.path());
+        const QString path = QDir(dir).filePath(name + QStringLiteral(".pdf"));
+        {
+            Printer printer(OpenPdfDevice(path, name, paper));
+            EXPECT_TRUE(PrintCalibrationRecord(printer, record, [&curve](QPainter& painter, const QRectF& area) {
+                ChartRenderer::Paint(painter, area, curve, ChartLook{Qt::white, 12, false});
+            }));
+        }
+        const QStringList pages = pdf_text::Pages(path);
+        ASSERT_EQ(pages.size(), 1);
+        const QString& page = pages[0];
+        for (const QString& text : {QStringLiteral("Calibration Record"), QStringLiteral("160.0 %"),
+                                    QStringLiteral("beyond the curve"), QStringLiteral("-165.4286"),
+                                    QStringLiteral("Does not meet the acceptance rule"),
+                                    QStringLiteral("Quorvatex Score"), QStringLiteral("http://")}) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(page.contains(text)) << page.toStdString();
+        }
+        // The texts come before the curve's own titles on the page.
+        EXPECT_LT(page.indexOf(QStringLiteral("The curve falls from")), page.indexOf(QStringLiteral("Quorvatex Score")));
     }
 }
