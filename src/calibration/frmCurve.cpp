@@ -95,6 +95,7 @@ frmCurve::frmCurve() {
     fra_paper = form.get<QGroupBox>(QStringLiteral("fra_paper"));
     wireEntries(form);
     Curve_Chart = form.get<QChartView>(QStringLiteral("Curve_Chart"));
+    Curve_Chart->setAccessibleName(QStringLiteral("Chart of the standard curve"));
     lbl_fit = form.get<QLabel>(QStringLiteral("lbl_fit"));
     fra_poly = form.get<QGroupBox>(QStringLiteral("fra_poly"));
     lbl_poly = form.get<QLabel>(QStringLiteral("lbl_poly"));

@@ -37,6 +37,7 @@ frmCalendar::frmCalendar() {
     ControlKit::Form form(this, kControls);
     form.place(MonthView_, QStringLiteral("MonthView"));
     MonthView_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    nameCalendarParts();
     // activated() is a double click on a day or Enter.
     connect(MonthView_, &QCalendarWidget::activated, this, [this] { MonthView_DateDblClick(); });
     auto* cancel = form.get<QPushButton>(QStringLiteral("cmdCancel"));
@@ -58,6 +59,22 @@ frmCalendar::frmCalendar() {
 void frmCalendar::OpenFor(Paper paper, int visit) {
     paper_ = paper;
     visit_ = visit;
+}
+
+void frmCalendar::nameCalendarParts() {
+    MonthView_->setAccessibleName(QStringLiteral("Visit date"));
+    // The toolkit's own names of the calendar's parts.
+    const std::pair<const char*, const char*> parts[] = {
+        {"qt_calendar_prevmonth", "Previous month"},
+        {"qt_calendar_nextmonth", "Next month"},
+        {"qt_calendar_calendarview", "Days of the month"},
+        {"qt_calendar_monthbutton", "Month"},
+        {"qt_calendar_yearbutton", "Year"},
+        {"qt_calendar_yearedit", "Year"},
+    };
+    for (const auto& [part, name] : parts)
+        if (auto* w = MonthView_->findChild<QWidget*>(QLatin1String(part)))
+            w->setAccessibleName(QLatin1String(name));
 }
 
 void frmCalendar::MonthView_DateDblClick() {

@@ -33,6 +33,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Names the calendar and the parts of it the toolkit leaves unnamed.
+    void nameCalendarParts();
     QCalendarWidget* MonthView_ = nullptr;
     Paper paper_ = Paper::Perio;
     int visit_ = 1;

@@ -204,6 +204,7 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
     FlexGrid_ = new QTableView(parent);
     FlexGrid_->setModel(model_);
+    FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
     FlexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FlexGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
