@@ -47,7 +47,8 @@ bool ClickedAsAWhole(const QWidget* w) {
 
 // A widget clicked as a whole that is not a label (the calendar picture): a
 // button named by its accessible name, whose press action does what a click
-// does.
+// does. The click comes from the event loop, so that the screen reader has
+// its answer before any window the click opens.
 class ClickableInterface : public QAccessibleWidget {
 public:
     explicit ClickableInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
@@ -57,7 +58,7 @@ public:
     void doAction(const QString& name) override {
         if (name == pressAction()) {
             if (widget()->isEnabled())
-                QMetaObject::invokeMethod(widget(), "clicked");
+                QMetaObject::invokeMethod(widget(), "clicked", Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(name);
@@ -93,7 +94,7 @@ public:
     void doAction(const QString& name) override {
         if (name == pressAction()) {
             if (pressable() && widget()->isEnabled())
-                QMetaObject::invokeMethod(widget(), "clicked");
+                QMetaObject::invokeMethod(widget(), "clicked", Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(name);
