@@ -545,6 +545,24 @@ TEST_F(PatientSessionTest, AFileHandedByALaterStartOpensAsOpenWouldOnceNothingWa
     QString error;
     ASSERT_TRUE(ReadPatientFile(native, back, error)) << error.toStdString();
     EXPECT_EQ(back.PatientNotes, QStringLiteral("seen again"));
+
+    // Dropped from a file manager, which sends the name's bytes
+    // percent-encoded: the same file.
+    ui->answer(Answer::Yes);
+    main->OpenPatientFile(pathA);
+    ASSERT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromEncoded("file://" + native.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    ui->answer(Answer::Yes);
+    QApplication::sendEvent(main, &drop);
+    settle();
+    EXPECT_EQ(EncodeFileName(state.PatientFilePath), native);
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("seen again"));
+    delete data;
     ::unlink(native.constData());
 
     // Without a file the running copy only comes to the front.
