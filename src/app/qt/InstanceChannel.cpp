@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -48,38 +47,44 @@ QString SocketName(const QString& installationKey) {
     return QStringLiteral("quorvatex-%1.socket").arg(QLatin1String(hash.toHex().left(16)));
 }
 
-// The folders a socket may be made in, in order of preference.
-QStringList CandidateFolders() {
-    QStringList folders;
+// The user's runtime folder, when it is the user's own and only the user's.
+QString RuntimeFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
-        folders << DecodeFileName(runtime);
-    const QString own = QStringLiteral("quorvatex-%1").arg(::geteuid());
-    for (const QString& temp : {QDir::tempPath(), QStringLiteral("/tmp")}) {
-        const QString folder = QDir(temp).filePath(own);
-        const QByteArray native = EncodeFileName(folder);
-        if (!QFileInfo::exists(folder))
-            ::mkdir(native.constData(), 0700);
-        if (IsPrivateFolder(native) && !folders.contains(folder))
-            folders << folder;
-    }
-    return folders;
+    return !runtime.isEmpty() && IsPrivateFolder(runtime) ? DecodeFileName(runtime) : QString();
+}
+
+// A folder of the user's own in a temporary folder, made when missing;
+// empty when what is there is not the user's alone.
+QString OwnFolderIn(const QString& temp) {
+    const QString folder = QDir(temp).filePath(QStringLiteral("quorvatex-%1").arg(::geteuid()));
+    const QByteArray native = EncodeFileName(folder);
+    ::mkdir(native.constData(), 0700); // fails harmlessly when it is there
+    return IsPrivateFolder(native) ? folder : QString();
+}
+
+// The first of the folders a socket may be made in, in order of preference,
+// for which accept holds; the temporary folders are only made when needed.
+template <class F> QString FirstFolder(F accept) {
+    if (const QString runtime = RuntimeFolder(); !runtime.isEmpty() && accept(runtime))
+        return runtime;
+    for (const QString& temp : {QDir::tempPath(), QStringLiteral("/tmp")})
+        if (const QString own = OwnFolderIn(temp); !own.isEmpty() && accept(own))
+            return own;
+    return {};
 }
 
 } // namespace
 
 QString SocketFolder() {
-    return CandidateFolders().value(0);
+    return FirstFolder([](const QString&) { return true; });
 }
 
 QString SocketPath(const QString& installationKey) {
     const QString name = SocketName(installationKey);
-    for (const QString& folder : CandidateFolders()) {
-        const QString path = QDir(folder).filePath(name);
-        if (EncodeFileName(path).size() <= kMaxSocketPath)
-            return path;
-    }
-    return {};
+    const QString folder = FirstFolder([&](const QString& candidate) {
+        return EncodeFileName(QDir(candidate).filePath(name)).size() <= kMaxSocketPath;
+    });
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
 bool PeerIsThisUser(qintptr fd) {
