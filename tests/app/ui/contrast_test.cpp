@@ -231,8 +231,10 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
                     continue;
                 // A tool button showing only its picture, and the calendar's
                 // own parts (measured by the calendar's test), are passed.
+                // The program's own pictures ("qvx-caps") are measured.
                 if (auto* tool = qobject_cast<QToolButton*>(c);
-                    tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                    tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+                    !tool->icon().name().startsWith(QLatin1String("qvx-")))
                     continue;
                 if (c->objectName().startsWith(QLatin1String("qt_calendar_")))
                     continue;
