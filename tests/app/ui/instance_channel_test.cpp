@@ -203,5 +203,17 @@ TEST_F(ChannelTest, ASecondStartHandsItsFileToTheCopyThatRuns) {
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0], QFile::encodeName(QDir(work.path()).canonicalPath()) + "/M\xfcller.pdf");
+
+    // Without a file the copy that runs is asked to come to the front, and
+    // the second start then says that only one copy runs: it waits for its
+    // message to be answered, which nobody here does.
+    QProcess bare;
+    bare.setWorkingDirectory(work.path());
+    bare.start(program, {});
+    ASSERT_TRUE(WaitFor([&] { return taken.size() == 2; })) << "no request came";
+    EXPECT_TRUE(taken[1].isEmpty());
+    EXPECT_EQ(bare.state(), QProcess::Running) << "the message box is up";
+    bare.kill();
+    bare.waitForFinished(waits::kLongMs);
 }
 #endif
