@@ -25,7 +25,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <climits>
 #include <cstdio>
+
+#include <unistd.h>
 
 QString InstanceKey(const QString& appDir) {
     return QLatin1String(QCryptographicHash::hash(QDir::cleanPath(appDir).toUtf8(), QCryptographicHash::Sha1)
@@ -61,15 +64,21 @@ void StartProgram(const QString& executableDir, const std::function<void()>& pum
     keeper->start();
 }
 
-void TakeHandedRequest(const InstanceChannel::Request& request) {
+namespace {
+// TakeHandedRequest, told whether the box or dialog that keeps the request
+// waiting was brought to the front already (once is enough: the user may
+// have gone on to another program since).
+void TakeRequestWhenFree(const InstanceChannel::Request& request, bool waitingShown) {
     auto* main = qobject_cast<frmMain*>(Navigator::mainWindow());
     // While the program is starting or a box or dialog waits for an answer,
     // the request waits: a file opened under a question would pull the
     // patient away from the command that asked it.
     if (!main || QApplication::activeModalWidget() || !main->isEnabled()) {
-        if (QWidget* modal = QApplication::activeModalWidget())
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !waitingShown)
             platform::activate(modal);
-        QTimer::singleShot(250, qApp, [request] { TakeHandedRequest(request); });
+        const bool shown = waitingShown || modal;
+        QTimer::singleShot(250, qApp, [request, shown] { TakeRequestWhenFree(request, shown); });
         return;
     }
     // The window the user was working in comes to the front.
@@ -84,6 +93,9 @@ void TakeHandedRequest(const InstanceChannel::Request& request) {
     if (main->isVisible())
         platform::activate(main);
 }
+} // namespace
+
+void TakeHandedRequest(const InstanceChannel::Request& request) { TakeRequestWhenFree(request, false); }
 
 namespace {
 // The arguments the toolkit left of argv, with file names kept as the
@@ -100,7 +112,12 @@ QStringList ProgramArguments(int argc, char** argv) {
 // have another working folder. Text only, so that a name's undecoded bytes
 // stay as they are.
 QString AbsoluteFileName(const QString& file) {
-    return file.isEmpty() ? file : QDir::cleanPath(QDir::current().absoluteFilePath(file));
+    if (file.isEmpty() || file.startsWith(QLatin1Char('/')))
+        return file.isEmpty() ? file : QDir::cleanPath(file);
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here))
+        return QDir::cleanPath(QDir::current().absoluteFilePath(file));
+    return QDir::cleanPath(DecodeFileName(QByteArray(here)) + QLatin1Char('/') + file);
 }
 
 // Hands a second start's request to the copy that runs; false when no copy
