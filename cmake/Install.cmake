@@ -98,7 +98,8 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # the desktop; the C and C++ runtimes as the release build needs them
 # (dpkg-shlibdeps on the release program); SQLite for the batch export's
 # database.
-set(QVX_QT_RUNTIME libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6printsupport6)
+set(QVX_QT_RUNTIME libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6printsupport6
+    libqt6network6)
 list(TRANSFORM QVX_QT_RUNTIME APPEND " (>= 6.4)")
 list(APPEND QVX_QT_RUNTIME qt6-qpa-plugins "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)"
      "libsqlite3-0 (>= 3.40)" "libxcb1 (>= 1.15)")

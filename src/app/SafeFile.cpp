@@ -1,5 +1,7 @@
 #include "app/SafeFile.h"
 
+#include "app/FileName.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -47,7 +49,65 @@ QString Reason(const QSaveFile& file, int systemReason) {
 
 } // namespace
 
+namespace {
+
+// WriteFileAtomically for a name that only the system's own calls reach (a
+// byte of it does not decode): a temporary file beside it, written, flushed
+// to the disk and renamed into its place, all by the name's bytes.
+bool WriteByNativeName(const QByteArray& target, const QByteArray& bytes, QString* error,
+                       NewFileAccess access) {
+    auto fail = [&](int reason) {
+        if (error)
+            *error = qt_error_string(reason);
+        return false;
+    };
+    struct stat existing {};
+    const bool replacing = ::stat(target.constData(), &existing) == 0;
+    QByteArray temp = target + ".XXXXXX";
+    int fd = -1;
+    {
+        const OwnerOnlyCreation mask;
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    }
+    if (fd < 0)
+        return fail(errno);
+    const auto abandon = [&](int reason) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(reason);
+    };
+    const mode_t mode =
+        replacing ? (existing.st_mode & 07777) : (access == NewFileAccess::ReadableByAll ? 0644 : 0600);
+    if (::fchmod(fd, mode) != 0)
+        return abandon(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return abandon(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int reason = errno;
+        ::unlink(temp.constData());
+        return fail(reason);
+    }
+    if (std::rename(temp.constData(), target.constData()) != 0) {
+        const int reason = errno;
+        ::unlink(temp.constData());
+        return fail(reason);
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, NewFileAccess access) {
+    if (HasUndecodedBytes(path))
+        return WriteByNativeName(EncodeFileName(path), bytes, error, access);
     AtomicFileWriter file(path, access);
     if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit())
         return true;

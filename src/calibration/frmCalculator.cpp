@@ -93,6 +93,8 @@ void frmCalculator::takeControls(const ControlKit::Form& form) {
     ALUum = form.get<QLabel>(QStringLiteral("ALUum"));
     LblMode = form.get<QLabel>(QStringLiteral("LblMode"));
     ALU = form.get<QLineEdit>(QStringLiteral("ALU"));
+    // The display the score is typed into.
+    ALU->setAccessibleName(QStringLiteral("Score"));
     for (int d = 0; d <= 9; ++d)
         CmdNum[std::size_t(d)] = form.get<QPushButton>(QStringLiteral("CmdNum_%1").arg(d));
     CmdAC = form.get<QPushButton>(QStringLiteral("CmdAC"));

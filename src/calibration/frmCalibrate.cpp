@@ -85,8 +85,9 @@ frmCalibrate::frmCalibrate() {
     fra_paper = form.get<QGroupBox>(QStringLiteral("fra_paper"));
     ChkPeriocal = form.get<QCheckBox>(QStringLiteral("ChkPeriocal"));
     ChkSialo = form.get<QCheckBox>(QStringLiteral("ChkSialo"));
-    connect(ChkPeriocal, &QCheckBox::clicked, this, &frmCalibrate::ChkPeriocal_Click);
-    connect(ChkSialo, &QCheckBox::clicked, this, &frmCalibrate::ChkSialo_Click);
+    // The state, however it changed (a click, Space, a screen reader's toggle).
+    connect(ChkPeriocal, &QCheckBox::toggled, this, &frmCalibrate::ChkPeriocal_Click);
+    connect(ChkSialo, &QCheckBox::toggled, this, &frmCalibrate::ChkSialo_Click);
     fra_frame = form.get<QGroupBox>(QStringLiteral("fra_frame"));
     lbl_notice = form.get<QLabel>(QStringLiteral("lbl_notice"));
     lbl_notice->setWordWrap(true);

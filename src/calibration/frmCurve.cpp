@@ -156,6 +156,7 @@ frmCurve::frmCurve() {
     fra_paper = form.get<QGroupBox>(QStringLiteral("fra_paper"));
     wireEntries(form);
     Curve_Chart = form.get<QChartView>(QStringLiteral("Curve_Chart"));
+    Curve_Chart->setAccessibleName(QStringLiteral("Chart of the standard curve"));
     lbl_fit = form.get<QLabel>(QStringLiteral("lbl_fit"));
     fra_poly = form.get<QGroupBox>(QStringLiteral("fra_poly"));
     lbl_poly = form.get<QLabel>(QStringLiteral("lbl_poly"));
@@ -301,15 +302,21 @@ void frmCurve::ShowCurve(const std::optional<std::array<float, 5>>& c) {
         lbl_fit->clear();
         lbl_fit->setToolTip(QString());
         lbl_fit->setPalette(palette());
+        lbl_fit->setAutoFillBackground(false);
         return;
     }
     const CurveQuality quality =
         AssessStandardCurve(p, *c, CalibrationVolumes(p), CalibrationScores(p, texts));
     lbl_fit->setText(CurveQualityLine(quality));
     lbl_fit->setToolTip(CurveFitLine(quality));
-    QPalette colours = lbl_fit->palette();
-    colours.setColor(QPalette::WindowText,
-                     quality.risesSteadily ? this->palette().color(QPalette::WindowText) : QColor(Qt::red));
+    QPalette colours = palette();
+    // A warning is dark red on a light face of its own, readable whatever
+    // the desktop's theme.
+    if (!quality.risesSteadily) {
+        colours.setColor(QPalette::WindowText, QColor(170, 0, 0));
+        colours.setColor(QPalette::Window, WindowKit::buttonFace());
+    }
+    lbl_fit->setAutoFillBackground(!quality.risesSteadily);
     lbl_fit->setPalette(colours);
 }
 

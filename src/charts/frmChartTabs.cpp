@@ -126,6 +126,7 @@ frmChartTabs::frmChartTabs() {
     Cmdview->setEnabled(false);
     shown_ = EmptyChart();
     ChartRenderer::Draw(chart(), shown_, screenLook());
+    nameChart();
 }
 
 void frmChartTabs::layOut(const ControlKit::Form& form) {
@@ -192,6 +193,13 @@ void frmChartTabs::ShowChart(ChartType type) {
 void frmChartTabs::Draw() {
     shown_ = BuildChart(State(), chartType_, positions_);
     ChartRenderer::Draw(chart(), shown_, screenLook());
+    nameChart();
+}
+
+void frmChartTabs::nameChart() {
+    MSChart->setAccessibleName(shown_.title.isEmpty()
+                                   ? QStringLiteral("Chart, none chosen")
+                                   : QStringLiteral("Chart of ") + shown_.title.simplified());
 }
 
 void frmChartTabs::CmdAverage_Click() { ShowChart(ChartType::Average); }

@@ -53,6 +53,8 @@ private:
     void wireButtons(const ControlKit::Form& form);
     void ShowChart(ChartType type);
     void Draw();
+    // Names the chart area by the chart it shows ("Chart of ...").
+    void nameChart();
 
     ChartType chartType_ = ChartType::None;
     ChartPositions positions_;

@@ -121,6 +121,7 @@ void frmSialoAll::ReDraw() {
     for (int site = 1; site <= SialoSiteCount; ++site) {
         const SiteConversion c = SialoSiteConversion(s, site, v_);
         ControlKit::PaintCodeBox(txtooth_[site], c.code);
+        txtooth_[site]->setAccessibleName(BoxDescription(s, Paper::Sialo, site, v_));
         ConversionKit::setCells(txtscore_[site], txtul_[site], txtum_[site], c.cells);
     }
 }

@@ -129,8 +129,12 @@ void frmToothView::wireSites(const ControlKit::Form& form) {
         form.get(QStringLiteral("sitenumber_%1").arg(k))->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* box = form.get<QGroupBox>(QStringLiteral("Frame_%1").arg(k));
         box->setTitle(PerioSiteName(k));
-        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid gray; margin-top: 0.6em; }"
-                                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));
+        // A style sheet gives the frame's texts the application's palette,
+        // not the window's: they say their colour here, as the window's face
+        // is its own whatever the desktop's theme.
+        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid gray; margin-top: 0.6em; color: black; }"
+                                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"
+                                          "QLabel { color: black; }"));
         txtscore_[k] = form.get<QLabel>(QStringLiteral("txtscore_%1").arg(k));
         txtul_[k] = form.get<QLabel>(QStringLiteral("txtul_%1").arg(k));
         txtum_[k] = form.get<QLabel>(QStringLiteral("txtum_%1").arg(k));

@@ -156,6 +156,8 @@ void frmVolume::DrawVisit() {
     lbl_visit_->setText(VisitOfText(v_, s.Patient.PerioVisitCount));
     for (int t = 1; t <= ToothCount; ++t) {
         ControlKit::PaintCodeBox(txtooth_[t], StoredCode(s.Patient.PerioData[t][v_]));
+        // Read as the mouth view reads the tooth, not by its position "1".."8".
+        txtooth_[t]->setAccessibleName(BoxDescription(s, Paper::Perio, t, v_));
         const ToothConversion c = ToothAverageConversion(s, t, v_);
         ConversionKit::setCells(txtscore_[t], txtul_[t], txtum_[t], c.cells);
         ConversionKit::setBold(txtscore_[t], txtul_[t], txtum_[t], c.bold);

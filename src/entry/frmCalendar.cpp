@@ -1,6 +1,7 @@
 #include "entry/frmCalendar.h"
 
 #include "app/AppState.h"
+#include "app/ReadableColour.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
@@ -10,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QTextCharFormat>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -37,6 +39,8 @@ frmCalendar::frmCalendar() {
     ControlKit::Form form(this, kControls);
     form.place(MonthView_, QStringLiteral("MonthView"));
     MonthView_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    nameCalendarParts();
+    colourDays();
     // activated() is a double click on a day or Enter.
     connect(MonthView_, &QCalendarWidget::activated, this, [this] { MonthView_DateDblClick(); });
     auto* cancel = form.get<QPushButton>(QStringLiteral("cmdCancel"));
@@ -58,6 +62,54 @@ frmCalendar::frmCalendar() {
 void frmCalendar::OpenFor(Paper paper, int visit) {
     paper_ = paper;
     visit_ = visit;
+}
+
+void frmCalendar::nameCalendarParts() {
+    MonthView_->setAccessibleName(QStringLiteral("Visit date"));
+    // The toolkit's own names of the calendar's parts.
+    const std::pair<const char*, const char*> parts[] = {
+        {"qt_calendar_prevmonth", "Previous month"},
+        {"qt_calendar_nextmonth", "Next month"},
+        {"qt_calendar_calendarview", "Days of the month"},
+        {"qt_calendar_monthbutton", "Month"},
+        {"qt_calendar_yearbutton", "Year"},
+        {"qt_calendar_yearedit", "Year"},
+    };
+    for (const auto& [part, name] : parts)
+        if (auto* w = MonthView_->findChild<QWidget*>(QLatin1String(part)))
+            w->setAccessibleName(QLatin1String(name));
+}
+
+void frmCalendar::colourDays() {
+    QWidget* days = MonthView_->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!days)
+        return;
+    const QPalette shown = days->palette();
+    const QColor face = shown.color(QPalette::Base);
+    const QColor header = shown.color(QPalette::AlternateBase);
+    // Weekends in red, as the toolkit shows them, made as dark or light as the
+    // face needs; headers stand on the alternate face.
+    const QColor weekend = ReadableOn(Qt::red, {face, header});
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+        QTextCharFormat f = MonthView_->weekdayTextFormat(day);
+        f.setForeground(weekend);
+        MonthView_->setWeekdayTextFormat(day, f);
+    }
+    QTextCharFormat heading = MonthView_->headerTextFormat();
+    heading.setForeground(ReadableOn(shown.color(QPalette::Text), {header}));
+    MonthView_->setHeaderTextFormat(heading);
+    // The days of the months before and after are drawn in the disabled
+    // text colour.
+    QPalette own = days->palette();
+    own.setColor(QPalette::Disabled, QPalette::Text,
+                 ReadableOn(shown.color(QPalette::Disabled, QPalette::Text), {face}));
+    days->setPalette(own);
+}
+
+void frmCalendar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && MonthView_)
+        colourDays();
 }
 
 void frmCalendar::MonthView_DateDblClick() {

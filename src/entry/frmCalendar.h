@@ -31,8 +31,14 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Names the calendar and the parts of it the toolkit leaves unnamed.
+    void nameCalendarParts();
+    // Gives the weekend days and the neighbouring months' days colours that
+    // read on the calendar's face of the desktop's theme.
+    void colourDays();
     QCalendarWidget* MonthView_ = nullptr;
     Paper paper_ = Paper::Perio;
     int visit_ = 1;

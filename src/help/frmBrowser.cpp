@@ -50,6 +50,10 @@ frmBrowser::frmBrowser() {
     auto* exit = form_.get<QPushButton>(QStringLiteral("cmdExit"));
     help->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    // "<<" and ">>" say nothing to a screen reader.
+    back->setAccessibleName(QStringLiteral("Previous page"));
+    forward->setAccessibleName(QStringLiteral("Next page"));
+    brwWebBrowser_->setAccessibleName(QStringLiteral("Help page"));
 
     connect(back, &QPushButton::clicked, this, &frmBrowser::cmdBack_Click);
     connect(forward, &QPushButton::clicked, this, &frmBrowser::cmdForward_Click);

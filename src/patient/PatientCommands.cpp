@@ -1,6 +1,7 @@
 #include "patient/PatientCommands.h"
 
 #include "app/AppFolders.h"
+#include "app/FileName.h"
 #include "patient/PatientFile.h"
 #include "patient/PatientSession.h"
 #include "platform/Services.h"
@@ -26,9 +27,10 @@ QString TrimSpaces(const QString& path) {
 
 // The file name without its folder and without its last four characters
 // (the extension ".pdf"); empty when the name has four characters or fewer.
+// A byte of the name that does not decode is shown as a replacement mark.
 QString TitleOf(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = path.mid(cut + 1);
+    const QString name = ReadableFileName(path.mid(cut + 1));
     return name.size() > 4 ? name.left(name.size() - 4) : QString();
 }
 
@@ -42,8 +44,9 @@ bool Write(const AppState& state, const QString& path) {
     QString error;
     if (WritePatientFile(path, state.Patient, error))
         return true;
-    Complain(QStringLiteral("The patient file \"") + path + QStringLiteral("\" could not be saved:\r\n") +
-             error + QStringLiteral("\r\nAny earlier copy of the file is unchanged."));
+    Complain(QStringLiteral("The patient file \"") + ReadableFileName(path) +
+             QStringLiteral("\" could not be saved:\r\n") + error +
+             QStringLiteral("\r\nAny earlier copy of the file is unchanged."));
     return false;
 }
 
@@ -53,7 +56,8 @@ void Complain(const QString& text) {
     platform::tell(text, QStringLiteral("Quorvatex Professional"), platform::Icon::Exclamation);
 }
 
-QString ReadFailureText(const QString& path, const QString& error, bool damaged) {
+QString ReadFailureText(const QString& file, const QString& error, bool damaged) {
+    const QString path = ReadableFileName(file);
     // Plain words first; the technical detail after them.
     if (damaged)
         return QStringLiteral("The file \"") + path +

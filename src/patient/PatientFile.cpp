@@ -1,6 +1,7 @@
 #include "patient/PatientFile.h"
 
 #include "app/AnsiCodec.h"
+#include "app/FileName.h"
 #include "app/SafeFile.h"
 #include "base/TextNumber.h"
 
@@ -469,7 +470,7 @@ bool ParsePatientBytes(const QByteArray& bytes, PatientRecord& r, QString& error
 
 bool ReadPatientFile(const QString& path, PatientRecord& record, QString& error, bool* damaged,
                      PatientRecord* working) {
-    return ReadPatientFile(QFile::encodeName(path), record, error, damaged, working);
+    return ReadPatientFile(EncodeFileName(path), record, error, damaged, working);
 }
 
 bool ReadPatientFile(const QByteArray& nativePath, PatientRecord& record, QString& error, bool* damaged,

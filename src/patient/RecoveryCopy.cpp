@@ -2,6 +2,7 @@
 
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
+#include "app/FileName.h"
 #include "app/SafeFile.h"
 #include "entry/SampleEntry.h"
 #include "patient/PatientCommands.h"
@@ -25,6 +26,9 @@ Keeper* g_active = nullptr;
 constexpr qint64 kMaxInfoBytes = 64 * 1024;
 
 const QString kFileKey = QStringLiteral("file");
+// The file's name as the system's bytes (base64), for a name that is not
+// valid UTF-8 and so cannot stand in the JSON text whole.
+const QString kFileBytesKey = QStringLiteral("fileBytes");
 const QString kTitleKey = QStringLiteral("title");
 const QString kTimeKey = QStringLiteral("time");
 
@@ -39,7 +43,9 @@ CopyInfo ReadInfo(const QString& path) {
     if (!ReadRegularFile(QFile::encodeName(path), kMaxInfoBytes, bytes, error))
         return info;
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
-    info.filePath = o.value(kFileKey).toString();
+    info.filePath = o.contains(kFileBytesKey)
+                        ? DecodeFileName(QByteArray::fromBase64(o.value(kFileBytesKey).toString().toLatin1()))
+                        : o.value(kFileKey).toString();
     info.title = o.value(kTitleKey).toString();
     info.time = QDateTime::fromString(o.value(kTimeKey).toString(), Qt::ISODate);
     return info;
@@ -86,9 +92,11 @@ bool Write(const AppState& state, const QDateTime& time, QString& error) {
     // copy's own write waits, and a record lost to a power cut only makes the
     // copy a new patient's (Find). Two waits would make each change cost
     // twice a Save.
-    const QJsonObject info{{kFileKey, state.PatientFilePath},
-                           {kTitleKey, state.PatientFileTitle},
-                           {kTimeKey, time.toString(Qt::ISODate)}};
+    QJsonObject info{{kFileKey, ReadableFileName(state.PatientFilePath)},
+                     {kTitleKey, state.PatientFileTitle},
+                     {kTimeKey, time.toString(Qt::ISODate)}};
+    if (HasUndecodedBytes(state.PatientFilePath))
+        info.insert(kFileBytesKey, QString::fromLatin1(EncodeFileName(state.PatientFilePath).toBase64()));
     if (!WriteFileAtomicallyUnsynced(InfoPath(state), QJsonDocument(info).toJson(), &error))
         return false;
     return WritePatientFile(CopyPath(state), state.Patient, error);

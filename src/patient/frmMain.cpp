@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/AppState.h"
+#include "app/FileName.h"
 #include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
 #include "app/qt/ControlKit.h"
@@ -317,11 +318,15 @@ void frmMain::OpenPatientFile(const QString& path) {
 }
 
 namespace {
-// The one local file a drag brings, or empty.
+// The one local file a drag brings, or empty; its name keeps the bytes the
+// file manager gave ("M%FCller.pdf" from an older disk).
 QString DroppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
         return {};
-    return data->urls().first().toLocalFile();
+    const QUrl url = data->urls().first();
+    if (!url.host().isEmpty())
+        return url.toLocalFile();
+    return DecodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 } // namespace
 

@@ -107,6 +107,7 @@ QWidget* makeOwn(const ControlKit::Control& row, QWidget* in) {
         return new QWidget(in);
     auto* box = new QTextEdit(in);
     box->setAcceptRichText(true);
+    box->setAccessibleName(QStringLiteral("Notes text"));
     return box;
 }
 

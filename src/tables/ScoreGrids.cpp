@@ -272,6 +272,11 @@ QVariant ScoreGridModel::cellData(const GridCell& cell, int role) const {
     }
     case Qt::UserRole:
         return cell.text;
+    case Qt::AccessibleTextRole:
+        // A screen reader reads a cell of two lines as one ("12/01/26 #1").
+        return cell.text.contains(QLatin1Char('\r')) || cell.text.contains(QLatin1Char('\n'))
+                   ? QVariant(QString(cell.text).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified())
+                   : QVariant();
     case Qt::TextAlignmentRole:
         switch (cell.align) {
         case CellAlign::LeftCenter:

@@ -52,13 +52,17 @@ constexpr int kRowLabelTwips = 960;
 // The caption of the grid's rows, set vertically and read from bottom to top.
 class VerticalCaption : public QWidget {
 public:
-    VerticalCaption(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
+    VerticalCaption(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+        setAccessibleName(text);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
+        // Navy on a white face of its own, whatever the desktop's theme.
+        p.fillRect(rect(), Qt::white);
         p.setPen(QPen(palette().color(QPalette::Mid), 1));
         p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         QFont f = ControlKit::pointFont(14, true);
@@ -204,6 +208,7 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
     FlexGrid_ = new QTableView(parent);
     FlexGrid_->setModel(model_);
+    FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
     FlexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FlexGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -102,6 +102,36 @@ check(named(view, "push button", "Next visit") is not None, "the visit arrows sa
 check(named(view, "push button", "Previous visit") is not None, "the visit arrows say 'Previous visit'")
 breaks = [n.name for n in nodes(view) if "\r" in (n.name or "") or "\n" in (n.name or "")]
 check(not breaks, f"no name breaks its line: {breaks}")
+marks = [n.name for n in nodes(view) if "&" in (n.name or "")]
+check(not marks, f"no name carries a mnemonic mark: {marks}")
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+        return [action.getName(i) for i in range(action.nActions)]
+    except Exception:
+        return []
+
+
+tooth_nodes = [n for n in nodes(view) if (n.name or "").startswith("Tooth ")]
+unpressable = [n.name for n in tooth_nodes if "Press" not in actions(n)]
+check(not unpressable, f"every tooth has a press action: {unpressable[:4]}")
+check(named(view, "push button", "Calendar") is not None, "the calendar picture is a button named 'Calendar'")
+unnamed = [n.getRoleName() for n in nodes(view)
+           if n.getRoleName() in ("push button", "text", "check box") and not (n.name or "").strip()]
+check(not unnamed, f"no control is unnamed: {unnamed}")
+# A press on a tooth does what a click does: the new patient's visit has no
+# date yet, so the program asks for one.
+first_tooth = next((n for n in tooth_nodes if n.name.startswith("Tooth I - 1,")), None)
+if first_tooth is not None:
+    action = first_tooth.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            action.doAction(i)
+    wait_for("the date question after a press on a tooth",
+             lambda: window("alert", "Quorvatex Professional Date Entry")
+             or window("dialog", "Quorvatex Professional Date Entry"))
 
 if failures:
     sys.exit(1)

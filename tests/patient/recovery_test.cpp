@@ -1,5 +1,6 @@
 #include "PatientFixtures.h"
 
+#include "app/FileName.h"
 #include "entry/SampleEntry.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
@@ -93,6 +94,18 @@ TEST_F(RecoveryTest, TheCopyIsTheWholeRecordWithWhatItBelongsToBesideIt) {
     EXPECT_FALSE(copyThere());
     EXPECT_FALSE(infoThere());
     EXPECT_EQ(Recovery::Find(state).kind, Recovery::Found::Kind::None);
+}
+
+// The record names a patient file whose name is not valid UTF-8 by its own
+// bytes, so that Save after the restore writes that very file.
+TEST_F(RecoveryTest, TheRecordKeepsTheBytesOfAFileNameThatIsNotUtf8) {
+    openChangedPatient();
+    state.PatientFilePath = DecodeFileName(EncodeFileName(state.PatientDir) + "/M\xfcller.pdf");
+    QString error;
+    ASSERT_TRUE(Recovery::Write(state, clock->time, error)) << error.toStdString();
+    const Recovery::Found found = Recovery::Find(state);
+    ASSERT_EQ(found.kind, Recovery::Found::Kind::Readable);
+    EXPECT_EQ(EncodeFileName(found.info.filePath), EncodeFileName(state.PatientDir) + "/M\xfcller.pdf");
 }
 
 TEST_F(RecoveryTest, ACopyWithoutItsRecordIsANewPatientsAndARecordWithoutACopyIsDropped) {

@@ -98,6 +98,9 @@ void dress(QWidget* w, const Control& c) {
     w->setObjectName(QString::fromLatin1(c.name));
     if (*c.tip)
         w->setToolTip(QString::fromUtf8(c.tip));
+    // A button that shows only a picture is read by what its tip says.
+    if (*c.tip && !*c.caption && qobject_cast<QAbstractButton*>(w))
+        w->setAccessibleName(QString::fromUtf8(c.tip));
     if (c.face)
         w->setFont(faceFont(*c.face, w->font()));
     if (c.align) {

@@ -38,9 +38,14 @@ void draw(QPainter& p, const QString& name, double s) {
         p.setBrush(QColor(235, 245, 255));
         p.drawEllipse(QPointF(s * 0.38, s * 0.66), s * 0.07, s * 0.12);
     } else if (name == QLatin1String("qvx-caps")) {
-        // "Aa": the capital and the small letter the key toggles between.
+        // "Aa": the capital and the small letter the key toggles between, on
+        // a light key cap of its own, readable on any bar.
+        p.setPen(QPen(QColor(110, 110, 110), qMax(1.0, s / 16)));
+        p.setBrush(QColor(250, 250, 245));
+        const double inset = qMax(0.5, s / 16);
+        p.drawRoundedRect(QRectF(inset, inset, s - 2 * inset, s - 2 * inset), s / 6, s / 6);
         QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(qMax(6, int(s * 0.62)));
+        f.setPixelSize(qMax(6, int(s * 0.56)));
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor(40, 40, 40));

@@ -11,6 +11,14 @@ namespace Recovery {
 class Keeper;
 }
 
+namespace InstanceChannel {
+struct Request;
+}
+
+// The name the installation in appDir (or another folder the lock guards)
+// goes by in the instance lock and the channel to the copy that runs.
+QString InstanceKey(const QString& appDir);
+
 // The running-instance lock of the installation in appDir (or of the files in
 // another folder); null when another copy holds it. A lock left behind by a run that
 // crashed is taken over.
@@ -22,6 +30,12 @@ std::unique_ptr<QLockFile> AcquireInstanceLock(const QString& appDir);
 // and the keeper keeps the copy of the readings from then on.
 void StartProgram(const QString& executableDir, const std::function<void()>& pump,
                   Recovery::Keeper* keeper = nullptr);
+
+// A later start's request, taken by the copy that runs: the window the user
+// works in comes to the front and a file named opens as File, Open opens one
+// (after the questions of Close when a patient is open). Waits while a box
+// or dialog waits for an answer.
+void TakeHandedRequest(const InstanceChannel::Request& request);
 
 // What a test build of the program changes of its start. The program itself
 // runs with none of these (main() passes nothing).

@@ -6,22 +6,57 @@
 #include "platform/qt/ActiveWindow.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WindowKit {
 
 namespace {
+
+// How much larger the desktop's face is than the face the layouts are drawn
+// for, the taller or the wider: the design's 8-point face, which this
+// platform shows as its default 9-point face (DejaVu Sans). Up to that face
+// the layouts are kept as they are; a larger face makes every window and
+// control grow by as much, so that no caption is cut.
+double fontScale() {
+    static QFont seen;
+    static double factor = 1;
+    static bool known = false;
+    const QFont now = QApplication::font();
+    if (!known || now != seen) {
+        QFont design(QStringLiteral("DejaVu Sans"));
+        design.setPointSizeF(9);
+        const QFontMetricsF designed(design), shown(now);
+        // Captions of every kind: digits, capitals and small letters.
+        factor = std::max(1.0, designed.height() > 0 ? shown.height() / designed.height() : 1.0);
+        // Widths as labels lay their texts out, in whole pixels.
+        const QFontMetrics designedWidths(design), shownWidths(now);
+        for (const QString& sample : {QStringLiteral("0123456789"), QStringLiteral("Lingual Mesial, Tooth Crown"),
+                                      QStringLiteral("ADD VISIT")}) {
+            const double designWidth = designedWidths.horizontalAdvance(sample);
+            if (designWidth > 0)
+                factor = std::max(factor, shownWidths.horizontalAdvance(sample) / designWidth);
+        }
+        seen = now;
+        known = true;
+    }
+    return factor;
+}
+
 double scale() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return dpi / 96.0;
+    return dpi / 96.0 * fontScale();
 }
+
 } // namespace
 
 int tw(int twips) { return int(std::lround(twips / 15.0 * scale())); }

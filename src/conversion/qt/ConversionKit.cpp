@@ -48,6 +48,8 @@ void setBold(QLabel* score, QLabel* volume, QLabel* thickness, bool bold) {
 void paint(QLabel* label, const QColor& colour) {
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, colour);
+    // The face is the program's own: so is the text's colour.
+    pal.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(pal);
     label->setAutoFillBackground(true);
 }

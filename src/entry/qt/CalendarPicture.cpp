@@ -5,6 +5,8 @@
 
 CalendarPicture::CalendarPicture(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    // A screen reader hears a button of that name, which a press opens.
+    setAccessibleName(QStringLiteral("Calendar"));
 }
 
 void CalendarPicture::paintEvent(QPaintEvent*) {

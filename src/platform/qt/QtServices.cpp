@@ -73,14 +73,6 @@ Answer QtUi::ask(const Message& m) {
     const QString title = m.title.isEmpty() ? programTitle() : m.title;
     box.setWindowTitle(title);
     box.setText(displayText(m.text));
-    // A message box is as wide as its text; window managers cut a longer
-    // title ("Quorvatex ... Date Entry"). The box is made wide enough for its
-    // whole title, with room for the title bar's own buttons.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtonsWidth;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    }
     switch (m.icon) {
     case Icon::Information:
         box.setIcon(QMessageBox::Information);
@@ -109,6 +101,18 @@ Answer QtUi::ask(const Message& m) {
         break;
     }
     box.setDefaultButton(m.buttons == Buttons::Ok ? QMessageBox::Ok : toButton(m.defaultAnswer));
+    // A message box is as wide as its text; window managers cut a longer
+    // title ("Quorvatex ... Date Entry"). The box is made wide enough for its
+    // whole title in the bold face title bars use, with room for the title
+    // bar's own buttons. Set last: the box lays itself out anew when its icon
+    // is set.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + TitleBarButtonsWidth;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

@@ -6,9 +6,12 @@
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <functional>
 
@@ -90,4 +93,156 @@ TEST_F(Accessibility, TeethSitesArrowsAndScoreBoxesSayWhatTheyAre) {
     EXPECT_EQ(name(find(tooth, QStringLiteral("vals_6"))), QStringLiteral("Facial Distal score"));
     // The labels of two lines are read as one.
     EXPECT_EQ(name(find(tooth, QStringLiteral("threshold"))), QStringLiteral("Sites Above Thresehold: 2"));
+}
+
+namespace {
+// Loads and shows a window by its class name, ready as a user finds it.
+QWidget* ShowWindow(const QString& windowName) {
+    UnloadAllWindows();
+    QCoreApplication::processEvents();
+    QWidget* w = WindowsByName::load(windowName);
+    if (!w)
+        return nullptr;
+    if (auto* curve = qobject_cast<frmCurve*>(w))
+        curve->prepare(Paper::Perio);
+    if (auto* tooth = qobject_cast<frmTooth*>(w))
+        tooth->LoadTooth(8, 1);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+} // namespace
+
+// Every control a user works with (one that takes the focus by Tab, or that
+// a click presses) is named, no name carries a mnemonic mark, and whatever
+// a click presses has a press action.
+TEST_F(Accessibility, EveryControlIsNamedWithoutMnemonicsAndEveryClickableBoxHasAPressAction) {
+    for (const QString& windowName : WindowsByName::names()) {
+        SCOPED_TRACE(windowName.toStdString());
+        QWidget* w = ShowWindow(windowName);
+        ASSERT_NE(w, nullptr);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || !c->isEnabled())
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            if (!a)
+                continue;
+            const std::string what =
+                c->objectName().toStdString() + " (" + c->metaObject()->className() + ")";
+            const QString n = a->text(QAccessible::Name);
+            EXPECT_FALSE(n.contains(QLatin1Char('&'))) << what << ": " << n.toStdString();
+            const bool pressable = c->metaObject()->indexOfSignal("clicked()") >= 0;
+            const bool worked =
+                (c->focusPolicy() & Qt::TabFocus) || (pressable && a->role() == QAccessible::Button);
+            if (!worked || qobject_cast<QAbstractScrollArea*>(c->parentWidget()))
+                continue;
+            EXPECT_FALSE(n.trimmed().isEmpty()) << what << " has no name";
+            if (a->role() == QAccessible::Button) {
+                QAccessibleActionInterface* act = a->actionInterface();
+                EXPECT_TRUE(act && act->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    << what << " " << n.toStdString() << " has no press action";
+            }
+        }
+    }
+}
+
+// Pressed through the accessibility interface, a tooth, a site and the
+// calendar picture do what a click does.
+TEST_F(Accessibility, APressDoesWhatAClickDoes) {
+    auto press = [](QWidget* control) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->actionInterface(), nullptr) << control->objectName().toStdString();
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    auto* view = WindowRegistry::instance().load<frmDataView>();
+    view->prepare();
+    view->show();
+    settle();
+    press(find(view, QStringLiteral("color_9")));
+    settle();
+    auto* tooth = find<frmTooth>();
+    ASSERT_NE(tooth, nullptr) << "the tooth's entry opens";
+    EXPECT_TRUE(tooth->isVisible());
+    tooth->close();
+    settle();
+
+    auto* sialo = WindowRegistry::instance().load<frmSialoView>();
+    sialo->prepare();
+    sialo->show();
+    settle();
+    press(find(sialo, QStringLiteral("color_5")));
+    settle();
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmSaliva")), nullptr)
+        << "the site's entry opens";
+}
+
+// A label that gives a box its mnemonic is read without the mark.
+TEST_F(Accessibility, ALabelIsReadWithoutItsMnemonicMark) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmProbe"));
+    auto* label = new QLabel(QStringLiteral("File &name: Tom && Jerry"), &window);
+    auto* edit = new QLineEdit(&window);
+    label->setBuddy(edit);
+    auto* plain = new QLabel(QStringLiteral("Salt & pepper"), &window);
+    window.show();
+    settle();
+    EXPECT_EQ(name(label), QStringLiteral("File name: Tom & Jerry"));
+    EXPECT_EQ(name(plain), QStringLiteral("Salt & pepper")) << "without a buddy the mark is text";
+}
+
+// The score tables' headers of two lines are read as one, and the perio
+// conversions' teeth as the mouth view reads them.
+TEST_F(Accessibility, GridHeadersAreReadOnOneLineAndConversionTeethAsInTheMouthView) {
+    QWidget* tables = ShowWindow(QStringLiteral("frmTables"));
+    ASSERT_NE(tables, nullptr);
+    click(tables, QStringLiteral("CmdActual"));
+    settle();
+    QAccessibleInterface* grid =
+        QAccessible::queryAccessibleInterface(find(tables, QStringLiteral("FlexGrid")));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(QAccessible::Name), QStringLiteral("Score table"));
+    int headers = 0;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* cell = grid->child(i);
+        if (!cell)
+            continue;
+        const QString n = cell->text(QAccessible::Name);
+        EXPECT_FALSE(n.contains(QLatin1Char('\n')) || n.contains(QLatin1Char('\r'))) << n.toStdString();
+        // A visit's first column: its date, then its site, on one line.
+        headers += cell->role() == QAccessible::ColumnHeader && n.endsWith(QStringLiteral(" Site 1")) &&
+                           n.contains(QLatin1Char('/'))
+                       ? 1
+                       : 0;
+    }
+    EXPECT_GE(headers, 1) << "the first visit's header is read with its date and site";
+
+    QWidget* volume = ShowWindow(QStringLiteral("frmVolume"));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(name(find(volume, QStringLiteral("txtooth_8"))), QStringLiteral("Tooth I - 8, 44, yellow"));
+    EXPECT_EQ(name(find(volume, QStringLiteral("txtooth_1"))), QStringLiteral("Tooth I - 1, no reading"));
+    EXPECT_EQ(name(find(volume, QStringLiteral("txtooth_9"))),
+              QStringLiteral("Tooth II - 1, no reading, white"));
+}
+
+// A check box ticked by any means (here a screen reader's toggle) runs the
+// window's logic, as a click does.
+TEST_F(Accessibility, ACheckBoxToggledByAScreenReaderRunsTheWindowsLogic) {
+    QWidget* calibrate = ShowWindow(QStringLiteral("frmCalibrate"));
+    ASSERT_NE(calibrate, nullptr);
+    auto* calibrateButton = find(calibrate, QStringLiteral("Cmdcal"));
+    auto* sialo = find(calibrate, QStringLiteral("ChkSialo"));
+    ASSERT_FALSE(calibrateButton->isEnabled());
+    QAccessibleInterface* box =
+        QAccessible::queryAccessibleInterface(find(calibrate, QStringLiteral("ChkPeriocal")));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->actionInterface(), nullptr);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_TRUE(calibrateButton->isEnabled());
+    EXPECT_FALSE(sialo->isEnabled());
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_FALSE(calibrateButton->isEnabled());
+    EXPECT_TRUE(sialo->isEnabled());
 }

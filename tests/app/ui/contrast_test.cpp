@@ -1,17 +1,29 @@
 #include "app/qt/WindowRegistry.h"
 #include "calibration/frmCalculator.h"
+#include "calibration/frmCurve.h"
+#include "conversion/frmSialoOne.h"
+#include "conversion/frmToothView.h"
+#include "entry/frmCalendar.h"
 #include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
+#include "tables/frmTables.h"
+#include "tables/frmWait.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTextCharFormat>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -35,11 +47,21 @@ double Contrast(QRgb a, QRgb b) {
     const double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+// The same, by a name the fixture's own does not hide.
+double ContrastOf(QRgb a, QRgb b) {
+    return Contrast(a, b);
+}
 
 // The contrast between the most common colour of the control's picture (its
 // background) and the colour that stands out most from it (its text or line).
+double DrawnContrast(const QImage& image);
 double DrawnContrast(QWidget* control) {
-    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return DrawnContrast(control->grab().toImage());
+}
+
+// The same of a picture.
+double DrawnContrast(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -62,6 +84,7 @@ QPalette DarkPalette() {
     dark.setColor(QPalette::Window, QColor(53, 53, 53));
     dark.setColor(QPalette::WindowText, Qt::white);
     dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
     dark.setColor(QPalette::Text, Qt::white);
     dark.setColor(QPalette::Button, QColor(53, 53, 53));
     dark.setColor(QPalette::ButtonText, Qt::white);
@@ -130,5 +153,175 @@ TEST_F(Contrast, TextsAndOutlinesOfTheColouredWindowsStayReadableInALightAndADar
                               << ratio << ":1\n";
             }
         }
+    }
+}
+
+namespace {
+
+// Every window, filled as the program fills it before it shows it.
+const struct {
+    const char* window;
+    std::function<void(QWidget*)> prepare;
+} kEveryWindow[] = {
+    {"frmAbout", {}},
+    {"frmBrowser", {}},
+    {"frmCalculator", {}},
+    {"frmCalendar", [](QWidget* w) { qobject_cast<frmCalendar*>(w)->OpenFor(Paper::Perio, 1); }},
+    {"frmCalibrate", {}},
+    {"frmChartTabs", {}},
+    {"frmCurve", [](QWidget* w) { qobject_cast<frmCurve*>(w)->prepare(Paper::Perio); }},
+    {"frmDataView", [](QWidget* w) { qobject_cast<frmDataView*>(w)->prepare(); }},
+    {"frmMain", {}},
+    {"frmNotes", {}},
+    {"frmPatient", {}},
+    {"frmSaliva", [](QWidget* w) { qobject_cast<frmSaliva*>(w)->LoadSite(5, 1); }},
+    {"frmSelect", {}},
+    {"frmSialoAll", {}},
+    {"frmSialoOne", [](QWidget* w) { qobject_cast<frmSialoOne*>(w)->LoadSite(5, 1); }},
+    {"frmSialoView", [](QWidget* w) { qobject_cast<frmSialoView*>(w)->prepare(); }},
+    {"frmSplash", {}},
+    {"frmTables", [](QWidget* w) { qobject_cast<frmTables*>(w)->CmdActual_Click(); }},
+    {"frmTooth", [](QWidget* w) { qobject_cast<frmTooth*>(w)->LoadTooth(8, 1); }},
+    {"frmToothView", [](QWidget* w) { qobject_cast<frmToothView*>(w)->LoadTooth(8, 1); }},
+    {"frmVolPrint", {}},
+    {"frmVolume", {}},
+    {"frmWait", [](QWidget* w) { qobject_cast<frmWait*>(w)->ShowMessage(QStringLiteral("Please Wait...")); }},
+    {"frmexport", {}},
+};
+
+// The text a control shows, when it shows one.
+QString ShownText(QWidget* c) {
+    if (auto* label = qobject_cast<QLabel*>(c))
+        return label->pixmap().isNull() ? label->text() : QString();
+    if (auto* button = qobject_cast<QAbstractButton*>(c))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(c))
+        return edit->text();
+    if (auto* box = qobject_cast<QGroupBox*>(c))
+        return box->title();
+    return {};
+}
+
+} // namespace
+
+// Every text of every window, its captions, labels, buttons and boxes, stands
+// out from what it is drawn on by at least 4.5:1 in a light and a dark theme:
+// a window that paints a face of its own gives its texts their own colour.
+TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? DarkPalette() : saved);
+        for (const auto& row : kEveryWindow) {
+            SCOPED_TRACE(std::string(row.window) + (dark ? " dark" : " light"));
+            UnloadAllWindows();
+            settle();
+            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+            ASSERT_NE(w, nullptr);
+            if (row.prepare)
+                row.prepare(w);
+            w->show();
+            settle();
+            // Measured on the window's own picture: a control that paints no
+            // face of its own shows what lies beneath it.
+            const qreal scale = w->devicePixelRatioF();
+            const QImage picture = w->grab().toImage();
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(w) || !c->isEnabled() || c->width() < 4 || c->height() < 4)
+                    continue;
+                if (ShownText(c).trimmed().isEmpty())
+                    continue;
+                // A tool button showing only its picture, and the calendar's
+                // own parts (measured by the calendar's test), are passed.
+                // The program's own pictures ("qvx-caps") are measured.
+                if (auto* tool = qobject_cast<QToolButton*>(c);
+                    tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+                    !tool->icon().name().startsWith(QLatin1String("qvx-")))
+                    continue;
+                if (c->objectName().startsWith(QLatin1String("qt_calendar_")))
+                    continue;
+                QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
+                // A frame's caption: the strip at its top.
+                if (qobject_cast<QGroupBox*>(c))
+                    at.setHeight(std::min(at.height(), c->fontMetrics().height() + 2));
+                const QRect pixels(QPointF(at.topLeft()).toPoint() * scale, at.size() * scale);
+                const double ratio = DrawnContrast(picture.copy(pixels));
+                EXPECT_GE(ratio, 4.5) << c->objectName().toStdString() << " \"" << ShownText(c).toStdString()
+                                      << "\" " << ratio << ":1";
+            }
+        }
+    }
+}
+
+// The score tables' captions beside the grid, drawn by the window itself.
+TEST_F(Contrast, TheScoreTablesCaptionsAreReadableInALightAndADarkTheme) {
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? DarkPalette() : saved);
+        for (const char* caption : {"PPicture", "SPicture"}) {
+            SCOPED_TRACE(std::string(caption) + (dark ? " dark" : " light"));
+            UnloadAllWindows();
+            settle();
+            auto* tables = qobject_cast<frmTables*>(WindowsByName::load(QStringLiteral("frmTables")));
+            ASSERT_NE(tables, nullptr);
+            if (caption == std::string("PPicture"))
+                tables->CmdActual_Click();
+            else
+                tables->CmdSialo_Click();
+            tables->show();
+            settle();
+            QWidget* c = find(tables, QLatin1String(caption));
+            ASSERT_NE(c, nullptr);
+            ASSERT_TRUE(c->isVisible());
+            const qreal scale = tables->devicePixelRatioF();
+            const QRect at(c->mapTo(tables, QPoint(0, 0)) * scale, c->size() * scale);
+            EXPECT_GE(DrawnContrast(tables->grab().toImage().copy(at)), 4.5);
+        }
+    }
+}
+
+// The calendar's weekend days and headers and the days of the months before
+// and after stand out from the calendar's face in both themes.
+TEST_F(Contrast, TheCalendarsWeekendsAndNeighbouringDaysAreReadable) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? DarkPalette() : saved);
+        UnloadAllWindows();
+        settle();
+        auto* calendar = qobject_cast<frmCalendar*>(WindowsByName::load(QStringLiteral("frmCalendar")));
+        ASSERT_NE(calendar, nullptr);
+        calendar->OpenFor(Paper::Perio, 1);
+        calendar->show();
+        settle();
+        auto* month = find<QCalendarWidget>(calendar, QStringLiteral("MonthView"));
+        ASSERT_NE(month, nullptr);
+        QWidget* days = month->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(days, nullptr);
+        const QRgb face = days->palette().color(QPalette::Base).rgb();
+        for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday, Qt::Monday}) {
+            const QTextCharFormat f = month->weekdayTextFormat(day);
+            const QColor text = f.foreground().style() == Qt::NoBrush ? days->palette().color(QPalette::Text)
+                                                                      : f.foreground().color();
+            const QColor back = f.background().style() == Qt::NoBrush ? QColor(face) : f.background().color();
+            EXPECT_GE(ContrastOf(back.rgb(), text.rgb()), 4.5) << "day " << int(day);
+            // The day's name in the header row, on the header's face: in the
+            // day's own colour, or else the header's.
+            const QTextCharFormat h = month->headerTextFormat();
+            const QColor named = f.foreground().style() != Qt::NoBrush ? f.foreground().color()
+                                 : h.foreground().style() != Qt::NoBrush
+                                     ? h.foreground().color()
+                                     : days->palette().color(QPalette::Text);
+            EXPECT_GE(ContrastOf(days->palette().color(QPalette::AlternateBase).rgb(), named.rgb()), 4.5)
+                << "the header of day " << int(day);
+        }
+        const QTextCharFormat header = month->headerTextFormat();
+        const QColor headerText = header.foreground().style() == Qt::NoBrush
+                                      ? days->palette().color(QPalette::Text)
+                                      : header.foreground().color();
+        const QColor headerBack = header.background().style() == Qt::NoBrush
+                                      ? days->palette().color(QPalette::AlternateBase)
+                                      : header.background().color();
+        EXPECT_GE(ContrastOf(headerBack.rgb(), headerText.rgb()), 4.5) << "the days' header";
+        // The days of the neighbouring months are drawn in the disabled text
+        // colour of the calendar's palette.
+        const QColor neighbour = days->palette().color(QPalette::Disabled, QPalette::Text);
+        EXPECT_GE(ContrastOf(face, neighbour.rgb()), 4.5) << "the neighbouring months' days";
     }
 }

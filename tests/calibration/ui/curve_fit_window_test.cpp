@@ -1,3 +1,4 @@
+#include "app/ReadableColour.h"
 #include "calibration/CalibrationCopies.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/frmCalibrate.h"
@@ -84,7 +85,13 @@ protected:
         EXPECT_TRUE(guard.isNull()) << "Done leaves the window open";
     }
     static QLabel* fitLine(frmCurve* curve) { return find<QLabel>(curve, QStringLiteral("lbl_fit")); }
-    static bool red(QLabel* label) { return label->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+    // A warning: red text, dark enough to read on the face it is drawn on.
+    static bool red(QLabel* label) {
+        const QColor text = label->palette().color(QPalette::WindowText);
+        const QColor face = label->palette().color(QPalette::Window);
+        return text.red() > 0 && text.green() == 0 && text.blue() == 0 && label->autoFillBackground() &&
+               ContrastRatio(text, face) >= 4.5;
+    }
     // The R² of the fit figures "Fit: R² 0.9987, ...".
     static double rSquared(const QString& figures) {
         const auto m = QRegularExpression(QStringLiteral("^Fit: R\u00B2 (\\d\\.\\d{4}), largest deviation "

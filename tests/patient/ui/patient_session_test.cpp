@@ -1,5 +1,8 @@
+#include "app/FileName.h"
+#include "app/qt/InstanceChannel.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
+#include "app/qt/Startup.h"
 #include "app/qt/WindowRegistry.h"
 #include "entry/frmCalendar.h"
 #include "entry/frmDataView.h"
@@ -18,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -27,7 +31,10 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -493,6 +500,77 @@ TEST_F(PatientSessionTest, AFileFromOutsideOpensAsOpenWouldAfterTheOpenPatientIs
     EXPECT_EQ(WritePatientBytes(state.Patient), aBytes);
     EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
     delete data;
+}
+
+// A later start of the program hands its file to this copy: it opens as
+// File, Open opens one, but only once no box or dialog waits for an answer,
+// and a name that is not valid UTF-8 opens and saves by its own bytes.
+TEST_F(PatientSessionTest, AFileHandedByALaterStartOpensAsOpenWouldOnceNothingWaitsForAnAnswer) {
+    openA();
+    const QByteArray native = EncodeFileName(state.PatientDir) + "/M\xfcller.pdf";
+    {
+        std::FILE* f = std::fopen(native.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bBytes.constData(), 1, size_t(bBytes.size()), f);
+        std::fclose(f);
+    }
+    const QString handed = DecodeFileName(native);
+    ui->messages.clear();
+
+    // A dialog waits for an answer: the request waits with it.
+    auto* busy = new QDialog(main);
+    busy->setModal(true);
+    busy->show();
+    settle();
+    TakeHandedRequest(InstanceChannel::Request{handed});
+    QTest::qWait(600);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+
+    ui->answer(Answer::No).answer(Answer::Yes);
+    delete busy;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.PatientFileTitle != QStringLiteral("Able Ann"); },
+                                waits::kLongMs));
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Close Patient - Save"));
+    EXPECT_EQ(ui->messages[1].title, QStringLiteral("Quorvatex Professional Closing Patient"));
+    EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - M\ufffdller"));
+
+    // Saved to the name the dialog offers: the same file, by its bytes.
+    state.Patient.PatientNotes = QStringLiteral("seen again");
+    ui->pickFile(handed);
+    main->mnuSave_Click();
+    PatientRecord back;
+    QString error;
+    ASSERT_TRUE(ReadPatientFile(native, back, error)) << error.toStdString();
+    EXPECT_EQ(back.PatientNotes, QStringLiteral("seen again"));
+
+    // Dropped from a file manager, which sends the name's bytes
+    // percent-encoded: the same file.
+    ui->answer(Answer::Yes);
+    main->OpenPatientFile(pathA);
+    ASSERT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromEncoded("file://" + native.toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    ui->answer(Answer::Yes);
+    QApplication::sendEvent(main, &drop);
+    settle();
+    EXPECT_EQ(EncodeFileName(state.PatientFilePath), native);
+    EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("seen again"));
+    delete data;
+    ::unlink(native.constData());
+
+    // Without a file the running copy only comes to the front.
+    ui->messages.clear();
+    TakeHandedRequest(InstanceChannel::Request{});
+    settle();
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(state.PatientOpen);
 }
 
 // A file opened while a new patient is still being typed (nothing open yet):

@@ -46,20 +46,27 @@ void WhenModalIsUp(std::function<void(T*)> act, QDeadlineTimer deadline = QDeadl
 
 TEST_F(QtMessageBox, IsWideEnoughForItsWholeTitle) {
     // A short text under a long title: the box would be as narrow as the text.
+    // Title bars set their title in bold beside buttons of their own, and a
+    // box with an icon lays itself out anew.
     const QString title = QStringLiteral("Quorvatex Professional Sialo Sample Date Entry");
-    platform::QtUi real;
-    int width = 0;
-    QString shownTitle;
-    WhenModalIsUp<QMessageBox>([&](QMessageBox* box) {
-        width = box->width();
-        shownTitle = box->windowTitle();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    EXPECT_EQ(real.ask({QStringLiteral("No date."), title, platform::Icon::Information, platform::Buttons::Ok,
-                        platform::Answer::Ok}),
-              platform::Answer::Ok);
-    EXPECT_EQ(shownTitle, title);
-    EXPECT_GT(width, QFontMetrics(QApplication::font()).horizontalAdvance(title));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
+    for (const platform::Icon icon : {platform::Icon::None, platform::Icon::Information, platform::Icon::Critical}) {
+        SCOPED_TRACE(int(icon));
+        platform::QtUi real;
+        int width = 0;
+        QString shownTitle;
+        WhenModalIsUp<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            shownTitle = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(real.ask({QStringLiteral("No date."), title, icon, platform::Buttons::Ok, platform::Answer::Ok}),
+                  platform::Answer::Ok);
+        EXPECT_EQ(shownTitle, title);
+        EXPECT_GE(width, needed);
+    }
 }
 
 // File and font dialogs belong to the window that opened them, like message

@@ -1,0 +1,152 @@
+#include "calibration/frmCurve.h"
+#include "conversion/frmSialoOne.h"
+#include "conversion/frmToothView.h"
+#include "entry/frmCalendar.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
+#include "entry/frmSialoView.h"
+#include "entry/frmTooth.h"
+#include "support/UiFixture.h"
+#include "support/WindowsByName.h"
+#include "tables/frmTables.h"
+#include "tables/frmWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// The windows at the desktop's font: from 9 to 12 points no caption is cut,
+// because the layouts grow with the font.
+namespace {
+
+const struct {
+    const char* window;
+    std::function<void(QWidget*)> prepare;
+} kWindows[] = {
+    {"frmAbout", {}},
+    {"frmBrowser", {}},
+    {"frmCalculator", {}},
+    {"frmCalendar", [](QWidget* w) { qobject_cast<frmCalendar*>(w)->OpenFor(Paper::Perio, 1); }},
+    {"frmCalibrate", {}},
+    {"frmChartTabs", {}},
+    {"frmCurve", [](QWidget* w) { qobject_cast<frmCurve*>(w)->prepare(Paper::Perio); }},
+    {"frmDataView", [](QWidget* w) { qobject_cast<frmDataView*>(w)->prepare(); }},
+    {"frmMain", {}},
+    {"frmNotes", {}},
+    {"frmPatient", {}},
+    {"frmSaliva", [](QWidget* w) { qobject_cast<frmSaliva*>(w)->LoadSite(5, 1); }},
+    {"frmSelect", {}},
+    {"frmSialoAll", {}},
+    {"frmSialoOne", [](QWidget* w) { qobject_cast<frmSialoOne*>(w)->LoadSite(5, 1); }},
+    {"frmSialoView", [](QWidget* w) { qobject_cast<frmSialoView*>(w)->prepare(); }},
+    {"frmTables", [](QWidget* w) { qobject_cast<frmTables*>(w)->CmdActual_Click(); }},
+    {"frmTooth", [](QWidget* w) { qobject_cast<frmTooth*>(w)->LoadTooth(8, 1); }},
+    {"frmToothView", [](QWidget* w) { qobject_cast<frmToothView*>(w)->LoadTooth(8, 1); }},
+    {"frmVolPrint", {}},
+    {"frmVolume", {}},
+    {"frmexport", {}},
+};
+
+// The room a control's caption needs, against the room it has; none for a
+// control whose caption wraps or that shows a picture.
+struct Room {
+    int needed = 0, given = 0;
+};
+
+std::optional<Room> CaptionRoom(QWidget* c) {
+    const QFontMetrics m(c->font());
+    if (auto* label = qobject_cast<QLabel*>(c)) {
+        if (label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(label->text()))
+            return std::nullopt;
+        int widest = 0;
+        for (const QString& line : label->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            widest = std::max(widest, m.horizontalAdvance(line.trimmed()));
+        return Room{widest, label->contentsRect().width() - 2 * label->margin()};
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(c)) {
+        QStyleOptionButton o;
+        o.initFrom(box);
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, box) +
+                              box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &o, box);
+        return Room{indicator + m.horizontalAdvance(box->text()), box->width()};
+    }
+    if (auto* button = qobject_cast<QPushButton*>(c)) {
+        if (button->text().isEmpty())
+            return std::nullopt;
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return Room{m.horizontalAdvance(text) + icon, button->width()};
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(c)) {
+        if (frame->title().isEmpty())
+            return std::nullopt;
+        return Room{m.horizontalAdvance(frame->title()), frame->width()};
+    }
+    return std::nullopt;
+}
+
+class FontSize : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        openDoeJohn().perioVisits(2).tooth(8, 1, u'2', {QStringLiteral("45")}, QStringLiteral("100000"));
+        saved = QApplication::font();
+    }
+    void TearDown() override {
+        UnloadAllWindows();
+        QApplication::setFont(saved);
+        UiFixture::TearDown();
+    }
+    QFont saved;
+};
+
+} // namespace
+
+TEST_F(FontSize, NoCaptionIsCutFromNineToTwelvePoints) {
+    for (const int points : {9, 10, 11, 12}) {
+        QFont desktop(QStringLiteral("DejaVu Sans"));
+        desktop.setPointSize(points);
+        QApplication::setFont(desktop);
+        for (const auto& row : kWindows) {
+            SCOPED_TRACE(std::string(row.window) + " at " + std::to_string(points) + " pt");
+            UnloadAllWindows();
+            settle();
+            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+            ASSERT_NE(w, nullptr);
+            if (row.prepare)
+                row.prepare(w);
+            w->show();
+            settle();
+            // QVX_SHOT_DIR keeps a picture of each window at each size, to look at.
+            if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
+                w->grab().save(
+                    QStringLiteral("%1/%2-%3pt.png").arg(dir, QLatin1String(row.window)).arg(points));
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(w) || c->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const std::optional<Room> room = CaptionRoom(c);
+                if (!room)
+                    continue;
+                EXPECT_LE(room->needed, room->given) << c->objectName().toStdString() << " \""
+                                                     << c->property("text").toString().toStdString() << "\"";
+                // A maximised window is as large as the screen lets it be.
+                if (!w->isMaximized()) {
+                    EXPECT_TRUE(w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
+                        << c->objectName().toStdString() << " lies outside its window";
+                }
+            }
+        }
+    }
+}
