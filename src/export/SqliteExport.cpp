@@ -94,7 +94,7 @@ int BindText(sqlite3_stmt* s, int at, const std::string& text) {
 int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) {
     if (!present)
         return sqlite3_bind_null(s, at);
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = CsvExport::WithoutNul(text).toUtf8();
     return sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
@@ -215,9 +215,11 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     sqlite3_bind_int(patient_, 6, r.PerioVisitCount);
     sqlite3_bind_int(patient_, 7, r.SialoVisitCount);
     const QByteArray& pseudonymKey = rows_.options().pseudonymKey;
-    const std::string patientKey =
-        pseudonymKey.isEmpty() ? std::string() : CsvExport::PatientKey(r, pseudonymKey);
-    BindText(patient_, 8, patientKey); // NULL without a key
+    // NULL without a key, and for a patient without an identity to key.
+    const std::string patientKey = pseudonymKey.isEmpty() || !CsvExport::HasIdentity(r)
+                                       ? std::string()
+                                       : CsvExport::PatientKey(r, pseudonymKey);
+    BindText(patient_, 8, patientKey);
     if (!step(patient_))
         return false;
 
