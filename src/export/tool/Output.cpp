@@ -214,8 +214,6 @@ FileBeside::FileBeside(const QByteArray& nativePath) : target_(nativePath) {
 }
 
 FileBeside::~FileBeside() {
-    if (fd_ >= 0)
-        ::close(fd_);
     if (!temp_.isEmpty() && !committed_) {
         ::unlink(temp_.constData());
         KeepOnSignal(temp_);
@@ -228,7 +226,7 @@ bool FileBeside::fail(int reason) {
     return false;
 }
 
-bool FileBeside::open(bool keepOpen) {
+bool FileBeside::open() {
     if (const QString problem = TargetProblem(target_); !problem.isEmpty()) {
         error_ = problem;
         return fail(EINVAL);
@@ -249,10 +247,7 @@ bool FileBeside::open(bool keepOpen) {
     temp_ = name;
     // Its owner's alone while it is built (as mkstemp makes it), whatever
     // mode it gets at the end.
-    if (keepOpen)
-        fd_ = fd;
-    else
-        ::close(fd);
+    ::close(fd);
     return true;
 }
 
@@ -260,25 +255,10 @@ QString FileBeside::path() const {
     return QFile::decodeName(temp_);
 }
 
-bool FileBeside::write(const char* bytes, qint64 size) {
-    if (errno_ != 0 || fd_ < 0)
-        return false;
-    for (qint64 done = 0; done < size;) {
-        const ssize_t n = ::write(fd_, bytes + done, std::size_t(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : EIO);
-        done += n;
-    }
-    return true;
-}
-
 bool FileBeside::commit() {
     if (temp_.isEmpty() || errno_ != 0)
         return false;
-    const int fd = fd_ >= 0 ? fd_ : ::open(temp_.constData(), O_RDONLY | O_CLOEXEC);
-    fd_ = -1;
+    const int fd = ::open(temp_.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
     // A replaced file keeps its mode; a new one stays its owner's alone.
@@ -337,8 +317,8 @@ Output::Output(const QString& path, const QByteArray& nativePath) {
             errno_ = errno;
         return;
     }
-    file_ = std::make_unique<FileBeside>(nativePath);
-    file_->open(true);
+    file_ = std::make_unique<AtomicFileWriter>(path);
+    file_->open();
 }
 
 Output::~Output() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SafeFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -59,12 +61,10 @@ public:
     FileBeside(const FileBeside&) = delete;
     FileBeside& operator=(const FileBeside&) = delete;
 
-    // Makes the temporary file; false with error() on failure. keepOpen: the
-    // bytes are written with write(); otherwise another writer opens path().
-    bool open(bool keepOpen = false);
+    // Makes the temporary file; false with error() on failure.
+    bool open();
     // Its path, for the writer that fills it.
     QString path() const;
-    bool write(const char* bytes, qint64 size);
     // Removes the SQLite companions of the target (DatabaseCompanions) when
     // the file is committed; removed is told the name of each.
     void removeDatabaseCompanions(std::function<void(const QByteArray&)> removed) {
@@ -78,7 +78,6 @@ private:
     bool fail(int reason);
 
     QByteArray target_, temp_;
-    int fd_ = -1;
     int errno_ = 0;
     QString error_;
     bool committed_ = false;
@@ -88,7 +87,9 @@ private:
 // Where the export goes: standard output; an existing file that is not a
 // regular one (a named pipe, a device, /dev/fd/N), opened and written as it
 // is; or a regular file (or a new path), replaced atomically once the whole
-// export was written.
+// export was written (through a file without a name until then, where the
+// system has them, so that nothing of it is left should the tool be
+// stopped).
 class Output {
 public:
     // path empty: standard output. nativePath: the same path in the file
@@ -114,5 +115,5 @@ private:
     int fd_ = -1; // standard output or the file written in place
     bool ownFd_ = false;
     int errno_ = 0; // the first failure of a write in place
-    std::unique_ptr<FileBeside> file_;
+    std::unique_ptr<AtomicFileWriter> file_;
 };
