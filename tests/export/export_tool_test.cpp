@@ -644,9 +644,12 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     EXPECT_EQ(Query(db, "SELECT count(*) FROM visits"), (Rows{{QStringLiteral("6")}}));
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
     EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
-    EXPECT_EQ(
-        Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
-        (Rows{{QStringLiteral("1")}}));
+    // The readings of a visit are found by the table's key, not by a scan.
+    const Rows plan = Query(db, "EXPLAIN QUERY PLAN SELECT * FROM readings WHERE patient = 1 AND kind = 'perio' "
+                                "AND visit = 2");
+    ASSERT_FALSE(plan.isEmpty());
+    EXPECT_TRUE(plan[0].last().contains(QStringLiteral("USING PRIMARY KEY (patient=? AND kind=? AND visit=?)")))
+        << plan[0].last().toStdString();
 }
 
 // export_info says what the database was made with: a volume can be traced
@@ -778,7 +781,7 @@ TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
     ASSERT_FALSE(rows.isEmpty());
     rows.removeFirst();
     EXPECT_GT(rows.size(), 500);
-    EXPECT_NE(rows.size() % 32, 0); // whole statements of rows and single rows
+    EXPECT_NE(rows.size() % 128, 0); // whole statements of rows and single rows
     EXPECT_EQ(Query(db, kReadingsAsCsv), rows);
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
 }
