@@ -2,8 +2,8 @@
 // hand: make_patient_files full|varied COUNT FOLDER
 //   full    every file a full patient (25 visits of both kinds, every site
 //           scored), each with its own scores and dates;
-//   varied  files as a practice holds them: 1 to 25 perio visits, 0 to 25
-//           sialo visits, some teeth without readings.
+//   varied  files as a practice holds them: 1 to 25 visits of each kind,
+//           some teeth without readings.
 // The same COUNT gives the same files in every run.
 #include "../FullPatient.h"
 #include "patient/PatientFile.h"
@@ -22,7 +22,7 @@ PatientRecord VariedVisitsRecord(unsigned seed) {
     std::mt19937 gen(seed * 7919u + 1u);
     const auto pick = [&gen](int from, int to) { return std::uniform_int_distribution<int>(from, to)(gen); };
     r.PerioVisitCount = std::uint8_t(pick(1, MaxVisits));
-    r.SialoVisitCount = std::uint8_t(pick(0, MaxVisits));
+    r.SialoVisitCount = std::uint8_t(pick(1, MaxVisits));
     // A few teeth without readings in every visit (extracted, not probed).
     const int missing = pick(0, 8);
     for (int k = 0; k < missing; ++k) {

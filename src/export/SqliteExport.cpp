@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -53,10 +54,10 @@ CREATE TABLE score_values(
   PRIMARY KEY(kind, score)
 ) WITHOUT ROWID;
 CREATE TABLE reading_scores(
-  patient INTEGER NOT NULL,
-  kind TEXT NOT NULL,
-  visit INTEGER NOT NULL,
-  place INTEGER NOT NULL,
+  patient INTEGER,
+  kind TEXT,
+  visit INTEGER,
+  place INTEGER,
   score NOT NULL,
   PRIMARY KEY(patient, kind, visit, place),
   FOREIGN KEY(patient, kind, visit) REFERENCES visits(patient, kind, visit),
@@ -116,6 +117,128 @@ int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) 
     return sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// The readings of the patient being added, as a table the database reads
+// from: INSERT ... SELECT copies them in one statement, without binding
+// every value of every row. Its rows are the std::vector of readings that
+// the module was made with (kind, visit, place, score).
+namespace found {
+
+using Readings = std::vector<CsvExport::Reading>;
+
+struct Table {
+    sqlite3_vtab base;
+    const Readings* readings;
+};
+
+struct Cursor {
+    sqlite3_vtab_cursor base;
+    const Readings* readings;
+    std::size_t at;
+};
+
+int Connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(kind TEXT, visit INTEGER, place INTEGER, score)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto* table = static_cast<Table*>(sqlite3_malloc(sizeof(Table)));
+    if (!table)
+        return SQLITE_NOMEM;
+    std::memset(table, 0, sizeof(Table));
+    table->readings = static_cast<const Readings*>(aux);
+    *out = &table->base;
+    return SQLITE_OK;
+}
+
+int Disconnect(sqlite3_vtab* table) {
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+int BestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    info->estimatedCost = 1000;
+    info->estimatedRows = 1000;
+    return SQLITE_OK;
+}
+
+int Open(sqlite3_vtab* table, sqlite3_vtab_cursor** out) {
+    auto* cursor = static_cast<Cursor*>(sqlite3_malloc(sizeof(Cursor)));
+    if (!cursor)
+        return SQLITE_NOMEM;
+    std::memset(cursor, 0, sizeof(Cursor));
+    cursor->readings = reinterpret_cast<Table*>(table)->readings;
+    *out = &cursor->base;
+    return SQLITE_OK;
+}
+
+int Close(sqlite3_vtab_cursor* cursor) {
+    sqlite3_free(cursor);
+    return SQLITE_OK;
+}
+
+int Filter(sqlite3_vtab_cursor* cursor, int, const char*, int, sqlite3_value**) {
+    reinterpret_cast<Cursor*>(cursor)->at = 0;
+    return SQLITE_OK;
+}
+
+int Next(sqlite3_vtab_cursor* cursor) {
+    ++reinterpret_cast<Cursor*>(cursor)->at;
+    return SQLITE_OK;
+}
+
+int Eof(sqlite3_vtab_cursor* cursor) {
+    const auto* c = reinterpret_cast<Cursor*>(cursor);
+    return c->at >= c->readings->size();
+}
+
+int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
+    const auto* c = reinterpret_cast<Cursor*>(cursor);
+    const CsvExport::Reading& r = (*c->readings)[c->at];
+    switch (column) {
+    case 0:
+        sqlite3_result_text(context, r.paper == Paper::Perio ? "perio" : "sialo", 5, SQLITE_STATIC);
+        break;
+    case 1:
+        sqlite3_result_int(context, r.visit);
+        break;
+    case 2:
+        sqlite3_result_int(context, r.place);
+        break;
+    default:
+        // A whole score; one too large for an integer (a stored "9E99") is
+        // kept as a real.
+        if (std::fabs(r.score) < 9.0e18)
+            sqlite3_result_int64(context, sqlite3_int64(r.score));
+        else
+            sqlite3_result_double(context, r.score);
+        break;
+    }
+    return SQLITE_OK;
+}
+
+int Rowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid) {
+    *rowid = sqlite3_int64(reinterpret_cast<Cursor*>(cursor)->at);
+    return SQLITE_OK;
+}
+
+const sqlite3_module Module = [] {
+    sqlite3_module m{};
+    m.iVersion = 0;
+    m.xCreate = nullptr; // eponymous only
+    m.xConnect = Connect;
+    m.xBestIndex = BestIndex;
+    m.xDisconnect = Disconnect;
+    m.xOpen = Open;
+    m.xClose = Close;
+    m.xFilter = Filter;
+    m.xNext = Next;
+    m.xEof = Eof;
+    m.xColumn = Column;
+    m.xRowid = Rowid;
+    return m;
+}();
+
+} // namespace found
+
 // Binds a whole score; one too large for an integer (a stored "9E99") is kept
 // as a real.
 int BindScore(sqlite3_stmt* s, int at, double score) {
@@ -132,7 +255,6 @@ SqliteExport::~SqliteExport() {
     sqlite3_finalize(patient_);
     sqlite3_finalize(visit_);
     sqlite3_finalize(reading_);
-    sqlite3_finalize(readings_);
     sqlite3_close(db_);
 }
 
@@ -166,7 +288,7 @@ bool SqliteExport::open(const QString& path) {
     // no waiting for the disk; a failure throws the whole file away.
     const bool ok = exec("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                          "PRAGMA locking_mode = EXCLUSIVE;"
-                         "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; BEGIN;") &&
+                         "PRAGMA cache_size = -4096; PRAGMA temp_store = MEMORY; BEGIN;") &&
                     exec(kSchema);
     if (!ok)
         return false;
@@ -174,15 +296,13 @@ bool SqliteExport::open(const QString& path) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK ||
                fail();
     };
-    const std::string insertReadings = "INSERT INTO reading_scores VALUES ";
-    const std::string oneReading = "(?, ?, ?, ?, ?)";
-    std::string batch = insertReadings + oneReading;
-    for (int k = 1; k < Batch; ++k)
-        batch += ", " + oneReading;
+    if (sqlite3_create_module(db_, "found_readings", &found::Module, &found_) != SQLITE_OK)
+        return fail();
     if (!(prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", &patient_) &&
           prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
           prepare("INSERT INTO score_values VALUES (?1, ?2, ?3, ?4, ?5, ?6)", &score_) &&
-          prepare((insertReadings + oneReading).c_str(), &reading_) && prepare(batch.c_str(), &readings_)))
+          prepare("INSERT INTO reading_scores SELECT ?1, kind, visit, place, score FROM found_readings",
+                  &reading_)))
         return false;
     // Where every place stands, once.
     sqlite3_stmt* site = nullptr;
@@ -300,20 +420,9 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     for (const CsvExport::Reading& reading : found_)
         if (!storeScore(reading.paper, reading.score))
             return false;
-    // Batches of rows in one statement, the rest one by one.
-    std::size_t done = 0;
-    for (; done + Batch <= found_.size(); done += Batch) {
-        for (int k = 0; k < Batch; ++k)
-            bindReading(readings_, Columns * k, key, found_[done + std::size_t(k)]);
-        if (!step(readings_))
-            return false;
-    }
-    for (; done < found_.size(); ++done) {
-        bindReading(reading_, 0, key, found_[done]);
-        if (!step(reading_))
-            return false;
-    }
-    return true;
+    // Every reading of the patient in one statement.
+    sqlite3_bind_int(reading_, 1, key);
+    return step(reading_);
 }
 
 bool SqliteExport::storeScore(Paper paper, double score) {
@@ -342,14 +451,6 @@ bool SqliteExport::storeScore(Paper paper, double score) {
     return step(score_);
 }
 
-void SqliteExport::bindReading(sqlite3_stmt* s, int at, int key, const CsvExport::Reading& reading) {
-    sqlite3_bind_int(s, at + 1, key);
-    sqlite3_bind_text(s, at + 2, Kind(reading.paper), 5, SQLITE_STATIC);
-    sqlite3_bind_int(s, at + 3, reading.visit);
-    sqlite3_bind_int(s, at + 4, reading.place);
-    BindScore(s, at + 5, reading.score);
-}
-
 bool SqliteExport::finish() {
     if (failed_ || !db_)
         return false;
@@ -359,8 +460,7 @@ bool SqliteExport::finish() {
     sqlite3_finalize(visit_);
     sqlite3_finalize(score_);
     sqlite3_finalize(reading_);
-    sqlite3_finalize(readings_);
-    patient_ = visit_ = score_ = reading_ = readings_ = nullptr;
+    patient_ = visit_ = score_ = reading_ = nullptr;
     if (sqlite3_close(db_) != SQLITE_OK)
         return fail();
     db_ = nullptr;

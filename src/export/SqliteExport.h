@@ -36,12 +36,16 @@ struct sqlite3_stmt;
 //            stored reading (id, patient, kind, visit, tooth, quadrant,
 //            position, site, site_name, score, score_band, volume_ul,
 //            thickness_um, beyond_curve); what the CSV leaves empty is NULL;
-//            id orders the rows as the CSV does;
+//            id, made from patient, kind, visit and place, orders the rows
+//            as the CSV does;
 //   export_info(key, value) - what the export was made with (describe()).
 // visits is keyed by (patient, kind, visit), reading_scores refer to it.
 // A reading row stores five small values; the texts and conversions it
 // shares with others stand once in the small tables. Everything is written
-// in one transaction; every value goes in as a bound parameter.
+// in one transaction; every value goes in as a bound parameter, the readings
+// of a patient in one statement that reads them from a table module over
+// the vector they are kept in (no text of a file is ever part of a
+// statement).
 class SqliteExport {
 public:
     // rows: the CSV export whose options (names, date order) and
@@ -78,20 +82,16 @@ private:
     const ScoreValues& values(Paper paper, double score);
     // Adds the score's row to score_values unless it is there.
     bool storeScore(Paper paper, double score);
-    // Binds the Columns columns of a reading from parameter at + 1 on.
-    void bindReading(sqlite3_stmt* statement, int at, int key, const CsvExport::Reading& reading);
 
     const CsvExport& rows_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* patient_ = nullptr;
     sqlite3_stmt* visit_ = nullptr;
     sqlite3_stmt* score_ = nullptr;
-    sqlite3_stmt* reading_ = nullptr;
-    sqlite3_stmt* readings_ = nullptr; // Batch readings in one statement
-    static constexpr int Batch = 128, Columns = 5;
+    sqlite3_stmt* reading_ = nullptr; // every reading of a patient, from found_
     QString error_;
     bool failed_ = false;
-    std::vector<CsvExport::Reading> found_;
+    std::vector<CsvExport::Reading> found_; // the readings of the patient being added
     std::vector<ScoreValues> perioValues_, sialoValues_; // by score 0..255
     ScoreValues other_;                                  // a score beyond 255
     std::vector<bool> perioStored_, sialoStored_;        // in score_values, by score 0..255
