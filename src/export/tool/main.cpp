@@ -84,12 +84,17 @@ keeps the texts as stored. In both, a NUL character in a text (which many
 readers take for the text's end) is written as U+FFFD, the replacement
 character.
 
-The SQLite database holds the same rows in three tables: patients (one row
-per file: id, path, patient_number, first_name, last_name, perio_visits,
-sialo_visits, patient_key), visits (patient, kind, visit, visit_date,
-visit_date_iso) and readings (patient, kind, visit and the reading columns
-above); what the CSV leaves empty is NULL (a visit without a date too). A
-fourth table, export_info (key, value), says what the export was made with:
+The SQLite database holds the same rows: patients (one row per file: id,
+path, patient_number, first_name, last_name, perio_visits, sialo_visits,
+patient_key), visits (patient, kind, visit, visit_date, visit_date_iso) and
+readings (id, patient, kind, visit and the reading columns above, in the
+CSV's order by id); what the CSV leaves empty is NULL (a visit without a
+date too). readings is a view: each reading is stored as reading_scores
+(patient, kind, visit, place, score; keyed and ordered by the first four),
+and what it shares with others once, in sites (kind, place, tooth,
+quadrant, position, site, site_name) and score_values (kind, score,
+score_band, volume_ul, thickness_um, beyond_curve). A table export_info
+(key, value) says what the export was made with:
 tool_version, exported_at (UTC), date_order, no_names, patient_key,
 key_fingerprint (with --key-file: a keyed hash of a fixed text under the
 key, the same for exports made with the same key, never the key itself),
