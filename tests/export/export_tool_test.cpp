@@ -1072,6 +1072,17 @@ TEST_F(ExportTool, WhatAnEarlierDatabaseLeftBesideItNeverTouchesTheNewOne) {
         QFile::remove(db);
         QFile::remove(left);
     }
+    // Through a link, the files beside the link's name go too: a reader may
+    // open the database by it.
+    Put(path("study.sqlite"), "an earlier study");
+    ASSERT_TRUE(QFile::link(path("study.sqlite"), path("latest.sqlite")));
+    Put(path("latest.sqlite-wal"), QByteArray(32768, '\x5a'));
+    const ToolRun linked = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"),
+                                               path("latest.sqlite"), files[0]}));
+    EXPECT_EQ(linked.status, 0) << linked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("latest.sqlite-wal")));
+    EXPECT_TRUE(QFileInfo(path("latest.sqlite")).isSymLink());
+    EXPECT_EQ(Query(path("study.sqlite"), "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
 }
 
 namespace {

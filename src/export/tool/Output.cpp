@@ -202,7 +202,7 @@ void KeepOnSignal(const QByteArray& nativePath) {
             slot.used.store(false);
 }
 
-FileBeside::FileBeside(const QByteArray& nativePath) : target_(nativePath) {
+FileBeside::FileBeside(const QByteArray& nativePath) : given_(nativePath), target_(nativePath) {
     // A link to a file: the file it names is replaced, the link stays.
     struct stat st {};
     if (::lstat(nativePath.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -275,7 +275,11 @@ bool FileBeside::commit() {
     // What an earlier database left beside its name goes before the new one
     // takes the name, so the library never applies it to the new file.
     if (companions_) {
+        // Beside the file, and beside a link to it, whose name a reader may
+        // open it by.
         QList<QByteArray> stale = DatabaseCompanions(target_);
+        if (given_ != target_)
+            stale += DatabaseCompanions(given_);
         for (const QByteArray& name : stale) {
             if (::unlink(name.constData()) != 0 && errno != ENOENT) {
                 error_ = QFile::decodeName(name) + QStringLiteral(", left by an earlier database, cannot be "

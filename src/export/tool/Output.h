@@ -77,7 +77,7 @@ public:
 private:
     bool fail(int reason);
 
-    QByteArray target_, temp_;
+    QByteArray given_, target_, temp_; // the path as given, the file it names, the file being built
     int errno_ = 0;
     QString error_;
     bool committed_ = false;

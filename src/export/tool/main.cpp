@@ -612,7 +612,7 @@ public:
             Error(in.shown + QStringLiteral(": no patient number and no name to key; it is given no key, and "
                                             "its rows say ") +
                   QString::fromStdString(CsvExport::Unkeyed(number)) +
-                  QStringLiteral(" where the key would be"));
+                  QStringLiteral(" where the key would be (and patients.patient_key is NULL)"));
             return false;
         }
         const std::string key = CsvExport::PatientKey(record, key_);
