@@ -742,8 +742,9 @@ TEST_F(ExportTool, TheDatabaseTakesItsTargetsPlaceWhole) {
               QStringList{QStringLiteral("study.sqlite")});
 }
 
-// A file of many readings goes into the database many rows to a statement:
-// still the rows of the CSV, however many there are.
+// A file of many readings goes into the database in one statement, the
+// texts and conversions of its readings in tables of their own: still the
+// rows of the CSV, however many there are.
 TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
     AppState a;
     ClearPatientRecord(a);
@@ -781,7 +782,10 @@ TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
     ASSERT_FALSE(rows.isEmpty());
     rows.removeFirst();
     EXPECT_GT(rows.size(), 500);
-    EXPECT_NE(rows.size() % 128, 0); // whole statements of rows and single rows
+    // Each score and each place stands once, whatever the number of rows.
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM score_values WHERE kind = 'perio'"),
+              Query(db, "SELECT count(DISTINCT score) FROM readings WHERE kind = 'perio'"));
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM sites"), (Rows{{QString::number(ToothCount * 6 + SialoSiteCount)}}));
     EXPECT_EQ(Query(db, kReadingsAsCsv), rows);
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
 }
