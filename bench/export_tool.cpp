@@ -7,11 +7,11 @@
 //   write, so that the disk's speed does not blur the ratio.
 // - BM_WriteSqlite against BM_WriteCsv: the research database against the CSV
 //   table of the same files, both written to a file as the tool writes them
-//   (aim: at most five times).
+//   (aim: at most three times).
 // - BM_ToolSqliteAgainstCsv and BM_ToolCsvAgainstItsBytes: the tool itself,
 //   run as a user runs it on the same files (--files-from, both
 //   calibrations), by wall time: the database against the CSV table (aim: at
-//   most 4x), and the CSV table against writing the same bytes to a file the
+//   most 3x), and the CSV table against writing the same bytes to a file the
 //   way the tool replaces one (aim: at most 1.2x). Each iteration times both
 //   sides, in turn, so that they share the machine's load; the ratio is a
 //   counter of the same run.
@@ -254,7 +254,7 @@ void BM_ToolSqliteAgainstCsv(benchmark::State& st) {
     const QString db = Shared().dir.filePath(QStringLiteral("tool.sqlite")),
                   csv = Shared().dir.filePath(QStringLiteral("tool.csv"));
     Against(
-        st, [&] { return RunTool("sqlite", db); }, [&] { return RunTool("csv", csv); }, 4.0);
+        st, [&] { return RunTool("sqlite", db); }, [&] { return RunTool("csv", csv); }, 3.0);
     st.counters["sqlite_MB"] = double(QFile(db).size()) / 1e6;
 }
 BENCHMARK(BM_ToolSqliteAgainstCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);

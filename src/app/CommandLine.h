@@ -17,3 +17,9 @@ struct CommandLine {
 // for itself (-platform, -style, ...) are an Error here; read them again once
 // the toolkit has taken its own.
 CommandLine ReadCommandLine(const QStringList& arguments);
+
+// The arguments without the options the toolkit takes for itself
+// (-platform NAME, -style=NAME, -reverse, ...), as the toolkit would leave
+// them: what ReadCommandLine can read before the toolkit (and its display)
+// is started, so that a mistake is told without a display.
+QStringList WithoutToolkitOptions(const QStringList& arguments);

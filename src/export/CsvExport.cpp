@@ -314,6 +314,115 @@ std::string CsvExport::PatientKey(const PatientRecord& r, const QByteArray& key)
     return mac.left(16).toHex().toStdString();
 }
 
+bool CsvExport::HasIdentity(const PatientRecord& r) {
+    for (const QString* part : {&r.PatientNumber, &r.LastName, &r.FirstName})
+        if (!part->simplified().isEmpty())
+            return true;
+    return false;
+}
+
+std::string CsvExport::patientColumn(const PatientRecord& r, int key) const {
+    if (options_.pseudonymKey.isEmpty())
+        return Number(key);
+    return HasIdentity(r) ? PatientKey(r, options_.pseudonymKey) : Unkeyed(key);
+}
+
+std::string CsvExport::KeyFingerprint(const QByteArray& key) {
+    const QByteArray mac = QMessageAuthenticationCode::hash(QByteArrayLiteral("quorvatex-export key fingerprint"),
+                                                            key, QCryptographicHash::Sha256);
+    return mac.left(16).toHex().toStdString();
+}
+
+QString CsvExport::WithoutNul(const QString& text) {
+    if (!text.contains(QChar(0)))
+        return text;
+    QString out = text;
+    out.replace(QChar(0), QChar(0xFFFD));
+    return out;
+}
+
+namespace {
+
+// Which orders a date's separators are written with: "." day first, "-" year
+// or day first, "/" month or day first; by DateOrder, none for a date
+// without one.
+std::array<bool, 3> SeparatorOrders(QStringView text) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '.':
+            return {false, true, false};
+        case '-':
+            return {false, true, true};
+        case '/':
+            return {true, true, false};
+        default:
+            break;
+        }
+    }
+    return {false, false, false};
+}
+
+} // namespace
+
+CsvExport::OtherOrder CsvExport::FavouredOrder(const PatientRecord& r, DateOrder order) {
+    OtherOrder result;
+    // The dates of each paper's visits, in visit order, as texts.
+    std::vector<QStringView> texts[2];
+    WalkVisits(r, [&](Paper paper, int v) {
+        const QStringView text = (paper == Paper::Perio ? r.PerioDates[v] : r.SialoDates[v]).text();
+        if (!text.trimmed().isEmpty())
+            texts[paper == Paper::Perio ? 0 : 1].push_back(text);
+    });
+    result.dates = int(texts[0].size() + texts[1].size());
+    if (result.dates == 0)
+        return result;
+    // Steps back in time from one dated visit to the next, read in an order;
+    // -1 when a date does not read in it.
+    const auto stepsBack = [&](DateOrder o) {
+        int back = 0;
+        for (const std::vector<QStringView>& paper : texts) {
+            QDate last;
+            for (const QStringView text : paper) {
+                const QDate date = ReadVisitDate(text, o);
+                if (!date.isValid())
+                    return -1;
+                if (last.isValid() && date < last)
+                    ++back;
+                last = date;
+            }
+        }
+        return back;
+    };
+    const int inOrder = stepsBack(order);
+    if (inOrder < 0)
+        return result;
+    for (const DateOrder other : {DateOrder::MDY, DateOrder::DMY, DateOrder::YMD}) {
+        if (other == order)
+            continue;
+        const int otherwise = stepsBack(other);
+        if (otherwise < 0)
+            continue;
+        // Separators written with the other order and not with this one,
+        // against those written with this one and not the other.
+        int separators = 0;
+        for (const std::vector<QStringView>& paper : texts)
+            for (const QStringView text : paper) {
+                const std::array<bool, 3> with = SeparatorOrders(text);
+                separators += int(with[size_t(other)] && !with[size_t(order)]) -
+                              int(with[size_t(order)] && !with[size_t(other)]);
+            }
+        const bool bySequence = otherwise < inOrder, bySeparators = separators > 0;
+        if (bySequence || bySeparators) {
+            result.found = true;
+            result.order = other;
+            result.bySequence = bySequence;
+            result.bySeparators = bySeparators;
+            return result;
+        }
+    }
+    return result;
+}
+
 CsvExport::DateCheck CsvExport::CheckDates(const PatientRecord& r, DateOrder order) {
     DateCheck check;
     int year = 0, month = 0, day = 0;
@@ -366,7 +475,7 @@ std::string CsvExport::Field(const QString& text) {
     // A text a spreadsheet would take for a formula is kept as text: an
     // apostrophe before it, and quoted.
     const bool formula = StartsAsFormula(text);
-    std::string s = text.toStdString();
+    std::string s = WithoutNul(text).toStdString();
     if (!formula && s.find_first_of(",\"\r\n") == std::string::npos)
         return s;
     std::string quoted = formula ? "\"'" : "\"";
@@ -418,8 +527,7 @@ void CsvExport::ReadingsOf(const PatientRecord& r, std::vector<Reading>& out) {
 void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& r) const {
     const std::string person = options_.names ? Field(file) + ',' + Field(r.PatientNumber) + ',' +
                                                     Field(r.FirstName) + ',' + Field(r.LastName)
-                               : options_.pseudonymKey.isEmpty() ? Number(key)
-                                                                 : PatientKey(r, options_.pseudonymKey);
+                                              : patientColumn(r, key);
     // Room for every row the record can hold: each fits in its head (the
     // person, the kind, the visit and two dates, each date at most 8
     // characters of up to 3 bytes, quoted, and a chunk of padding) and two

@@ -100,12 +100,43 @@ public:
     };
     static DateCheck CheckDates(const PatientRecord& record, DateOrder order);
 
+    // Whether a record whose dates all read in order would better be read in
+    // another: the first other order in which its dates read too, found
+    // either by its visits, whose dates run in visit order read that way
+    // and not in order (fewer steps back in time), or by its separators,
+    // more of which are those the other order is written with ("." day
+    // first; "-" year or day first; "/" month or day first) than those of
+    // order. found is false when the dates give no such reason (or when
+    // some do not read in order: CheckDates names those).
+    struct OtherOrder {
+        bool found = false;
+        DateOrder order = DateOrder::MDY;
+        bool bySequence = false, bySeparators = false;
+        int dates = 0;
+    };
+    static OtherOrder FavouredOrder(const PatientRecord& record, DateOrder order);
+
     // The pseudonym of a patient under key: HMAC-SHA-256 of its identity
     // (patient number, last and first name, each with blanks trimmed and
     // runs of blanks as one, case folded, divided by U+001F) as 32 hex
     // digits (the first 128 bits). The same for the same patient in every run
     // with the same key; without the key it cannot be traced back.
     static std::string PatientKey(const PatientRecord& record, const QByteArray& key);
+    // Whether the record has an identity to key: a patient number or a name
+    // that is not blank. A record without one gets no key; its rows are
+    // keyed by Unkeyed(its number in the export), which no other file has.
+    static bool HasIdentity(const PatientRecord& record);
+    static std::string Unkeyed(int key) { return "unkeyed-" + std::to_string(key); }
+    // The text of the key column for a record (PatientKey, or Unkeyed when
+    // it has no identity); the file's number without a key.
+    std::string patientColumn(const PatientRecord& record, int key) const;
+    // A fingerprint of a key: the keyed hash of a fixed text under it, as 32
+    // hex digits. Two exports made with the same key have the same
+    // fingerprint; the key cannot be found from it.
+    static std::string KeyFingerprint(const QByteArray& key);
+    // A text as stored in an export: a NUL character, which many readers of
+    // CSV and SQLite take for the text's end, becomes U+FFFD.
+    static QString WithoutNul(const QString& text);
 
     // Appends the rows of one patient: file is its path as given, key its
     // number in the export.

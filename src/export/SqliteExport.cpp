@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -34,28 +35,46 @@ CREATE TABLE export_info(
   key TEXT PRIMARY KEY,
   value
 ) WITHOUT ROWID;
-CREATE TABLE readings(
-  id INTEGER PRIMARY KEY,
-  patient INTEGER NOT NULL,
+CREATE TABLE sites(
   kind TEXT NOT NULL,
-  visit INTEGER NOT NULL,
+  place INTEGER NOT NULL,
   tooth INTEGER,
   quadrant TEXT,
   position INTEGER,
   site INTEGER NOT NULL,
   site_name TEXT NOT NULL,
-  score INTEGER NOT NULL,
+  PRIMARY KEY(kind, place)
+) WITHOUT ROWID;
+CREATE TABLE score_values(
+  kind TEXT NOT NULL,
+  score NOT NULL,
   score_band TEXT,
   volume_ul REAL,
   thickness_um REAL,
   beyond_curve TEXT,
-  FOREIGN KEY(patient, kind, visit) REFERENCES visits(patient, kind, visit)
-);
+  PRIMARY KEY(kind, score)
+) WITHOUT ROWID;
+CREATE TABLE reading_scores(
+  patient INTEGER,
+  kind TEXT,
+  visit INTEGER,
+  place INTEGER,
+  score NOT NULL,
+  PRIMARY KEY(patient, kind, visit, place),
+  FOREIGN KEY(patient, kind, visit) REFERENCES visits(patient, kind, visit),
+  FOREIGN KEY(kind, place) REFERENCES sites(kind, place),
+  FOREIGN KEY(kind, score) REFERENCES score_values(kind, score)
+) WITHOUT ROWID;
+CREATE VIEW readings AS
+SELECT ((r.patient * 2 + (r.kind = 'sialo')) * 32 + r.visit) * 256 + r.place AS id,
+       r.patient AS patient, r.kind AS kind, r.visit AS visit,
+       s.tooth AS tooth, s.quadrant AS quadrant, s.position AS position, s.site AS site,
+       s.site_name AS site_name, r.score AS score, v.score_band AS score_band,
+       v.volume_ul AS volume_ul, v.thickness_um AS thickness_um, v.beyond_curve AS beyond_curve
+FROM reading_scores r
+CROSS JOIN sites s ON s.kind = r.kind AND s.place = r.place
+CROSS JOIN score_values v ON v.kind = r.kind AND v.score = r.score;
 )";
-
-// Made before the rows go in: they come in the index's order, so keeping it
-// up to date costs less than sorting every row into it at the end.
-const char* const kIndex = "CREATE INDEX readings_by_visit ON readings(patient, kind, visit);";
 
 // Where a perio place (0..191) or a sialo place (0..17) stands.
 struct PlaceTexts {
@@ -95,8 +114,137 @@ int BindText(sqlite3_stmt* s, int at, const std::string& text) {
 int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) {
     if (!present)
         return sqlite3_bind_null(s, at);
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = CsvExport::WithoutNul(text).toUtf8();
     return sqlite3_bind_text(s, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// The readings of the patient being added, as a table the database reads
+// from: INSERT ... SELECT copies them in one statement, without binding
+// every value of every row. Its rows are the std::vector of readings that
+// the module was made with (kind, visit, place, score).
+namespace found {
+
+using Readings = std::vector<CsvExport::Reading>;
+
+struct Table {
+    sqlite3_vtab base;
+    const Readings* readings;
+};
+
+struct Cursor {
+    sqlite3_vtab_cursor base;
+    const Readings* readings;
+    std::size_t at;
+};
+
+int Connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(kind TEXT, visit INTEGER, place INTEGER, score)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto* table = static_cast<Table*>(sqlite3_malloc(sizeof(Table)));
+    if (!table)
+        return SQLITE_NOMEM;
+    std::memset(table, 0, sizeof(Table));
+    table->readings = static_cast<const Readings*>(aux);
+    *out = &table->base;
+    return SQLITE_OK;
+}
+
+int Disconnect(sqlite3_vtab* table) {
+    sqlite3_free(table);
+    return SQLITE_OK;
+}
+
+int BestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    info->estimatedCost = 1000;
+    info->estimatedRows = 1000;
+    return SQLITE_OK;
+}
+
+int Open(sqlite3_vtab* table, sqlite3_vtab_cursor** out) {
+    auto* cursor = static_cast<Cursor*>(sqlite3_malloc(sizeof(Cursor)));
+    if (!cursor)
+        return SQLITE_NOMEM;
+    std::memset(cursor, 0, sizeof(Cursor));
+    cursor->readings = reinterpret_cast<Table*>(table)->readings;
+    *out = &cursor->base;
+    return SQLITE_OK;
+}
+
+int Close(sqlite3_vtab_cursor* cursor) {
+    sqlite3_free(cursor);
+    return SQLITE_OK;
+}
+
+int Filter(sqlite3_vtab_cursor* cursor, int, const char*, int, sqlite3_value**) {
+    reinterpret_cast<Cursor*>(cursor)->at = 0;
+    return SQLITE_OK;
+}
+
+int Next(sqlite3_vtab_cursor* cursor) {
+    ++reinterpret_cast<Cursor*>(cursor)->at;
+    return SQLITE_OK;
+}
+
+int Eof(sqlite3_vtab_cursor* cursor) {
+    const auto* c = reinterpret_cast<Cursor*>(cursor);
+    return c->at >= c->readings->size();
+}
+
+int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
+    const auto* c = reinterpret_cast<Cursor*>(cursor);
+    const CsvExport::Reading& r = (*c->readings)[c->at];
+    switch (column) {
+    case 0:
+        sqlite3_result_text(context, r.paper == Paper::Perio ? "perio" : "sialo", 5, SQLITE_STATIC);
+        break;
+    case 1:
+        sqlite3_result_int(context, r.visit);
+        break;
+    case 2:
+        sqlite3_result_int(context, r.place);
+        break;
+    default:
+        // A whole score; one too large for an integer (a stored "9E99") is
+        // kept as a real.
+        if (std::fabs(r.score) < 9.0e18)
+            sqlite3_result_int64(context, sqlite3_int64(r.score));
+        else
+            sqlite3_result_double(context, r.score);
+        break;
+    }
+    return SQLITE_OK;
+}
+
+int Rowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid) {
+    *rowid = sqlite3_int64(reinterpret_cast<Cursor*>(cursor)->at);
+    return SQLITE_OK;
+}
+
+const sqlite3_module Module = [] {
+    sqlite3_module m{};
+    m.iVersion = 0;
+    m.xCreate = nullptr; // eponymous only
+    m.xConnect = Connect;
+    m.xBestIndex = BestIndex;
+    m.xDisconnect = Disconnect;
+    m.xOpen = Open;
+    m.xClose = Close;
+    m.xFilter = Filter;
+    m.xNext = Next;
+    m.xEof = Eof;
+    m.xColumn = Column;
+    m.xRowid = Rowid;
+    return m;
+}();
+
+} // namespace found
+
+// Binds a whole score; one too large for an integer (a stored "9E99") is kept
+// as a real.
+int BindScore(sqlite3_stmt* s, int at, double score) {
+    return std::fabs(score) < 9.0e18 ? sqlite3_bind_int64(s, at, sqlite3_int64(score))
+                                     : sqlite3_bind_double(s, at, score);
 }
 
 } // namespace
@@ -104,10 +252,10 @@ int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) 
 SqliteExport::SqliteExport(const CsvExport& rows) : rows_(rows) {}
 
 SqliteExport::~SqliteExport() {
+    sqlite3_finalize(score_);
     sqlite3_finalize(patient_);
     sqlite3_finalize(visit_);
     sqlite3_finalize(reading_);
-    sqlite3_finalize(readings_);
     sqlite3_close(db_);
 }
 
@@ -141,23 +289,50 @@ bool SqliteExport::open(const QString& path) {
     // no waiting for the disk; a failure throws the whole file away.
     const bool ok = exec("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                          "PRAGMA locking_mode = EXCLUSIVE;"
-                         "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; BEGIN;") &&
-                    exec(kSchema) && exec(kIndex);
+                         "PRAGMA cache_size = -4096; PRAGMA temp_store = MEMORY; BEGIN;") &&
+                    exec(kSchema);
     if (!ok)
         return false;
     const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK ||
                fail();
     };
-    const std::string insertReadings = "INSERT INTO readings(patient, kind, visit, tooth, quadrant, position, site, "
-                                       "site_name, score, score_band, volume_ul, thickness_um, beyond_curve) VALUES ";
-    const std::string oneReading = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    std::string batch = insertReadings + oneReading;
-    for (int k = 1; k < Batch; ++k)
-        batch += ", " + oneReading;
-    return prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", &patient_) &&
-           prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
-           prepare((insertReadings + oneReading).c_str(), &reading_) && prepare(batch.c_str(), &readings_);
+    if (sqlite3_create_module(db_, "found_readings", &found::Module, &found_) != SQLITE_OK)
+        return fail();
+    if (!(prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", &patient_) &&
+          prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
+          prepare("INSERT INTO score_values VALUES (?1, ?2, ?3, ?4, ?5, ?6)", &score_) &&
+          prepare("INSERT INTO reading_scores SELECT ?1, kind, visit, place, score FROM found_readings",
+                  &reading_)))
+        return false;
+    // Where every place stands, once.
+    sqlite3_stmt* site = nullptr;
+    if (sqlite3_prepare_v2(db_, "INSERT INTO sites VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &site, nullptr) !=
+        SQLITE_OK)
+        return fail();
+    bool placed = true;
+    for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
+        const std::vector<PlaceTexts>& places = Places(paper);
+        for (std::size_t k = 0; placed && k < places.size(); ++k) {
+            const PlaceTexts& place = places[k];
+            sqlite3_bind_text(site, 1, Kind(paper), -1, SQLITE_STATIC);
+            sqlite3_bind_int(site, 2, int(k));
+            if (place.tooth != 0) {
+                sqlite3_bind_int(site, 3, place.tooth);
+                BindText(site, 4, place.quadrant);
+                sqlite3_bind_int(site, 5, place.position);
+            } else {
+                sqlite3_bind_null(site, 3);
+                sqlite3_bind_null(site, 4);
+                sqlite3_bind_null(site, 5);
+            }
+            sqlite3_bind_int(site, 6, place.site);
+            BindText(site, 7, place.name);
+            placed = step(site);
+        }
+    }
+    sqlite3_finalize(site);
+    return placed;
 }
 
 const SqliteExport::ScoreValues& SqliteExport::values(Paper paper, double score) {
@@ -216,9 +391,11 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     sqlite3_bind_int(patient_, 6, r.PerioVisitCount);
     sqlite3_bind_int(patient_, 7, r.SialoVisitCount);
     const QByteArray& pseudonymKey = rows_.options().pseudonymKey;
-    const std::string patientKey =
-        pseudonymKey.isEmpty() ? std::string() : CsvExport::PatientKey(r, pseudonymKey);
-    BindText(patient_, 8, patientKey); // NULL without a key
+    // NULL without a key, and for a patient without an identity to key.
+    const std::string patientKey = pseudonymKey.isEmpty() || !CsvExport::HasIdentity(r)
+                                       ? std::string()
+                                       : CsvExport::PatientKey(r, pseudonymKey);
+    BindText(patient_, 8, patientKey);
     if (!step(patient_))
         return false;
 
@@ -240,54 +417,39 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     }
 
     CsvExport::ReadingsOf(r, found_);
-    // Batches of rows in one statement, the rest one by one.
-    std::size_t done = 0;
-    for (; done + Batch <= found_.size(); done += Batch) {
-        for (int k = 0; k < Batch; ++k)
-            bindReading(readings_, 13 * k, key, found_[done + std::size_t(k)]);
-        if (!step(readings_))
+    // What each score stands for, once for each score.
+    for (const CsvExport::Reading& reading : found_)
+        if (!storeScore(reading.paper, reading.score))
             return false;
-    }
-    for (; done < found_.size(); ++done) {
-        bindReading(reading_, 0, key, found_[done]);
-        if (!step(reading_))
-            return false;
-    }
-    return true;
+    // Every reading of the patient in one statement.
+    sqlite3_bind_int(reading_, 1, key);
+    return step(reading_);
 }
 
-void SqliteExport::bindReading(sqlite3_stmt* s, int at, int key, const CsvExport::Reading& reading) {
-    const PlaceTexts& place = Places(reading.paper)[size_t(reading.place)];
-    const ScoreValues& score = values(reading.paper, reading.score);
-    sqlite3_bind_int(s, at + 1, key);
-    sqlite3_bind_text(s, at + 2, Kind(reading.paper), -1, SQLITE_STATIC);
-    sqlite3_bind_int(s, at + 3, reading.visit);
-    if (place.tooth != 0) {
-        sqlite3_bind_int(s, at + 4, place.tooth);
-        BindText(s, at + 5, place.quadrant);
-        sqlite3_bind_int(s, at + 6, place.position);
-    } else {
-        sqlite3_bind_null(s, at + 4);
-        sqlite3_bind_null(s, at + 5);
-        sqlite3_bind_null(s, at + 6);
-    }
-    sqlite3_bind_int(s, at + 7, place.site);
-    BindText(s, at + 8, place.name);
-    // A whole score; one too large for an integer (a stored "9E99") is kept
-    // as a real.
-    if (std::fabs(reading.score) < 9.0e18)
-        sqlite3_bind_int64(s, at + 9, sqlite3_int64(reading.score));
+bool SqliteExport::storeScore(Paper paper, double score) {
+    std::vector<bool>& stored = paper == Paper::Perio ? perioStored_ : sialoStored_;
+    const bool small = score >= 0 && score < 256;
+    if (small && stored.empty())
+        stored.resize(256);
+    if (small ? bool(stored[std::size_t(score)]) : otherStored_.count({int(paper), score}) > 0)
+        return true;
+    if (small)
+        stored[std::size_t(score)] = true;
     else
-        sqlite3_bind_double(s, at + 9, reading.score);
-    BindText(s, at + 10, score.band);
-    if (score.converted) {
-        sqlite3_bind_double(s, at + 11, score.volume);
-        sqlite3_bind_double(s, at + 12, score.thickness);
+        otherStored_.insert({int(paper), score});
+    const ScoreValues& v = values(paper, score);
+    sqlite3_bind_text(score_, 1, Kind(paper), -1, SQLITE_STATIC);
+    BindScore(score_, 2, score);
+    BindText(score_, 3, v.band);
+    if (v.converted) {
+        sqlite3_bind_double(score_, 4, v.volume);
+        sqlite3_bind_double(score_, 5, v.thickness);
     } else {
-        sqlite3_bind_null(s, at + 11);
-        sqlite3_bind_null(s, at + 12);
+        sqlite3_bind_null(score_, 4);
+        sqlite3_bind_null(score_, 5);
     }
-    BindText(s, at + 13, score.beyond);
+    BindText(score_, 6, v.beyond);
+    return step(score_);
 }
 
 bool SqliteExport::finish() {
@@ -297,9 +459,9 @@ bool SqliteExport::finish() {
         return false;
     sqlite3_finalize(patient_);
     sqlite3_finalize(visit_);
+    sqlite3_finalize(score_);
     sqlite3_finalize(reading_);
-    sqlite3_finalize(readings_);
-    patient_ = visit_ = reading_ = readings_ = nullptr;
+    patient_ = visit_ = score_ = reading_ = nullptr;
     if (sqlite3_close(db_) != SQLITE_OK)
         return fail();
     db_ = nullptr;

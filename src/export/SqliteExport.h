@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -23,14 +25,27 @@ struct sqlite3_stmt;
 //   visits(patient, kind, visit, visit_date, visit_date_iso) - one row per
 //            visit in use; visit_date NULL for a visit without a date,
 //            visit_date_iso NULL when the text does not read as a date;
-//   readings(id, patient, kind, visit, tooth, quadrant, position, site,
-//            site_name, score, score_band, volume_ul, thickness_um,
-//            beyond_curve) - one row per stored reading; what the CSV leaves
-//            empty is NULL.
+//   reading_scores(patient, kind, visit, place, score) - one row per stored
+//            reading, keyed by its first four columns and stored in that
+//            order (WITHOUT ROWID); place as CsvExport::Reading has it;
+//   sites(kind, place, tooth, quadrant, position, site, site_name) - where
+//            each place stands, for perio and sialo;
+//   score_values(kind, score, score_band, volume_ul, thickness_um,
+//            beyond_curve) - what each score that occurs stands for;
+//   readings - a view of the three with the columns the CSV has, one row per
+//            stored reading (id, patient, kind, visit, tooth, quadrant,
+//            position, site, site_name, score, score_band, volume_ul,
+//            thickness_um, beyond_curve); what the CSV leaves empty is NULL;
+//            id, made from patient, kind, visit and place, orders the rows
+//            as the CSV does;
 //   export_info(key, value) - what the export was made with (describe()).
-// visits is keyed by (patient, kind, visit), readings refer to it and are
-// indexed on the same columns. Everything is written in one transaction;
-// every value goes in as a bound parameter.
+// visits is keyed by (patient, kind, visit), reading_scores refer to it.
+// A reading row stores five small values; the texts and conversions it
+// shares with others stand once in the small tables. Everything is written
+// in one transaction; every value goes in as a bound parameter, the readings
+// of a patient in one statement that reads them from a table module over
+// the vector they are kept in (no text of a file is ever part of a
+// statement).
 class SqliteExport {
 public:
     // rows: the CSV export whose options (names, date order) and
@@ -65,19 +80,20 @@ private:
         double volume = 0, thickness = 0;
     };
     const ScoreValues& values(Paper paper, double score);
-    // Binds the 13 columns of a reading from parameter at + 1 on.
-    void bindReading(sqlite3_stmt* statement, int at, int key, const CsvExport::Reading& reading);
+    // Adds the score's row to score_values unless it is there.
+    bool storeScore(Paper paper, double score);
 
     const CsvExport& rows_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* patient_ = nullptr;
     sqlite3_stmt* visit_ = nullptr;
-    sqlite3_stmt* reading_ = nullptr;
-    sqlite3_stmt* readings_ = nullptr; // Batch readings in one statement
-    static constexpr int Batch = 32;
+    sqlite3_stmt* score_ = nullptr;
+    sqlite3_stmt* reading_ = nullptr; // every reading of a patient, from found_
     QString error_;
     bool failed_ = false;
-    std::vector<CsvExport::Reading> found_;
+    std::vector<CsvExport::Reading> found_; // the readings of the patient being added
     std::vector<ScoreValues> perioValues_, sialoValues_; // by score 0..255
     ScoreValues other_;                                  // a score beyond 255
+    std::vector<bool> perioStored_, sialoStored_;        // in score_values, by score 0..255
+    std::set<std::pair<int, double>> otherStored_;       // the others, by paper
 };

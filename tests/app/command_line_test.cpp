@@ -54,6 +54,34 @@ TEST(CommandLineTest, ReadsAFileToOpenHelpVersionAndMistakes) {
     }
 }
 
+// The toolkit's own options are left out before the program reads its
+// command line without the toolkit; everything else stays for it to judge.
+TEST(CommandLineTest, TheToolkitsOwnOptionsAreLeftOutForAnEarlyReading) {
+    const struct {
+        QStringList arguments, left;
+    } cases[] = {
+        {{QStringLiteral("quorvatex"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+          QStringLiteral("a.pdf")},
+         {QStringLiteral("quorvatex"), QStringLiteral("a.pdf")}},
+        {{QStringLiteral("quorvatex"), QStringLiteral("--style=Fusion"), QStringLiteral("-reverse"),
+          QStringLiteral("-qwindowgeometry"), QStringLiteral("640x480"), QStringLiteral("--bogus")},
+         {QStringLiteral("quorvatex"), QStringLiteral("--bogus")}},
+        // A value that looks like an option is still the option's value.
+        {{QStringLiteral("quorvatex"), QStringLiteral("-display"), QStringLiteral("-odd"),
+          QStringLiteral("--version")},
+         {QStringLiteral("quorvatex"), QStringLiteral("--version")}},
+        // After "--" a name is a file, whatever it looks like.
+        {{QStringLiteral("quorvatex"), QStringLiteral("--"), QStringLiteral("-style")},
+         {QStringLiteral("quorvatex"), QStringLiteral("--"), QStringLiteral("-style")}},
+        {{QStringLiteral("quorvatex"), QStringLiteral("-reverse=1")},
+         {QStringLiteral("quorvatex"), QStringLiteral("-reverse=1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(WithoutToolkitOptions(c.arguments), c.left);
+    }
+}
+
 #ifdef QVX_PROGRAM
 // Help and version need no display: the program answers them before it
 // starts its windows.
@@ -75,6 +103,38 @@ TEST(CommandLineTest, HelpAndVersionWorkWithoutADisplay) {
                                        ? QStringLiteral("Usage: quorvatex [options] [file]")
                                        : AppInfo::Title + QLatin1Char(' ') + AppInfo::VersionText()))
             << out.toStdString();
+    }
+}
+
+// A mistake on the command line is told the same way without a display: the
+// usage error on standard error and exit status 2, not an abort for want of a
+// display.
+TEST(CommandLineTest, AMistakeIsToldWithoutADisplay) {
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, "Unknown option 'bogus'."},
+        {{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}, "Only one patient file can be opened at a time."},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--bogus")},
+         "Unknown option 'bogus'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(QVX_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(QLatin1String(c.said))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("Try 'quorvatex --help'."))) << err.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
 }
 #endif

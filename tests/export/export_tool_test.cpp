@@ -7,7 +7,9 @@
 #include "patient/PatientFile.h"
 #include "support/Waits.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,8 @@
 #include <QThread>
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -349,6 +353,13 @@ TEST_F(ExportTool, AnOutputThatHoldsAPatientOrCalibrationFileIsRefusedBeforeAnyt
     Put(path("new_patient.pdf"), Contents(files[2]));
     Put(path("patient.txt"), Contents(files[0]));
     Put(path("PerioCal.ini"), Contents(path("cal/PerioCal.ini")));
+    {
+        // A patient number longer than any first look at a file reads.
+        AppState a;
+        ClearPatientRecord(a);
+        a.Patient.PatientNumber = QString(100 * 1024, QLatin1Char('7'));
+        Put(path("long number.dat"), WritePatientBytes(a.Patient));
+    }
     AppState sialo;
     Calibrate(sialo, false, true);
     Put(path("study.csv"), CalibrationFileBytes(sialo, Paper::Sialo, {"0", "1", "2", "3", "4", "5"}));
@@ -358,6 +369,7 @@ TEST_F(ExportTool, AnOutputThatHoldsAPatientOrCalibrationFileIsRefusedBeforeAnyt
     } cases[] = {
         {"new_patient.pdf", "is a patient file"},
         {"patient.txt", "is a patient file"},
+        {"long number.dat", "is a patient file"},
         {"PerioCal.ini", "is a calibration file"},
         {"study.csv", "is a calibration file"},
     };
@@ -373,7 +385,7 @@ TEST_F(ExportTool, AnOutputThatHoldsAPatientOrCalibrationFileIsRefusedBeforeAnyt
             EXPECT_EQ(Contents(path(c.output)), before);
         }
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 7); // no temporary file
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 8); // no temporary file
 
     // An earlier export is replaced as before.
     Put(path("readings.csv"), "file,patient_number\r\n");
@@ -649,9 +661,12 @@ TEST_F(ExportTool, TheDatabaseHoldsTheRowsOfTheTable) {
     EXPECT_EQ(Query(db, "SELECT count(*) FROM visits"), (Rows{{QStringLiteral("6")}}));
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
     EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
-    EXPECT_EQ(
-        Query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'readings_by_visit'"),
-        (Rows{{QStringLiteral("1")}}));
+    // The readings of a visit are found by the table's key, not by a scan.
+    const Rows plan = Query(db, "EXPLAIN QUERY PLAN SELECT * FROM readings WHERE patient = 1 AND kind = 'perio' "
+                                "AND visit = 2");
+    ASSERT_FALSE(plan.isEmpty());
+    EXPECT_TRUE(plan[0].last().contains(QStringLiteral("USING PRIMARY KEY (patient=? AND kind=? AND visit=?)")))
+        << plan[0].last().toStdString();
 }
 
 // export_info says what the database was made with: a volume can be traced
@@ -669,6 +684,7 @@ TEST_F(ExportTool, TheDatabaseSaysWhatItWasMadeWithAndLeavesMissingDatesNull) {
     ASSERT_TRUE(cal.Calibration.PerioCalibrated);
     Rows want{
         {QStringLiteral("date_order"), QStringLiteral("DMY"), QStringLiteral("text")},
+        {QStringLiteral("key_fingerprint"), QString(), QStringLiteral("null")},
         {QStringLiteral("no_names"), QStringLiteral("yes"), QStringLiteral("text")},
         {QStringLiteral("patient_key"), QStringLiteral("file number in this export"), QStringLiteral("text")},
     };
@@ -676,16 +692,29 @@ TEST_F(ExportTool, TheDatabaseSaysWhatItWasMadeWithAndLeavesMissingDatesNull) {
         want << QStringList{QStringLiteral("perio_a%1").arg(k),
                             QString::number(double(cal.Calibration.PerioCoefficients[size_t(k)]), 'g', 7),
                             QStringLiteral("real")};
-    want << QStringList{QStringLiteral("perio_calibration_file"),
-                        QFileInfo(path("cal/PerioCal.ini")).absoluteFilePath(), QStringLiteral("text")};
+    // Without names no path: the calibration's file name and a digest of its
+    // bytes.
+    want << QStringList{QStringLiteral("perio_calibration_file"), QStringLiteral("PerioCal.ini"),
+                        QStringLiteral("text")};
+    want << QStringList{
+        QStringLiteral("perio_calibration_sha256"),
+        QString::fromLatin1(
+            QCryptographicHash::hash(Contents(path("cal/PerioCal.ini")), QCryptographicHash::Sha256).toHex()),
+        QStringLiteral("text")};
     for (int k = 0; k < 5; ++k)
         want << QStringList{QStringLiteral("sialo_b%1").arg(k), QString(), QStringLiteral("null")};
     want << QStringList{QStringLiteral("sialo_calibration_file"), QString(), QStringLiteral("null")};
+    want << QStringList{QStringLiteral("sialo_calibration_sha256"), QString(), QStringLiteral("null")};
     want << QStringList{QStringLiteral("tool_version"), AppInfo::VersionText(), QStringLiteral("text")};
     EXPECT_EQ(Query(db,
                     "SELECT key, iif(typeof(value) = 'real', printf('%.7g', value), value), typeof(value) "
                     "FROM export_info WHERE key != 'exported_at' ORDER BY key"),
               want);
+    // An export with names keeps where the calibration was.
+    const QString named = path("named.sqlite");
+    ASSERT_EQ(RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"), named, files[2]})).status, 0);
+    EXPECT_EQ(Query(named, "SELECT value FROM export_info WHERE key = 'perio_calibration_file'"),
+              (Rows{{QFileInfo(path("cal/PerioCal.ini")).absoluteFilePath()}}));
     const Rows at = Query(db, "SELECT value FROM export_info WHERE key = 'exported_at'");
     ASSERT_EQ(at.size(), 1);
     const QDateTime exported = QDateTime::fromString(at[0][0], Qt::ISODate);
@@ -730,8 +759,9 @@ TEST_F(ExportTool, TheDatabaseTakesItsTargetsPlaceWhole) {
               QStringList{QStringLiteral("study.sqlite")});
 }
 
-// A file of many readings goes into the database many rows to a statement:
-// still the rows of the CSV, however many there are.
+// A file of many readings goes into the database in one statement, the
+// texts and conversions of its readings in tables of their own: still the
+// rows of the CSV, however many there are.
 TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
     AppState a;
     ClearPatientRecord(a);
@@ -769,7 +799,10 @@ TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
     ASSERT_FALSE(rows.isEmpty());
     rows.removeFirst();
     EXPECT_GT(rows.size(), 500);
-    EXPECT_NE(rows.size() % 32, 0); // whole statements of rows and single rows
+    // Each score and each place stands once, whatever the number of rows.
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM score_values WHERE kind = 'perio'"),
+              Query(db, "SELECT count(DISTINCT score) FROM readings WHERE kind = 'perio'"));
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM sites"), (Rows{{QString::number(ToothCount * 6 + SialoSiteCount)}}));
     EXPECT_EQ(Query(db, kReadingsAsCsv), rows);
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
 }
@@ -816,6 +849,8 @@ TEST_F(ExportTool, FilesFromAListAreExportedAsArguments) {
          "\"$TOOL\" --calibration-dir cal 'Doe John.pdf' --files-from list.txt"},
         {"lines on standard input",
          "printf 'Doe John.pdf\\nRoe Renee.pdf\\n' | \"$TOOL\" --calibration-dir cal --files-from -"},
+        {"lines ended by CR LF, as written on Windows",
+         "printf 'Doe John.pdf\\r\\nRoe Renee.pdf\\r\\n' | \"$TOOL\" --calibration-dir cal --files-from -"},
         {"NUL-separated, from find",
          "find . -maxdepth 1 -name '*e*.pdf' ! -name 'Broken.pdf' -print0 | sort -z | "
          "\"$TOOL\" --no-names --calibration-dir cal --files-from=-"},
@@ -1010,4 +1045,458 @@ TEST(CsvExport, FieldsAreQuotedOnlyWhereTheyMustBe) {
         CsvExport::AppendField(appended, QString::fromUtf8(c.text));
         EXPECT_EQ(appended, std::string("x,") + c.field);
     }
+}
+
+// A database killed in the middle of a transaction leaves its journal beside
+// it; the database library applies such a file to whatever database then
+// stands at its path. The new database takes the old one's place only once
+// what the old one left is gone, and says so.
+TEST_F(ExportTool, WhatAnEarlierDatabaseLeftBesideItNeverTouchesTheNewOne) {
+    for (const char* ending : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(ending);
+        const QString db = path("study.sqlite");
+        const QString left = db + QLatin1String(ending);
+        if (QLatin1String(ending) == QLatin1String("-journal")) {
+            // A writer that dies in its transaction: a hot journal.
+            QProcess writer;
+            writer.setWorkingDirectory(dir.path());
+            writer.start(QStringLiteral("python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import os, sqlite3\n"
+                                         "c = sqlite3.connect('study.sqlite', isolation_level=None)\n"
+                                         "c.execute('PRAGMA synchronous = OFF')\n"
+                                         "c.execute('PRAGMA cache_size = 1')\n"
+                                         "c.execute('CREATE TABLE t(x)')\n"
+                                         "c.execute('BEGIN')\n"
+                                         "for i in range(3000): c.execute('INSERT INTO t VALUES (?)', "
+                                         "('x' * 200,))\n"
+                                         "c.execute('COMMIT')\n"
+                                         "c.execute('BEGIN')\n"
+                                         "c.execute('UPDATE t SET x = x || x')\n"
+                                         "os._exit(0)\n")});
+            ASSERT_TRUE(writer.waitForFinished(waits::kLongMs));
+            ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+            ASSERT_GT(QFileInfo(left).size(), 0);
+        } else {
+            Put(db, "an earlier study");
+            Put(left, QByteArray(32768, '\x5a'));
+        }
+        const ToolRun r = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db,
+                                              files[0], files[2]}));
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(r.err).contains(
+            left + QStringLiteral(", left beside an earlier database, was removed")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(left));
+        EXPECT_EQ(Query(db, "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
+        EXPECT_EQ(Query(db, "SELECT count(*) FROM readings"), (Rows{{QStringLiteral("7")}}));
+        QFile::remove(db);
+        QFile::remove(left);
+    }
+    // Through a link, the files beside the link's name go too: a reader may
+    // open the database by it.
+    Put(path("study.sqlite"), "an earlier study");
+    ASSERT_TRUE(QFile::link(path("study.sqlite"), path("latest.sqlite")));
+    Put(path("latest.sqlite-wal"), QByteArray(32768, '\x5a'));
+    const ToolRun linked = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"),
+                                               path("latest.sqlite"), files[0]}));
+    EXPECT_EQ(linked.status, 0) << linked.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("latest.sqlite-wal")));
+    EXPECT_TRUE(QFileInfo(path("latest.sqlite")).isSymLink());
+    EXPECT_EQ(Query(path("study.sqlite"), "PRAGMA integrity_check"), (Rows{{QStringLiteral("ok")}}));
+}
+
+namespace {
+
+// Files that are not there, listed for the tool: each is named on standard
+// error, so that many of them fill a pipe nobody reads, and the tool waits
+// there in the middle of its export.
+QString ListOfMissingFiles(const QString& folder, int count) {
+    QByteArray names;
+    for (int k = 0; k < count; ++k)
+        names += QFile::encodeName(folder) + "/missing patient file number " + QByteArray::number(k) + ".pdf\n";
+    const QString list = folder + QStringLiteral("/missing.txt");
+    QFile f(list);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(names);
+    return list;
+}
+
+// The names of the hidden temporary files in folder.
+QStringList Temporaries(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".quorvatex-export-*")}, QDir::Files | QDir::Hidden);
+}
+
+// Every file in folder, hidden ones too.
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+// Stopped with Ctrl-C or by a shutdown, the tool leaves nothing of its own:
+// no half-built file beside the target or in the temporary folder, and the
+// earlier export as it was.
+TEST_F(ExportTool, AnInterruptedExportLeavesNothingBehind) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tmp")));
+    const QString list = ListOfMissingFiles(dir.path(), 2000);
+    const QString fifo = path("table.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString target; // a regular file the export would replace, or empty
+    } cases[] = {
+        {"a database", {QStringLiteral("--format=sqlite"), QStringLiteral("-o"), path("study.sqlite")},
+         path("study.sqlite")},
+        {"a database to a pipe", {QStringLiteral("--format=sqlite"), QStringLiteral("-o"), fifo}, QString()},
+    };
+    const QString errors = path("errors.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(errors).constData(), 0600), 0);
+    for (const Case& c : cases)
+        for (const int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(signal);
+            if (!c.target.isEmpty())
+                Put(c.target, "an earlier export");
+            const QStringList before = FilesIn(dir.path()), tmpBefore = FilesIn(path("tmp"));
+            // Readers of the pipes that never read.
+            const int errorReader = ::open(QFile::encodeName(errors).constData(), O_RDONLY | O_NONBLOCK);
+            const int tableReader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(errorReader, 0);
+            ASSERT_GE(tableReader, 0);
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TMPDIR"), path("tmp"));
+            tool.setProcessEnvironment(env);
+            tool.setStandardErrorFile(errors);
+            tool.start(QStringLiteral(QVX_EXPORT_TOOL),
+                       calibrated(c.args + QStringList{files[0], QStringLiteral("--files-from"), list}));
+            ASSERT_TRUE(tool.waitForStarted(waits::kLongMs));
+            // The export is under way once the file it builds is there.
+            const QString where = c.target.isEmpty() ? path("tmp") : dir.path();
+            const QStringList idle = c.target.isEmpty() ? tmpBefore : before;
+            QDeadlineTimer deadline(waits::kLongMs);
+            while (FilesIn(where) == idle && !deadline.hasExpired() && tool.state() == QProcess::Running)
+                QThread::msleep(5);
+            EXPECT_NE(FilesIn(where), idle);
+            ::kill(pid_t(tool.processId()), signal);
+            EXPECT_TRUE(tool.waitForFinished(waits::kLongMs));
+            ::close(errorReader);
+            ::close(tableReader);
+            EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(FilesIn(dir.path()), before);
+            EXPECT_EQ(FilesIn(path("tmp")), tmpBefore);
+            if (!c.target.isEmpty()) {
+                EXPECT_EQ(Contents(c.target), "an earlier export");
+            }
+        }
+}
+
+// With a key, every patient gets a key of their own: files whose patient
+// number and names give the same key are named together, once, with the key
+// they share; a file without a number or a name gets no key and is never
+// merged with another.
+TEST_F(ExportTool, PatientsThatAKeyWouldMergeAreNamed) {
+    Put(path("key"), QByteArray("0123456789abcdef0123456789abcdef"));
+    const auto patient = [&](const char* file, const char* number, const char* first, const char* last) {
+        AppState a;
+        ClearPatientRecord(a);
+        a.Patient.PatientNumber = QString::fromUtf8(number);
+        PatientBuilder(a)
+            .name(QString::fromUtf8(first), QString::fromUtf8(last))
+            .perioVisits(1)
+            .perioDate(1, QStringLiteral("12/01/26"))
+            .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"));
+        Put(path(file), WritePatientBytes(a.Patient));
+        return QString::fromUtf8(file);
+    };
+    const QString blank1 = patient("blank1.pdf", "", "", ""), blank2 = patient("blank2.pdf", "  ", " ", "");
+    const QString smith1 = patient("smith1.pdf", "", "John", "Smith"),
+                  smith2 = patient("smith2.pdf", "", "John", "Smith");
+    const QString lee1 = patient("lee1.pdf", "P-1", "Ann", "Lee"), lee2 = patient("lee2.pdf", "p-1", "ANN", "LEE");
+    const QString other = patient("other.pdf", "P-2", "Ann", "Lee");
+    struct Case {
+        const char* name;
+        QStringList files;
+        QString shared;  // the files named as sharing a key, or empty
+        QStringList unkeyed; // the files named as having no identity
+    } cases[] = {
+        {"blank", {blank1, blank2}, QString(), {blank1, blank2}},
+        {"names without a number", {smith1, other, smith2}, smith1 + QStringLiteral(", ") + smith2, {}},
+        {"case and number", {lee1, lee2}, lee1 + QStringLiteral(", ") + lee2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = RunTool(
+            calibrated(QStringList{QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("key")} + c.files),
+            dir.path());
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        const QString err = QString::fromLocal8Bit(r.err);
+        const Rows rows = PythonCsv(r.out);
+        ASSERT_EQ(rows.size(), 1 + c.files.size());
+        if (!c.shared.isEmpty()) {
+            const QString key = rows[1][0];
+            EXPECT_EQ(err.count(QStringLiteral("share the patient key")), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(QStringLiteral("quorvatex-export: ") + c.shared +
+                                     QStringLiteral(": 2 files share the patient key ") + key + QLatin1Char(':')))
+                << err.toStdString();
+        }
+        for (const QString& file : c.unkeyed) {
+            const int number = int(c.files.indexOf(file)) + 1;
+            EXPECT_TRUE(err.contains(QStringLiteral("quorvatex-export: ") + file +
+                                     QStringLiteral(": no patient number and no name to key")))
+                << err.toStdString();
+            EXPECT_EQ(rows[number][0], QStringLiteral("unkeyed-%1").arg(number));
+        }
+    }
+    // In the database a file without an identity has no key.
+    const QString db = path("keyed.sqlite");
+    const ToolRun r = RunTool(calibrated({QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("key"),
+                                          QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db, blank1,
+                                          other}),
+                              dir.path());
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    const Rows keys = Query(db, "SELECT id, quote(patient_key) FROM patients ORDER BY id");
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0], (QStringList{QStringLiteral("1"), QStringLiteral("NULL")}));
+    EXPECT_EQ(keys[1][1].size(), 32 + 2);
+}
+
+// Which order a file's dates are more likely written in, when they read in
+// the order used and in another: by the order of its visits, by its
+// separators.
+TEST(CsvExport, DatesThatReadTwoWaysAreWeighedByTheirVisitsAndSeparators) {
+    using O = DateOrder;
+    struct Case {
+        const char* name;
+        std::vector<const char*> dates;
+        O order;
+        bool found;
+        O other;
+        bool bySequence, bySeparators;
+    } cases[] = {
+        {"day first with dots, read year first", {"15.01.27", "22.01.27", "05.02.27"}, O::YMD, true, O::DMY, true,
+         true},
+        {"the same read day first", {"15.01.27", "22.01.27", "05.02.27"}, O::DMY, false, O::MDY, false, false},
+        {"one date with dots, read month first", {"05.06.27"}, O::MDY, true, O::DMY, false, true},
+        {"year first with dashes, read day first", {"27-01-15", "27-01-22", "27-02-05"}, O::DMY, true, O::YMD, true,
+         false},
+        {"slashes in visit order both ways", {"01/02/27", "01/09/27", "01/12/27"}, O::MDY, false, O::MDY, false,
+         false},
+        {"a date that reads one way only", {"12/01/26", "12/15/26"}, O::MDY, false, O::MDY, false, false},
+        {"no dates", {}, O::YMD, false, O::MDY, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState a;
+        ClearPatientRecord(a);
+        a.Patient.PerioVisitCount = std::uint8_t(std::max<std::size_t>(1, c.dates.size()));
+        for (std::size_t v = 0; v < c.dates.size(); ++v)
+            a.Patient.PerioDates[int(v) + 1] = QString::fromLatin1(c.dates[v]);
+        const CsvExport::OtherOrder got = CsvExport::FavouredOrder(a.Patient, c.order);
+        EXPECT_EQ(got.found, c.found);
+        if (got.found && c.found) {
+            EXPECT_EQ(got.order, c.other);
+            EXPECT_EQ(got.bySequence, c.bySequence);
+            EXPECT_EQ(got.bySeparators, c.bySeparators);
+            EXPECT_EQ(got.dates, int(c.dates.size()));
+        }
+    }
+}
+
+// A file written with German dates and exported under a Swedish desktop:
+// every date reads year first too, and would silently run backwards. The
+// file is named with the order used and how to choose the other; a file
+// whose dates give no reason for another order exports as before.
+TEST_F(ExportTool, DatesThatReadInAMoreLikelyOrderAreNamed) {
+    AppState a;
+    ClearPatientRecord(a);
+    PatientBuilder(a)
+        .perioVisits(3)
+        .perioDate(1, QStringLiteral("15.01.27"))
+        .perioDate(2, QStringLiteral("22.01.27"))
+        .perioDate(3, QStringLiteral("05.02.27"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 2, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 3, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("de.pdf"), WritePatientBytes(a.Patient));
+    ClearPatientRecord(a);
+    PatientBuilder(a)
+        .perioVisits(2)
+        .perioDate(1, QStringLiteral("27-01-15"))
+        .perioDate(2, QStringLiteral("27-02-05"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"))
+        .tooth(1, 2, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("iso.pdf"), WritePatientBytes(a.Patient));
+    const QString script = QStringLiteral("LC_ALL=sv_SE.UTF-8 LANG=sv_SE.UTF-8 \"$TOOL\" %1");
+    struct Case {
+        const char* args;
+        int status;
+        const char* said; // on standard error, or nullptr for nothing
+        QStringList iso;
+    } cases[] = {
+        {"de.pdf", 1,
+         "quorvatex-export: de.pdf: its 3 visit dates read in YMD order, the locale's, which was used, and in DMY "
+         "order too, which its separators and the order of its visits favour; --date-order DMY reads them in "
+         "that order, --date-order YMD keeps this one\n",
+         {QStringLiteral("2015-01-27"), QStringLiteral("2022-01-27"), QStringLiteral("2005-02-27")}},
+        {"--date-order DMY de.pdf", 0, nullptr,
+         {QStringLiteral("2027-01-15"), QStringLiteral("2027-01-22"), QStringLiteral("2027-02-05")}},
+        {"--date-order YMD de.pdf", 0, nullptr,
+         {QStringLiteral("2015-01-27"), QStringLiteral("2022-01-27"), QStringLiteral("2005-02-27")}},
+        {"iso.pdf", 0, nullptr, {QStringLiteral("2027-01-15"), QStringLiteral("2027-02-05")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = RunInShell(script.arg(QLatin1String(c.args)), dir.path());
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (c.said) {
+            EXPECT_EQ(r.err.count(c.said), 1) << r.err.toStdString();
+        } else {
+            EXPECT_FALSE(r.err.contains("visit date")) << r.err.toStdString();
+        }
+        const Rows rows = PythonCsv(r.out);
+        ASSERT_EQ(rows.size(), 1 + c.iso.size());
+        for (qsizetype k = 0; k < c.iso.size(); ++k)
+            EXPECT_EQ(rows[k + 1][7], c.iso[k]) << k;
+    }
+}
+
+// A calibration file that holds no calibration (an empty file, another
+// file, the other paper's) is named as a missing one is, and its paper's
+// volumes are left empty: never read off a flat curve.
+TEST_F(ExportTool, ACalibrationFileThatIsNoCalibrationIsNamedAndNotUsed) {
+    AppState perio;
+    Calibrate(perio, true, false);
+    perio.AppDir = dir.filePath(QStringLiteral("cal/"));
+    const QByteArray perioFile = CalibrationFileBytes(perio, Paper::Perio, {"0", "25", "50", "75", "100"});
+    AppState flat;
+    flat.Calibration = CalibrationState{};
+    const QByteArray flatFile = CalibrationFileBytes(flat, Paper::Sialo, {"0", "0", "0", "0", "0", "0"});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"empty", QByteArray(), "it is empty"},
+        {"a word", QByteArray("hello"), "line 2 is not \"b0 =...\""},
+        {"the perio file", perioFile, "line 2 is not \"b0 =...\""},
+        {"no curve", flatFile, "its coefficients are all 0"},
+    };
+    const QString sialo = path("cal/SialoCal.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(sialo, c.bytes);
+        const QString db = path("study.sqlite");
+        const ToolRun r = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db, files[0]}));
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(r.err),
+                  QStringLiteral("quorvatex-export: SialoCal.ini in ") + dir.filePath(QStringLiteral("cal")) +
+                      QStringLiteral(" does not read as a calibration file (") +
+                      QString::fromLatin1(c.why).replace(QStringLiteral("..."), QStringLiteral(" ...")) +
+                      QStringLiteral("): sialo volumes left empty\n"));
+        EXPECT_EQ(Query(db, "SELECT DISTINCT quote(volume_ul), quote(beyond_curve) FROM readings WHERE kind = 'sialo'"),
+                  (Rows{{QStringLiteral("NULL"), QStringLiteral("NULL")}}));
+        EXPECT_EQ(Query(db, "SELECT quote(value) FROM export_info WHERE key IN ('sialo_b0', "
+                            "'sialo_calibration_file')"),
+                  (Rows{{QStringLiteral("NULL")}, {QStringLiteral("NULL")}}));
+        // The perio calibration is used as before.
+        EXPECT_EQ(Query(db, "SELECT count(*) FROM readings WHERE kind = 'perio' AND volume_ul IS NOT NULL"),
+                  (Rows{{QStringLiteral("3")}}));
+    }
+}
+
+// export_info tells which key made the pseudonyms, by a fingerprint two
+// exports share exactly when their keys are the same, and never the key; a
+// key file others can read is used, with a warning.
+TEST_F(ExportTool, ExportsMadeWithTheSameKeyCanBeToldApart) {
+    const QByteArray key("0123456789abcdef0123456789abcdef");
+    Put(path("key"), key);
+    Put(path("same key"), key);
+    Put(path("other key"), QByteArray("fedcba9876543210fedcba9876543210"));
+    for (const char* file : {"key", "same key", "other key"})
+        ASSERT_EQ(::chmod(QFile::encodeName(path(file)).constData(), 0600), 0);
+    const auto fingerprint = [&](const char* file) {
+        const QString db = path("keyed.sqlite");
+        const ToolRun r = RunTool(calibrated({QStringLiteral("--no-names"), QStringLiteral("--key-file"),
+                                              path(file), QStringLiteral("--format=sqlite"), QStringLiteral("-o"),
+                                              db, files[0]}));
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("warning")) << r.err.toStdString();
+        const Rows rows = Query(db, "SELECT value FROM export_info WHERE key = 'key_fingerprint'");
+        return rows.size() == 1 ? rows[0][0] : QString();
+    };
+    const QString first = fingerprint("key");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(first).hasMatch()) << first.toStdString();
+    EXPECT_EQ(fingerprint("same key"), first);
+    EXPECT_NE(fingerprint("other key"), first);
+    EXPECT_FALSE(first.contains(QString::fromLatin1(key.toHex().left(16))));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path("key")).constData(), 0644), 0);
+    const ToolRun open = RunTool(calibrated({QStringLiteral("--no-names"), QStringLiteral("--key-file"), path("key"),
+                                             files[0]}));
+    EXPECT_EQ(open.status, 0) << open.err.toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(open.err).contains(QStringLiteral("warning: the key file ") + path("key") +
+                                                          QStringLiteral(" can be read by others (mode 0644)")))
+        << open.err.toStdString();
+    EXPECT_EQ(PythonCsv(open.out).size(), 7);
+}
+
+// The tool's own words for an output it cannot write, said before anything
+// is done: a folder in the file's place, a missing folder, a read-only file.
+TEST_F(ExportTool, AnOutputThatCannotTakeTheExportIsToldInTheToolsOwnWords) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("study.sqlite/inside")));
+    Put(path("study.sqlite/inside/x"), "x");
+    Put(path("locked.csv"), "an earlier export");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked.csv")).constData(), 0444), 0);
+    struct Case {
+        QString output;
+        QString said;
+    } cases[] = {
+        {path("study.sqlite"), QStringLiteral(" could not be written: it is a folder; name a file in it")},
+        {path("none/study.sqlite"), QStringLiteral(" could not be written: there is no folder ") + path("none")},
+        {path("locked.csv"), QStringLiteral(" could not be written: it is read-only (mode 0444); it is not replaced")},
+    };
+    for (const Case& c : cases)
+        for (const char* format : {"csv", "sqlite"}) {
+            SCOPED_TRACE(c.output.toStdString());
+            SCOPED_TRACE(format);
+            const ToolRun r = RunTool(calibrated({QStringLiteral("--format"), QLatin1String(format), QStringLiteral("-o"),
+                                                  c.output, files[0]}));
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(QString::fromLocal8Bit(r.err), QStringLiteral("quorvatex-export: ") + c.output + c.said +
+                                                         QLatin1Char('\n'));
+        }
+    EXPECT_EQ(Contents(path("locked.csv")), "an earlier export");
+    EXPECT_EQ(Temporaries(dir.path()), QStringList());
+}
+
+// A NUL in a stored text, which readers of CSV take for its end, is written
+// as U+FFFD in both formats.
+TEST_F(ExportTool, ANulInAStoredTextIsReplaced) {
+    AppState a;
+    ClearPatientRecord(a);
+    a.Patient.PatientNumber = QStringLiteral("P") + QChar(0) + QStringLiteral("1");
+    PatientBuilder(a)
+        .name(QStringLiteral("Ann") + QChar(0), QStringLiteral("Lee"))
+        .perioVisits(1)
+        .perioDate(1, QStringLiteral("12/01/26"))
+        .tooth(1, 1, u'1', {"12"}, QStringLiteral("100000"));
+    Put(path("nul.pdf"), WritePatientBytes(a.Patient));
+    const ToolRun r = RunTool(calibrated({QStringLiteral("nul.pdf")}), dir.path());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains('\0'));
+    const Rows rows = PythonCsv(r.out);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].mid(1, 2), (QStringList{QStringLiteral("P\ufffd1"), QStringLiteral("Ann\ufffd")}));
+    const QString db = path("nul.sqlite");
+    const ToolRun s = RunTool(calibrated({QStringLiteral("--format=sqlite"), QStringLiteral("-o"), db,
+                                          QStringLiteral("nul.pdf")}),
+                              dir.path());
+    EXPECT_EQ(s.status, 0) << s.err.toStdString();
+    EXPECT_EQ(Query(db, "SELECT patient_number, first_name, length(first_name) FROM patients"),
+              (Rows{{QStringLiteral("P\ufffd1"), QStringLiteral("Ann\ufffd"), QStringLiteral("4")}}));
+    const ToolRun help = RunTool({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains("U+FFFD")) << help.out.toStdString();
 }

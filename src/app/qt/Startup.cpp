@@ -136,14 +136,15 @@ int Print(const QString& text, int code) {
 } // namespace
 
 int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
-    // --help and --version are answered before the toolkit needs a display.
+    // --help, --version and a mistake are answered before the toolkit needs
+    // a display.
     if (hooks.commandLine) {
         QStringList raw;
         for (int i = 0; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
-        const CommandLine early = ReadCommandLine(raw);
-        if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version)
-            return Print(early.text, 0);
+        const CommandLine early = ReadCommandLine(WithoutToolkitOptions(raw));
+        if (early.action != CommandLine::Action::Run)
+            return Print(early.text, early.action == CommandLine::Action::Error ? 2 : 0);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::Title);

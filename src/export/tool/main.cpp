@@ -14,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,15 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,7 +50,9 @@ Columns:
                   patient stands for them: the file's number in this export
                   from 1, valid within this one export only; with
                   --key-file the patient's keyed hash, the same in every
-                  export with the same key)
+                  export with the same key; a file without a patient
+                  number and names gets no key: unkeyed-N, N its number in
+                  this export)
   kind            perio or sialo
   visit           the visit number, 1..25
   visit_date      the visit date as stored (without its padding blanks)
@@ -74,28 +80,45 @@ A text column (file, patient_number, the names, visit_date, site_name) whose
 text begins with =, +, -, @, a tab or a carriage return, which a spreadsheet
 would run as a formula, is written with an apostrophe before it and quoted
 ("'=1+1"); the number columns are written as they are. The SQLite database
-keeps the texts as stored.
+keeps the texts as stored. In both, a NUL character in a text (which many
+readers take for the text's end) is written as U+FFFD, the replacement
+character.
 
-The SQLite database holds the same rows in three tables: patients (one row
-per file: id, path, patient_number, first_name, last_name, perio_visits,
-sialo_visits, patient_key), visits (patient, kind, visit, visit_date,
-visit_date_iso) and readings (patient, kind, visit and the reading columns
-above); what the CSV leaves empty is NULL (a visit without a date too). A
-fourth table, export_info (key, value), says what the export was made with:
-tool_version, exported_at (UTC), date_order, no_names, patient_key, and for
-each paper its calibration file and coefficients (perio_calibration_file,
-perio_a0..perio_a4, sialo_calibration_file, sialo_b0..sialo_b4; NULL without
-one). A regular output file is built beside its target and renamed into its
-place when complete. With --key-file, patients.patient_key holds the keyed
-hash.
+The SQLite database holds the same rows: patients (one row per file: id,
+path, patient_number, first_name, last_name, perio_visits, sialo_visits,
+patient_key), visits (patient, kind, visit, visit_date, visit_date_iso) and
+readings (id, patient, kind, visit and the reading columns above, in the
+CSV's order by id); what the CSV leaves empty is NULL (a visit without a
+date too). readings is a view: each reading is stored as reading_scores
+(patient, kind, visit, place, score; keyed and ordered by the first four),
+and what it shares with others once, in sites (kind, place, tooth,
+quadrant, position, site, site_name) and score_values (kind, score,
+score_band, volume_ul, thickness_um, beyond_curve). A table export_info
+(key, value) says what the export was made with:
+tool_version, exported_at (UTC), date_order, no_names, patient_key,
+key_fingerprint (with --key-file: a keyed hash of a fixed text under the
+key, the same for exports made with the same key, never the key itself),
+and for each paper its calibration file (its path, with --no-names only its
+name), the SHA-256 of its bytes and its coefficients
+(perio_calibration_file, perio_calibration_sha256, perio_a0..perio_a4, and
+the same with sialo_ and b0..b4; NULL without one). A regular output file
+is built beside its target and renamed into its place when complete; a
+journal, write-ahead log or shared-memory file an earlier database left
+beside that name (FILE-journal, FILE-wal, FILE-shm) is removed first, and
+said, as the database library would apply it to the new file. With
+--key-file, patients.patient_key holds the keyed hash (NULL for a file
+without a patient number and names).
 
 Options:
   --calibration-dir DIR  the folder of the calibration files (default: the
                          folder of this program, or for an installed program
                          the user's own calibrations); a paper whose file is
-                         not found or cannot be read is named on standard
-                         error, with where the tool looked: its volumes are
-                         left empty
+                         not found, cannot be read or does not read as a
+                         calibration file (empty, without its coefficient
+                         lines, or with every coefficient 0) is named on
+                         standard error, with where the tool looked: its
+                         volumes are left empty (exit status 1 when a file
+                         was there)
   -o FILE                write to FILE: a regular file is replaced only once
                          the whole export was written; a named pipe or a
                          device is written as it is
@@ -108,15 +131,23 @@ Options:
                          number and names (blanks trimmed, case folded)
                          under the bytes of FILE (at least 16; make one with
                          head -c 32 /dev/urandom > FILE and keep it
-                         private): stable across runs and batches, and not
-                         to be traced back without FILE
+                         private; one that others can read is used with
+                         a warning): stable across runs and batches, and
+                         not to be traced back without FILE. Files whose
+                         patients get the same key in one export are named
+                         together with that key, and a file without a
+                         patient number and names is named and keyed by
+                         its number (exit status 1)
   --files-from FILE      export the files listed in FILE (- for standard
-                         input) too, one a line or NUL-separated (find
-                         -print0), after those named as arguments: any number
-                         of files in one run
+                         input) too, one a line (LF or CR LF) or
+                         NUL-separated (find -print0), after those named
+                         as arguments: any number of files in one run
   --date-order MDY|DMY|YMD
                          the order in which stored dates are read (default:
-                         that of the short date form of the current locale)
+                         that of the short date form of the current locale;
+                         then a file whose dates read in another order too,
+                         which its separators or the order of its visits
+                         favour, is named with both orders, exit status 1)
   -h, --help             show this text
   --version              show the version of this program
 
@@ -132,8 +163,11 @@ breaks, a terminal's escape sequences) are shown escaped: \n, \r, \t, \e,
 \xHH, and a backslash as \\. Exit status 2: wrong arguments,
 a calibration folder that does not exist, an output FILE that is one of the
 patient files or, whatever its name, an existing file that reads as a patient
-file or a calibration file (nothing is written then), or FILE could not be
-written (a replaced file is then left as it was). Otherwise 0.
+file or a calibration file, a folder, a read-only file or a file in a folder
+that does not exist (nothing is written then), or FILE could not be written
+(a replaced file is then left as it was). Otherwise 0. Interrupted (Ctrl-C,
+SIGTERM, SIGHUP), the tool removes the file it was building and leaves FILE
+as it was.
 
 Example:
   quorvatex-export --calibration-dir /srv/cal -o readings.csv clinicA/*.pdf
@@ -313,10 +347,15 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
             return UsageError(QStringLiteral("the list of files ") + Shown(native) +
                               QStringLiteral(" cannot be read: ") + error);
         // NUL-separated (find -print0) when it holds a NUL, else one name a line.
+        // A list written on Windows ends its lines with CR LF: the CR is not
+        // part of the name.
         const char divider = bytes.contains('\0') ? '\0' : '\n';
-        for (const QByteArray& name : bytes.split(divider))
+        for (QByteArray name : bytes.split(divider)) {
+            if (divider == '\n' && name.endsWith('\r'))
+                name.chop(1);
             if (!name.isEmpty())
                 a.inputs.push_back({name, Shown(name), {}});
+        }
     }
     if (parser.isSet(keyFile)) {
         const QByteArray native = ArgumentBytes(parser.value(keyFile));
@@ -329,6 +368,14 @@ std::optional<int> Parse(const std::vector<QByteArray>& args, Arguments& a) {
                 QStringLiteral("the key file ") + Shown(native) +
                 QStringLiteral(" holds fewer than 16 bytes; a key of 32 random bytes is made by: "
                                "head -c 32 /dev/urandom > FILE"));
+        // Whoever can read the key can tell whose rows a pseudonym keys.
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH)) != 0)
+            Error(QStringLiteral("warning: the key file ") + Shown(native) +
+                  QStringLiteral(" can be read by others (mode %1); it is used, but anyone who can read it "
+                                 "can find whose rows a key stands for: chmod 600 ")
+                      .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')) +
+                  Shown(native) + QStringLiteral(" keeps it private"));
     }
     if (a.inputs.empty())
         return UsageError(QStringLiteral("no patient file given"));
@@ -375,23 +422,55 @@ std::optional<int> CheckIdentities(Arguments& a) {
                               QStringLiteral(" is the patient file ") + in.shown);
     // A patient or calibration file that is not among the inputs (a
     // forgotten output name before "*.pdf", a mistyped "-o PerioCal.ini")
-    // is never replaced, whatever its name.
+    // is never replaced, whatever its name, however long its fields.
     const QByteArray head = HeadOfRegularFile(a.output, 64 * 1024);
-    if (LooksLikePatientFile(head))
+    if (LooksLikePatientFile(PatientFileHead(a.output)))
         return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
                           QStringLiteral(" is a patient file; it is not replaced"));
     if (LooksLikeCalibrationFile(head))
         return UsageError(QStringLiteral("the output file ") + Shown(a.output) +
                           QStringLiteral(" is a calibration file; it is not replaced"));
+    // A target that cannot take the export, said before anything is done.
+    if (!WrittenInPlace(a.output))
+        if (const QString problem = TargetProblem(a.output); !problem.isEmpty()) {
+            Error(Shown(a.output) + QStringLiteral(" could not be written: ") + problem);
+            return 2;
+        }
     return std::nullopt;
 }
 
-// The calibrations the export converts with, and the file each paper's
-// came from (empty for a paper without one).
+// The calibrations the export converts with, the file each paper's came
+// from (empty for a paper without one) and the SHA-256 of its bytes.
 struct Calibration {
     AppState state;
     QString file[2];
+    QByteArray digest[2];
+    bool unusable = false; // a file was there but did not read as a calibration
 };
+
+// Why the bytes of a paper's calibration file are not a calibration the
+// export can convert with, or empty when they are: the program's reader
+// takes lines by position and reads what is missing as 0, so an empty file,
+// another file or one of the other paper would otherwise be a flat curve.
+QString CalibrationProblem(const QByteArray& bytes, Paper paper) {
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("it is empty");
+    const QStringList lines = CalibrationFileLines(bytes);
+    const char key = paper == Paper::Perio ? 'a' : 'b';
+    for (int k = 0; k < 5; ++k) {
+        // Lines 2 to 6 hold "a0 = " .. "a4 = " ("b" for sialo) and a number.
+        const QString want = QStringLiteral("%1%2 =").arg(QLatin1Char(key)).arg(k);
+        const QString line = lines.value(k + 1);
+        if (!line.startsWith(want, Qt::CaseInsensitive))
+            return QStringLiteral("line %1 is not \"%2 ...\"").arg(k + 2).arg(want);
+    }
+    CalibrationValues values;
+    if (!ParseCalibrationFile(bytes, paper, values))
+        return QStringLiteral("its numbers cannot be read");
+    if (std::all_of(values.coefficients.begin(), values.coefficients.end(), [](float c) { return c == 0; }))
+        return QStringLiteral("its coefficients are all 0");
+    return {};
+}
 
 // Reads both calibrations; says on standard error, once per paper, which
 // paper's volumes stay empty and where the tool looked for its file.
@@ -413,23 +492,42 @@ Calibration Calibrations(const QString& dir) {
         QStringList places{CalibrationFilePath(calibration, paper)};
         if (!calibration.FilesBesideProgram && !QFileInfo(places[0]).isFile())
             places << calibration.AppDir + CalibrationFileName(paper);
+        const int at = paper == Paper::Perio ? 0 : 1;
+        QString problem;
         if (calibrated) {
-            found.file[paper == Paper::Perio ? 0 : 1] = QFileInfo(places.last()).absoluteFilePath();
-            continue;
+            QFile used(places.last());
+            const QByteArray bytes = used.open(QIODevice::ReadOnly) ? used.readAll() : QByteArray();
+            problem = CalibrationProblem(bytes, paper);
+            if (problem.isEmpty()) {
+                found.file[at] = QFileInfo(places.last()).absoluteFilePath();
+                found.digest[at] = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+                continue;
+            }
+            // Not a calibration: its volumes are left empty, as for a
+            // missing file, never read off a flat curve.
+            (paper == Paper::Perio ? calibration.Calibration.PerioCalibrated
+                                   : calibration.Calibration.SialoCalibrated) = false;
+            found.unusable = true;
         }
         const QString file = CalibrationFileName(paper);
         const QString kind = paper == Paper::Perio ? QStringLiteral("perio") : QStringLiteral("sialo");
+        const QString unreadable = problem.isEmpty()
+                                       ? QStringLiteral(" cannot be read")
+                                       : QStringLiteral(" does not read as a calibration file (") + problem +
+                                             QLatin1Char(')');
+        if (!problem.isEmpty() || QFileInfo::exists(places.last()))
+            found.unusable = true;
         QString where, hint;
         if (!dir.isEmpty()) {
             where = QFileInfo::exists(places.last())
-                        ? file + QStringLiteral(" in ") + dir + QStringLiteral(" cannot be read")
+                        ? file + QStringLiteral(" in ") + dir + unreadable
                         : QStringLiteral("no ") + file + QStringLiteral(" in ") + dir;
         } else {
             QStringList folders;
             for (const QString& place : places)
                 folders << QFileInfo(place).absolutePath();
             where = QFileInfo::exists(places.last())
-                        ? QDir::toNativeSeparators(places.last()) + QStringLiteral(" cannot be read")
+                        ? QDir::toNativeSeparators(places.last()) + unreadable
                         : QStringLiteral("no ") + file + QStringLiteral(" in ") +
                               folders.join(QStringLiteral(" or "));
             hint = QStringLiteral(" (--calibration-dir names another folder)");
@@ -478,11 +576,85 @@ bool CheckDates(const Input& in, const PatientRecord& record, DateOrder order) {
     return false;
 }
 
+// Names a file whose dates, read in the order of the locale, read in another
+// order too that its visits or its separators favour. Returns false when it
+// did.
+bool CheckLikelyOrder(const Input& in, const PatientRecord& record, DateOrder order) {
+    const CsvExport::OtherOrder other = CsvExport::FavouredOrder(record, order);
+    if (!other.found)
+        return true;
+    QStringList why;
+    if (other.bySeparators)
+        why << QStringLiteral("its separators");
+    if (other.bySequence)
+        why << QStringLiteral("the order of its visits");
+    Error(in.shown + QStringLiteral(": its %1 read in %2 order, the locale's, which was used, and in %3 order "
+                                    "too, which %4 favour%5; --date-order %3 reads them in that order, "
+                                    "--date-order %2 keeps this one")
+                         .arg(other.dates == 1 ? QStringLiteral("visit date")
+                                               : QStringLiteral("%1 visit dates").arg(other.dates))
+                         .arg(OrderName(order), OrderName(other.order), why.join(QStringLiteral(" and ")),
+                              why.size() == 1 ? QStringLiteral("s") : QString()));
+    return false;
+}
+
+// The pseudonyms of one export: files whose identities give the same key,
+// and files without an identity to key.
+class KeyCheck {
+public:
+    explicit KeyCheck(const QByteArray& key) : key_(key) {}
+    // Notes the key of a file read; false when it has no identity (said at
+    // once).
+    bool add(const Input& in, int number, const PatientRecord& record) {
+        if (key_.isEmpty())
+            return true;
+        if (!CsvExport::HasIdentity(record)) {
+            Error(in.shown + QStringLiteral(": no patient number and no name to key; it is given no key, and "
+                                            "its rows say ") +
+                  QString::fromStdString(CsvExport::Unkeyed(number)) +
+                  QStringLiteral(" where the key would be (and patients.patient_key is NULL)"));
+            return false;
+        }
+        const std::string key = CsvExport::PatientKey(record, key_);
+        auto [at, added] = files_.try_emplace(key);
+        if (added)
+            order_.push_back(key);
+        at->second << in.shown;
+        return true;
+    }
+    // Names the files that share a key, each group once; false when there
+    // were any.
+    bool report() const {
+        bool none = true;
+        for (const std::string& key : order_) {
+            const QStringList& files = files_.at(key);
+            if (files.size() < 2)
+                continue;
+            none = false;
+            Error(files.join(QStringLiteral(", ")) + QStringLiteral(": %1 files share the patient key ")
+                                                         .arg(files.size()) +
+                  QString::fromStdString(key) +
+                  QStringLiteral(": their patient numbers and names are the same with blanks trimmed and case "
+                                 "folded, so their rows are keyed as one patient's"));
+        }
+        return none;
+    }
+
+private:
+    QByteArray key_;
+    std::unordered_map<std::string, QStringList> files_;
+    std::vector<std::string> order_;
+};
+
 // Reads each patient file and hands it to add(file, key, record); names the
-// files that cannot be read and those whose dates do not read in order.
-// Returns false when one could not or did not.
-template <class Add> bool ReadAll(const std::vector<Input>& inputs, DateOrder order, Add&& add) {
+// files that cannot be read, those whose dates do not read in order (or,
+// when the order was not chosen, read in another more likely), and those
+// whose pseudonyms say nothing or say the same. Returns false when one did.
+template <class Add>
+bool ReadAll(const std::vector<Input>& inputs, DateOrder order, bool orderChosen, const QByteArray& pseudonymKey,
+             Add&& add) {
     bool all = true;
+    KeyCheck keys(pseudonymKey);
     // Every file is read through the one working record.
     PatientRecord record, working;
     int key = 0;
@@ -490,7 +662,11 @@ template <class Add> bool ReadAll(const std::vector<Input>& inputs, DateOrder or
         ++key;
         QString error;
         if (ReadPatientFile(in.native, record, error, nullptr, &working)) {
-            all = CheckDates(in, record, order) && all;
+            const bool datesRead = CheckDates(in, record, order);
+            all = datesRead && all;
+            if (datesRead && !orderChosen)
+                all = CheckLikelyOrder(in, record, order) && all;
+            all = keys.add(in, key, record) && all;
             if (!add(in.shown, key, record))
                 return all;
             continue;
@@ -498,7 +674,7 @@ template <class Add> bool ReadAll(const std::vector<Input>& inputs, DateOrder or
         Error(in.shown + QStringLiteral(": ") + error);
         all = false;
     }
-    return all;
+    return keys.report() && all;
 }
 
 // Copies the file at path to out.
@@ -531,6 +707,8 @@ int main(int argc, char* argv[]) {
         args.emplace_back(argv[i]);
     QCoreApplication app(argc, argv);
 
+    // An interrupted export leaves no temporary file behind.
+    InstallSignalCleanUp();
     Arguments a;
     if (const std::optional<int> stop = Parse(args, a))
         return *stop;
@@ -541,6 +719,7 @@ int main(int argc, char* argv[]) {
     // itself finds them: beside it, or in the user's data folder when it is
     // installed.
     const Calibration calibrations = Calibrations(a.calibrationDir);
+    const bool calibrationsUsable = !calibrations.unusable;
     const AppState& calibration = calibrations.state;
     CsvExport::Options options;
     options.names = a.names;
@@ -558,13 +737,24 @@ int main(int argc, char* argv[]) {
                                         : a.pseudonymKey.isEmpty()
                                             ? QStringLiteral("file number in this export")
                                             : QStringLiteral("HMAC-SHA-256 under a key file")},
+        // Tells exports made with the same key from others, never the key.
+        {QStringLiteral("key_fingerprint"), a.pseudonymKey.isEmpty()
+                                                ? QVariant()
+                                                : QVariant(QString::fromStdString(
+                                                      CsvExport::KeyFingerprint(a.pseudonymKey)))},
     };
     for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
         const bool perio = paper == Paper::Perio;
         const QString kind = perio ? QStringLiteral("perio") : QStringLiteral("sialo");
         const QString file = calibrations.file[perio ? 0 : 1];
+        // Without names no path either: a folder's name can be a person's.
+        // The file's name and a digest of its bytes still tell which
+        // calibration made the volumes.
+        const QString shown = a.names ? file : QFileInfo(file).fileName();
         info.append(
-            {kind + QStringLiteral("_calibration_file"), file.isEmpty() ? QVariant() : QVariant(file)});
+            {kind + QStringLiteral("_calibration_file"), file.isEmpty() ? QVariant() : QVariant(shown)});
+        info.append({kind + QStringLiteral("_calibration_sha256"),
+                     file.isEmpty() ? QVariant() : QVariant(QString::fromLatin1(calibrations.digest[perio ? 0 : 1]))});
         const std::array<float, 5>& c =
             perio ? calibration.Calibration.PerioCoefficients : calibration.Calibration.SialoCoefficients;
         for (int k = 0; k < 5; ++k)
@@ -584,7 +774,7 @@ int main(int argc, char* argv[]) {
             error = sqlite.error();
             return false;
         }
-        all = ReadAll(a.inputs, options.dateOrder,
+        all = ReadAll(a.inputs, options.dateOrder, a.dateOrder.has_value(), a.pseudonymKey,
                       [&](const QString& file, int key, const PatientRecord& record) {
                           return sqlite.add(file, key, record);
                       });
@@ -598,6 +788,10 @@ int main(int argc, char* argv[]) {
         // A regular target: the database is built beside it and renamed
         // into its place when complete.
         FileBeside db(a.output);
+        db.removeDatabaseCompanions([](const QByteArray& name) {
+            Error(Shown(name) + QStringLiteral(", left beside an earlier database, was removed: the database "
+                                               "library would have applied it to the new one"));
+        });
         SqliteExport sqlite(csv);
         written = db.open() ? fillDatabase(db.path(), sqlite) : (error = db.error(), false);
         if (written && !db.commit()) {
@@ -608,7 +802,7 @@ int main(int argc, char* argv[]) {
             Error(outputPath + QStringLiteral(" could not be written: ") + error);
             return 2;
         }
-        return all ? 0 : 1;
+        return all && calibrationsUsable ? 0 : 1;
     }
     Output out(outputPath, a.output);
     if (a.sqlite) {
@@ -620,13 +814,16 @@ int main(int argc, char* argv[]) {
             written = false;
             error = db.errorString();
         } else {
+            RemoveOnSignal(QFile::encodeName(db.fileName()));
             written = fillDatabase(db.fileName(), sqlite) && CopyTo(db.fileName(), out, error);
+            db.remove();
+            KeepOnSignal(QFile::encodeName(db.fileName()));
         }
     } else {
         const std::string header = csv.header();
         written = out.write(header.data(), qint64(header.size()));
         CsvRows rows;
-        all = ReadAll(a.inputs, options.dateOrder,
+        all = ReadAll(a.inputs, options.dateOrder, a.dateOrder.has_value(), a.pseudonymKey,
                       [&](const QString& file, int key, const PatientRecord& record) {
                           rows.clear();
                           csv.AppendRows(rows, file, key, record);
@@ -641,5 +838,5 @@ int main(int argc, char* argv[]) {
               QStringLiteral(" could not be written: ") + error);
         return 2;
     }
-    return all ? 0 : 1;
+    return all && calibrationsUsable ? 0 : 1;
 }
