@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,12 +75,16 @@ protected:
         r.status = p.exitCode();
         r.csv = p.readAllStandardOutput();
         r.err = p.readAllStandardError();
-        // The database names the calibration files it was made with: here
-        // the folders' names alone differ.
-        if (sqlite)
+        // The database names the calibration files it was made with and the
+        // digests of their bytes: here the folders' names differ, and the
+        // comma-written files' bytes, while the values they give must not.
+        if (sqlite) {
             r.database = testdb::Values(database, "exported_at")
                              .replace(QLatin1Char('/') + QLatin1String(calibrations) + QLatin1Char('/'),
                                       QStringLiteral("/<calibrations>/"));
+            static const QRegularExpression digest(QStringLiteral("(_calibration_sha256\\|)[0-9a-f]{64}"));
+            r.database.replace(digest, QStringLiteral("\\1<digest>"));
+        }
         return r;
     }
 
