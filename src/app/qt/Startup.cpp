@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/frmSplash.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/OutsideEnd.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "platform/Services.h"
@@ -110,8 +111,10 @@ int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
             manager.cancel();
     });
 
-    // The copy of unsaved readings, kept for as long as the program runs.
+    // The copy of unsaved readings, kept for as long as the program runs,
+    // with the typed input too when the program is ended from outside.
     Recovery::Keeper keeper(Session());
+    OutsideEnd::install();
     StartProgram(
         exeDir,
         [] {

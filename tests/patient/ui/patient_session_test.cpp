@@ -174,6 +174,7 @@ protected:
         main->mnuOpen_Click();
         EXPECT_TRUE(state.PatientOpen);
         EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
+        state.Patient.SialoData[6][1] = QStringLiteral(" 503");
         MarkPatientChanged(state);
         state.SelectedTooth = 8;
         state.SelectedSialoSite = 5;
@@ -201,7 +202,7 @@ protected:
         if (typed)
             ui->answer(Answer::No); // drop what the window holds
         if (step == Step::Exit) {
-            ui->answer(Answer::Yes); // changes will be lost: continue
+            ui->answer(Answer::No).answer(Answer::Yes); // do not save; changes will be lost: continue
         } else {
             ui->answer(Answer::No).answer(Answer::Yes); // do not save; close
         }
@@ -249,7 +250,7 @@ protected:
         if (*question)
             titles << QString::fromLatin1(question);
         if (step == Step::Exit)
-            titles << kExitTitle;
+            titles << kSaveTitle << kExitTitle;
         else
             titles << kSaveTitle << kCloseTitle;
         if (step == Step::RestoreB)
