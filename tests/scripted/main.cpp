@@ -8,6 +8,11 @@
 //       tooth's Done, an added visit, a visit date, a sialo entry, notes saved,
 //       the patient's details edited), then prints "ENTERED" and waits to be
 //       ended from outside;
+//   quorvatex_scripted <app folder> type <patient file>
+//       opens the patient file and types into three windows without
+//       finishing any (a tooth's score without Done, notes not saved, the
+//       patient's details without Done), then prints "TYPED" and waits to be
+//       ended from outside;
 //   quorvatex_scripted <app folder> restore <patient file>
 //       answers Yes to the question at start, prints what was opened, saves
 //       (the save dialog answered with the patient file) and ends;
@@ -143,6 +148,31 @@ void Enter() {
     Say(QStringLiteral("ENTERED"), QStringLiteral("1"));
 }
 
+// Input typed and left in its windows, as a user has it when the session is
+// stopped.
+void Type() {
+    auto* main = Loaded<frmMain>();
+    main->mnuOpen_Click();
+    main->mnuPerio_Click();
+    ClickBox(Loaded<frmDataView>(), 5);
+    if (auto* tooth = Loaded<frmTooth>()) {
+        Child<QCheckBox>(tooth, QStringLiteral("Check_1"))->setChecked(true);
+        Child<QLineEdit>(tooth, QStringLiteral("vals_1"))->setText(QStringLiteral("120"));
+    }
+    Settle();
+    main->mnuNotes_Click();
+    if (auto* notes = Loaded<frmNotes>())
+        notes->editor()->setPlainText(QStringLiteral("Bleeding on probing"));
+    Settle();
+    main->mnuInfo_Click();
+    if (auto* patient = Loaded<frmPatient>())
+        Child<QLineEdit>(patient, QStringLiteral("txtdoc"))->setText(QStringLiteral("Dr. Wells"));
+    Settle();
+    SayMessages();
+    Say(QStringLiteral("COPY"), QString::number(int(QFileInfo::exists(Recovery::CopyPath(State())))));
+    Say(QStringLiteral("TYPED"), QStringLiteral("1"));
+}
+
 void Restored(const QString& patientFile) {
     AppState& s = State();
     auto* main = Loaded<frmMain>();
@@ -171,7 +201,7 @@ int main(int argc, char** argv) {
     hooks.servicesInstalled = [&] {
         auto ui = std::make_unique<ScriptedUi>();
         g_ui = ui.get();
-        if (mode == QLatin1String("enter"))
+        if (mode == QLatin1String("enter") || mode == QLatin1String("type"))
             g_ui->pickFile(patientFile);
         else if (mode == QLatin1String("restore"))
             g_ui->answer(platform::Answer::Yes).pickFile(patientFile);
@@ -184,6 +214,8 @@ int main(int argc, char** argv) {
     };
     if (mode == QLatin1String("enter"))
         hooks.started = Enter;
+    else if (mode == QLatin1String("type"))
+        hooks.started = Type;
     else if (mode == QLatin1String("restore"))
         hooks.started = [patientFile] { Restored(patientFile); };
     hooks.commandLine = false;
