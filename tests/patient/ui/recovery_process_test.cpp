@@ -57,8 +57,13 @@ public:
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), display.isEmpty() ? QStringLiteral("offscreen")
                                                                         : QStringLiteral("xcb"));
-        if (!display.isEmpty())
+        if (!display.isEmpty()) {
             env.insert(QStringLiteral("DISPLAY"), display);
+            // The X keyboard library reads a counted string past its end
+            // with strndup, which strict string checks take for an overflow;
+            // and a program the platform ends mid-run leaves its windows.
+            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        }
         // Dates and times in one form on every machine.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
         process.setProcessEnvironment(env);
