@@ -400,8 +400,11 @@ bool frmNotes::settleInput() {
     if (!textChanged())
         return true;
     Navigator::focus(this);
-    if (!Form_QueryUnload(UnloadMode::ControlMenu))
+    if (!Form_QueryUnload(UnloadMode::ControlMenu)) {
+        // The command stops where the user was: in the notes.
+        Navigator::focusBack(this);
         return false;
+    }
     // Saved or dropped knowingly: the window may go without asking again.
     exiting_ = true;
     close();
