@@ -554,11 +554,15 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
     const Row rows[] = {
         {"the sialo window's No drops a score already taken from the box",
          [&] {
+             Recovery::Keeper keeper(Session());
+             keeper.start();
              openA(false);
              auto* saliva = Navigator::open<frmSaliva>(nullptr, [](frmSaliva& w) { w.LoadSite(5, 1); });
              box(saliva, QStringLiteral("txtsaliva"))->setText(QStringLiteral("177"));
              ASSERT_TRUE(saliva->txtsaliva_LostFocus()); // stored on leaving the box
              ASSERT_EQ(state.Patient.SialoData[5][1].text(), QStringLiteral("1773"));
+             settle();
+             ASSERT_TRUE(QFileInfo::exists(Recovery::CopyPath(state)));
              ui->messages.clear();
              ui->answer(Answer::No).answer(Answer::No); // drop the score; keep the patient open
              main->mnuClose_Click();
@@ -567,6 +571,9 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
              EXPECT_EQ(state.Patient.SialoData[5][1].text(), QStringLiteral(" 903"));
              EXPECT_EQ(WritePatientBytes(state.Patient), aBytes);
              EXPECT_FALSE(state.PatientChanged);
+             // Nothing is left unsaved, so no copy of it either.
+             settle();
+             EXPECT_FALSE(QFileInfo::exists(Recovery::CopyPath(state)));
          }},
         {"scores accepted in the tooth window and then answered No leave nothing to save",
          [&] {
