@@ -210,7 +210,8 @@ TEST_F(WindowManager, TheWindowThatAskedIsActiveAgainAfterCancel) {
         {"a sialo site's score",
          [this]() -> QWidget* {
              main->mnuSialo_Click();
-             QTest::mouseClick(find<QWidget>(find<frmSialoView>(), QStringLiteral("color_3")), Qt::LeftButton);
+             QTest::mouseClick(find<QWidget>(find<frmSialoView>(), QStringLiteral("color_3")),
+                               Qt::LeftButton);
              auto* saliva = find<frmSaliva>();
              if (saliva)
                  find<QLineEdit>(saliva, QStringLiteral("txtsaliva"))->setText(QStringLiteral("150"));

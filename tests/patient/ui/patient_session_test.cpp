@@ -706,7 +706,8 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
              EXPECT_EQ(state.Patient.FirstName, QStringLiteral("MacNeill"));
              EXPECT_EQ(state.Patient.LastName, QString::fromUtf8("O'Brien-Müller"));
              EXPECT_EQ(state.Patient.DoctorName, QStringLiteral("Dr Mcdonald"));
-             EXPECT_EQ(main->windowTitle(), QString::fromUtf8("Quorvatex Professional - O'Brien-Müller MacNeill"));
+             EXPECT_EQ(main->windowTitle(),
+                       QString::fromUtf8("Quorvatex Professional - O'Brien-Müller MacNeill"));
          }},
         {"Ctrl+S in the notes says it saved, and Exit then asks nothing",
          [&] {
@@ -740,7 +741,8 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
              PatientRecord back;
              QString error;
              ASSERT_TRUE(ParsePatientBytes(WritePatientBytes(state.Patient), back, error));
-             EXPECT_EQ(back.PatientNotes, QStringLiteral("? ? ?")) << "an emoji is one ? as the question says";
+             EXPECT_EQ(back.PatientNotes, QStringLiteral("? ? ?"))
+                 << "an emoji is one ? as the question says";
              notesWindow()->mnuExit_Click();
              EXPECT_TRUE(ui->scriptUsed());
          }},
@@ -756,8 +758,7 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
              settle();
              EXPECT_EQ(askedTitles(*ui), QStringList{toothTitle});
              EXPECT_TRUE(QTest::qWaitFor([tooth] { return QApplication::activeWindow() == tooth; },
-                                         waits::kLongMs))
-                 << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+                                         waits::kLongMs));
          }},
     };
     for (const Row& row : rows) {

@@ -212,9 +212,11 @@ TEST(RecoveryProcess, TypedInputOfEveryWindowOutlivesAnEndFromOutside) {
                 display.end();
             EXPECT_TRUE(typing.finish(way.exitCode))
                 << typing.process.exitCode() << " " << typing.errors().toStdString();
-            EXPECT_TRUE(typing.said.values(QStringLiteral("MESSAGE")).isEmpty()) << "no question while ending";
+            EXPECT_TRUE(typing.said.values(QStringLiteral("MESSAGE")).isEmpty())
+                << "no question while ending";
         }
-        EXPECT_EQ(Contents(scratch.patientFile), WritePatientBytes(scratch.record)) << "nothing saved unasked";
+        EXPECT_EQ(Contents(scratch.patientFile), WritePatientBytes(scratch.record))
+            << "nothing saved unasked";
         if (!QFileInfo::exists(scratch.copy)) {
             ADD_FAILURE() << "no copy of the unsaved readings was left";
             continue;
