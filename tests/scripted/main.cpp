@@ -13,6 +13,10 @@
 //       finishing any (a tooth's score without Done, notes not saved, the
 //       patient's details without Done), then prints "TYPED" and waits to be
 //       ended from outside;
+//   quorvatex_scripted <app folder> type-asking <patient file>
+//       the same with the real message boxes, and then File, Close, whose
+//       question about the tooth's scores stays up: prints "ASKING" while
+//       it waits for an answer;
 //   quorvatex_scripted <app folder> restore <patient file>
 //       answers Yes to the question at start, prints what was opened, saves
 //       (the save dialog answered with the patient file) and ends;
@@ -29,21 +33,25 @@
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
+#include "patient/PatientCommands.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
 #include "platform/Services.h"
+#include "platform/qt/QtServices.h"
 #include "platform/qt/SpinArrows.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
@@ -64,6 +72,8 @@ void Say(const QString& key, const QString& value) {
 }
 
 void SayMessages() {
+    if (!g_ui)
+        return; // the real message boxes
     for (const platform::Message& m : g_ui->messages)
         Say(QStringLiteral("MESSAGE"), m.text);
     g_ui->messages.clear();
@@ -150,9 +160,9 @@ void Enter() {
 
 // Input typed and left in its windows, as a user has it when the session is
 // stopped.
-void Type() {
+void Type(const QString& patientFile, bool asking) {
     auto* main = Loaded<frmMain>();
-    main->mnuOpen_Click();
+    PatientCommands::OpenFile(State(), patientFile);
     main->mnuPerio_Click();
     ClickBox(Loaded<frmDataView>(), 5);
     if (auto* tooth = Loaded<frmTooth>()) {
@@ -171,6 +181,19 @@ void Type() {
     SayMessages();
     Say(QStringLiteral("COPY"), QString::number(int(QFileInfo::exists(Recovery::CopyPath(State())))));
     Say(QStringLiteral("TYPED"), QStringLiteral("1"));
+    if (!asking)
+        return;
+    // Said from within the box's own wait, once it is up.
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (QApplication::activeModalWidget()) {
+            Say(QStringLiteral("ASKING"), QStringLiteral("1"));
+            poll->stop();
+        }
+    });
+    poll->start(20);
+    main->mnuClose_Click();
+    Say(QStringLiteral("ANSWERED"), QStringLiteral("1"));
 }
 
 void Restored(const QString& patientFile) {
@@ -201,11 +224,15 @@ int main(int argc, char** argv) {
     hooks.servicesInstalled = [&] {
         auto ui = std::make_unique<ScriptedUi>();
         g_ui = ui.get();
-        if (mode == QLatin1String("enter") || mode == QLatin1String("type"))
+        if (mode == QLatin1String("enter"))
             g_ui->pickFile(patientFile);
         else if (mode == QLatin1String("restore"))
             g_ui->answer(platform::Answer::Yes).pickFile(patientFile);
         platform::install(std::move(ui));
+        if (mode == QLatin1String("type-asking")) {
+            platform::install(std::make_unique<platform::QtUi>());
+            g_ui = nullptr;
+        }
         // The clock moves a second each reading: the splash wait is short and
         // the copy's time known to the minute.
         auto clock = std::make_unique<ScriptedClock>();
@@ -214,8 +241,8 @@ int main(int argc, char** argv) {
     };
     if (mode == QLatin1String("enter"))
         hooks.started = Enter;
-    else if (mode == QLatin1String("type"))
-        hooks.started = Type;
+    else if (mode == QLatin1String("type") || mode == QLatin1String("type-asking"))
+        hooks.started = [patientFile, mode] { Type(patientFile, mode == QLatin1String("type-asking")); };
     else if (mode == QLatin1String("restore"))
         hooks.started = [patientFile] { Restored(patientFile); };
     hooks.commandLine = false;

@@ -4,7 +4,9 @@
 #include "patient/PatientSession.h"
 #include "patient/RecoveryCopy.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QString>
 #include <QThread>
@@ -35,18 +37,39 @@ extern "C" void onSignal(int signal) {
     errno = saved;
 }
 
-// In the event loop, after a signal: the input kept, the windows closed (they
-// ask nothing while the program ends), the program ended.
+int g_exitCode = 0;
+
+// Ends the program once no box or dialog is waiting for an answer: one that
+// is up is closed as Escape would close it (a question that drops or closes
+// anything is answered No, the others Cancel), so that the command waiting
+// for it stops before the windows go; another one asked right after is
+// closed the same way.
+void finishEnd() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, QCoreApplication::instance(), finishEnd);
+        return;
+    }
+    Navigator::endProgram();
+    QCoreApplication::exit(g_exitCode);
+    // Before the event loop runs (a signal during the start), the loop ends
+    // as soon as it starts.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(g_exitCode); });
+}
+
+// In the event loop, after a signal: the input kept, any question closed,
+// the windows closed (they ask nothing while the program ends), the program
+// ended.
 void endForSignal(int signal) {
     if (g_ending)
         return;
     g_ending = true;
+    g_exitCode = 128 + signal;
     KeepTypedInput();
-    Navigator::endProgram();
-    QCoreApplication::exit(128 + signal);
-    // Before the event loop runs (a signal during the start), the loop ends
-    // as soon as it starts.
-    QTimer::singleShot(0, QCoreApplication::instance(), [signal] { QCoreApplication::exit(128 + signal); });
+    finishEnd();
 }
 
 void readWake() {

@@ -11,8 +11,9 @@ namespace OutsideEnd {
 
 // From now on the three signals and a lost display end the program that way.
 // A signal's handler only wakes the event loop (it writes the signal's number
-// to a socket the loop watches), and the loop keeps the input, closes the
-// windows and ends the program with 128 + the signal's number. A lost
+// to a socket the loop watches), and the loop keeps the input, closes a
+// question that is up as Escape would, closes the windows and ends the
+// program with 128 + the signal's number. A lost
 // display is told by the platform just before it ends the process itself:
 // the input is kept then, at once.
 void install();

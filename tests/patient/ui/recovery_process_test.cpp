@@ -177,11 +177,13 @@ TEST(RecoveryProcess, TypedInputOfEveryWindowOutlivesAnEndFromOutside) {
         const char* name;
         int signal;    // 0: the display goes
         int exitCode;  // of the program that was ended
+        bool asking = false; // a real question is up, waiting for an answer
     };
     const Way ways[] = {
         {"SIGTERM", SIGTERM, 128 + SIGTERM},
         {"SIGHUP", SIGHUP, 128 + SIGHUP},
         {"SIGINT", SIGINT, 128 + SIGINT},
+        {"SIGTERM while Close asks about the tooth's scores", SIGTERM, 128 + SIGTERM, true},
         {"the display lost", 0, 1},
     };
     for (const Way& way : ways) {
@@ -197,10 +199,13 @@ TEST(RecoveryProcess, TypedInputOfEveryWindowOutlivesAnEndFromOutside) {
                 ADD_FAILURE() << "Xvfb could not be started (scripts/deps installs it)";
                 continue;
             }
-            Program typing(scratch.home, {scratch.app, QStringLiteral("type"), scratch.patientFile},
+            Program typing(scratch.home,
+                           {scratch.app, way.asking ? QStringLiteral("type-asking") : QStringLiteral("type"),
+                            scratch.patientFile},
                            way.signal == 0 ? display.display : QString());
-            if (!typing.waitFor(QStringLiteral("TYPED=1"))) {
-                ADD_FAILURE() << typing.errors().toStdString();
+            if (!typing.waitFor(way.asking ? QStringLiteral("ASKING=1") : QStringLiteral("TYPED=1"))) {
+                ADD_FAILURE() << typing.said.lines.join(QLatin1Char('|')).toStdString() << "\n"
+                              << typing.errors().toStdString();
                 continue;
             }
             EXPECT_TRUE(typing.said.values(QStringLiteral("MESSAGE")).isEmpty());
