@@ -27,7 +27,10 @@ namespace {
 // writes to the first, the loop reads the second.
 int g_wake[2] = {-1, -1};
 bool g_ending = false;
+int g_exitCode = 0;
 QtMessageHandler g_previousHandler = nullptr;
+// How many boxes in a row are closed before the end goes on regardless.
+constexpr int kMostClosedBoxes = 50;
 
 extern "C" void onSignal(int signal) {
     // Only what is safe in a signal handler: one write, errno kept.
@@ -37,15 +40,15 @@ extern "C" void onSignal(int signal) {
     errno = saved;
 }
 
-int g_exitCode = 0;
-
 // Ends the program once no box or dialog is waiting for an answer: one that
 // is up is closed as Escape would close it (a question that drops or closes
 // anything is answered No, the others Cancel), so that the command waiting
 // for it stops before the windows go; another one asked right after is
 // closed the same way.
 void finishEnd() {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    static int closed = 0;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && closed < kMostClosedBoxes) {
+        ++closed;
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
