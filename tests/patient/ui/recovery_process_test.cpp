@@ -137,8 +137,12 @@ public:
     void end() {
         if (server.state() == QProcess::NotRunning)
             return;
-        server.kill();
-        server.waitForFinished(kWaitMs);
+        // Ended as a server is stopped, so that it leaves no lock behind.
+        server.terminate();
+        if (!server.waitForFinished(kWaitMs)) {
+            server.kill();
+            server.waitForFinished(kWaitMs);
+        }
     }
     QProcess server;
     QString display; // empty when no server could be started
