@@ -50,6 +50,8 @@ struct PatientRecord {
     std::array<DateText, DateSlots + 1> SialoDates;                               // [visit]
     std::array<std::array<SialoRecord, MaxVisits + 1>, SialoSiteCount + 1> SialoData; // [site][visit]
     QString PatientNotes;
+
+    friend bool operator==(const PatientRecord&, const PatientRecord&) = default;
 };
 
 enum class Paper { Perio, Sialo };

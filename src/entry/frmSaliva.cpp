@@ -86,7 +86,7 @@ frmSaliva::frmSaliva() {
     // stored is answered for before that patient goes, and the window goes
     // with the patient.
     PatientBound::follow(this);
-    PatientBound::guard(this, [this] { return settleInput(); });
+    PatientBound::guard(this, [this] { return settleInput(); }, [this] { return keepInput(); });
     WindowKit::centre(this);
 }
 
@@ -122,7 +122,29 @@ bool frmSaliva::settleInput() {
         QStringLiteral("The Sample Value for ") + SialoSiteNumberName(site_) +
             QStringLiteral(" Has Not Been Saved!\r\nDo You Wish to Save It?"),
         QStringLiteral("Quorvatex Professional - Sialo"), [this] { cmdok_Click(); },
-        [this] { cmdcancel_Click(); });
+        [this] {
+            putBack();
+            cmdcancel_Click();
+        });
+}
+
+void frmSaliva::putBack() {
+    AppState& s = State();
+    SialoRecord& record = s.Patient.SialoData[site_][visit_];
+    if (record == asLoaded_)
+        return;
+    record = asLoaded_;
+    MarkPatientChanged(s);
+}
+
+bool frmSaliva::keepInput() {
+    if (site_ < 1 || visit_ < 1 || recordToWrite() == loaded_ ||
+        CheckSialoScoreText(txtsaliva_->text().trimmed()) != EntryFault::None)
+        return false;
+    AppState& s = State();
+    s.Patient.SialoData[site_][visit_] = recordToWrite();
+    MarkPatientChanged(s);
+    return true;
 }
 
 void frmSaliva::LoadSite(int site, int visit) {
@@ -133,6 +155,7 @@ void frmSaliva::LoadSite(int site, int visit) {
     txtsaliva_->setAccessibleName(SialoSiteNumberName(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
+    asLoaded_ = State().Patient.SialoData[site][visit];
 }
 
 void frmSaliva::Form_Activate() {
@@ -202,6 +225,8 @@ void frmSaliva::cmdHelp_Click() {
 
 void frmSaliva::closeEvent(QCloseEvent* event) {
     event->accept();
+    // A record that is again as it was saved has nothing to save.
+    Session().recheckChanged();
     Q_EMIT closing();
 }
 

@@ -54,6 +54,12 @@ private:
     // (as Done) or dropped as the user answers; false keeps the window and
     // stops the command.
     bool settleInput();
+    // The site's record back as it was when the site was loaded (a score
+    // the box already stored, and its code, dropped).
+    void putBack();
+    // The program ended from outside: a valid score typed and not yet done
+    // goes into the record; false when there was none.
+    bool keepInput();
 
     QLabel* LblSaliva_ = nullptr;
     QLineEdit* txtsaliva_ = nullptr;
@@ -61,5 +67,7 @@ private:
     int visit_ = 0;
     // The record the box stood for when the site was loaded.
     SialoRecord loaded_;
+    // The site's record as it was stored when the site was loaded.
+    SialoRecord asLoaded_;
     FocusLeave* leave_ = nullptr;
 };

@@ -94,7 +94,7 @@ frmTooth::frmTooth() {
     // written are answered for before that patient goes, and the window goes
     // with the patient.
     PatientBound::follow(this);
-    PatientBound::guard(this, [this] { return settleInput(); });
+    PatientBound::guard(this, [this] { return settleInput(); }, [this] { return keepInput(); });
     WindowKit::centre(this);
     Navigator::hideMain();
 }
@@ -388,6 +388,19 @@ bool frmTooth::settleInput() {
         QStringLiteral("Site Selection"), [this] { cmdok_Click(); }, [this] { cmdcancel_Click(); });
 }
 
+bool frmTooth::keepInput() {
+    if (tooth_ < 1 || visit_ < 1 || recordToWrite() == loaded_)
+        return false;
+    // Only what Done would take: a refused score cannot be stored.
+    for (int k = 1; k <= SitesPerTooth; ++k)
+        if (Check_[k]->isChecked() && CheckScoreText(vals_[k]->text().trimmed()) != EntryFault::None)
+            return false;
+    AppState& s = State();
+    s.Patient.PerioData[tooth_][visit_] = recordToWrite();
+    MarkPatientChanged(s);
+    return true;
+}
+
 void frmTooth::cmdreset_Click() {
     AppState& s = State();
     const Answer a = ui().ask(
@@ -417,6 +430,9 @@ void frmTooth::cmdHelp_Click() {
 void frmTooth::closeEvent(QCloseEvent* event) {
     State().HelpFromSubWindow = false;
     event->accept();
+    // Accepted scores mark the patient changed before Done: closed without
+    // them, a record that is again as it was saved has nothing to save.
+    Session().recheckChanged();
     // Back to the mouth view, which comes to the front with the focus and
     // shows the main window behind itself.
     Q_EMIT closing();

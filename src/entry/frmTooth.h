@@ -64,6 +64,10 @@ private:
     // (as Done) or dropped as the user answers; false keeps the window and
     // stops the command.
     bool settleInput();
+    // The program ended from outside: scores typed and not yet done go into
+    // the record as Done would write them; false when there were none (or
+    // one would be refused).
+    bool keepInput();
     void wireSites();
     void wireButtons(const ControlKit::Form& form);
     void recompute();

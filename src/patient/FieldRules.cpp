@@ -41,6 +41,27 @@ QString ProperCase(const QString& text) {
     return out;
 }
 
+QString NameCase(const QString& text) {
+    QString out = text;
+    qsizetype start = 0;
+    while (start < out.size()) {
+        qsizetype end = start;
+        while (end < out.size() && !IsWordSeparator(out[end]))
+            ++end;
+        bool upper = false;
+        bool lower = false;
+        for (qsizetype i = start; i < end; ++i) {
+            upper = upper || out[i].isUpper();
+            lower = lower || out[i].isLower();
+        }
+        if (!(upper && lower))
+            for (qsizetype i = start; i < end; ++i)
+                out[i] = i == start ? out[i].toUpper() : out[i].toLower();
+        start = end + 1;
+    }
+    return out;
+}
+
 QString TrimSpaces(const QString& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();

@@ -19,6 +19,11 @@ QString LowerText(const QString& text);
 // The first character of every word upper case, all others lower case; an
 // apostrophe or a hyphen does not start a word ("o'NEIL" -> "O'neil").
 QString ProperCase(const QString& text);
+// The patient window's names and places: a word typed all in lower case or
+// all in upper case is given ProperCase; a word that already mixes the cases
+// ("McDonald", "O'Brien-Łukasz") was typed that way on purpose and keeps
+// every letter as typed.
+QString NameCase(const QString& text);
 
 // Removes spaces (and only spaces) at both ends.
 QString TrimSpaces(const QString& text);

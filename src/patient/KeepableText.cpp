@@ -56,6 +56,26 @@ QStringList Unkeepable(const QString& text) {
     return found;
 }
 
+QString Kept(const QString& text) {
+    if (AnsiCodec::canEncode(text) && !text.contains(kQuote))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (character == kQuote)
+            out += QLatin1Char('\'');
+        else if (AnsiCodec::canEncode(character))
+            out += character;
+        else
+            out += QLatin1Char('?');
+    }
+    return out;
+}
+
 QString Shown(const QString& character) {
     if (character.isEmpty())
         return character;

@@ -21,6 +21,12 @@ namespace KeepableText {
 // Multilingual Plane (an emoji, say) is one entry of two UTF-16 units.
 QStringList Unkeepable(const QString& text);
 
+// text as a patient file keeps it, and as the questions below say it will be
+// saved: each character outside the code page becomes one "?" (an emoji,
+// two UTF-16 units, too), a double quote an apostrophe. A file written of it
+// reads back as it is.
+QString Kept(const QString& text);
+
 // A character of Unkeepable as a message shows it: itself when it is a
 // visible letter, digit, punctuation mark or symbol; otherwise (a combining
 // mark, an unusual space, a format character, an unpaired surrogate) its code

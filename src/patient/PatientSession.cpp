@@ -36,7 +36,16 @@ void PatientSession::markChanged() {
 void PatientSession::markSaved(bool newPath) {
     state_.PatientSaved = true;
     state_.PatientChanged = false;
+    baseline_ = Baseline{state_.Patient, state_.PatientFilePath};
     emit saved(newPath);
+}
+
+void PatientSession::recheckChanged() {
+    if (!state_.PatientChanged || !state_.PatientOpen || !baseline_ ||
+        baseline_->path != state_.PatientFilePath || !(state_.Patient == baseline_->record))
+        return;
+    state_.PatientChanged = false;
+    emit changed();
 }
 
 void PatientSession::start(Start how, const std::function<void(AppState&)>& take) {
@@ -46,12 +55,18 @@ void PatientSession::start(Start how, const std::function<void(AppState&)>& take
         emit ending();
     if (take)
         take(state_);
+    // Only a record read from its file is as it was saved.
+    if (how == Start::Opened && !state_.PatientChanged)
+        baseline_ = Baseline{state_.Patient, state_.PatientFilePath};
+    else
+        baseline_.reset();
     emit opened(how);
 }
 
 void PatientSession::close() {
     emit ending();
     PatientCommands::ClosePatient(state_);
+    baseline_.reset();
     emit closed();
 }
 
@@ -59,11 +74,22 @@ void PatientSession::dropNew(const std::function<void(AppState&)>& restore) {
     emit ending();
     if (restore)
         restore(state_);
+    baseline_.reset();
     emit closed();
 }
 
-void PatientSession::guardInput(QObject* owner, std::function<bool()> settle) {
-    guards_.append(Guard{owner, std::move(settle)});
+void PatientSession::guardInput(QObject* owner, std::function<bool()> settle, std::function<bool()> keep) {
+    guards_.append(Guard{owner, std::move(settle), std::move(keep)});
+}
+
+bool PatientSession::keepAllInput() {
+    guards_.removeIf([](const Guard& g) { return g.owner.isNull(); });
+    const QList<Guard> guards = guards_;
+    bool kept = false;
+    for (auto it = guards.crbegin(); it != guards.crend(); ++it)
+        if (it->owner && it->keep && it->keep())
+            kept = true;
+    return kept;
 }
 
 bool PatientSession::settleInput() {

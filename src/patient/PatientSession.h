@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 // The life of the one open patient. The record and its flags stay in
 // AppState, where every window reads and writes them; the session is the one
@@ -45,6 +46,11 @@ public:
     // The record was written to its file (PatientSaved, PatientChanged
     // cleared); newPath when it went to a file chosen now (Save As).
     void markSaved(bool newPath);
+    // Typed input was dropped: when the record is again what was read from
+    // its file or last saved, nothing is unsaved any more (PatientChanged
+    // cleared, told as a change). A patient never read or saved (made by New,
+    // a restored copy) stays changed.
+    void recheckChanged();
 
     // Makes a patient the open one: a patient already open, or a new one
     // being typed, ends first (ending; not for Created, the new one itself),
@@ -60,8 +66,14 @@ public:
     // A window holding typed input: before the patient goes, settle answers
     // for it (asks what its own close would ask, and stores or drops the
     // input); false keeps everything as it was and stops the command. The
-    // guard goes with its owner.
-    void guardInput(QObject* owner, std::function<bool()> settle);
+    // guard goes with its owner. keep, when given, puts the input into the
+    // record without asking (the program ended from outside) and says
+    // whether there was any.
+    void guardInput(QObject* owner, std::function<bool()> settle, std::function<bool()> keep = {});
+    // Every window's typed input put into the record without a question, so
+    // that the copy of unsaved readings holds it; true when any window held
+    // some.
+    bool keepAllInput();
     // Asks every guard, the most recently added first; false as soon as one
     // wants the patient kept as it is.
     bool settleInput();
@@ -89,9 +101,17 @@ private:
     struct Guard {
         QPointer<QObject> owner;
         std::function<bool()> settle;
+        std::function<bool()> keep;
     };
     AppState& state_;
     QList<Guard> guards_;
+    // The record as read from its file or last saved, and that file; none
+    // for a patient never read or saved.
+    struct Baseline {
+        PatientRecord record;
+        QString path;
+    };
+    std::optional<Baseline> baseline_;
 };
 
 // The session of the process's own state (State()).

@@ -266,10 +266,22 @@ void Keeper::discard() {
     Remove(state_);
 }
 
+void Keeper::stop() {
+    timer_.stop();
+    QObject::disconnect(&session_, nullptr, &timer_, nullptr);
+    if (g_active == this)
+        g_active = nullptr;
+}
+
 void Keeper::write() {
     // A new patient before Done is no patient yet.
-    if (!state_.PatientOpen || !state_.PatientChanged)
+    if (!state_.PatientOpen)
         return;
+    // Typed input dropped, the record as it was saved: nothing to keep.
+    if (!state_.PatientChanged) {
+        Remove(state_);
+        return;
+    }
     QString error;
     if (Write(state_, platform::clock().now(), error)) {
         if (failing_) {

@@ -104,6 +104,9 @@ public:
     // The program ends by the user's choice (Exit, or a close the user
     // confirmed): the copy is removed.
     void discard();
+    // The program ends from outside: the copy stays as last written, and
+    // the keeper follows the session no more.
+    void stop();
 
     // Told with a text when the copy could not be written, once until a
     // write succeeds again, and then with an empty text.

@@ -395,12 +395,25 @@ bool frmMain::confirmDiscard() {
     return a != Answer::No;
 }
 
-bool frmMain::QueryEndSession() {
+bool frmMain::offerToSaveBeforeEnd(bool askWithoutChanges) {
     if (!Session().settleInput())
         return false;
-    if (!State().PatientChanged)
-        return true;
-    if (!confirmDiscard())
+    // Unsaved changes are offered for saving first, as Close offers them:
+    // saved, the program ends without another question; a save cancelled or
+    // failed keeps it running; declined, the Exit question follows.
+    if (State().PatientChanged) {
+        const auto offer = PatientCommands::OfferToSave(State());
+        if (offer == PatientCommands::SaveOffer::Saved)
+            return true;
+        if (offer == PatientCommands::SaveOffer::NotSaved)
+            return false;
+        return confirmDiscard();
+    }
+    return !askWithoutChanges || confirmDiscard();
+}
+
+bool frmMain::QueryEndSession() {
+    if (!offerToSaveBeforeEnd(false))
         return false;
     // The user chose to end: the close that follows asks nothing more.
     if (auto* main = qobject_cast<frmMain*>(Navigator::mainWindow()))
@@ -409,7 +422,7 @@ bool frmMain::QueryEndSession() {
 }
 
 void frmMain::mnuExit_Click() {
-    if (!Session().settleInput() || !confirmDiscard())
+    if (!offerToSaveBeforeEnd(true))
         return;
     exitConfirmed_ = true;
     close();
@@ -417,8 +430,8 @@ void frmMain::mnuExit_Click() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // The close button asks nothing, unless readings would be lost: then it
-    // asks the Exit question for unsaved changes.
-    if (!exitConfirmed_ && (!Session().settleInput() || (State().PatientChanged && !confirmDiscard()))) {
+    // offers to save them as Exit does.
+    if (!exitConfirmed_ && !offerToSaveBeforeEnd(false)) {
         event->ignore();
         return;
     }

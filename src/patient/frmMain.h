@@ -95,6 +95,11 @@ private:
     bool endPatient();
     // The Exit question; true unless answered No.
     static bool confirmDiscard();
+    // The questions before the program ends: typed input answered for, then
+    // unsaved changes offered for saving (declined: the Exit question); with
+    // no changes, the Exit question only when askWithoutChanges. False keeps
+    // the program running.
+    static bool offerToSaveBeforeEnd(bool askWithoutChanges);
 
     // Shows the open patient's summary in the window's middle (nothing when
     // no patient is open).

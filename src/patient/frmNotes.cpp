@@ -135,7 +135,7 @@ frmNotes::frmNotes() {
     // for (as the close box asks) before that patient goes, and the window
     // goes with the patient.
     PatientBound::follow(this);
-    PatientBound::guard(this, [this] { return settleInput(); });
+    PatientBound::guard(this, [this] { return settleInput(); }, [this] { return keepInput(); });
     buildToolbar();
     buildStatusBar();
     qApp->installEventFilter(this);
@@ -147,6 +147,11 @@ frmNotes::frmNotes() {
     RichTextBox->setPlainText(NotesText::ForEditor(s.Patient.PatientNotes));
     savedText_ = RichTextBox->toPlainText();
     titlePanel_->setText(s.PatientFileTitle);
+    // Word of a save stands until the notes are edited again.
+    connect(RichTextBox, &QTextEdit::textChanged, this, [this] {
+        if (textChanged())
+            statusPanel_->clear();
+    });
 }
 
 void frmNotes::buildEditor() {
@@ -225,7 +230,7 @@ void frmNotes::buildToolbar() {
 void frmNotes::buildStatusBar() {
     QStatusBar* bar = BarKit::addStatusBar(this, 255);
     titlePanel_ = BarKit::addPanel(bar, QStringLiteral("Panel1"), QString(), 2);
-    BarKit::addPanel(bar, QStringLiteral("Panel2"), QString(), 1);
+    statusPanel_ = BarKit::addPanel(bar, QStringLiteral("Panel2"), QString(), 1);
     datePanel_ = BarKit::addPanel(bar, QStringLiteral("Panel3"), QString(), 0, true);
     capsPanel_ = BarKit::addPanel(bar, QStringLiteral("Panel4"), QStringLiteral("CAPS"), 0, true);
     numPanel_ = BarKit::addPanel(bar, QStringLiteral("Panel5"), QStringLiteral("NUM"), 0, true);
@@ -278,10 +283,14 @@ void frmNotes::mnuSave_Click() {
     saveNotes();
 }
 
+QString frmNotes::notesToKeep() const {
+    return KeepableText::Kept(NotesText::FromEditor(RichTextBox->toPlainText()));
+}
+
 bool frmNotes::saveNotes() {
     AppState& s = State();
     PatientRecord candidate = s.Patient;
-    candidate.PatientNotes = NotesText::FromEditor(RichTextBox->toPlainText());
+    candidate.PatientNotes = notesToKeep();
     if (!FitsInPatientFile(candidate)) {
         ui().ask(Message{kTooLong, kSaveTitle, Icon::Exclamation, Buttons::Ok, Answer::Ok});
         return false;
@@ -290,6 +299,26 @@ bool frmNotes::saveNotes() {
     // first; No keeps everything as it is.
     if (const auto question = KeepableText::SaveQuestion(RichTextBox->toPlainText(), kSaveTitle);
         question && ui().ask(*question) != Answer::Yes)
+        return false;
+    s.Patient.PatientNotes.swap(candidate.PatientNotes);
+    MarkPatientChanged(s);
+    // The editor shows what the record now holds: where a character could
+    // not be kept, the "?" it became (the formatting goes with it).
+    const QString kept = NotesText::ForEditor(s.Patient.PatientNotes);
+    if (kept != RichTextBox->toPlainText())
+        RichTextBox->setPlainText(kept);
+    savedText_ = RichTextBox->toPlainText();
+    statusPanel_->setText(QStringLiteral("Notes saved to the patient record"));
+    return true;
+}
+
+bool frmNotes::keepInput() {
+    if (!textChanged())
+        return false;
+    AppState& s = State();
+    PatientRecord candidate = s.Patient;
+    candidate.PatientNotes = notesToKeep();
+    if (!FitsInPatientFile(candidate))
         return false;
     s.Patient.PatientNotes.swap(candidate.PatientNotes);
     MarkPatientChanged(s);
@@ -329,6 +358,12 @@ void frmNotes::mnuPrint_Click() {
 }
 
 void frmNotes::mnuExit_Click() {
+    // Nothing to lose: the notes as saved, or as they came.
+    if (!textChanged()) {
+        exiting_ = true;
+        close();
+        return;
+    }
     switch (
         ui().ask(Message{kSaveQuestion, kSaveTitle, Icon::Information, Buttons::YesNoCancel, Answer::Yes})) {
     case Answer::Yes:
@@ -366,8 +401,11 @@ bool frmNotes::settleInput() {
     if (!textChanged())
         return true;
     Navigator::focus(this);
-    if (!Form_QueryUnload(UnloadMode::ControlMenu))
+    if (!Form_QueryUnload(UnloadMode::ControlMenu)) {
+        // The command stops where the user was: in the notes.
+        Navigator::focusBack(this);
         return false;
+    }
     // Saved or dropped knowingly: the window may go without asking again.
     exiting_ = true;
     close();

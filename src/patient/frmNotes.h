@@ -48,6 +48,15 @@ public:
     // close box asks; false (Cancel, or a save refused) keeps the window and
     // stops the command.
     bool settleInput();
+    // The program ended from outside: unsaved edits go into the record
+    // without a question (as the file keeps them); false when there were none.
+    bool keepInput();
+    // Whether the editor holds edits not saved to the record.
+    bool textChanged() const;
+    // Save: false, with a message and the editor untouched, when the notes
+    // would make the patient file too large to be opened again, or when the
+    // user answers No to saving characters the file cannot keep.
+    bool saveNotes();
 
     QAction* menuAction(const QString& key) const { return menus_.value(key); }
     QAction* toolAction(const QString& key) const { return tools_.value(key); }
@@ -70,16 +79,14 @@ private:
     // Switches one attribute of the selection character by character: on
     // where it was off, off where it was on.
     void toggleAttribute(bool (*isOn)(const QTextCharFormat&), void (*set)(QTextCharFormat&, bool));
-    bool textChanged() const;
-    // Save: false, with a message and the editor untouched, when the notes
-    // would make the patient file too large to be opened again, or when the
-    // user answers No to saving characters the file cannot keep.
-    bool saveNotes();
+    // The notes of the editor as the record keeps them.
+    QString notesToKeep() const;
 
     QTextEdit* RichTextBox = nullptr;
     QHash<QString, QAction*> menus_;
     QHash<QString, QAction*> tools_;
     QLabel* titlePanel_ = nullptr;
+    QLabel* statusPanel_ = nullptr; // says the notes were saved
     QLabel* datePanel_ = nullptr;
     QLabel* capsPanel_ = nullptr;
     QLabel* numPanel_ = nullptr;

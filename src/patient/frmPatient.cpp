@@ -7,6 +7,7 @@
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
+#include "app/qt/WindowRegistry.h"
 #include "help/qt/HelpRule.h"
 #include "patient/FieldRules.h"
 #include "patient/KeepableText.h"
@@ -113,7 +114,7 @@ frmPatient::frmPatient() {
     // typed); details typed and not yet stored are answered for before that
     // patient goes.
     PatientBound::follow(this);
-    PatientBound::guard(this, [this] { return settleInput(); });
+    PatientBound::guard(this, [this] { return settleInput(); }, [this] { return keepInput(); });
     setWindowTitle(QStringLiteral("Patient Information"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);
     setFont(ControlKit::familyFont(kFormFace));
@@ -235,7 +236,7 @@ void frmPatient::setBoxText(QLineEdit* box, const QString& text) {
 }
 
 void frmPatient::properCase(QLineEdit* box) {
-    setBoxText(box, FieldRules::ProperCase(box->text()));
+    setBoxText(box, FieldRules::NameCase(box->text()));
 }
 
 void frmPatient::txtfirst_LostFocus() {
@@ -311,22 +312,32 @@ bool frmPatient::namesPresent() {
 }
 
 void frmPatient::cmdok_Click() {
+    if (takeBoxes())
+        close();
+}
+
+bool frmPatient::takeBoxes() {
     if (!namesPresent())
-        return;
+        return false;
     // Done may come without the focused box being left (the typed input kept
     // as the patient goes), so every box is checked here, in the order of the
     // window.
     for (QLineEdit* box :
          {txtnum, txtfirst, txtlast, txtaddr, txt2addr, txtown, txtstate, txtzip, txthome, txtbus, txtdoc})
         if (refuseUnkeepable(box))
-            return;
+            return false;
+    storeBoxes(StorableText);
+    return true;
+}
+
+void frmPatient::storeBoxes(QString (*stored)(QString)) {
     AppState& s = State();
     PatientRecord& p = s.Patient;
     // An edit of an open patient marks the record changed, so Close and Exit
     // ask before it is lost; Done without an edit leaves the flag as it was.
     bool edited = false;
-    const auto store = [&edited](QString& field, const QLineEdit* box) {
-        const QString text = StorableText(box->text());
+    const auto store = [&edited, stored](QString& field, const QLineEdit* box) {
+        const QString text = stored(box->text());
         if (text != field) {
             field = text;
             edited = true;
@@ -358,7 +369,15 @@ void frmPatient::cmdok_Click() {
         // details too.
         MarkPatientChanged(s);
     }
-    close();
+}
+
+bool frmPatient::keepInput() {
+    // A new patient without both names cannot be made.
+    if (!boxesEdited() ||
+        (!State().PatientOpen && (txtfirst->text().isEmpty() || txtlast->text().isEmpty())))
+        return false;
+    storeBoxes([](QString text) { return KeepableText::Kept(text); });
+    return true;
 }
 
 void frmPatient::cmdcancel_Click() {
@@ -396,10 +415,45 @@ bool frmPatient::settleInput() {
         this,
         QStringLiteral("Patient Information Has Been Entered But Not Saved!\r\nDo You Wish to Keep It?"),
         QStringLiteral("Quorvatex Professional Patient Info"), [this] { cmdok_Click(); },
-        [this] { close(); });
+        [this] {
+            // Answered already: the close asks nothing more.
+            inputAnswered_ = true;
+            close();
+        });
+}
+
+bool frmPatient::answerForNewNotes() {
+    auto* notes = Navigator::find<frmNotes>();
+    const bool typed = notes && notes->textChanged();
+    const bool saved = State().Patient.PatientNotes != newPatientStart_->record.PatientNotes;
+    if (!typed && !saved)
+        return true;
+    Navigator::focus(this);
+    const Answer a = ui().ask(Message{QStringLiteral("Notes Have Been Entered for This New Patient!\r\n"
+                                                     "Do You Wish to Keep the Patient and the Notes?"),
+                                      QStringLiteral("Quorvatex Professional Patient Info"), Icon::Question,
+                                      Buttons::YesNoCancel, Answer::Yes});
+    if (a == Answer::No)
+        return true;
+    // Yes makes the patient as Done would, with the notes as the notes
+    // window saves them; a save or a box refused keeps both windows.
+    if (a == Answer::Yes && (!typed || notes->saveNotes()) && takeBoxes()) {
+        if (notes)
+            notes->close();
+        return true;
+    }
+    Navigator::focusBack(this);
+    return false;
 }
 
 void frmPatient::closeEvent(QCloseEvent* event) {
+    // The user's Cancel of a new patient: notes typed or saved for the
+    // patient would go with it, so they are asked about first.
+    const bool program = PatientBound::closingForPatient() || WindowRegistry::instance().unloading();
+    if (newPatientStart_ && !State().PatientOpen && !program && !inputAnswered_ && !answerForNewNotes()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     clearBoxes();
     // Cancel (or the close button) before a new patient's Done: back to no

@@ -76,8 +76,23 @@ private:
     // Before the patient goes: edited boxes are kept (as Done) or dropped
     // as the user answers; false keeps the window and stops the command.
     bool settleInput();
+    // The program ended from outside: edited boxes go into the record (a new
+    // patient with both names is made); false when there was nothing.
+    bool keepInput();
+    // Done's checks, then the boxes into the record; false when refused.
+    bool takeBoxes();
+    // Every box into the record, in the form stored makes of its text; a
+    // new patient becomes open.
+    void storeBoxes(QString (*stored)(QString));
+    // The user's Cancel of a new patient with notes typed or saved for it:
+    // Yes makes the patient with the notes, No drops both, Cancel (or a
+    // refusal) keeps the window. False keeps the window.
+    bool answerForNewNotes();
 
     FocusLeave* leave_ = nullptr;
+    // The question about the typed input was answered No: closing asks
+    // nothing more.
+    bool inputAnswered_ = false;
     // For a new patient: the record as New found it, put back unless Done
     // made the patient.
     std::optional<PatientCommands::NoPatientState> newPatientStart_;

@@ -34,6 +34,29 @@ TEST(ProperCase, OnlyWhitespaceAndNulStartAWord) {
               QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
 }
 
+// A name typed right is kept as typed; one typed all in one case is tidied.
+TEST(NameCase, KeepsAWordThatMixesCasesAndTidiesOneTypedInOneCase) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"O'Brien-Łukasz", "O'Brien-Łukasz"},
+        {"MacNeill", "MacNeill"},
+        {"McDonald", "McDonald"},
+        {"van der Berg", "Van Der Berg"},
+        {"ann marie", "Ann Marie"},
+        {"O'BRIEN", "O'brien"},
+        {"o'brien", "O'brien"},
+        {"jOHN", "jOHN"},
+        {"DeWitt STREET 12b", "DeWitt Street 12b"},
+        {"ÉLAN élan", "Élan Élan"},
+        {"  two\tMcKay  ", "  Two\tMcKay  "},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameCase(S(c.typed)), S(c.shown)) << c.typed;
+}
+
 TEST(CaseChanges, KeepTheLengthOfTheText) {
     // "ß" has no one-character capital; it must not turn into "SS".
     EXPECT_EQ(UpperText(S("straße ny")), S("STRAßE NY"));

@@ -86,6 +86,34 @@ TEST(KeepableText, NamesEachCharacterTheFileWouldChangeOnceInOrder) {
     }
 }
 
+// What the save question says a text will be saved as is what the file
+// keeps: one "?" for each character outside the code page, an emoji too.
+TEST(KeepableText, KeptIsWhatTheFileReadsBack) {
+    const QString lone = QString(QChar(0xD83D));
+    const struct {
+        QString text;
+        QString kept;
+    } cases[] = {
+        {S("Recall in 3 months, €40 paid"), S("Recall in 3 months, €40 paid")},
+        {S("≥ Ł 😀"), S("? ? ?")},
+        {S("smile 😀😀 🦷"), S("smile ?? ?")},
+        {S("x") + lone + S("y"), S("x?y")},
+        {S("said \"ouch\" ≥"), S("said 'ouch' ?")},
+        {S("Jose\u0301"), S("Jose?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Kept(c.text), c.kept);
+        AppState s;
+        ClearPatientRecord(s);
+        s.Patient.PatientNotes = Kept(c.text);
+        PatientRecord keptBack;
+        QString error;
+        ASSERT_TRUE(ParsePatientBytes(WritePatientBytes(s.Patient), keptBack, error)) << error.toStdString();
+        EXPECT_EQ(keptBack.PatientNotes, c.kept);
+    }
+}
+
 TEST(KeepableText, ShowsInvisibleAndCombiningCharactersByTheirCodePoint) {
     const struct {
         QString character;

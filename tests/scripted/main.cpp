@@ -8,6 +8,15 @@
 //       tooth's Done, an added visit, a visit date, a sialo entry, notes saved,
 //       the patient's details edited), then prints "ENTERED" and waits to be
 //       ended from outside;
+//   quorvatex_scripted <app folder> type <patient file>
+//       opens the patient file and types into three windows without
+//       finishing any (a tooth's score without Done, notes not saved, the
+//       patient's details without Done), then prints "TYPED" and waits to be
+//       ended from outside;
+//   quorvatex_scripted <app folder> type-asking <patient file>
+//       the same with the real message boxes, and then File, Close, whose
+//       question about the tooth's scores stays up: prints "ASKING" while
+//       it waits for an answer;
 //   quorvatex_scripted <app folder> restore <patient file>
 //       answers Yes to the question at start, prints what was opened, saves
 //       (the save dialog answered with the patient file) and ends;
@@ -24,21 +33,25 @@
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
+#include "patient/PatientCommands.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "patient/frmNotes.h"
 #include "patient/frmPatient.h"
 #include "platform/Services.h"
+#include "platform/qt/QtServices.h"
 #include "platform/qt/SpinArrows.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
@@ -59,6 +72,8 @@ void Say(const QString& key, const QString& value) {
 }
 
 void SayMessages() {
+    if (!g_ui)
+        return; // the real message boxes
     for (const platform::Message& m : g_ui->messages)
         Say(QStringLiteral("MESSAGE"), m.text);
     g_ui->messages.clear();
@@ -143,6 +158,44 @@ void Enter() {
     Say(QStringLiteral("ENTERED"), QStringLiteral("1"));
 }
 
+// Input typed and left in its windows, as a user has it when the session is
+// stopped.
+void Type(const QString& patientFile, bool asking) {
+    auto* main = Loaded<frmMain>();
+    PatientCommands::OpenFile(State(), patientFile);
+    main->mnuPerio_Click();
+    ClickBox(Loaded<frmDataView>(), 5);
+    if (auto* tooth = Loaded<frmTooth>()) {
+        Child<QCheckBox>(tooth, QStringLiteral("Check_1"))->setChecked(true);
+        Child<QLineEdit>(tooth, QStringLiteral("vals_1"))->setText(QStringLiteral("120"));
+    }
+    Settle();
+    main->mnuNotes_Click();
+    if (auto* notes = Loaded<frmNotes>())
+        notes->editor()->setPlainText(QStringLiteral("Bleeding on probing"));
+    Settle();
+    main->mnuInfo_Click();
+    if (auto* patient = Loaded<frmPatient>())
+        Child<QLineEdit>(patient, QStringLiteral("txtdoc"))->setText(QStringLiteral("Dr. Wells"));
+    Settle();
+    SayMessages();
+    Say(QStringLiteral("COPY"), QString::number(int(QFileInfo::exists(Recovery::CopyPath(State())))));
+    Say(QStringLiteral("TYPED"), QStringLiteral("1"));
+    if (!asking)
+        return;
+    // Said from within the box's own wait, once it is up.
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (QApplication::activeModalWidget()) {
+            Say(QStringLiteral("ASKING"), QStringLiteral("1"));
+            poll->stop();
+        }
+    });
+    poll->start(20);
+    main->mnuClose_Click();
+    Say(QStringLiteral("ANSWERED"), QStringLiteral("1"));
+}
+
 void Restored(const QString& patientFile) {
     AppState& s = State();
     auto* main = Loaded<frmMain>();
@@ -176,6 +229,10 @@ int main(int argc, char** argv) {
         else if (mode == QLatin1String("restore"))
             g_ui->answer(platform::Answer::Yes).pickFile(patientFile);
         platform::install(std::move(ui));
+        if (mode == QLatin1String("type-asking")) {
+            platform::install(std::make_unique<platform::QtUi>());
+            g_ui = nullptr;
+        }
         // The clock moves a second each reading: the splash wait is short and
         // the copy's time known to the minute.
         auto clock = std::make_unique<ScriptedClock>();
@@ -184,6 +241,8 @@ int main(int argc, char** argv) {
     };
     if (mode == QLatin1String("enter"))
         hooks.started = Enter;
+    else if (mode == QLatin1String("type") || mode == QLatin1String("type-asking"))
+        hooks.started = [patientFile, mode] { Type(patientFile, mode == QLatin1String("type-asking")); };
     else if (mode == QLatin1String("restore"))
         hooks.started = [patientFile] { Restored(patientFile); };
     hooks.commandLine = false;

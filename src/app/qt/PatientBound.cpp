@@ -48,8 +48,8 @@ bool follows(const QWidget* window) {
     return window && window->property(kFollows).toBool();
 }
 
-void guard(QWidget* window, std::function<bool()> settle) {
-    Session().guardInput(window, std::move(settle));
+void guard(QWidget* window, std::function<bool()> settle, std::function<bool()> keep) {
+    Session().guardInput(window, std::move(settle), std::move(keep));
 }
 
 bool askAboutInput(QWidget* window, const QString& text, const QString& title,
@@ -63,8 +63,14 @@ bool askAboutInput(QWidget* window, const QString& text, const QString& title,
     }
     if (a == Answer::No) {
         drop();
+        // Nothing of the window's input is left: a record that is again as
+        // it was saved has nothing to save.
+        Session().recheckChanged();
         return true;
     }
+    // The box is gone and the window manager may have activated another
+    // window: the command stops where the user was.
+    Navigator::focusBack(window);
     return false;
 }
 

@@ -18,14 +18,17 @@ bool follows(const QWidget* window);
 
 // window holds typed input: before the patient goes, settle answers for it,
 // asking what the window's own close would ask. It returns false to keep
-// everything as it is, which stops the command.
-void guard(QWidget* window, std::function<bool()> settle);
+// everything as it is, which stops the command. keep puts the input into the
+// record without asking, when the program is ended from outside (a signal,
+// the display gone), and says whether there was any.
+void guard(QWidget* window, std::function<bool()> settle, std::function<bool()> keep = {});
 
 // The question of a window holding typed input, asked with the window in
 // front: Yes runs store (as the window's Done would; settled once the window
 // has closed, so a refused entry keeps it and stops the command), No runs
-// drop (the window's Cancel), Cancel keeps everything as it is. True when
-// the input was settled.
+// drop (the window's part of the record put back as it was loaded, and the
+// window closed), Cancel keeps everything as it is, with the window that
+// asked active again. True when the input was settled.
 bool askAboutInput(QWidget* window, const QString& text, const QString& title,
                    const std::function<void()>& store, const std::function<void()>& drop);
 

@@ -8,6 +8,7 @@
 #include "app/frmSplash.h"
 #include "app/qt/InstanceChannel.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/OutsideEnd.h"
 #include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "platform/Services.h"
@@ -192,8 +193,10 @@ int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
     InstanceChannel::Server laterStarts(TakeHandedRequest);
     laterStarts.listen(InstanceChannel::SocketPath(InstanceKey(lockedFolder)));
 
-    // The copy of unsaved readings, kept for as long as the program runs.
+    // The copy of unsaved readings, kept for as long as the program runs,
+    // with the typed input too when the program is ended from outside.
     Recovery::Keeper keeper(Session());
+    OutsideEnd::install();
     StartProgram(
         exeDir,
         [] {

@@ -2,6 +2,11 @@
 #include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmVolume.h"
+#include "entry/frmDataView.h"
+#include "entry/frmSaliva.h"
+#include "entry/frmSialoView.h"
+#include "entry/frmTooth.h"
+#include "patient/frmNotes.h"
 #include "platform/Services.h"
 #include "platform/qt/QtServices.h"
 #include "reports/frmVolPrint.h"
@@ -12,6 +17,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -181,6 +188,60 @@ TEST_F(WindowManager, NothingIsLeftBehindWhenTheScoreTablesClose) {
     EXPECT_TRUE(sialo.isNull());
     EXPECT_TRUE(conversions.isNull());
     EXPECT_TRUE(choice.isNull());
+}
+
+// Cancel at a window's question about its typed input: the command stops,
+// and the window that asked is active again for the next key, whichever
+// window the command came from.
+TEST_F(WindowManager, TheWindowThatAskedIsActiveAgainAfterCancel) {
+    const struct {
+        const char* name;
+        std::function<QWidget*()> type; // opens the window and types into it
+    } rows[] = {
+        {"a tooth's scores",
+         [this]() -> QWidget* {
+             main->mnuPerio_Click();
+             QTest::mouseClick(find<QWidget>(find<frmDataView>(), QStringLiteral("color_8")), Qt::LeftButton);
+             auto* tooth = find<frmTooth>();
+             if (tooth)
+                 find<QLineEdit>(tooth, QStringLiteral("vals_1"))->setText(QStringLiteral("150"));
+             return tooth;
+         }},
+        {"a sialo site's score",
+         [this]() -> QWidget* {
+             main->mnuSialo_Click();
+             QTest::mouseClick(find<QWidget>(find<frmSialoView>(), QStringLiteral("color_3")),
+                               Qt::LeftButton);
+             auto* saliva = find<frmSaliva>();
+             if (saliva)
+                 find<QLineEdit>(saliva, QStringLiteral("txtsaliva"))->setText(QStringLiteral("150"));
+             return saliva;
+         }},
+        {"notes",
+         [this]() -> QWidget* {
+             main->mnuNotes_Click();
+             auto* notes = find<frmNotes>();
+             if (notes)
+                 notes->editor()->setPlainText(QStringLiteral("typed"));
+             return notes;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* window = row.type();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(active(window));
+        // The command comes from the main window, in front for it.
+        ASSERT_TRUE(activate(main));
+        Answerer answerer([](const QString&) { return QMessageBox::Cancel; });
+        main->mnuClose_Click();
+        EXPECT_TRUE(state.PatientOpen);
+        EXPECT_EQ(answerer.seen.size(), 1) << answerer.seen.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(active(window)) << "active: " << activeName();
+        window->hide();
+        UnloadAllWindows();
+        main = showMainWithPatient();
+    }
 }
 
 // The title bar shows the program's icon, not the window manager's generic

@@ -210,34 +210,37 @@ TEST_F(MainWindowTest, ExitAsksAndEndsOnlyOnYes) {
 TEST_F(MainWindowTest, CloseButtonAsksOnlyWhenReadingsWouldBeLost) {
     frmMain* main = loadMain();
     state.PatientChanged = true;
-    ui->answer(Answer::No);
+    // Not saved, and not lost either: the window stays.
+    ui->answer(Answer::No).answer(Answer::No);
     EXPECT_FALSE(main->close());
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].text,
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Close Patient - Save"));
+    EXPECT_EQ(ui->messages[1].text,
               QStringLiteral("Some Patient Information Has Changed!\r\nAny Changes Will Be Lost - Continue?"));
-    EXPECT_EQ(ui->messages[0].icon, Icon::Information);
-    EXPECT_EQ(ui->messages[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(ui->messages[1].icon, Icon::Information);
+    EXPECT_EQ(ui->messages[1].defaultAnswer, Answer::No);
 
     state.PatientChanged = false;
     QPointer<frmMain> alive(main);
     main->close();
     flush();
     EXPECT_TRUE(alive.isNull());
-    EXPECT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages.size(), 2u);
 }
 
 TEST_F(MainWindowTest, SessionEndAsksOnlyWithUnsavedChanges) {
     frmMain* main = loadMain();
     EXPECT_TRUE(frmMain::QueryEndSession());
     state.PatientChanged = true;
-    ui->answer(Answer::No).answer(Answer::Yes);
+    ui->answer(Answer::No).answer(Answer::No).answer(Answer::No).answer(Answer::Yes);
     EXPECT_FALSE(frmMain::QueryEndSession());
     EXPECT_TRUE(frmMain::QueryEndSession());
-    ASSERT_EQ(ui->messages.size(), 2u);
-    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Exit"));
+    ASSERT_EQ(ui->messages.size(), 4u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Quorvatex Professional Close Patient - Save"));
+    EXPECT_EQ(ui->messages[1].title, QStringLiteral("Quorvatex Professional Exit"));
     // Having said Yes, the close that ends the session asks nothing more.
     main->close();
-    EXPECT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages.size(), 4u);
 }
 
 TEST_F(MainWindowTest, InformationWithoutPatientShowsMissingPatient) {

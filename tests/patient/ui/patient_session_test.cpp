@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -168,8 +169,9 @@ protected:
         return bytes;
     }
 
-    // The main window with patient A open and a reading of A entered since.
-    frmMain* openA() {
+    // The main window with patient A open and, when changed, a reading of A
+    // entered since.
+    frmMain* openA(bool changed = true) {
         UnloadAllWindows();
         settle();
         ClearPatientRecord(state);
@@ -181,7 +183,10 @@ protected:
         main->mnuOpen_Click();
         EXPECT_TRUE(state.PatientOpen);
         EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Able Ann"));
-        MarkPatientChanged(state);
+        if (changed) {
+            state.Patient.SialoData[6][1] = QStringLiteral(" 503");
+            MarkPatientChanged(state);
+        }
         state.SelectedTooth = 8;
         state.SelectedSialoSite = 5;
         return main;
@@ -208,7 +213,7 @@ protected:
         if (typed)
             ui->answer(Answer::No); // drop what the window holds
         if (step == Step::Exit) {
-            ui->answer(Answer::Yes); // changes will be lost: continue
+            ui->answer(Answer::No).answer(Answer::Yes); // do not save; changes will be lost: continue
         } else {
             ui->answer(Answer::No).answer(Answer::Yes); // do not save; close
         }
@@ -256,7 +261,7 @@ protected:
         if (*question)
             titles << QString::fromLatin1(question);
         if (step == Step::Exit)
-            titles << kExitTitle;
+            titles << kSaveTitle << kExitTitle;
         else
             titles << kSaveTitle << kCloseTitle;
         if (step == Step::RestoreB)
@@ -589,4 +594,259 @@ TEST_F(PatientSessionTest, AFileOpenedWhileANewPatientIsTypedReplacesTheNewOne) 
     EXPECT_TRUE(typing.isNull());
     EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
     EXPECT_TRUE(state.PatientOpen);
+}
+
+namespace {
+
+// The titles of the questions asked since the script was last cleared.
+QStringList askedTitles(const ScriptedUi& ui) {
+    QStringList titles;
+    for (const platform::Message& m : ui.messages)
+        titles << m.title;
+    return titles;
+}
+
+// The notes window of row frmNotes, and of the new patient, as shown.
+frmNotes* notesWindow() { return WindowRegistry::instance().find<frmNotes>(); }
+
+// Types text into the notes as a person's input method commits it.
+void typeNotes(const QString& text) {
+    QTextEdit* editor = notesWindow()->editor();
+    editor->selectAll();
+    editor->insertPlainText(text);
+}
+
+} // namespace
+
+// Each answer to a question about typed input, and each end of the program,
+// does what it says. A row is one way a user answers; it fails without the
+// behaviour it names.
+TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
+    const QString sialoTitle = QStringLiteral("Quorvatex Professional - Sialo");
+    const QString toothTitle = QStringLiteral("Site Selection");
+    const QString infoTitle = QStringLiteral("Quorvatex Professional Patient Info");
+    struct Row {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Row rows[] = {
+        {"the sialo window's No drops a score already taken from the box",
+         [&] {
+             Recovery::Keeper keeper(Session());
+             keeper.start();
+             openA(false);
+             auto* saliva = Navigator::open<frmSaliva>(nullptr, [](frmSaliva& w) { w.LoadSite(5, 1); });
+             box(saliva, QStringLiteral("txtsaliva"))->setText(QStringLiteral("177"));
+             ASSERT_TRUE(saliva->txtsaliva_LostFocus()); // stored on leaving the box
+             ASSERT_EQ(state.Patient.SialoData[5][1].text(), QStringLiteral("1773"));
+             settle();
+             ASSERT_TRUE(QFileInfo::exists(Recovery::CopyPath(state)));
+             ui->messages.clear();
+             ui->answer(Answer::No).answer(Answer::No); // drop the score; keep the patient open
+             main->mnuClose_Click();
+             settle();
+             EXPECT_EQ(askedTitles(*ui), (QStringList{sialoTitle, kCloseTitle}));
+             EXPECT_EQ(state.Patient.SialoData[5][1].text(), QStringLiteral(" 903"));
+             EXPECT_EQ(WritePatientBytes(state.Patient), aBytes);
+             EXPECT_FALSE(state.PatientChanged);
+             // Nothing is left unsaved, so no copy of it either.
+             settle();
+             EXPECT_FALSE(QFileInfo::exists(Recovery::CopyPath(state)));
+         }},
+        {"scores accepted in the tooth window and then answered No leave nothing to save",
+         [&] {
+             openA(false);
+             auto* tooth = Navigator::open<frmTooth>(nullptr, [](frmTooth& w) { w.LoadTooth(8, 1); });
+             box(tooth, QStringLiteral("vals_1"))->setText(QStringLiteral("145"));
+             ASSERT_TRUE(tooth->vals_LostFocus(1)); // the entry check marks the patient changed
+             ui->messages.clear();
+             ui->answer(Answer::No).answer(Answer::No);
+             main->mnuClose_Click();
+             settle();
+             EXPECT_EQ(askedTitles(*ui), (QStringList{toothTitle, kCloseTitle}));
+             EXPECT_EQ(WritePatientBytes(state.Patient), aBytes);
+             EXPECT_FALSE(state.PatientChanged);
+         }},
+        {"Exit offers to save first, and Yes saves before the program ends",
+         [&] {
+             openA();
+             QPointer<frmMain> alive(main);
+             ui->messages.clear();
+             ui->answer(Answer::Yes).pickFile(pathA);
+             main->mnuExit_Click();
+             settle();
+             EXPECT_EQ(askedTitles(*ui), QStringList{kSaveTitle});
+             EXPECT_TRUE(alive.isNull()) << "the program ends";
+             PatientRecord saved;
+             QString error;
+             ASSERT_TRUE(ReadPatientFile(pathA, saved, error)) << error.toStdString();
+             EXPECT_EQ(saved.SialoData[6][1].text(), QStringLiteral(" 503"));
+             Put(pathA, aBytes);
+             main = nullptr;
+         }},
+        {"the close box offers to save as Exit does; a save not made keeps the program",
+         [&] {
+             openA();
+             ui->messages.clear();
+             ui->answer(Answer::Yes).cancelFile(); // the save dialog cancelled
+             EXPECT_FALSE(main->close());
+             EXPECT_EQ(askedTitles(*ui), QStringList{kSaveTitle});
+             EXPECT_TRUE(state.PatientChanged);
+             EXPECT_EQ(Contents(pathA), aBytes);
+         }},
+        {"a desktop's logout offers to save too, and Yes saves",
+         [&] {
+             openA();
+             ui->messages.clear();
+             ui->answer(Answer::Yes).pickFile(pathA);
+             EXPECT_TRUE(frmMain::QueryEndSession());
+             EXPECT_EQ(askedTitles(*ui), QStringList{kSaveTitle});
+             EXPECT_FALSE(state.PatientChanged);
+             EXPECT_NE(Contents(pathA), aBytes);
+             Put(pathA, aBytes);
+         }},
+        {"a new patient's Cancel asks about the notes typed for it: Cancel keeps both windows",
+         [&] {
+             UnloadAllWindows();
+             settle();
+             main = WindowRegistry::instance().load<frmMain>();
+             main->show();
+             main->mnuNew_Click();
+             auto* patientWindow = find<frmPatient>();
+             box(patientWindow, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
+             box(patientWindow, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
+             patientWindow->cmdNotes_Click();
+             ASSERT_NE(notesWindow(), nullptr);
+             typeNotes(QStringLiteral("allergic to latex"));
+             ui->messages.clear();
+             ui->answer(Answer::Cancel);
+             patientWindow->cmdcancel_Click();
+             settle();
+             EXPECT_EQ(askedTitles(*ui), QStringList{infoTitle});
+             ASSERT_NE(find<frmPatient>(), nullptr);
+             ASSERT_NE(notesWindow(), nullptr);
+             EXPECT_EQ(notesWindow()->editor()->toPlainText(), QStringLiteral("allergic to latex"));
+             EXPECT_FALSE(state.PatientOpen);
+
+             // Yes: the patient is made with the notes.
+             ui->answer(Answer::Yes);
+             find<frmPatient>()->cmdcancel_Click();
+             settle();
+             EXPECT_EQ(find<frmPatient>(), nullptr);
+             EXPECT_TRUE(state.PatientOpen);
+             EXPECT_TRUE(state.PatientChanged);
+             EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Lee Ann"));
+             EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("allergic to latex"));
+         }},
+        {"a new patient's Cancel answered No drops the patient and its notes",
+         [&] {
+             UnloadAllWindows();
+             settle();
+             main = WindowRegistry::instance().load<frmMain>();
+             main->show();
+             main->mnuNew_Click();
+             auto* patientWindow = find<frmPatient>();
+             box(patientWindow, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
+             box(patientWindow, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
+             patientWindow->cmdNotes_Click();
+             typeNotes(QStringLiteral("allergic to latex"));
+             ui->messages.clear();
+             ui->answer(Answer::No);
+             patientWindow->cmdcancel_Click();
+             settle();
+             EXPECT_EQ(askedTitles(*ui), QStringList{infoTitle});
+             EXPECT_EQ(find<frmPatient>(), nullptr);
+             EXPECT_EQ(notesWindow(), nullptr);
+             EXPECT_FALSE(state.PatientOpen);
+             EXPECT_EQ(WritePatientBytes(state.Patient), noPatientBytes);
+         }},
+        {"names typed in mixed case are stored as typed",
+         [&] {
+             UnloadAllWindows();
+             settle();
+             main = WindowRegistry::instance().load<frmMain>();
+             main->show();
+             main->mnuNew_Click();
+             auto* patientWindow = find<frmPatient>();
+             ASSERT_TRUE(activate(patientWindow));
+             const std::pair<const char*, const char*> typed[] = {
+                 {"txtfirst", "MacNeill"}, {"txtlast", "O'Brien-Müller"}, {"txtdoc", "dr mcdonald"}};
+             ui->messages.clear();
+             for (const auto& [name, text] : typed) {
+                 QLineEdit* b = box(patientWindow, QLatin1String(name));
+                 b->setFocus(Qt::TabFocusReason);
+                 b->setText(QString::fromUtf8(text));
+                 box(patientWindow, QStringLiteral("txtnum"))->setFocus(Qt::TabFocusReason); // left
+             }
+             patientWindow->cmdok_Click();
+             settle();
+             EXPECT_TRUE(ui->messages.empty()) << ui->messageTexts().join(QLatin1Char('|')).toStdString();
+             EXPECT_EQ(state.Patient.FirstName, QStringLiteral("MacNeill"));
+             EXPECT_EQ(state.Patient.LastName, QString::fromUtf8("O'Brien-Müller"));
+             EXPECT_EQ(state.Patient.DoctorName, QStringLiteral("Dr Mcdonald"));
+             EXPECT_EQ(main->windowTitle(),
+                       QString::fromUtf8("Quorvatex Professional - O'Brien-Müller MacNeill"));
+         }},
+        {"Ctrl+S in the notes says it saved, and Exit then asks nothing",
+         [&] {
+             openA(false);
+             main->mnuNotes_Click();
+             frmNotes* notes = notesWindow();
+             ASSERT_TRUE(activate(notes));
+             typeNotes(QStringLiteral("recall in 3 months"));
+             ui->messages.clear();
+             QTest::keyClick(notes->editor(), Qt::Key_S, Qt::ControlModifier);
+             EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("recall in 3 months"));
+             EXPECT_EQ(find<QLabel>(notes, QStringLiteral("Panel2"))->text(),
+                       QStringLiteral("Notes saved to the patient record"));
+             notes->mnuExit_Click();
+             settle();
+             EXPECT_TRUE(ui->messages.empty());
+             EXPECT_EQ(notesWindow(), nullptr);
+         }},
+        {"after a save that could not keep every character the notes show what was kept",
+         [&] {
+             openA(false);
+             main->mnuNotes_Click();
+             typeNotes(QString::fromUtf8("≥ Ł 😀"));
+             ui->messages.clear();
+             ui->answer(Answer::Yes); // save anyway
+             notesWindow()->mnuSave_Click();
+             ASSERT_EQ(ui->messages.size(), 1u);
+             EXPECT_TRUE(ui->messages[0].text.contains(QString::fromUtf8("saved as ?: ≥ Ł 😀")));
+             EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("? ? ?"));
+             EXPECT_EQ(notesWindow()->editor()->toPlainText(), QStringLiteral("? ? ?"));
+             PatientRecord back;
+             QString error;
+             ASSERT_TRUE(ParsePatientBytes(WritePatientBytes(state.Patient), back, error));
+             EXPECT_EQ(back.PatientNotes, QStringLiteral("? ? ?"))
+                 << "an emoji is one ? as the question says";
+             notesWindow()->mnuExit_Click();
+             EXPECT_TRUE(ui->scriptUsed());
+         }},
+        {"after Cancel at a window's question the window that asked is active again",
+         [&] {
+             openA();
+             auto* tooth = Navigator::open<frmTooth>(nullptr, [](frmTooth& w) { w.LoadTooth(8, 1); });
+             box(tooth, QStringLiteral("vals_1"))->setText(QStringLiteral("145"));
+             ASSERT_TRUE(activate(main));
+             ui->messages.clear();
+             ui->answer(Answer::Cancel);
+             main->mnuClose_Click();
+             settle();
+             EXPECT_EQ(askedTitles(*ui), QStringList{toothTitle});
+             EXPECT_TRUE(QTest::qWaitFor([tooth] { return QApplication::activeWindow() == tooth; },
+                                         waits::kLongMs));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.run();
+        EXPECT_TRUE(ui->scriptUsed());
+        UnloadAllWindows();
+        settle();
+        Session().close(); // no patient left for the next row
+        state.PatientFilePath.clear();
+        Recovery::Remove(state);
+    }
 }

@@ -60,7 +60,7 @@ TEST_F(PatientWindow, LeavingABoxTidiesItAndARefusedEntryKeepsTheFocus) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w, waits::kLongMs));
     // Moving on with Tab runs the rule of the box being left.
     box(w, "txtfirst")->setFocus(Qt::TabFocusReason);
-    box(w, "txtfirst")->setText(QStringLiteral("mARY-ann"));
+    box(w, "txtfirst")->setText(QStringLiteral("mary-ann"));
     box(w, "txtstate")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(box(w, "txtfirst")->text(), QStringLiteral("Mary-ann"));
     box(w, "txtstate")->setText(QStringLiteral("ny"));

@@ -98,12 +98,16 @@ TEST_F(RecoveryWindows, EachWayOfSavingOrDroppingTheReadingsLeavesNoCopy) {
              ui->answer(Answer::Yes).pickFile(patientFile);
              m->mnuClose_Click();
          }},
-        {"Exit, changes lost", [this](frmMain* m) {
-             ui->answer(Answer::Yes);
+        {"Exit, not saving, changes lost", [this](frmMain* m) {
+             ui->answer(Answer::No).answer(Answer::Yes);
              m->mnuExit_Click();
          }},
-        {"the close button, changes lost", [this](frmMain* m) {
-             ui->answer(Answer::Yes);
+        {"Exit, saving", [this](frmMain* m) {
+             ui->answer(Answer::Yes).pickFile(patientFile);
+             m->mnuExit_Click();
+         }},
+        {"the close button, not saving, changes lost", [this](frmMain* m) {
+             ui->answer(Answer::No).answer(Answer::Yes);
              m->close();
          }},
     };
