@@ -19,15 +19,27 @@
 #include <QImage>
 #include <QStyleHints>
 
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-// Every window of the program with a full patient open, as a picture: with
-// QVX_SHOT_DIR set each picture is written there as <window>.png, so the
-// windows can be looked at, and two builds' pictures compared pixel by pixel
-// (ImageMagick: compare -metric AE a/frmTooth.png b/frmTooth.png null:).
-// Without it the pictures are still taken: every window shows something.
+// Every window of the program with a full patient open, as a picture, compared
+// with the reference picture kept beside this test (reference/<window>.png):
+// a window that changes fails here until its picture is made again. When a
+// change is meant, scripts/update-shots writes every reference picture afresh
+// (QVX_SHOT_UPDATE=1 on this test), and the difference is looked at before it
+// is committed. A failing window's picture and a picture of the pixels that
+// differ (red) are left in window-shots/ in the build's test folder.
+// With QVX_SHOT_DIR set each picture is also written there as <window>.png.
+//
+// The pictures are drawn on the offscreen platform with the fonts and font
+// settings of the tests (tests/support/fonts.conf.in), so one machine draws
+// them the same in every run. Where a font's edges are smoothed another
+// build of the font library may shade a pixel a little differently: a pixel
+// matches when each of its channels (red, green, blue, alpha) is within
+// kChannelTolerance of the reference's; the sizes must match exactly, and
+// so must every other pixel.
 namespace {
 
 struct ShotRow {
@@ -62,6 +74,49 @@ const ShotRow kWindows[] = {
     {"frmWait", [](QWidget* w) { qobject_cast<frmWait*>(w)->ShowMessage(QStringLiteral("Please Wait...")); }},
     {"frmexport"},
 };
+
+constexpr int kChannelTolerance = 16;
+
+const QString kReferenceDir = QStringLiteral(QVX_SOURCE_DIR "/tests/app/ui/reference");
+
+// The number of pixels of picture that do not match reference (the sizes being
+// the same); marks them red on a faded copy of the picture in diff.
+qsizetype Differing(const QImage& picture, const QImage& reference, QImage& diff) {
+    const QImage a = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = reference.convertToFormat(QImage::Format_ARGB32);
+    diff = a.copy();
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        auto* ld = reinterpret_cast<QRgb*>(diff.scanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = la[x], q = lb[x];
+            const bool same = std::abs(qRed(p) - qRed(q)) <= kChannelTolerance &&
+                              std::abs(qGreen(p) - qGreen(q)) <= kChannelTolerance &&
+                              std::abs(qBlue(p) - qBlue(q)) <= kChannelTolerance &&
+                              std::abs(qAlpha(p) - qAlpha(q)) <= kChannelTolerance;
+            if (same) {
+                const int grey = 192 + qGray(p) / 4;
+                ld[x] = qRgb(grey, grey, grey);
+            } else {
+                ld[x] = qRgb(255, 0, 0);
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Where a failing window's pictures are left: in the build's test folder.
+QString FailureDir() {
+    return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/window-shots"));
+}
+
+// Saves a picture as a small PNG file (the strongest compression).
+bool SavePicture(const QImage& picture, const QString& path) {
+    return picture.save(path, "PNG", 0);
+}
 
 class WindowShots : public UiFixture {
 protected:
@@ -104,10 +159,14 @@ protected:
 
 } // namespace
 
-TEST_F(WindowShots, EveryWindowOpensOnAFullPatientAndIsKeptAsAPicture) {
+TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
     const QString dir = qEnvironmentVariable("QVX_SHOT_DIR");
     if (!dir.isEmpty()) {
         ASSERT_TRUE(QDir().mkpath(dir));
+    }
+    const bool update = qEnvironmentVariable("QVX_SHOT_UPDATE") == QLatin1String("1");
+    if (update) {
+        ASSERT_TRUE(QDir().mkpath(kReferenceDir));
     }
     QStringList shot;
     for (const ShotRow& row : kWindows) {
@@ -122,14 +181,51 @@ TEST_F(WindowShots, EveryWindowOpensOnAFullPatientAndIsKeptAsAPicture) {
         settle();
         const QImage picture = w->grab().toImage();
         ASSERT_FALSE(picture.isNull());
-        EXPECT_GT(picture.width(), 50);
-        EXPECT_GT(picture.height(), 20);
-        if (!dir.isEmpty()) {
-            EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + QLatin1String(row.window) + QStringLiteral(".png")));
-        }
         shot.append(QString::fromLatin1(row.window));
+        const QString name = QLatin1String(row.window) + QStringLiteral(".png");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name));
+        }
+        const QString referencePath = kReferenceDir + QLatin1Char('/') + name;
+        if (update) {
+            EXPECT_TRUE(SavePicture(picture, referencePath)) << referencePath.toStdString();
+            continue;
+        }
+        const QImage reference(referencePath);
+        const auto keep = [&](const QImage& diff) {
+            QDir().mkpath(FailureDir());
+            SavePicture(picture, FailureDir() + QLatin1Char('/') + name);
+            if (!diff.isNull())
+                SavePicture(diff, FailureDir() + QStringLiteral("/%1-diff.png").arg(QLatin1String(row.window)));
+            return " (this run's picture is in " + FailureDir().toStdString() +
+                   "; scripts/update-shots makes the reference pictures again when the change is meant)";
+        };
+        if (reference.isNull()) {
+            ADD_FAILURE() << "there is no reference picture " << referencePath.toStdString() << keep({});
+            continue;
+        }
+        if (picture.size() != reference.size()) {
+            ADD_FAILURE() << "the window is " << picture.width() << " x " << picture.height()
+                          << " pixels, its reference picture " << reference.width() << " x "
+                          << reference.height() << keep({});
+            continue;
+        }
+        QImage diff;
+        const qsizetype differing = Differing(picture, reference, diff);
+        if (differing != 0)
+            ADD_FAILURE() << differing << " pixels differ from the reference picture " << referencePath.toStdString()
+                          << keep(diff);
     }
-    // Every window the program has.
+    // Every window the program has, and a reference picture for each of them
+    // only.
     shot.sort();
     EXPECT_EQ(shot, WindowsByName::names());
+    if (!update) {
+        QStringList references = QDir(kReferenceDir).entryList({QStringLiteral("*.png")}, QDir::Files);
+        for (QString& f : references)
+            f.chop(4);
+        references.sort();
+        EXPECT_EQ(references, shot) << "a reference picture of a window that has gone is still kept in "
+                                    << kReferenceDir.toStdString();
+    }
 }
