@@ -111,29 +111,26 @@ private:
 
 namespace Pictures {
 
+QStringList IconSearchPaths(const QStringList& qtPaths, const QStringList& dataIconDirs, const QString& appDir) {
+    QStringList paths = qtPaths;
+    QStringList more = dataIconDirs;
+    if (QFileInfo::exists(appDir + QLatin1Char('/') + QLatin1String(InstalledMarkerName)))
+        more << QDir::cleanPath(appDir + QStringLiteral("/../../share/icons"));
+    for (const QString& dir : more)
+        if (!paths.contains(dir) && QFileInfo(dir).isDir())
+            paths << dir;
+    return paths;
+}
+
 void useTheme() {
     static const bool done = [] {
         QIcon::setThemeName(Theme);
         QIcon::setFallbackThemeName(Theme);
-        // Where Qt looks already (the desktop's theme may say), then the
-        // icon folders of the user's and the desktop's data folders
-        // (XDG_DATA_HOME, XDG_DATA_DIRS: /usr/local/share and /usr/share
-        // when unset), which not every platform gives Qt, then the icon
-        // folder of the prefix this copy is installed in
-        // (<prefix>/lib/quorvatex beside <prefix>/share/icons), where the
-        // package puts the program's own icon, even when the desktop names
-        // other data folders.
-        QStringList paths = QIcon::themeSearchPaths();
-        QStringList more =
-            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                      QStandardPaths::LocateDirectory);
-        const QString appDir = QCoreApplication::applicationDirPath();
-        if (QFileInfo::exists(appDir + QLatin1Char('/') + QLatin1String(InstalledMarkerName)))
-            more << QDir::cleanPath(appDir + QStringLiteral("/../../share/icons"));
-        for (const QString& dir : more)
-            if (!paths.contains(dir) && QFileInfo(dir).isDir())
-                paths << dir;
-        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeSearchPaths(
+            IconSearchPaths(QIcon::themeSearchPaths(),
+                            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                      QStandardPaths::LocateDirectory),
+                            QCoreApplication::applicationDirPath()));
         return true;
     }();
     (void)done;
