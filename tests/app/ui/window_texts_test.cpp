@@ -3,10 +3,12 @@
 #include "support/WindowsByName.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <map>
@@ -329,4 +331,40 @@ TEST_F(WindowTexts, TeethStandInTheirQuadrants) {
         for (int n = 1; n <= 7; ++n)
             EXPECT_GT(away(8), away(n)) << n;
     }
+}
+
+// The main window's toolbar keys, left to right, with their tooltips; a
+// separator between Print and Info.
+TEST_F(WindowTexts, TheMainToolbarKeysInTheirOrderWithTheirTooltips) {
+    const char* const keys[][2] = {
+        {"New", "Create New Patient"},
+        {"Open", "Open Patient File"},
+        {"Save", "Save Patient Info"},
+        {"Close", "Close Patient File"},
+        {"Export", "Export Patient Info"},
+        {"Print", "Print Charts and Tables"},
+        {"-", ""},
+        {"Info", "Enter/Edit Patient Info"},
+        {"Notes", "Enter/Edit Patient Notes"},
+        {"Perio", "Enter/Edit Perio Samples"},
+        {"Sialo", "Enter/Edit Sialo Samples"},
+        {"Charts", "Show Perio and Sialo Charts"},
+        {"Tables", "Show Perio and Sialo Tables"},
+        {"Calc", "Start RezudEdev"},
+        {"Browser", "Go On-Line"},
+        {"Help", "Display Help"},
+        {"Exit", "Click to Exit Professional"},
+    };
+    QWidget* main = loaded("frmMain");
+    ASSERT_NE(main, nullptr);
+    auto* bar = find<QToolBar>(main, QStringLiteral("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    QStringList shown, expected;
+    for (QAction* a : bar->actions())
+        shown << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QStringLiteral(": ") + a->toolTip());
+    for (const auto& k : keys)
+        expected << (k[0] == std::string_view("-") ? QStringLiteral("-")
+                                                    : QStringLiteral("tb%1: %2").arg(QLatin1String(k[0]),
+                                                                                     QLatin1String(k[1])));
+    EXPECT_EQ(shown, expected);
 }
