@@ -190,8 +190,12 @@ protected:
     // on the job and its log lines.
     QString nextOutput(const QString& queue, const QStringList& before) {
         const QDeadlineTimer deadline(waits::kLongMs);
+        // The program hands its job over before its print call returns: the
+        // server lists it at once, or the program gave it none. A few
+        // seconds of looking cover a slow answer, not a job still to come.
+        const QDeadlineTimer listed(10000);
         QString job;
-        while (job.isEmpty() && !deadline.hasExpired()) {
+        while (job.isEmpty() && !listed.hasExpired()) {
             for (const QString& id : Jobs(queue, QStringLiteral("all")))
                 if (!before.contains(id)) {
                     job = id;
@@ -207,8 +211,8 @@ protected:
             }
         }
         if (job.isEmpty()) {
-            ADD_FAILURE() << "the print server took no job for " << queue.toStdString() << "; see "
-                          << dir.toStdString() << "/logs";
+            ADD_FAILURE() << "the print server took no job for " << queue.toStdString()
+                          << ": the program gave it none; see " << dir.toStdString() << "/logs";
             return {};
         }
         const auto failed = [&](const char* what) {
