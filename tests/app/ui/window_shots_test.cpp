@@ -220,7 +220,14 @@ TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
     // only.
     shot.sort();
     EXPECT_EQ(shot, WindowsByName::names());
-    if (!update) {
+    if (update) {
+        // A picture of a window that has gone goes too.
+        for (const QString& f : QDir(kReferenceDir).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            if (!shot.contains(f.chopped(4))) {
+                EXPECT_TRUE(QFile::remove(kReferenceDir + QLatin1Char('/') + f)) << f.toStdString();
+            }
+        }
+    } else {
         QStringList references = QDir(kReferenceDir).entryList({QStringLiteral("*.png")}, QDir::Files);
         for (QString& f : references)
             f.chop(4);
