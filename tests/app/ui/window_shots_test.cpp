@@ -9,6 +9,7 @@
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
 #include "patient/frmPatient.h"
+#include "platform/Services.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
 #include "tables/frmTables.h"
@@ -16,7 +17,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QStyleHints>
 
 #include <cstdlib>
@@ -126,6 +130,11 @@ protected:
         // every picture.
         flashTime = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
+        // The pictures are of the program in one language whatever the
+        // language of the run: month and day names, dates and times as in
+        // the C locale.
+        locale = QLocale();
+        QLocale::setDefault(QLocale::c());
         PatientBuilder b = openDoeJohn();
         b.perioVisits(3).sialoVisits(3).numberedDates();
         const QChar codes[] = {u'1', u'2', u'3', u'4', u'5'};
@@ -153,8 +162,39 @@ protected:
     void TearDown() override {
         QApplication::setCursorFlashTime(flashTime);
         UiFixture::TearDown();
+        QLocale::setDefault(locale);
+    }
+    // A status bar's clock shows the day and time in the form of the
+    // system's language, which the default locale does not change: in the
+    // pictures, in the C locale's form.
+    static void showClockInOneLanguage(QWidget* window) {
+        const QDateTime now = platform::clock().now();
+        const QLocale system = QLocale::system(), c = QLocale::c();
+        const QString date = system.toString(now.date(), QLocale::ShortFormat),
+                      time = system.toString(now.time(), QLocale::ShortFormat);
+        for (QLabel* panel : window->findChildren<QLabel*>()) {
+            if (panel->text() == date)
+                panel->setText(c.toString(now.date(), QLocale::ShortFormat));
+            else if (panel->text() == time)
+                panel->setText(c.toString(now.time(), QLocale::ShortFormat));
+        }
+    }
+    // The window's picture once it has stopped changing (a chart lays itself
+    // out, a box takes the focus over a few turns of the event loop): taken
+    // again after each turn until two in a row are the same.
+    static QImage stillPicture(QWidget* window) {
+        QImage last = window->grab().toImage();
+        for (int turn = 0; turn < 50; ++turn) {
+            settle();
+            QImage next = window->grab().toImage();
+            if (next == last)
+                break;
+            last = std::move(next);
+        }
+        return last;
     }
     int flashTime = 0;
+    QLocale locale;
 };
 
 } // namespace
@@ -168,6 +208,8 @@ TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
     if (update) {
         ASSERT_TRUE(QDir().mkpath(kReferenceDir));
     }
+    // Only this run's failures are left there.
+    QDir(FailureDir()).removeRecursively();
     QStringList shot;
     for (const ShotRow& row : kWindows) {
         SCOPED_TRACE(row.window);
@@ -179,7 +221,8 @@ TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
             row.prepare(w);
         w->show();
         settle();
-        const QImage picture = w->grab().toImage();
+        showClockInOneLanguage(w);
+        const QImage picture = stillPicture(w);
         ASSERT_FALSE(picture.isNull());
         shot.append(QString::fromLatin1(row.window));
         const QString name = QLatin1String(row.window) + QStringLiteral(".png");
