@@ -99,14 +99,6 @@ constexpr int kMouthOrder[] = {8,  7,  6,  5,  4,  3,  2,  1,  9,  10, 11, 12, 1
                                24, 23, 22, 21, 20, 19, 18, 17, 25, 26, 27, 28, 29, 30, 31, 32};
 } // namespace
 
-QPoint frmDataView::ToothPlace(int tooth) {
-    const QString name = QStringLiteral("color_%1").arg(tooth);
-    for (const ControlKit::Control& c : kControls)
-        if (name == QLatin1String(c.name))
-            return {c.at.left, c.at.top};
-    return {};
-}
-
 frmDataView::frmDataView()
     : VisitView({Paper::Perio, QStringLiteral("015.htm"), Navigator::DataView, platform::Answer::Yes}) {
     setObjectName(QStringLiteral("frmDataView"));

@@ -2,8 +2,6 @@
 
 #include "entry/qt/VisitView.h"
 
-#include <QPoint>
-
 class SpinArrows;
 namespace ControlKit {
 class Form;
@@ -21,9 +19,6 @@ public:
     void cmdchart_Click() { chartClicked(); }
     void cmdone_Click() { close(); }
     void cmdHelp_Click() { helpClicked(); }
-
-    // Place of tooth box t in twips (left, top), as the layout gives it.
-    static QPoint ToothPlace(int tooth);
 
 protected:
     // The tooth window, loaded afresh for the tooth.

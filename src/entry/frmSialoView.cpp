@@ -67,14 +67,6 @@ QRectF area(int left, int top, int width, int height) {
 }
 } // namespace
 
-QPoint frmSialoView::SitePlace(int site) {
-    const QString name = QStringLiteral("color_%1").arg(site);
-    for (const ControlKit::Control& c : kControls)
-        if (name == QLatin1String(c.name))
-            return {c.at.left, c.at.top};
-    return {};
-}
-
 frmSialoView::frmSialoView()
     : VisitView({Paper::Sialo, QStringLiteral("024.htm"), Navigator::SialoView, platform::Answer::No}) {
     setObjectName(QStringLiteral("frmSialoView"));

@@ -2,8 +2,6 @@
 
 #include "entry/qt/VisitView.h"
 
-#include <QPoint>
-
 class SpinArrows;
 namespace ControlKit {
 class Form;
@@ -22,9 +20,6 @@ public:
     void cmdChart_Click() { chartClicked(); }
     void cmdDone_Click() { close(); }
     void cmdHelp_Click() { helpClicked(); }
-
-    // Left and top of site box s in twips, as the layout gives them.
-    static QPoint SitePlace(int site);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,13 +4,27 @@ accessibility bus (AT-SPI): run by tests/desktop/screen-reader-check with the
 program started beside it. Makes a new patient, opens the perio mouth view
 and checks the roles and names the reader is given. Exit status 0 when all
 hold; each failure is printed."""
+import os
 import sys
 import time
 
 import pyatspi
 
 DEADLINE_S = 240  # generous: a busy machine is slow, never wrong
+PROGRAM_PID = int(os.environ.get("QVX_PROGRAM_PID", "0"))
 failures = []
+
+
+def program_running():
+    """Whether the program started beside the check still runs (an ended one
+    not yet collected by its parent counts as ended)."""
+    if not PROGRAM_PID:
+        return True
+    try:
+        with open(f"/proc/{PROGRAM_PID}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def wait_for(what, find):
@@ -22,6 +36,9 @@ def wait_for(what, find):
             found = None
         if found:
             return found
+        if not program_running():
+            print(f"FAIL: the program ended while the check waited for {what}")
+            sys.exit(1)
         time.sleep(0.2)
     print(f"FAIL: {what} did not come within {DEADLINE_S} s")
     sys.exit(1)

@@ -1,5 +1,10 @@
 #include "app/qt/Pictures.h"
 
+#include "app/AppFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -8,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -110,15 +116,26 @@ private:
 
 namespace Pictures {
 
+QStringList IconSearchPaths(const QStringList& qtPaths, const QStringList& dataIconDirs, const QString& appDir) {
+    QStringList paths = qtPaths;
+    QStringList more = dataIconDirs;
+    if (QFileInfo::exists(appDir + QLatin1Char('/') + QLatin1String(InstalledMarkerName)))
+        more << QDir::cleanPath(appDir + QStringLiteral("/../../share/icons"));
+    for (const QString& dir : more)
+        if (!paths.contains(dir) && QFileInfo(dir).isDir())
+            paths << dir;
+    return paths;
+}
+
 void useTheme() {
     static const bool done = [] {
         QIcon::setThemeName(Theme);
         QIcon::setFallbackThemeName(Theme);
-        QStringList paths = QIcon::themeSearchPaths();
-        const QString system = QStringLiteral("/usr/share/icons");
-        if (!paths.contains(system))
-            paths << system;
-        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeSearchPaths(
+            IconSearchPaths(QIcon::themeSearchPaths(),
+                            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                      QStandardPaths::LocateDirectory),
+                            QCoreApplication::applicationDirPath()));
         return true;
     }();
     (void)done;

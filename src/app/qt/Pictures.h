@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // The pictures of the toolbar keys: the freedesktop icon theme "Tango" (the
 // tango-icon-theme package), the same on every desktop, and a few pictures
@@ -15,7 +16,18 @@ namespace Pictures {
 // The theme every picture is looked up in.
 inline const QString Theme = QStringLiteral("Tango");
 
-// Sets the icon theme once (theme and fallback); every icon() call does it.
+// Where the icon themes are looked for: qtPaths (where Qt looks already; the
+// desktop's theme may say), then the icon folders of the user's and the
+// desktop's data folders (dataIconDirs: XDG_DATA_HOME and XDG_DATA_DIRS, by
+// default /usr/local/share and /usr/share), which not every platform gives
+// Qt, then, for a copy installed in appDir (<prefix>/lib/quorvatex, marked
+// installed), <prefix>/share/icons, where its package puts the program's own
+// icon, even when the desktop names other data folders. Only folders that
+// exist, each once.
+QStringList IconSearchPaths(const QStringList& qtPaths, const QStringList& dataIconDirs, const QString& appDir);
+
+// Sets the icon theme once (theme, fallback and IconSearchPaths for this
+// process); every icon() call does it.
 void useTheme();
 
 // The picture named name: "qvx-tooth", "qvx-drop" and "qvx-caps" are drawn,

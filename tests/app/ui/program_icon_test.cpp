@@ -54,3 +54,38 @@ TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
     EXPECT_EQ(themed.availableSizes(), QList<QSize>{QSize(48, 48)});
     QIcon::setThemeSearchPaths(paths);
 }
+
+// Where the icon themes are looked for: Qt's own places first, then the data
+// folders' icon folders, then the icons of the prefix an installed copy lives
+// in; folders that do not exist and repeats are left out.
+TEST(IconSearchPaths, QtsPlacesThenTheDataFoldersThenAnInstalledCopysPrefix) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto dir = [&](const QString& name) { return root.filePath(name); };
+    for (const char* d : {"data/icons", "prefix/share/icons", "prefix/lib/quorvatex", "portable", "qt"})
+        ASSERT_TRUE(QDir().mkpath(dir(QString::fromLatin1(d))));
+    QFile marker(dir(QStringLiteral("prefix/lib/quorvatex/Installed.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const QString qt = dir(QStringLiteral("qt")), data = dir(QStringLiteral("data/icons")),
+                  prefixIcons = dir(QStringLiteral("prefix/share/icons")),
+                  missing = dir(QStringLiteral("missing/icons"));
+    struct Row {
+        const char* what;
+        QStringList qtPaths, dataIconDirs;
+        QString appDir;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {"installed", {qt}, {data}, dir(QStringLiteral("prefix/lib/quorvatex")), {qt, data, prefixIcons}},
+        {"installed, the prefix among the data folders", {qt}, {prefixIcons, data},
+         dir(QStringLiteral("prefix/lib/quorvatex")), {qt, prefixIcons, data}},
+        {"portable: no prefix", {qt}, {data}, dir(QStringLiteral("portable")), {qt, data}},
+        {"a data folder without icons", {qt}, {missing, data}, dir(QStringLiteral("portable")), {qt, data}},
+        {"Qt already looks there", {qt, data}, {data}, dir(QStringLiteral("portable")), {qt, data}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(Pictures::IconSearchPaths(row.qtPaths, row.dataIconDirs, row.appDir), row.expected);
+    }
+}

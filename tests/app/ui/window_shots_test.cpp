@@ -9,6 +9,7 @@
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
 #include "patient/frmPatient.h"
+#include "platform/Services.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
 #include "tables/frmTables.h"
@@ -16,18 +17,33 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QStyleHints>
 
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-// Every window of the program with a full patient open, as a picture: with
-// QVX_SHOT_DIR set each picture is written there as <window>.png, so the
-// windows can be looked at, and two builds' pictures compared pixel by pixel
-// (ImageMagick: compare -metric AE a/frmTooth.png b/frmTooth.png null:).
-// Without it the pictures are still taken: every window shows something.
+// Every window of the program with a full patient open, as a picture, compared
+// with the reference picture kept beside this test (reference/<window>.png):
+// a window that changes fails here until its picture is made again. When a
+// change is meant, scripts/update-shots writes every reference picture afresh
+// (QVX_SHOT_UPDATE=1 on this test), and the difference is looked at before it
+// is committed. A failing window's picture and a picture of the pixels that
+// differ (red) are left in window-shots/ in the build's test folder.
+// With QVX_SHOT_DIR set each picture is also written there as <window>.png.
+//
+// The pictures are drawn on the offscreen platform with the fonts and font
+// settings of the tests (tests/support/fonts.conf.in), so one machine draws
+// them the same in every run. Where a font's edges are smoothed another
+// build of the font library may shade a pixel a little differently: a pixel
+// matches when each of its channels (red, green, blue, alpha) is within
+// kChannelTolerance of the reference's; the sizes must match exactly, and
+// so must every other pixel.
 namespace {
 
 struct ShotRow {
@@ -63,6 +79,49 @@ const ShotRow kWindows[] = {
     {"frmexport"},
 };
 
+constexpr int kChannelTolerance = 16;
+
+const QString kReferenceDir = QStringLiteral(QVX_SOURCE_DIR "/tests/app/ui/reference");
+
+// The number of pixels of picture that do not match reference (the sizes being
+// the same); marks them red on a faded copy of the picture in diff.
+qsizetype Differing(const QImage& picture, const QImage& reference, QImage& diff) {
+    const QImage a = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = reference.convertToFormat(QImage::Format_ARGB32);
+    diff = a.copy();
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        auto* ld = reinterpret_cast<QRgb*>(diff.scanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = la[x], q = lb[x];
+            const bool same = std::abs(qRed(p) - qRed(q)) <= kChannelTolerance &&
+                              std::abs(qGreen(p) - qGreen(q)) <= kChannelTolerance &&
+                              std::abs(qBlue(p) - qBlue(q)) <= kChannelTolerance &&
+                              std::abs(qAlpha(p) - qAlpha(q)) <= kChannelTolerance;
+            if (same) {
+                const int grey = 192 + qGray(p) / 4;
+                ld[x] = qRgb(grey, grey, grey);
+            } else {
+                ld[x] = qRgb(255, 0, 0);
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Where a failing window's pictures are left: in the build's test folder.
+QString FailureDir() {
+    return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/window-shots"));
+}
+
+// Saves a picture as a small PNG file (the strongest compression).
+bool SavePicture(const QImage& picture, const QString& path) {
+    return picture.save(path, "PNG", 0);
+}
+
 class WindowShots : public UiFixture {
 protected:
     void SetUp() override {
@@ -71,6 +130,11 @@ protected:
         // every picture.
         flashTime = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
+        // The pictures are of the program in one language whatever the
+        // language of the run: month and day names, dates and times as in
+        // the C locale.
+        locale = QLocale();
+        QLocale::setDefault(QLocale::c());
         PatientBuilder b = openDoeJohn();
         b.perioVisits(3).sialoVisits(3).numberedDates();
         const QChar codes[] = {u'1', u'2', u'3', u'4', u'5'};
@@ -98,17 +162,54 @@ protected:
     void TearDown() override {
         QApplication::setCursorFlashTime(flashTime);
         UiFixture::TearDown();
+        QLocale::setDefault(locale);
+    }
+    // A status bar's clock shows the day and time in the form of the
+    // system's language, which the default locale does not change: in the
+    // pictures, in the C locale's form.
+    static void showClockInOneLanguage(QWidget* window) {
+        const QDateTime now = platform::clock().now();
+        const QLocale system = QLocale::system(), c = QLocale::c();
+        const QString date = system.toString(now.date(), QLocale::ShortFormat),
+                      time = system.toString(now.time(), QLocale::ShortFormat);
+        for (QLabel* panel : window->findChildren<QLabel*>()) {
+            if (panel->text() == date)
+                panel->setText(c.toString(now.date(), QLocale::ShortFormat));
+            else if (panel->text() == time)
+                panel->setText(c.toString(now.time(), QLocale::ShortFormat));
+        }
+    }
+    // The window's picture once it has stopped changing (a chart lays itself
+    // out, a box takes the focus over a few turns of the event loop): taken
+    // again after each turn until two in a row are the same.
+    static QImage stillPicture(QWidget* window) {
+        QImage last = window->grab().toImage();
+        for (int turn = 0; turn < 50; ++turn) {
+            settle();
+            QImage next = window->grab().toImage();
+            if (next == last)
+                break;
+            last = std::move(next);
+        }
+        return last;
     }
     int flashTime = 0;
+    QLocale locale;
 };
 
 } // namespace
 
-TEST_F(WindowShots, EveryWindowOpensOnAFullPatientAndIsKeptAsAPicture) {
+TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
     const QString dir = qEnvironmentVariable("QVX_SHOT_DIR");
     if (!dir.isEmpty()) {
         ASSERT_TRUE(QDir().mkpath(dir));
     }
+    const bool update = qEnvironmentVariable("QVX_SHOT_UPDATE") == QLatin1String("1");
+    if (update) {
+        ASSERT_TRUE(QDir().mkpath(kReferenceDir));
+    }
+    // Only this run's failures are left there.
+    QDir(FailureDir()).removeRecursively();
     QStringList shot;
     for (const ShotRow& row : kWindows) {
         SCOPED_TRACE(row.window);
@@ -120,16 +221,61 @@ TEST_F(WindowShots, EveryWindowOpensOnAFullPatientAndIsKeptAsAPicture) {
             row.prepare(w);
         w->show();
         settle();
-        const QImage picture = w->grab().toImage();
+        showClockInOneLanguage(w);
+        const QImage picture = stillPicture(w);
         ASSERT_FALSE(picture.isNull());
-        EXPECT_GT(picture.width(), 50);
-        EXPECT_GT(picture.height(), 20);
-        if (!dir.isEmpty()) {
-            EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + QLatin1String(row.window) + QStringLiteral(".png")));
-        }
         shot.append(QString::fromLatin1(row.window));
+        const QString name = QLatin1String(row.window) + QStringLiteral(".png");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name));
+        }
+        const QString referencePath = kReferenceDir + QLatin1Char('/') + name;
+        if (update) {
+            EXPECT_TRUE(SavePicture(picture, referencePath)) << referencePath.toStdString();
+            continue;
+        }
+        const QImage reference(referencePath);
+        const auto keep = [&](const QImage& diff) {
+            QDir().mkpath(FailureDir());
+            SavePicture(picture, FailureDir() + QLatin1Char('/') + name);
+            if (!diff.isNull())
+                SavePicture(diff, FailureDir() + QStringLiteral("/%1-diff.png").arg(QLatin1String(row.window)));
+            return " (this run's picture is in " + FailureDir().toStdString() +
+                   "; scripts/update-shots makes the reference pictures again when the change is meant)";
+        };
+        if (reference.isNull()) {
+            ADD_FAILURE() << "there is no reference picture " << referencePath.toStdString() << keep({});
+            continue;
+        }
+        if (picture.size() != reference.size()) {
+            ADD_FAILURE() << "the window is " << picture.width() << " x " << picture.height()
+                          << " pixels, its reference picture " << reference.width() << " x "
+                          << reference.height() << keep({});
+            continue;
+        }
+        QImage diff;
+        const qsizetype differing = Differing(picture, reference, diff);
+        if (differing != 0)
+            ADD_FAILURE() << differing << " pixels differ from the reference picture " << referencePath.toStdString()
+                          << keep(diff);
     }
-    // Every window the program has.
+    // Every window the program has, and a reference picture for each of them
+    // only.
     shot.sort();
     EXPECT_EQ(shot, WindowsByName::names());
+    if (update) {
+        // A picture of a window that has gone goes too.
+        for (const QString& f : QDir(kReferenceDir).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            if (!shot.contains(f.chopped(4))) {
+                EXPECT_TRUE(QFile::remove(kReferenceDir + QLatin1Char('/') + f)) << f.toStdString();
+            }
+        }
+    } else {
+        QStringList references = QDir(kReferenceDir).entryList({QStringLiteral("*.png")}, QDir::Files);
+        for (QString& f : references)
+            f.chop(4);
+        references.sort();
+        EXPECT_EQ(references, shot) << "a reference picture of a window that has gone is still kept in "
+                                    << kReferenceDir.toStdString();
+    }
 }

@@ -628,13 +628,7 @@ TEST_F(EntryWindows, SialoViewOpensOnVisitOneAndAsksForADateWithNoAsDefault) {
     EXPECT_EQ(text(view, QStringLiteral("Sialovisitof")), QStringLiteral("of 1"));
     EXPECT_EQ(colour(view, 4), state.ColorGreen);
     EXPECT_EQ(colour(view, 5), face());
-    for (int s = 1; s <= SialoSiteCount; ++s) {
-        const QPoint at = frmSialoView::SitePlace(s);
-        EXPECT_EQ(find<QLabel>(view, QStringLiteral("color_%1").arg(s))->geometry(),
-                  WindowKit::twRect(at.x(), at.y(), 255, 255));
-    }
-    EXPECT_EQ(frmSialoView::SitePlace(9), QPoint(360, 1800));
-    EXPECT_EQ(frmSialoView::SitePlace(18), QPoint(4440, 2880));
+    // Where the sites stand: WindowTexts.SialoSitesStandOnTheMouthDrawing.
 
     ui->answer(Answer::No);
     EXPECT_EQ(clickSite(view, 3), nullptr);

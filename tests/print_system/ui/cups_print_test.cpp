@@ -80,6 +80,64 @@ int JobCount(const QString& queue) {
     return int(Jobs(queue, QStringLiteral("all")).size());
 }
 
+// The server's own words on one job of a queue: its lines in lpstat -l, its
+// status ("Status: Filter failed") and state reasons ("Alerts: ...") among
+// them.
+QString JobWords(const QString& queue, const QString& job) {
+    const Command c = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-l"), QStringLiteral("-W"),
+                                                         QStringLiteral("all"), QStringLiteral("-o"), queue});
+    QStringList lines;
+    bool inJob = false;
+    for (const QString& line : c.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.front().isSpace())
+            inJob = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) == job;
+        if (inJob)
+            lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Whether the server's words on a job say that it stopped it, gave it up or
+// finished it with errors (a filter that failed, a backend that gave up).
+bool GaveUp(const QString& words) {
+    for (const char* reason : {"job-stopped", "aborted-by-system", "job-canceled", "completed-with-errors",
+                               "document-format-error", "document-unprintable-error"})
+        if (words.contains(QLatin1String(reason)))
+            return true;
+    for (const QString& line : words.split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1String("Status:")) && line.contains(QLatin1String("failed")))
+            return true;
+    return false;
+}
+
+// The lines that the server's log holds on one job ("[Job 7] ..."). The
+// server writes them just after it has changed the job's state: a job that
+// failed is waited for until its lines are there, for a few seconds at most.
+QString JobLog(const QString& dir, const QString& job) {
+    const QString tag = QStringLiteral("[Job %1]").arg(job.section(QLatin1Char('-'), -1));
+    const QDeadlineTimer deadline(10000);
+    QStringList lines;
+    do {
+        QFile log(dir + QStringLiteral("/logs/error_log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return QStringLiteral("(no log at %1)").arg(log.fileName());
+        lines.clear();
+        for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+            if (line.contains(tag))
+                lines << line;
+        if (!lines.isEmpty())
+            break;
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return lines.isEmpty() ? QStringLiteral("(the log says nothing of it)") : lines.join(QLatin1Char('\n'));
+}
+
+// Whether the server answers.
+bool ServerRunning() {
+    return RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}).output.trimmed() ==
+           QStringLiteral("scheduler is running");
+}
+
 // The folder in which a queue's backend writes its PDF files.
 QString OutFolder(const QString& queue) {
     return queue == kDefaultQueue ? QStringLiteral("out") : QStringLiteral("out2");
@@ -126,47 +184,71 @@ protected:
     // The backend (Ghostscript under cups-pdf) writes that file while the job
     // is being processed, so the file is never watched: the server calls a
     // job completed once its backend has ended, and only then is the file
-    // whole. Empty, with a failure, when no job came or it did not complete.
+    // whole. Empty, with a failure, when no job came or it did not complete;
+    // a server that ended, a queue that stopped and a job that the server
+    // gave up or finished with errors fail at once, with the server's words
+    // on the job and its log lines.
     QString nextOutput(const QString& queue, const QStringList& before) {
         const QDeadlineTimer deadline(waits::kLongMs);
+        // The program hands its job over before its print call returns: the
+        // server lists it at once, or the program gave it none. A few
+        // seconds of looking cover a slow answer, not a job still to come.
+        const QDeadlineTimer listed(10000);
         QString job;
-        while (job.isEmpty() && !deadline.hasExpired()) {
+        while (job.isEmpty() && !listed.hasExpired()) {
             for (const QString& id : Jobs(queue, QStringLiteral("all")))
                 if (!before.contains(id)) {
                     job = id;
                     break;
                 }
-            if (job.isEmpty())
+            if (job.isEmpty()) {
+                if (!ServerRunning()) {
+                    ADD_FAILURE() << "the print server ended before it took a job for " << queue.toStdString()
+                                  << "; see " << dir.toStdString() << "/logs";
+                    return {};
+                }
                 QThread::msleep(100);
+            }
         }
         if (job.isEmpty()) {
-            ADD_FAILURE() << "the print server took no job for " << queue.toStdString() << "; see "
-                          << dir.toStdString() << "/logs";
+            ADD_FAILURE() << "the print server took no job for " << queue.toStdString()
+                          << ": the program gave it none; see " << dir.toStdString() << "/logs";
             return {};
         }
+        const auto failed = [&](const char* what) {
+            ADD_FAILURE() << "the job " << job.toStdString() << " " << what << ":\n"
+                          << JobWords(queue, job).toStdString() << "\n"
+                          << RunTool(QStringLiteral("lpstat"), {QStringLiteral("-l"), QStringLiteral("-p"), queue})
+                                 .output.toStdString()
+                          << "the server's log:\n"
+                          << JobLog(dir, job).toStdString();
+            return QString();
+        };
         bool completed = false;
         while (!(completed = Jobs(queue, QStringLiteral("completed")).contains(job)) &&
-               !deadline.hasExpired())
+               !deadline.hasExpired()) {
+            if (!ServerRunning())
+                return failed("was not finished: the print server ended");
+            const Command printer = RunTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue});
+            if (printer.output.contains(QStringLiteral("disabled")))
+                return failed("was not finished: the queue stopped");
+            if (GaveUp(JobWords(queue, job)))
+                return failed("was stopped or given up");
             QThread::msleep(100);
-        if (!completed) {
-            ADD_FAILURE() << "the job " << job.toStdString() << " did not complete: "
-                          << RunTool(QStringLiteral("lpstat"),
-                                     {QStringLiteral("-l"), QStringLiteral("-W"), QStringLiteral("all"),
-                                      QStringLiteral("-o"), queue})
-                                 .output.toStdString()
-                          << "; see " << dir.toStdString() << "/logs";
-            return {};
         }
-        // Finished is not the same as printed: a job the backend gave up on
-        // (cancelled or aborted) completes too, without a file.
+        if (!completed)
+            return failed("did not complete");
+        if (GaveUp(JobWords(queue, job)))
+            return failed("was given up or finished with errors");
+        // Finished well is still not printed until the file is there.
         const QString folder = dir + QLatin1Char('/') + OutFolder(queue);
         const QString number = job.section(QLatin1Char('-'), -1);
         const QStringList files =
             QDir(folder).entryList({QStringLiteral("*-job_%1.pdf").arg(number)}, QDir::Files);
         if (files.size() != 1) {
             ADD_FAILURE() << "the job " << job.toStdString() << " completed, but " << folder.toStdString()
-                          << " holds " << files.size() << " files of it; see " << dir.toStdString()
-                          << "/logs";
+                          << " holds " << files.size() << " files of it; the server's log:\n"
+                          << JobLog(dir, job).toStdString();
             return {};
         }
         return folder + QLatin1Char('/') + files.first();
