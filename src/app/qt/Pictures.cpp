@@ -132,10 +132,18 @@ QIcon ProgramIcon() {
     return QIcon::fromTheme(QStringLiteral("quorvatex"), builtIn);
 }
 
+QIcon TitleBarIcon() {
+    const QIcon program = ProgramIcon();
+    QIcon small;
+    for (const int size : {16, 22, 24, 32, 48})
+        small.addPixmap(program.pixmap(QSize(size, size), 1.0));
+    return small;
+}
+
 void UseProgramIcon() {
     if (!QGuiApplication::windowIcon().isNull())
         return;
-    QGuiApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setWindowIcon(TitleBarIcon());
     if (QGuiApplication::desktopFileName().isEmpty())
         QGuiApplication::setDesktopFileName(QStringLiteral("quorvatex"));
 }

@@ -8,16 +8,19 @@
 class ProgramIcon : public UiFixture {};
 
 // The title bar, the task bar and the window switcher show the program's own
-// icon, not the desktop's generic one: every window has it.
+// icon, not the desktop's generic one: every window has it, at the sizes
+// those show and no larger (each window hands every size to the window
+// manager as pixels; a 256-pixel one is a quarter of a megabyte a window).
 TEST_F(ProgramIcon, EveryWindowHasTheProgramsIcon) {
     frmMain* main = showMainWithPatient();
     EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("quorvatex"));
     const QIcon icon = main->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 32, 48, 256}) {
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
+    for (const int size : {16, 32, 48}) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size));
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
     }
     main->mnuExport_Click();
     QWidget* other = WindowRegistry::instance().find(QStringLiteral("frmexport"));
