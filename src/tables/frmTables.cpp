@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "reports/ReportCommands.h"
 #include "tables/frmWait.h"
+#include "tables/qt/ScoreGridDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,6 +205,8 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
     FlexGrid_ = new QTableView(parent);
     FlexGrid_->setModel(model_);
+    // The data cells' texts are laid out once and drawn from what is kept.
+    FlexGrid_->setItemDelegate(new ScoreGridDelegate(FlexGrid_));
     FlexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FlexGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
