@@ -26,6 +26,8 @@ inline void UnloadAllWindows() {
         windows.append(w);
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         delete it->data();
+    // And the windows kept closed for their next opening.
+    WindowRegistry::instance().dropKept();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
