@@ -255,13 +255,15 @@ void frmTables::fill(ScoreTable table) {
     SPicture_->setVisible(!PerioFlag_);
     GridTitle_->setText(QStringLiteral("Visit(s)"));
 
-    auto* wait = Navigator::open<frmWait>(this);
-    WindowKit::centre(wait, this);
-    wait->ShowMessage(WaitMessage(table));
+    // The wait box is the window's own, kept for its life and shown over
+    // its middle.
+    if (!wait_)
+        wait_ = new frmWait(this);
+    wait_->showOver();
+    wait_->ShowMessage(WaitMessage(table));
     FlexGrid_->clearSelection();
     model_->setGrid(BuildScoreGrid(State(), table));
-    wait->close();
-    Navigator::focus(this);
+    wait_->hide();
 
     CmdPrint_->setEnabled(true);
     CellOkay_ = table != ScoreTable::Actual;
