@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,14 @@ void pump() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Waits, on a real display, until the window manager has mapped window and
+// the server has exposed it (offscreen that is at once), then paints.
+void shown(QWidget* window) {
+    if (window && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QTest::qWaitForWindowExposed(window, 2000);
+    pump();
 }
 
 struct Program {
@@ -120,11 +129,11 @@ void bareOpen(benchmark::State& bench, QSize size, bool anew) {
             w->setAttribute(Qt::WA_DeleteOnClose);
             w->resize(size);
             w->show();
-            pump();
+            shown(w);
             w->close();
         } else {
             kept.show();
-            pump();
+            shown(&kept);
             kept.hide();
         }
         pump();
@@ -144,8 +153,8 @@ template <class T, class Open> void windowOpen(benchmark::State& bench, const st
         if (anew)
             forgetKept();
         open();
-        pump();
         T* w = loaded<T>();
+        shown(w);
         if (!w) {
             bench.SkipWithError("the window did not open");
             return;
@@ -206,7 +215,7 @@ void BM_Open_tooth_next(benchmark::State& bench) {
         box->setText(QString::number(score));
         bench.ResumeTiming();
         tooth->cmdokNext_Click();
-        pump();
+        shown(loaded<frmTooth>());
     }
     if (frmTooth* tooth = loaded<frmTooth>())
         tooth->cmdcancel_Click();
@@ -232,7 +241,7 @@ void BM_Bare_tooth_next(benchmark::State& bench) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->resize(size);
         w->show();
-        pump();
+        shown(w);
     }
     w->close();
     pump();
