@@ -64,7 +64,7 @@ void pump() {
 // the server has exposed it (offscreen that is at once), then paints.
 void shown(QWidget* window) {
     if (window && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QTest::qWaitForWindowExposed(window, 2000);
+        (void)QTest::qWaitForWindowExposed(window, 2000); // a window never exposed is timed as it is
     pump();
 }
 

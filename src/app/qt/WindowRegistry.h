@@ -7,7 +7,6 @@
 
 #include <functional>
 
-
 // Each window class has at most one live instance, created on first use and
 // found by the others, like forms of a classic desktop toolkit. The registry
 // remembers the load order, so shutdown can unload the most recently loaded
