@@ -135,8 +135,14 @@ QIcon ProgramIcon() {
 QIcon TitleBarIcon() {
     const QIcon program = ProgramIcon();
     QIcon small;
-    for (const int size : {16, 22, 24, 32, 48})
-        small.addPixmap(program.pixmap(QSize(size, size), 1.0));
+    for (const int size : {16, 22, 24, 32, 48}) {
+        const QSize wanted(size, size);
+        // A theme without this size gives the nearest one.
+        QPixmap pm = program.pixmap(wanted, 1.0);
+        if (pm.size() != wanted)
+            pm = pm.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        small.addPixmap(pm);
+    }
     return small;
 }
 

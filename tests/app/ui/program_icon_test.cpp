@@ -30,7 +30,13 @@ TEST_F(ProgramIcon, EveryWindowHasTheProgramsIcon) {
 
 TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
     // Without a theme that has it (a portable copy): the built-in drawing at
-    // its usual sizes.
+    // its usual sizes. The machine's own themes are left out: the program may
+    // be installed on it.
+    Pictures::useTheme();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QTemporaryDir noThemes;
+    ASSERT_TRUE(noThemes.isValid());
+    QIcon::setThemeSearchPaths({noThemes.path()});
     const QIcon builtIn = Pictures::ProgramIcon();
     ASSERT_FALSE(builtIn.isNull());
     EXPECT_TRUE(builtIn.name().isEmpty());
@@ -49,11 +55,12 @@ TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
     index.close();
-    const QStringList paths = QIcon::themeSearchPaths();
     QIcon::setThemeSearchPaths(QStringList{icons.path()} + paths);
     // An icon is looked up when it is drawn: asked while the theme has it.
     const QIcon themed = Pictures::ProgramIcon();
     EXPECT_EQ(themed.name(), QStringLiteral("quorvatex"));
-    EXPECT_EQ(themed.availableSizes(), QList<QSize>{QSize(48, 48)});
+    // (Among the sizes of the machine's own hicolor theme, where the program
+    // may be installed too.)
+    EXPECT_TRUE(themed.availableSizes().contains(QSize(48, 48)));
     QIcon::setThemeSearchPaths(paths);
 }
