@@ -1,11 +1,13 @@
 // Filling and showing the actual perio score table (32 teeth x 150 site
-// columns): through the score grid model and a table view, against a bare
+// columns): through the score grid model and a table view with the score
+// grid's delegate, as the score tables window shows it, against a bare
 // QTableWidget filled cell by cell with the same texts. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen bench_score_grid
 
 #include "app/AppState.h"
 #include "support/PatientBuilder.h"
 #include "tables/ScoreGrids.h"
+#include "tables/qt/ScoreGridDelegate.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -73,6 +75,9 @@ void BM_ActualTableThroughModel(benchmark::State& bench) {
     model.setSectionSizes(QSize(kColumnWidth, kHeaderHeight), QSize(kLabelWidth, kRowHeight));
     QTableView view;
     view.setModel(&model);
+    // As the score tables window shows it.
+    ScoreGridDelegate delegate;
+    view.setItemDelegate(&delegate);
     setUpView(view);
     for (auto _ : bench) {
         model.setGrid(BuildActualGrid(s));

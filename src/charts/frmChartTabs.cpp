@@ -118,9 +118,15 @@ frmChartTabs::frmChartTabs() {
     Frame3 = form.get<QGroupBox>(QStringLiteral("Frame3"));
     layOut(form);
     wireButtons(form);
+    Form_Load();
+}
 
-    // Load: every chart starts at its first visit, tooth or site; nothing to
-    // print or view until a chart is chosen; the chart is empty.
+void frmChartTabs::reopen() { Form_Load(); }
+
+void frmChartTabs::Form_Load() {
+    // Every chart starts at its first visit, tooth or site; nothing to print
+    // or view until a chart is chosen; the chart is empty.
+    chartType_ = ChartType::None;
     positions_ = ChartPositions{};
     Cmdprint->setEnabled(false);
     Cmdview->setEnabled(false);

@@ -22,6 +22,12 @@ class frmChartTabs : public QWidget {
 public:
     frmChartTabs();
 
+    // Closed, the window is kept hidden for the patient's next chart (a new
+    // window would need a new backing store the size of the screen), and
+    // reopen() loads it again as new. It goes with the patient.
+    static constexpr bool KeptWhenClosed = true;
+    void reopen();
+
     // The chart shown ("S1".."S5" as ChartTypeCode), None before one is chosen.
     ChartType Chart_Type() const { return chartType_; }
     // Where each chart stands.
@@ -55,6 +61,8 @@ private:
     void Draw();
     // Names the chart area by the chart it shows ("Chart of ...").
     void nameChart();
+    // What every opening starts with.
+    void Form_Load();
 
     ChartType chartType_ = ChartType::None;
     ChartPositions positions_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 
 using ControlKit::Kind;
@@ -59,6 +60,8 @@ frmBrowser::frmBrowser() {
     connect(forward, &QPushButton::clicked, this, &frmBrowser::cmdForward_Click);
     connect(help, &QPushButton::clicked, this, &frmBrowser::cmdHelp_Click);
     connect(exit, &QPushButton::clicked, this, &frmBrowser::cmdExit_Click);
+    // Whatever loads a page (an opening, a link, back and forward, reload).
+    connect(brwWebBrowser_, &QTextBrowser::sourceChanged, this, &frmBrowser::pageLoaded);
     // No default button; Escape closes the browser as its close box does.
     WindowKit::declareKeys(this, {.firstFocus = brwWebBrowser_, .escape = WindowKit::EscapeKey::Close});
 
@@ -72,13 +75,47 @@ void frmBrowser::Form_Load() {
     if (s.HelpPage.isEmpty())
         return;
     const QString path = s.HelpDir + s.HelpPage;
-    if (QFileInfo::exists(path)) {
-        brwWebBrowser_->setSource(QUrl::fromLocalFile(path));
+    const QFileInfo file(path);
+    if (showing(path))
+        return;
+    loadedPath_.clear();
+    if (file.exists()) {
+        // The browser takes its own page again for a place on it only: a
+        // page changed on disk is read again.
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (brwWebBrowser_->source() == url)
+            brwWebBrowser_->reload();
+        else
+            brwWebBrowser_->setSource(url);
     } else {
         // The browser's own error page for a page that is not there.
         brwWebBrowser_->setHtml(QStringLiteral("<h3>Page not found</h3><p>The help page %1 could not be found.</p>")
                                     .arg(path.toHtmlEscaped()));
     }
+}
+
+bool frmBrowser::showing(const QString& path) const {
+    if (loadedPath_.isEmpty() || loadedPath_ != path || brwWebBrowser_->source() != QUrl::fromLocalFile(path))
+        return false;
+    const QFileInfo file(path);
+    return file.exists() && file.lastModified() == loadedTime_ && file.size() == loadedSize_;
+}
+
+void frmBrowser::reopen() {
+    // The page the help asks for, kept as laid out when it is the one shown;
+    // at its top, as a new window shows it, with no way back or forward to
+    // the pages of an earlier opening.
+    Form_Load();
+    brwWebBrowser_->clearHistory();
+    brwWebBrowser_->moveCursor(QTextCursor::Start);
+    brwWebBrowser_->ensureCursorVisible();
+}
+
+void frmBrowser::pageLoaded(const QUrl& url) {
+    const QFileInfo file(url.toLocalFile());
+    loadedPath_ = url.isLocalFile() ? url.toLocalFile() : QString();
+    loadedTime_ = file.lastModified();
+    loadedSize_ = file.size();
 }
 
 void frmBrowser::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,13 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace Recovery {
 namespace {
 
@@ -222,15 +229,111 @@ Outcome OfferBack(AppState& state) {
     return Outcome::Kept;
 }
 
+// The keeper's thread: takes one job at a time, the latest handed to it.
+class Keeper::Writer {
+public:
+    struct Job {
+        bool remove = false; // remove the copy rather than write it
+        AppState state;      // the record and where it goes, as taken
+        QDateTime time;
+    };
+    struct Outcome {
+        bool write = false;
+        bool ok = true;
+        QString error;
+    };
+
+    explicit Writer(std::function<void()> ended) : ended_(std::move(ended)) {}
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // Hands a job over; one handed before and not yet begun gives way to it.
+    void post(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = std::move(job);
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_all();
+    }
+    // Waits until every job handed over has ended.
+    void wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+    std::vector<Outcome> takeOutcomes() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(outcomes_, {});
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_)
+                return;
+            Job job = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            Outcome outcome;
+            if (job.remove) {
+                Remove(job.state);
+            } else {
+                outcome.write = true;
+                outcome.ok = Write(job.state, job.time, outcome.error);
+            }
+            lock.lock();
+            busy_ = false;
+            outcomes_.push_back(std::move(outcome));
+            idle_.notify_all();
+            lock.unlock();
+            ended_();
+            lock.lock();
+        }
+    }
+
+    std::function<void()> ended_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<Job> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::vector<Outcome> outcomes_;
+    std::thread thread_;
+};
+
 Keeper::Keeper(PatientSession& session) : session_(session), state_(session.state()) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, [this] { write(); });
+    // Told on the window thread, through the timer (which lives there and
+    // goes with the keeper).
+    writer_ = std::make_unique<Writer>(
+        [this] { QMetaObject::invokeMethod(&timer_, [this] { report(); }, Qt::QueuedConnection); });
 }
 
 Keeper::~Keeper() {
     if (g_active == this)
         g_active = nullptr;
+    // Nothing taken is left behind: the pending copy is written, and the
+    // program ends once the disk holds it.
+    if (timer_.isActive()) {
+        timer_.stop();
+        write();
+    }
+    writer_->wait();
+    writer_.reset();
 }
 
 Keeper* Keeper::active() { return g_active; }
@@ -255,15 +358,22 @@ void Keeper::start() {
 }
 
 void Keeper::flush() {
-    if (!timer_.isActive())
-        return;
-    timer_.stop();
-    write();
+    if (timer_.isActive()) {
+        timer_.stop();
+        write();
+    }
+    writer_->wait();
+    report();
 }
 
 void Keeper::discard() {
     timer_.stop();
-    Remove(state_);
+    Writer::Job job;
+    job.remove = true;
+    job.state.RecoveryDir = state_.RecoveryDir;
+    writer_->post(std::move(job));
+    writer_->wait();
+    report();
 }
 
 void Keeper::stop() {
@@ -279,23 +389,40 @@ void Keeper::write() {
         return;
     // Typed input dropped, the record as it was saved: nothing to keep.
     if (!state_.PatientChanged) {
-        Remove(state_);
+        Writer::Job job;
+        job.remove = true;
+        job.state.RecoveryDir = state_.RecoveryDir;
+        writer_->post(std::move(job));
         return;
     }
-    QString error;
-    if (Write(state_, platform::clock().now(), error)) {
-        if (failing_) {
-            failing_ = false;
-            if (onTrouble)
-                onTrouble(QString());
+    // The record as it is now; the thread writes from this copy.
+    Writer::Job job;
+    job.state.RecoveryDir = state_.RecoveryDir;
+    job.state.PatientFilePath = state_.PatientFilePath;
+    job.state.PatientFileTitle = state_.PatientFileTitle;
+    job.state.Patient = state_.Patient;
+    job.time = platform::clock().now();
+    writer_->post(std::move(job));
+}
+
+void Keeper::report() {
+    for (const Writer::Outcome& outcome : writer_->takeOutcomes()) {
+        if (!outcome.write)
+            continue;
+        if (outcome.ok) {
+            if (failing_) {
+                failing_ = false;
+                if (onTrouble)
+                    onTrouble(QString());
+            }
+            continue;
         }
-        return;
+        if (failing_)
+            continue;
+        failing_ = true;
+        if (onTrouble)
+            onTrouble(TroubleText(outcome.error));
     }
-    if (failing_)
-        return;
-    failing_ = true;
-    if (onTrouble)
-        onTrouble(TroubleText(error));
 }
 
 } // namespace Recovery

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // The copy of unsaved readings. Nothing is saved to the patient file unless
 // the user saves; so that a crash, a power cut or a killed session loses no
@@ -90,19 +91,32 @@ Outcome OfferBack(AppState& state);
 // copy (at the end of the event that made it, once however many changes
 // that event made); Save, Save As, Close and opening a patient without
 // unsaved readings remove it.
+//
+// The record is taken as it is at that moment and written, and waited for
+// until the disk holds it, by a thread of the keeper's own, so that entry
+// never waits on the disk: one write at a time, in the order of the changes,
+// and a record taken while another is being written replaces any not yet
+// begun, so that a later copy is never overwritten by an earlier one. A
+// crash in the few milliseconds before a write ends loses that one change,
+// as a crash during the write itself would. Whatever ends the program waits
+// for the writes begun (flush, or the keeper going).
 class Keeper {
 public:
     explicit Keeper(PatientSession& session);
+    // Writes a pending copy and waits for every write to end.
     ~Keeper();
     Keeper(const Keeper&) = delete;
     Keeper& operator=(const Keeper&) = delete;
 
     // Follows the changed flag from now on.
     void start();
-    // Writes a pending copy now.
+    // Writes a pending copy now and waits until the disk holds every copy
+    // taken so far (and tells onTrouble how they went): the way out for
+    // whatever ends the program, and for anyone about to read the copy.
     void flush();
     // The program ends by the user's choice (Exit, or a close the user
-    // confirmed): the copy is removed.
+    // confirmed): the copy is removed (once the write under way, if any, has
+    // ended; one not yet begun is dropped).
     void discard();
     // The program ends from outside: the copy stays as last written, and
     // the keeper follows the session no more.
@@ -116,12 +130,16 @@ public:
     static Keeper* active();
 
 private:
+    class Writer;
     void write();
+    // Tells onTrouble how the writes that ended went (on the window thread).
+    void report();
 
     PatientSession& session_;
     AppState& state_;
     QTimer timer_;
     bool failing_ = false;
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace Recovery

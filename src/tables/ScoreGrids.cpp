@@ -237,6 +237,18 @@ QString GridCopyText(const ScoreGrid& grid, const QList<QPoint>& cells) {
 
 // --- ScoreGridModel ---------------------------------------------------------
 
+Qt::Alignment CellAlignment(CellAlign align) {
+    switch (align) {
+    case CellAlign::LeftCenter:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case CellAlign::CenterCenter:
+        return Qt::AlignCenter;
+    case CellAlign::RightBottom:
+        return Qt::AlignRight | Qt::AlignBottom;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 void ScoreGridModel::setGrid(ScoreGrid grid) {
     beginResetModel();
     grid_ = std::move(grid);
@@ -278,15 +290,7 @@ QVariant ScoreGridModel::cellData(const GridCell& cell, int role) const {
                    ? QVariant(QString(cell.text).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified())
                    : QVariant();
     case Qt::TextAlignmentRole:
-        switch (cell.align) {
-        case CellAlign::LeftCenter:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-        case CellAlign::CenterCenter:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        case CellAlign::RightBottom:
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignBottom));
-        }
-        return {};
+        return QVariant::fromValue(CellAlignment(cell.align));
     case Qt::FontRole:
         if (cell.bold) {
             QFont bold = font_;

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The three score tables of the score tables window as data: every cell's
@@ -21,6 +22,9 @@ enum class ScoreTable { Actual, Average, Sialo };
 // Cell alignments by their grid values: left-centre 1, centre-centre 4,
 // right-bottom 8.
 enum class CellAlign { LeftCenter = 1, CenterCenter = 4, RightBottom = 8 };
+
+// The alignment a view draws a cell with.
+Qt::Alignment CellAlignment(CellAlign align);
 
 struct GridCell {
     QString text;
@@ -117,6 +121,8 @@ public:
 
     // The font the cells show in; bold cells take its bold form.
     void setFont(const QFont& font);
+    // The font set, if any (without one the cells show in the view's).
+    std::optional<QFont> cellFont() const { return hasFont_ ? std::optional<QFont>(font_) : std::nullopt; }
     // The sizes of the header sections in pixels: columns (width of a data
     // column, height of the header row) and rows (width of the row labels,
     // height of a row). A view then lays out its headers without measuring

@@ -15,6 +15,7 @@
 #include "platform/Ui.h"
 #include "reports/ReportCommands.h"
 #include "tables/frmWait.h"
+#include "tables/qt/ScoreGridDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,6 +210,8 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     FlexGrid_ = new QTableView(parent);
     FlexGrid_->setModel(model_);
     FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
+    // The data cells' texts are laid out once and drawn from what is kept.
+    FlexGrid_->setItemDelegate(new ScoreGridDelegate(FlexGrid_));
     FlexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlexGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FlexGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -257,13 +260,15 @@ void frmTables::fill(ScoreTable table) {
     SPicture_->setVisible(!PerioFlag_);
     GridTitle_->setText(QStringLiteral("Visit(s)"));
 
-    auto* wait = Navigator::open<frmWait>(this);
-    WindowKit::centre(wait, this);
-    wait->ShowMessage(WaitMessage(table));
+    // The wait box is the window's own, kept for its life and shown over
+    // its middle.
+    if (!wait_)
+        wait_ = new frmWait(this);
+    wait_->showOver();
+    wait_->ShowMessage(WaitMessage(table));
     FlexGrid_->clearSelection();
     model_->setGrid(BuildScoreGrid(State(), table));
-    wait->close();
-    Navigator::focus(this);
+    wait_->hide();
 
     CmdPrint_->setEnabled(true);
     CellOkay_ = table != ScoreTable::Actual;

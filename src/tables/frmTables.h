@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QLabel;
 class QTableView;
+class frmWait;
 
 // The score tables window: the actual perio scores, the average perio scores
 // or the sialo scores of the open patient in one grid, with the conversion
@@ -62,6 +63,7 @@ private:
     ControlKit::Form form_;
     ScoreGridModel* model_ = nullptr;
     QTableView* FlexGrid_ = nullptr;
+    frmWait* wait_ = nullptr; // the wait box over the window while a table fills
     QLabel* GridTitle_ = nullptr;
     QWidget* PPicture_ = nullptr;
     QWidget* SPicture_ = nullptr;

@@ -64,17 +64,30 @@ const ControlKit::Control kControls[] = {
 
 } // namespace
 
-frmWait::frmWait() {
+frmWait::frmWait(QWidget* inside) {
     setObjectName(QStringLiteral("frmWait"));
     WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
     // No title bar shows it: a screen reader names the box by what it does.
     setAccessibleName(QStringLiteral("Please wait"));
-    // No control box and no caption, so no title bar: the user cannot close
-    // it; it goes when the table is filled. It draws its own border.
-    setWindowFlags(Qt::Window | Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    // The user cannot close it: Escape does nothing.
-    WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
+    if (inside) {
+        // A box of the window it is in, hidden until a fill shows it; the
+        // window's own keys stay as they are.
+        setParent(inside, Qt::Widget);
+        // Its own background, as a window of its own has, not the window's.
+        QPalette own = palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            own.setBrush(group, QPalette::Window, QApplication::palette(this).brush(group, QPalette::Window));
+        setPalette(own);
+        setAutoFillBackground(true);
+        hide();
+    } else {
+        // No control box and no caption, so no title bar: the user cannot
+        // close it; it goes when the table is filled. It draws its own border.
+        setWindowFlags(Qt::Window | Qt::Tool | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        // The user cannot close it: Escape does nothing.
+        WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
+    }
 
     // The one control of its own is the hourglass.
     const ControlKit::Form form(
@@ -88,6 +101,13 @@ void frmWait::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setPen(QPen(palette().color(QPalette::Dark), 2));
     p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void frmWait::showOver() {
+    if (const QWidget* owner = parentWidget())
+        move((owner->width() - width()) / 2, (owner->height() - height()) / 2);
+    raise();
+    show();
 }
 
 void frmWait::ShowMessage(const QString& message) {

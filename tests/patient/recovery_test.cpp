@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,8 +62,12 @@ protected:
         state.Patient.PerioData[5][1] = QStringLiteral("1100001120 45");
         MarkPatientChanged(state);
     }
-    // Lets the keeper write what the last event changed.
-    static void settle() { QCoreApplication::processEvents(); }
+    // The event that made a change ends, and the copy it took is on disk.
+    static void settle() {
+        QCoreApplication::processEvents();
+        if (auto* keeper = Recovery::Keeper::active())
+            keeper->flush();
+    }
     bool copyThere() const { return QFileInfo::exists(Recovery::CopyPath(state)); }
     bool infoThere() const { return QFileInfo::exists(Recovery::InfoPath(state)); }
 
@@ -224,6 +229,56 @@ TEST_F(RecoveryTest, TheKeeperFollowsEveryChangeAndGoesWithSaveAndClose) {
     ASSERT_TRUE(copyThere());
     keeper.discard();
     EXPECT_FALSE(copyThere());
+}
+
+// The copy is written by the keeper's thread while entry goes on: whatever
+// the changes in between, the copy on disk is the record as the last change
+// left it, never an earlier one; a removal (Save, Close, Exit) is never
+// undone by a write taken before it; and ending the keeper waits for the
+// copy of the last change.
+TEST_F(RecoveryTest, TheThreadKeepsTheLastChangeAndEndsWithIt) {
+    const struct {
+        const char* what;
+        int changes;
+        bool removeAfter;   // discard after the changes, without waiting
+        bool endTheKeeper;  // the keeper goes instead of a flush
+    } cases[] = {
+        {"one change", 1, false, false},
+        {"a burst of changes", 40, false, false},
+        {"a burst, then Exit", 40, true, false},
+        {"a burst, then the program ends", 40, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Recovery::CopyPath(state));
+        auto keeper = std::make_unique<Recovery::Keeper>(Session());
+        keeper->start();
+        openChangedPatient();
+        for (int n = 1; n <= c.changes; ++n) {
+            // One event each, as a person stores tooth after tooth.
+            state.Patient.PerioData[7][1] = QStringLiteral("1100001120 %1").arg(n % 200);
+            MarkPatientChanged(state);
+            QCoreApplication::processEvents();
+        }
+        const QByteArray last = WritePatientBytes(state.Patient);
+        if (c.removeAfter)
+            keeper->discard();
+        if (c.endTheKeeper) {
+            // A change not yet written when the program ends.
+            state.Patient.PerioData[7][1] = QStringLiteral("1100001120 7");
+            MarkPatientChanged(state);
+            keeper.reset();
+            EXPECT_EQ(Contents(Recovery::CopyPath(state)), WritePatientBytes(state.Patient));
+            continue;
+        }
+        keeper->flush();
+        if (c.removeAfter) {
+            EXPECT_FALSE(copyThere());
+            EXPECT_FALSE(infoThere());
+        } else {
+            EXPECT_EQ(Contents(Recovery::CopyPath(state)), last);
+        }
+    }
 }
 
 TEST_F(RecoveryTest, AFailedWriteIsToldOnceAndEntryGoesOn) {

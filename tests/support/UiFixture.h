@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/qt/WindowRegistry.h"
+#include "patient/RecoveryCopy.h"
 #include "patient/frmMain.h"
 #include "support/Fixture.h"
 #include "support/Waits.h"
@@ -26,6 +27,8 @@ inline void UnloadAllWindows() {
         windows.append(w);
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         delete it->data();
+    // And the windows kept closed for their next opening.
+    WindowRegistry::instance().dropKept();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -77,10 +80,13 @@ protected:
 
     // Lets Qt delete the windows that were closed.
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    // Runs pending events, then the deletions of closed windows.
+    // Runs pending events, then the deletions of closed windows, and waits
+    // for the copy of unsaved readings to be on disk (its thread writes it).
     static void settle() {
         QCoreApplication::processEvents();
         flush();
+        if (auto* keeper = Recovery::Keeper::active())
+            keeper->flush();
     }
 
     // The control named name in window; a missing control fails the test.

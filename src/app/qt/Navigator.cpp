@@ -161,6 +161,9 @@ void windowClosed(QWidget* window) {
             back = loadedWindow("frmVolume");
         focusBack(back);
     }
+    // A window kept when closed is unloaded now (the others once Qt takes
+    // their close).
+    WindowRegistry::instance().closed(window);
 }
 
 void focus(QWidget* window) {

@@ -29,9 +29,17 @@ void closeFollowers() {
     --g_closing;
 }
 
+// The patient's windows kept for their next opening go with the patient:
+// another patient's opens them anew.
+void dropKeptFollowers() {
+    WindowRegistry::instance().dropKept([](const QWidget* w) { return follows(w); });
+}
+
 void connectOnce() {
     static const bool connected = [] {
         QObject::connect(&Session(), &PatientSession::ending, &Session(), &closeFollowers);
+        QObject::connect(&Session(), &PatientSession::ending, &Session(), &dropKeptFollowers);
+        QObject::connect(&Session(), &PatientSession::opened, &Session(), &dropKeptFollowers);
         return true;
     }();
     (void)connected;

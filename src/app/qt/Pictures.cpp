@@ -154,10 +154,24 @@ QIcon ProgramIcon() {
     return QIcon::fromTheme(QStringLiteral("quorvatex"), builtIn);
 }
 
+QIcon TitleBarIcon() {
+    const QIcon program = ProgramIcon();
+    QIcon small;
+    for (const int size : {16, 22, 24, 32, 48}) {
+        const QSize wanted(size, size);
+        // A theme without this size gives the nearest one.
+        QPixmap pm = program.pixmap(wanted, 1.0);
+        if (pm.size() != wanted)
+            pm = pm.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        small.addPixmap(pm);
+    }
+    return small;
+}
+
 void UseProgramIcon() {
     if (!QGuiApplication::windowIcon().isNull())
         return;
-    QGuiApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setWindowIcon(TitleBarIcon());
     if (QGuiApplication::desktopFileName().isEmpty())
         QGuiApplication::setDesktopFileName(QStringLiteral("quorvatex"));
 }

@@ -40,6 +40,13 @@ QIcon icon(const QString& name);
 // built into the program (a portable copy, or a theme without it).
 QIcon ProgramIcon();
 
+// The program's icon for title bars: ProgramIcon() drawn at the title bar,
+// task bar and window switcher sizes, at most 48 pixels. Each window hands
+// every size of its icon to the window manager (as pixels, with every
+// window made), so the large ones stay in the icon theme and the desktop
+// entry, where the menus and software centres look.
+QIcon TitleBarIcon();
+
 // Gives every window the program's icon (title bar, task bar, window
 // switcher) and names the desktop entry the windows belong to; once. Every
 // window that the window kit sets up calls it.

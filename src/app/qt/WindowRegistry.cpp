@@ -7,9 +7,19 @@ WindowRegistry& WindowRegistry::instance() {
     return registry;
 }
 
+namespace {
+
+// Set on a loaded window that is kept when closed, from its load to its close.
+const char* const kLoadedKept = "qvxLoadedKept";
+
 // A window whose close was accepted is unloaded at once, although Qt deletes
 // it only later: Qt clears WA_DeleteOnClose when it schedules the deletion.
-static bool isLive(const QPointer<QWidget>& w) { return w && w->testAttribute(Qt::WA_DeleteOnClose); }
+// A window kept when closed is unloaded by closed().
+bool isLive(const QPointer<QWidget>& w) {
+    return w && (w->testAttribute(Qt::WA_DeleteOnClose) || w->property(kLoadedKept).toBool());
+}
+
+} // namespace
 
 void WindowRegistry::prune() {
     order_.removeIf([](const QPointer<QWidget>& w) { return !isLive(w); });
@@ -22,9 +32,12 @@ QWidget* WindowRegistry::find(const QString& name) const {
     return nullptr;
 }
 
-void WindowRegistry::track(QWidget* window) {
+void WindowRegistry::track(QWidget* window, Keep keep) {
     prune();
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (keep == Keep::WhenClosed)
+        window->setProperty(kLoadedKept, true);
+    else
+        window->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& w : order_)
         if (w == window)
             return;
@@ -57,5 +70,61 @@ void WindowRegistry::unloadAfter(QWidget* after) {
             delete w.data();
     }
     prune();
+    // The program is ending: nothing is opened again.
+    dropKept();
     --unloading_;
+}
+
+void WindowRegistry::closed(QWidget* window) {
+    if (!window || !window->property(kLoadedKept).toBool())
+        return;
+    window->setProperty(kLoadedKept, false);
+    prune();
+    if (unloading_ > 0) {
+        window->deleteLater();
+        return;
+    }
+    // Opened again as new: without the focus of its last use, which the
+    // first tab stop takes when it is activated again.
+    if (QWidget* focus = window->focusWidget())
+        focus->clearFocus();
+    kept_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+    for (const auto& w : kept_) {
+        // One kept window of a class is enough.
+        if (w->metaObject() == window->metaObject()) {
+            window->deleteLater();
+            return;
+        }
+    }
+    kept_.append(window);
+}
+
+QWidget* WindowRegistry::takeKept(const QMetaObject& type) {
+    for (int i = 0; i < kept_.size(); ++i) {
+        QWidget* w = kept_[i].data();
+        if (w && w->metaObject() == &type) {
+            kept_.removeAt(i);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void WindowRegistry::dropKept(const std::function<bool(const QWidget*)>& which) {
+    const QList<QPointer<QWidget>> kept = kept_;
+    for (const auto& w : kept) {
+        if (w && (!which || which(w.data()))) {
+            kept_.removeAll(w);
+            delete w.data();
+        }
+    }
+    kept_.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+}
+
+QList<QWidget*> WindowRegistry::kept() const {
+    QList<QWidget*> out;
+    for (const auto& w : kept_)
+        if (w)
+            out.append(w.data());
+    return out;
 }

@@ -8,16 +8,19 @@
 class ProgramIcon : public UiFixture {};
 
 // The title bar, the task bar and the window switcher show the program's own
-// icon, not the desktop's generic one: every window has it.
+// icon, not the desktop's generic one: every window has it, at the sizes
+// those show and no larger (each window hands every size to the window
+// manager as pixels; a 256-pixel one is a quarter of a megabyte a window).
 TEST_F(ProgramIcon, EveryWindowHasTheProgramsIcon) {
     frmMain* main = showMainWithPatient();
     EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("quorvatex"));
     const QIcon icon = main->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 32, 48, 256}) {
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}}));
+    for (const int size : {16, 32, 48}) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size));
+        EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
     }
     main->mnuExport_Click();
     QWidget* other = WindowRegistry::instance().find(QStringLiteral("frmexport"));
@@ -27,7 +30,13 @@ TEST_F(ProgramIcon, EveryWindowHasTheProgramsIcon) {
 
 TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
     // Without a theme that has it (a portable copy): the built-in drawing at
-    // its usual sizes.
+    // its usual sizes. The machine's own themes are left out: the program may
+    // be installed on it.
+    Pictures::useTheme();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QTemporaryDir noThemes;
+    ASSERT_TRUE(noThemes.isValid());
+    QIcon::setThemeSearchPaths({noThemes.path()});
     const QIcon builtIn = Pictures::ProgramIcon();
     ASSERT_FALSE(builtIn.isNull());
     EXPECT_TRUE(builtIn.name().isEmpty());
@@ -46,12 +55,13 @@ TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
     index.close();
-    const QStringList paths = QIcon::themeSearchPaths();
     QIcon::setThemeSearchPaths(QStringList{icons.path()} + paths);
     // An icon is looked up when it is drawn: asked while the theme has it.
     const QIcon themed = Pictures::ProgramIcon();
     EXPECT_EQ(themed.name(), QStringLiteral("quorvatex"));
-    EXPECT_EQ(themed.availableSizes(), QList<QSize>{QSize(48, 48)});
+    // (Among the sizes of the machine's own hicolor theme, where the program
+    // may be installed too.)
+    EXPECT_TRUE(themed.availableSizes().contains(QSize(48, 48)));
     QIcon::setThemeSearchPaths(paths);
 }
 

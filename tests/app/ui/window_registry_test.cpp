@@ -46,6 +46,24 @@ protected:
     }
 };
 
+// A window kept when closed: it tells the Navigator of its close, as every
+// window does, and counts its reopenings.
+class KeptWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr bool KeptWhenClosed = true;
+    KeptWindow() { setObjectName(QStringLiteral("KeptWindow")); }
+    void reopen() { ++reopened; }
+    int reopened = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closedOrder.push_back(objectName());
+        event->accept();
+        Navigator::windowClosed(this);
+    }
+};
+
 } // namespace
 
 class WindowRegistryTest : public UiFixture {
@@ -146,6 +164,52 @@ TEST_F(WindowRegistryTest, LoadAfreshGivesANewWindow) {
     EXPECT_TRUE(previous.isNull());
     EXPECT_FALSE(afresh->isVisible()); // to be prepared before it is shown
     EXPECT_EQ(Navigator::find<TestWindowA>(), afresh);
+}
+
+// A closed window of a class that keeps its window is unloaded (not found,
+// not loaded) but kept hidden, and the next load reopens that same window;
+// one kept window of a class is enough; the program's end deletes it.
+TEST_F(WindowRegistryTest, AWindowKeptWhenClosedIsReopenedByTheNextLoad) {
+    QPointer<KeptWindow> first = registry.load<KeptWindow>();
+    first->show();
+    first->close();
+    flush();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(registry.find<KeptWindow>(), nullptr);
+    EXPECT_FALSE(Navigator::isLoaded(first));
+    EXPECT_EQ(registry.kept(), QList<QWidget*>{first.data()});
+
+    KeptWindow* again = registry.load<KeptWindow>();
+    EXPECT_EQ(again, first.data());
+    EXPECT_EQ(again->reopened, 1);
+    EXPECT_TRUE(Navigator::isLoaded(again));
+    EXPECT_TRUE(registry.kept().isEmpty());
+
+    // A second window of the class, closed while the first is kept, goes.
+    again->show();
+    again->close();
+    QPointer<KeptWindow> second = new KeptWindow;
+    registry.track(second, WindowRegistry::Keep::WhenClosed);
+    second->show();
+    second->close();
+    flush();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(registry.kept(), QList<QWidget*>{first.data()});
+
+    // The program's end: loaded or kept, none is left.
+    ASSERT_EQ(registry.kept(), QList<QWidget*>{first.data()});
+    QPointer<KeptWindow> loadedAtEnd = registry.load<KeptWindow>();
+    loadedAtEnd->show();
+    loadedAtEnd->close();
+    QPointer<KeptWindow> keptAtEnd = new KeptWindow;
+    registry.track(keptAtEnd, WindowRegistry::Keep::WhenClosed);
+    keptAtEnd->show();
+    registry.unloadAfter(nullptr);
+    flush();
+    EXPECT_TRUE(loadedAtEnd.isNull());
+    EXPECT_TRUE(keptAtEnd.isNull());
+    EXPECT_TRUE(registry.kept().isEmpty());
 }
 
 #include "window_registry_test.moc"

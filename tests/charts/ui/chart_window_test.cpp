@@ -6,6 +6,7 @@
 #include "charts/qt/ChartRenderer.h"
 #include "entry/frmSialoView.h"
 #include "patient/frmMain.h"
+#include "patient/PatientSession.h"
 #include "patient/frmSelect.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SpinArrows.h"
@@ -26,6 +27,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -366,6 +368,64 @@ TEST_F(ChartWindow, OpenedFromTheMainWindowClosingBringsItBack) {
     EXPECT_EQ(WindowRegistry::instance().find<frmChartTabs>(), nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(state.CallerMarker.isEmpty());
+}
+
+// A closed chart window is kept hidden for the patient's next chart: opened
+// again it is the same window, back on the empty chart with nothing to print
+// or view, each chart at its start. It goes with its patient: after Close,
+// or another patient opened, the next chart is a window made anew, and no
+// window of the patient before is kept.
+TEST_F(ChartWindow, KeptForThePatientsNextChartAndGoneWithThePatient) {
+    fillPatient(3, 2);
+    QPointer<frmChartTabs> first = openFromMain();
+    ASSERT_FALSE(first.isNull());
+    click(first, "CmdActual");
+    arrows(first, true, 2);
+    ASSERT_EQ(first->positions().Perio_VisitA, 3);
+    click(first, "Cmdone");
+    flush();
+    EXPECT_EQ(WindowRegistry::instance().find<frmChartTabs>(), nullptr);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+
+    main->mnuCharts_Click();
+    frmChartTabs* again = WindowRegistry::instance().find<frmChartTabs>();
+    EXPECT_EQ(again, first.data());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->Chart_Type(), ChartType::None);
+    EXPECT_EQ(again->positions().Perio_VisitA, 1);
+    EXPECT_EQ(again->shownChart().title, EmptyChart().title);
+    EXPECT_FALSE(find<QPushButton>(again, QStringLiteral("Cmdprint"))->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(again, QStringLiteral("Cmdview"))->isEnabled());
+
+    const struct {
+        const char* what;
+        bool closedOpen; // closed while open, or kept closed when the patient goes
+        void (*step)();
+    } cases[] = {
+        {"Close, the chart open", true, [] { Session().close(); }},
+        {"Close, the chart kept", false, [] { Session().close(); }},
+        {"another patient, the chart kept", false,
+         [] { Session().start(PatientSession::Start::Opened, [](AppState& s) { s.PatientOpen = true; }); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        State().PatientOpen = true;
+        main->mnuCharts_Click();
+        QPointer<frmChartTabs> shown = WindowRegistry::instance().find<frmChartTabs>();
+        ASSERT_FALSE(shown.isNull());
+        if (!c.closedOpen) {
+            click(shown, "Cmdone");
+            flush();
+            ASSERT_EQ(WindowRegistry::instance().kept().size(), 1);
+        }
+        c.step();
+        flush();
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_TRUE(WindowRegistry::instance().kept().isEmpty());
+        EXPECT_EQ(WindowRegistry::instance().find<frmChartTabs>(), nullptr);
+    }
 }
 
 TEST_F(ChartWindow, OpenedForPrintingClosingBringsTheMainWindowBack) {

@@ -260,5 +260,8 @@ TEST_F(WindowManager, TheTitleBarsShowTheProgramsIcon) {
             << said.left(200).toStdString();
         for (const int size : {16, 32, 48})
             EXPECT_TRUE(said.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
+        // No large sizes: the window manager reads every size a window has.
+        for (const int size : {64, 128, 256})
+            EXPECT_FALSE(said.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
     }
 }

@@ -5,6 +5,7 @@
 #include "patient/frmMain.h"
 #include "support/UiFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,18 +47,68 @@ TEST_F(HelpTest, HelpFromASubWindowClosesTheOpenHelpFirst) {
     main->hide();
     OpenHelp(QStringLiteral("015.htm"));
     // The old window closed (unloaded, not merely hidden) with the flag still
-    // False, so the main window came back.
+    // False, so the main window came back; the help opened anew, with no way
+    // back to the page of the one before.
     ASSERT_NE(browser(), nullptr);
-    EXPECT_NE(browser(), first.data());
-    flush();
-    EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(state.HelpFromSubWindow);
+    EXPECT_EQ(shown(), QStringLiteral("page 015.htm"));
+    browser()->cmdBack_Click();
     EXPECT_EQ(shown(), QStringLiteral("page 015.htm"));
     // Closing help opened from a sub-window leaves the main window as it is.
     main->hide();
     browser()->close();
     EXPECT_FALSE(main->isVisible());
+}
+
+// A closed help window is kept hidden with its page laid out: opened again
+// on the same page it shows that document as it was, at its top, without
+// reading the page again; a page changed on disk meanwhile, or another page,
+// is read afresh. Each opening starts without history.
+TEST_F(HelpTest, OpenedAgainOnTheSamePageKeepsItsLaidOutDocument) {
+    main->mnuContents_Click();
+    ASSERT_NE(browser(), nullptr);
+    browser()->cmdHelp_Click();
+    EXPECT_EQ(shown(), QStringLiteral("page 018.htm"));
+    browser()->cmdBack_Click();
+    EXPECT_EQ(shown(), QStringLiteral("page 000.htm"));
+    browser()->browser()->moveCursor(QTextCursor::End);
+    const struct {
+        const char* what;
+        const char* page;
+        const char* rewrite; // the page's new text on disk, or null
+        const char* shows;
+        bool readAgain;
+    } cases[] = {
+        {"the same page", "000.htm", nullptr, "page 000.htm", false},
+        {"the same page again", "000.htm", nullptr, "page 000.htm", false},
+        {"the page changed on disk", "000.htm", "<p>page 000.htm, new</p>", "page 000.htm, new", true},
+        {"another page", "015.htm", nullptr, "page 015.htm", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every change of the document counts in its revision; reading a
+        // page is one.
+        const int revision = browser()->browser()->document()->revision();
+        browser()->cmdExit_Click();
+        flush();
+        EXPECT_EQ(browser(), nullptr);
+        if (c.rewrite) {
+            QFile f(state.HelpDir + QLatin1String(c.page));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.rewrite);
+            // A time of its own, as a later edit has.
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        OpenHelp(QString::fromLatin1(c.page));
+        ASSERT_NE(browser(), nullptr);
+        EXPECT_EQ(shown(), QString::fromLatin1(c.shows));
+        EXPECT_EQ(browser()->browser()->document()->revision() != revision, c.readAgain);
+        EXPECT_EQ(browser()->browser()->textCursor().position(), 0);
+        EXPECT_FALSE(browser()->browser()->isBackwardAvailable());
+        EXPECT_FALSE(browser()->browser()->isForwardAvailable());
+        browser()->browser()->moveCursor(QTextCursor::End);
+    }
 }
 
 TEST_F(HelpTest, PatientPageSetsTheFlagBeforeClosing) {

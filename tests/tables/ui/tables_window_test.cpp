@@ -7,12 +7,15 @@
 #include "patient/frmMain.h"
 #include "support/UiFixture.h"
 #include "tables/frmTables.h"
+#include "tables/ScoreGrids.h"
 #include "tables/frmWait.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -156,7 +159,7 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
     QString waitShown;
     bool okayWhileFilling = true;
     QObject::connect(&w->gridModel(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
-        auto* wait = Navigator::find<frmWait>();
+        auto* wait = w->findChild<frmWait*>();
         waitShown = wait && wait->isVisible() ? wait->message() : QStringLiteral("(no wait window)");
         okayWhileFilling = w->CellOkay();
     });
@@ -166,7 +169,13 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
         click(w, c.button);
         EXPECT_EQ(waitShown, QString::fromLatin1(c.message));
         EXPECT_FALSE(okayWhileFilling);
-        EXPECT_EQ(Navigator::find<frmWait>(), nullptr);
+        // The wait box is the tables window's own, one for its life, hidden
+        // once the table is filled; no fill makes a window of its own for
+        // the window manager to take in.
+        EXPECT_EQ(w->findChildren<frmWait*>().size(), 1);
+        EXPECT_FALSE(w->findChild<frmWait*>()->isVisible());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<frmWait*>(top), nullptr);
         EXPECT_EQ(w->ReportType(), QString::fromLatin1(c.reportType));
         EXPECT_EQ(w->PerioFlag(), c.perio);
         EXPECT_EQ(w->CellOkay(), c.cellOkay);
@@ -179,6 +188,30 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
         EXPECT_EQ(view->model()->columnCount(), c.cols);
         EXPECT_EQ(view->columnWidth(c.cols - 1), WindowKit::tw(1200));
     }
+}
+
+// The wait box inside the tables window looks as the wait window of its own
+// did: the same frame, picture and message on the window's background, over
+// the middle of the window.
+TEST_F(TablesWindow, TheWaitBoxInsideLooksAsTheWaitWindow) {
+    frmTables* w = open();
+    ASSERT_NE(w, nullptr);
+    QImage inside;
+    QPoint at;
+    QObject::connect(&w->gridModel(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
+        if (auto* wait = w->findChild<frmWait*>()) {
+            inside = wait->grab().toImage();
+            at = wait->geometry().center();
+        }
+    });
+    click(w, "CmdActual");
+    frmWait alone;
+    alone.ShowMessage(WaitMessage(ScoreTable::Actual));
+    const QImage own = alone.grab().toImage();
+    ASSERT_FALSE(inside.isNull());
+    EXPECT_EQ(inside.size(), own.size());
+    EXPECT_TRUE(inside == own);
+    EXPECT_LE((at - w->rect().center()).manhattanLength(), 2);
 }
 
 TEST_F(TablesWindow, HeaderRowShowsTwoLinesAndUndatedVisits) {
