@@ -37,6 +37,8 @@ const ControlKit::Control kControls[] = {
     {"Frame1", Kind::Frame, {1440, 120, 2100, 1260}, "Sialo Entry"},
     {"LblSaliva", Kind::Label, {180, 480, 900, 300}, "Site ", "", "Frame1", Face{8.25, false}},
     {"txtsaliva", Kind::Edit, {1080, 450, 780, 345}, "", "", "Frame1"},
+    // The visit the window stores into.
+    {"sitevisit", Kind::Label, {180, 900, 1800, 270}, "", "", "Frame1", Face{8.25, false}},
     {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", "Save Sialo Entry"},
     {"cmdcancel", Kind::Button, {3720, 720, 1260, 420}, "Cancel", "Return Without Saving"},
     {"cmdreset", Kind::Button, {3720, 1260, 1260, 420}, "Clear", "Click to Clear Entry"},
@@ -78,6 +80,7 @@ frmSaliva::frmSaliva() {
         ->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
     LblSaliva_ = form.get<QLabel>(QStringLiteral("LblSaliva"));
     txtsaliva_ = form.get<QLineEdit>(QStringLiteral("txtsaliva"));
+    sitevisit_ = form.get<QLabel>(QStringLiteral("sitevisit"));
     leave_ = new FocusLeave(this, [this](QWidget*) { txtsaliva_LostFocus(); });
     leave_->watch(txtsaliva_);
     WindowKit::selectAllOnFocus(txtsaliva_);
@@ -130,6 +133,7 @@ void frmSaliva::LoadSite(int site, int visit) {
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
     LblSaliva_->setText(SialoSiteNumberName(site));
+    sitevisit_->setText(VisitOfText(visit, State().Patient.SialoVisitCount));
     txtsaliva_->setAccessibleName(SialoSiteNumberName(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
@@ -180,7 +184,7 @@ void frmSaliva::cmdokNext_Click() {
     cmdok_Click();
     // Stored and closed: the view opens the next site.
     if (!Navigator::isLoaded(this))
-        Q_EMIT nextWanted();
+        Q_EMIT nextWanted(site_, visit_);
 }
 
 void frmSaliva::cmdcancel_Click() {

@@ -38,8 +38,9 @@ Q_SIGNALS:
     void siteCoded(int site, int visit, QChar code);
     // The window is closing: the view that opened it takes the focus back.
     void closing();
-    // Done stored the site and the user wants the next one (Ctrl+Enter).
-    void nextWanted();
+    // Done stored site at visit and the user wants the next site of that
+    // visit (Ctrl+Enter).
+    void nextWanted(int site, int visit);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -56,6 +57,7 @@ private:
     bool settleInput();
 
     QLabel* LblSaliva_ = nullptr;
+    QLabel* sitevisit_ = nullptr;
     QLineEdit* txtsaliva_ = nullptr;
     int site_ = 0;
     int visit_ = 0;

@@ -60,7 +60,9 @@ const ControlKit::Control kControls[] = {
     {"sitenumber_6", Kind::Label, {2160, 2040, 180, 240}, "6", "", "SSTab1", {}, Qt::AlignCenter},
     {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
     {"vals_6", Kind::Edit, {420, 2910, 720, 330}, "", "", "SSTab1"},
-    {"toothname", Kind::Label, {5520, 240, 2280, 420}, "", "", "", Face{12, true}},
+    {"toothname", Kind::Label, {5520, 240, 1140, 420}, "", "", "", Face{12, true}},
+    // The visit the window stores into, beside the tooth name.
+    {"toothvisit", Kind::Label, {6660, 300, 1140, 300}, "", "", "", Face{8.25, false}, Qt::AlignRight | Qt::AlignVCenter},
     {"samplenum", Kind::Label, {5520, 840, 2280, 300}, "", "", "", Face{8.25, true}},
     {"threshold", Kind::Label, {5520, 1260, 2280, 540}, "", "", "", Face{8.25, true}},
     {"average", Kind::Label, {5520, 1920, 2280, 540}, "", "", "", Face{8.25, true}},
@@ -84,6 +86,7 @@ frmTooth::frmTooth() {
         vals_[k] = form.get<QLineEdit>(QStringLiteral("vals_%1").arg(k));
     }
     toothname_ = form.get<QLabel>(QStringLiteral("toothname"));
+    toothvisit_ = form.get<QLabel>(QStringLiteral("toothvisit"));
     samplenum_ = form.get<QLabel>(QStringLiteral("samplenum"));
     threshold_ = form.get<QLabel>(QStringLiteral("threshold"));
     average_ = form.get<QLabel>(QStringLiteral("average"));
@@ -170,6 +173,7 @@ void frmTooth::LoadTooth(int tooth, int visit) {
         vals_[k]->setEnabled(Check_[k]->isChecked());
     }
     toothname_->setText(NumeralToothName(tooth));
+    toothvisit_->setText(VisitOfText(visit, State().Patient.PerioVisitCount));
     // What the boxes hold as loaded: anything else was typed here.
     loaded_ = recordToWrite();
     // The focus starts on the first selected site's score box, or on the
@@ -191,8 +195,10 @@ QWidget* frmTooth::stop(SiteStop at) const {
 
 bool frmTooth::focusNextPrevChild(bool next) {
     QWidget* focus = focusWidget();
-    if (!next || !focus)
+    if (!focus)
         return QWidget::focusNextPrevChild(next);
+    if (!next)
+        return focusPreviousStop(focus);
     std::optional<SiteStop> to;
     if (focus == lastButton_)
         to = SiteStopAfterButtons(selection());
@@ -205,6 +211,25 @@ bool frmTooth::focusNextPrevChild(bool next) {
     if (!to)
         return QWidget::focusNextPrevChild(next);
     stop(*to)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool frmTooth::focusPreviousStop(QWidget* focus) {
+    // Shift+Tab walks back exactly the way Tab came.
+    std::optional<SiteStop> to;
+    if (focus == done_)
+        to = SiteStopBeforeButtons(selection());
+    for (int k = 1; k <= SitesPerTooth && !to; ++k)
+        if (focus == Check_[k] || focus == vals_[k]) {
+            to = PreviousSiteStop(selection(), {k, focus == vals_[k]});
+            if (!to) {
+                lastButton_->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    if (!to)
+        return QWidget::focusNextPrevChild(false);
+    stop(*to)->setFocus(Qt::BacktabFocusReason);
     return true;
 }
 
@@ -330,7 +355,7 @@ void frmTooth::cmdokNext_Click() {
     cmdok_Click();
     // Written and closed: the view opens the next tooth.
     if (!Navigator::isLoaded(this))
-        Q_EMIT nextWanted();
+        Q_EMIT nextWanted(tooth_, visit_);
 }
 
 void frmTooth::cmdcancel_Click() {
@@ -346,15 +371,19 @@ bool frmTooth::eventFilter(QObject* watched, QEvent* event) {
         for (int k = 1; digit && k <= SitesPerTooth; ++k) {
             if (watched != Check_[k])
                 continue;
-            // As Space would, then the score begins with the digit.
+            // As Space would, then the score begins with the digit: the
+            // score box takes the focus as Tab gives it (its text selected),
+            // and the key itself goes on to it, typed there as any other.
             if (!Check_[k]->isChecked())
                 Check_[k]->setChecked(true);
             if (!Check_[k]->isChecked())
                 return true;
             vals_[k]->setFocus(Qt::TabFocusReason);
-            vals_[k]->setText(text);
-            vals_[k]->deselect();
-            vals_[k]->setCursorPosition(int(text.size()));
+            vals_[k]->selectAll();
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                            key->nativeVirtualKey(), key->nativeModifiers(), text, key->isAutoRepeat(),
+                            key->count());
+            QCoreApplication::sendEvent(vals_[k], &typed);
             return true;
         }
     }

@@ -46,8 +46,9 @@ Q_SIGNALS:
     void toothCoded(int tooth, int visit, QChar code);
     // The window is closing.
     void closing();
-    // Done wrote the tooth and the user wants the next one (Ctrl+Enter).
-    void nextWanted();
+    // Done wrote tooth at visit and the user wants the next tooth of that
+    // visit (Ctrl+Enter).
+    void nextWanted(int tooth, int visit);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,10 +72,12 @@ private:
     SiteSelection selection() const;
     QWidget* stop(SiteStop at) const;
     int boxNumber(const QWidget* box) const;
+    bool focusPreviousStop(QWidget* focus);
 
     std::array<QCheckBox*, 7> Check_{};
     std::array<QLineEdit*, 7> vals_{};
     QLabel* toothname_ = nullptr;
+    QLabel* toothvisit_ = nullptr;
     QLabel* samplenum_ = nullptr;
     QLabel* threshold_ = nullptr;
     QLabel* average_ = nullptr;

@@ -57,7 +57,8 @@ void takesEnter(QWidget* control);
 void takesNoFocus(QWidget* control);
 
 // A score box: it selects its whole text whenever it gets the focus, so that
-// a typed score replaces the one shown.
+// a typed score replaces the one shown. The selection never undoes a key
+// typed once the focus is in the box.
 void selectAllOnFocus(QLineEdit* box);
 
 } // namespace WindowKit

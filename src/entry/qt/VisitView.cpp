@@ -124,9 +124,20 @@ void VisitView::UpDown1_Change(int value) {
 }
 
 void VisitView::cmdaddvisit_Click() {
-    AddVisit(State(), kind_.paper, autoFill_->isChecked());
-    // The view stays on the visit it shows; the boxes are not redrawn.
-    setVisitLabels();
+    AppState& s = State();
+    if (!AddVisit(s, kind_.paper, autoFill_->isChecked())) {
+        setVisitLabels();
+        return;
+    }
+    // The view goes to the new visit, so that what is typed next goes into
+    // it and not over the visit before, and the keyboard to the first box of
+    // the route, where the new visit begins.
+    CurrentVisit(s, kind_.paper) = std::uint8_t(VisitCount(s, kind_.paper));
+    ShowVisit();
+    if (!order_.empty()) {
+        lastBox_ = order_.front();
+        focusBox(lastBox_);
+    }
 }
 
 void VisitView::boxClicked(int box) {
@@ -146,15 +157,19 @@ void VisitView::boxClicked(int box) {
     openEntry(box, v);
 }
 
-void VisitView::openNextEntry() {
-    const auto at = std::find(order_.begin(), order_.end(), lastBox_);
-    if (at == order_.end())
+void VisitView::openNextEntry(int box, int visit) {
+    const auto at = std::find(order_.begin(), order_.end(), box);
+    if (at == order_.end() || std::next(at) == order_.end())
         return;
-    const int next = *(std::next(at) == order_.end() ? order_.begin() : std::next(at));
-    // Once the entry window that asked has gone.
-    QTimer::singleShot(0, this, [this, next] {
-        if (Navigator::isLoaded(this))
-            boxClicked(next);
+    const int next = *std::next(at);
+    // Once the entry window that asked has gone. The visit was dated when
+    // its first box was opened.
+    QTimer::singleShot(0, this, [this, next, visit] {
+        if (!Navigator::isLoaded(this) || visit < 1 || visit > VisitCount(State(), kind_.paper))
+            return;
+        lastBox_ = next;
+        focusBox(next);
+        openEntry(next, visit);
     });
 }
 

@@ -48,9 +48,11 @@ public:
     void boxClicked(int box);
     void calendarClicked();
     void chartClicked();
-    // Opens the entry window of the box after the last one opened, along
-    // the route the arrow keys walk (Ctrl+Enter in an entry window).
-    void openNextEntry();
+    // Opens the entry window of the box after box, along the route the arrow
+    // keys walk, at visit, the visit just stored whatever the view shows now
+    // (Ctrl+Enter in an entry window). After the last box of the route there
+    // is none: the view has the keyboard back.
+    void openNextEntry(int box, int visit);
     void helpClicked();
 
 protected:
