@@ -31,6 +31,9 @@ namespace {
 using ControlKit::Face;
 using ControlKit::Kind;
 
+// Done's tip names its keys.
+const char* const kDoneTip = "Save Sialo Entry (Enter; Ctrl+Enter Goes On to the Next Site)";
+
 // The window's controls (twips).
 const ControlKit::Control kControls[] = {
     {"Picture1", Kind::Own, {120, 180, 1200, 1500}},
@@ -39,7 +42,7 @@ const ControlKit::Control kControls[] = {
     {"txtsaliva", Kind::Edit, {1080, 450, 780, 345}, "", "", "Frame1"},
     // The visit the window stores into.
     {"sitevisit", Kind::Label, {180, 900, 1800, 270}, "", "", "Frame1", Face{8.25, false}},
-    {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", "Save Sialo Entry"},
+    {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", kDoneTip},
     {"cmdcancel", Kind::Button, {3720, 720, 1260, 420}, "Cancel", "Return Without Saving"},
     {"cmdreset", Kind::Button, {3720, 1260, 1260, 420}, "Clear", "Click to Clear Entry"},
     {"cmdHelp", Kind::Button, {3720, 1800, 1260, 420}, "Help", "Click for Help"},
@@ -67,7 +70,6 @@ protected:
     }
 };
 } // namespace
-
 
 frmSaliva::frmSaliva() {
     setObjectName(QStringLiteral("frmSaliva"));

@@ -33,6 +33,12 @@ const QString kBlankScore = QStringLiteral("    ");
 using ControlKit::Face;
 using ControlKit::Kind;
 
+// The keys of the check boxes and of Done are named on their tips.
+const char* const kSiteTip = "Click to Select/Deselect (or Type the Score)";
+const char* const kDoneTip =
+    "Return to Mouth View and Save Selections (Enter; Ctrl+Enter Goes On to the Next Tooth)";
+constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
+
 // The window's controls (twips). Each site keeps its number inside the
 // crown outline and its check box with its score box below it around the
 // outline, in record order: Facial left, Facial Mesial upper left, Lingual
@@ -43,30 +49,30 @@ const ControlKit::Control kControls[] = {
     {"crown", Kind::Oval, {1740, 960, 1800, 1440}, "", "", "SSTab1"},
     {"crowncaption", Kind::Label, {2040, 1380, 1200, 240}, "Tooth Crown ", "", "SSTab1", {}, Qt::AlignCenter},
     {"sitenumber_1", Kind::Label, {1830, 1620, 180, 240}, "1", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_1", Kind::Check, {120, 1440, 1500, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_1", Kind::Check, {120, 1440, 1500, 300}, "", kSiteTip, "SSTab1"},
     {"vals_1", Kind::Edit, {420, 1770, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_2", Kind::Label, {2160, 1200, 180, 240}, "2", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_2", Kind::Check, {120, 240, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_2", Kind::Check, {120, 240, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_2", Kind::Edit, {420, 570, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_3", Kind::Label, {2940, 1200, 180, 240}, "3", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_3", Kind::Check, {3420, 240, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_3", Kind::Check, {3420, 240, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_3", Kind::Edit, {3720, 570, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_4", Kind::Label, {3270, 1620, 180, 240}, "4", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_4", Kind::Check, {3660, 1440, 1500, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_4", Kind::Check, {3660, 1440, 1500, 300}, "", kSiteTip, "SSTab1"},
     {"vals_4", Kind::Edit, {3960, 1770, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_5", Kind::Label, {2940, 2040, 180, 240}, "5", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_5", Kind::Check, {3420, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_5", Kind::Check, {3420, 2580, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_5", Kind::Edit, {3720, 2910, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_6", Kind::Label, {2160, 2040, 180, 240}, "6", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_6", Kind::Edit, {420, 2910, 720, 330}, "", "", "SSTab1"},
     {"toothname", Kind::Label, {5520, 240, 1140, 420}, "", "", "", Face{12, true}},
     // The visit the window stores into, beside the tooth name.
-    {"toothvisit", Kind::Label, {6660, 300, 1140, 300}, "", "", "", Face{8.25, false}, Qt::AlignRight | Qt::AlignVCenter},
+    {"toothvisit", Kind::Label, {6660, 300, 1140, 300}, "", "", "", Face{8.25, false}, kRightAligned},
     {"samplenum", Kind::Label, {5520, 840, 2280, 300}, "", "", "", Face{8.25, true}},
     {"threshold", Kind::Label, {5520, 1260, 2280, 540}, "", "", "", Face{8.25, true}},
     {"average", Kind::Label, {5520, 1920, 2280, 540}, "", "", "", Face{8.25, true}},
-    {"cmdok", Kind::Button, {5520, 2640, 1080, 420}, "Done", "Return to Mouth View and Save Selections"},
+    {"cmdok", Kind::Button, {5520, 2640, 1080, 420}, "Done", kDoneTip},
     {"cmdcancel", Kind::Button, {6720, 2640, 1080, 420}, "Cancel", "Return to Mouth View Without Saving"},
     {"cmdreset", Kind::Button, {5520, 3180, 1080, 420}, "Clear", "To Clear Selected Sites"},
     {"cmdHelp", Kind::Button, {6720, 3180, 1080, 420}, "Help", "Show Site Selection Help"},

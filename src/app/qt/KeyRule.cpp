@@ -250,7 +250,7 @@ const DeclaredKeys* declaredKeys(const QWidget* window) {
     return nullptr;
 }
 
-void takesEnter(QWidget* control) { control->setProperty(kTakesEnter, true); }
+void takesEnter(QWidget* control, bool takes) { control->setProperty(kTakesEnter, takes); }
 
 void takesNoFocus(QWidget* control) { control->setFocusPolicy(Qt::NoFocus); }
 

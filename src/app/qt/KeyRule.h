@@ -50,8 +50,9 @@ struct DeclaredKeys {
 const DeclaredKeys* declaredKeys(const QWidget* window);
 
 // A control that is no button but takes Enter for itself while it has the
-// focus (its keyPressEvent handles Enter as a click).
-void takesEnter(QWidget* control);
+// focus (its keyPressEvent handles Enter as a click); takes false gives
+// Enter back to the window's rule.
+void takesEnter(QWidget* control, bool takes = true);
 
 // A control whose click does nothing: it takes no focus, by Tab or by click.
 void takesNoFocus(QWidget* control);

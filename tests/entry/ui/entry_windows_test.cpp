@@ -165,6 +165,46 @@ TEST_F(EntryWindows, AddVisitWithAutoFillGoesToTheNewVisit) {
     EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 3"));
 }
 
+TEST_F(EntryWindows, TheKeysOfTheEntryPathAreNamedOnTheTipsAndAddVisitShowsItsLetter) {
+    datePerio(1);
+    dateSialo(1);
+    frmDataView* perio = openPerio();
+    frmSialoView* sialo = openSialo();
+    frmTooth* tooth = clickTooth(perio, 1);
+    frmSaliva* saliva = clickSite(sialo, 1);
+    ASSERT_NE(tooth, nullptr);
+    ASSERT_NE(saliva, nullptr);
+    const struct {
+        QWidget* window;
+        const char* control;
+        const char* tip;
+    } rows[] = {
+        {perio, "cmdaddvisit", "Make Another Visit (Alt+A)"},
+        {perio, "calyesno", "Click to Show Calendar (Alt+D)"},
+        {perio, "UpDown1", "Click for Previous/Next Visit (Page Down/Page Up)"},
+        {sialo, "cmdaddvisit", "Make Another Visit (Alt+A)"},
+        {sialo, "cmdCalendar", "Show Calendar (Alt+D)"},
+        {sialo, "UpDown1", "Click for Previous/Next Visit (Page Down/Page Up)"},
+        {tooth, "Check_1", "Click to Select/Deselect (or Type the Score)"},
+        {tooth, "Check_6", "Click to Select/Deselect (or Type the Score)"},
+        {tooth, "cmdok", "Return to Mouth View and Save Selections (Enter; Ctrl+Enter Goes On to the Next Tooth)"},
+        {saliva, "cmdok", "Save Sialo Entry (Enter; Ctrl+Enter Goes On to the Next Site)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.control);
+        QWidget* control = find(r.window, QString::fromLatin1(r.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(r.tip));
+    }
+    // Add Visit underlines its letter; the key is the view's own, so the
+    // button has no second shortcut that would make Alt+A ambiguous.
+    for (QWidget* view : {static_cast<QWidget*>(perio), static_cast<QWidget*>(sialo)}) {
+        auto* add = find<QPushButton>(view, QStringLiteral("cmdaddvisit"));
+        EXPECT_EQ(add->text(), QStringLiteral("&Add Visit"));
+        EXPECT_TRUE(add->shortcut().isEmpty());
+    }
+}
+
 TEST_F(EntryWindows, VisitCountStopsAtTwentyFive) {
     frmDataView* view = openPerio();
     for (int i = 0; i < 24; ++i)

@@ -1,10 +1,10 @@
 #include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
 #include "entry/frmDataView.h"
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
-#include "entry/SampleEntry.h"
 #include "patient/PatientFile.h"
 #include "patient/Readings.h"
 #include "patient/frmMain.h"
@@ -171,8 +171,8 @@ TEST_P(KeyboardSpeed, ASialoVisitTakesLittleMoreThanItsDigits) {
         EXPECT_EQ(WholeScore(SialoSiteField(record.SialoData[s][1])), ScoreFor(s, 1)) << "site " << s;
     const double bound = typist.digits() + SialoSiteCount;
     EXPECT_LE(typist.keys(), 1.1 * bound) << typist.keys() << " keys for " << bound;
-    std::cout << "sialo visit (" << GetParam() << " ms between keys): " << typist.keys() << " keys, lower bound "
-              << bound << "\n";
+    std::cout << "sialo visit (" << GetParam() << " ms between keys): " << typist.keys()
+              << " keys, lower bound " << bound << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, KeyboardSpeed, testing::Values(0, 30),

@@ -26,8 +26,8 @@ enum class Where { ToothWindow, SialoWindow, View };
 struct Route {
     const char* name;
     Paper paper;
-    int box;           // tooth 1..32 or sialo site 1..18, opened at visit 1
-    const char* keys;  // typed in the entry window
+    int box;                 // tooth 1..32 or sialo site 1..18, opened at visit 1
+    const char* keys;        // typed in the entry window
     const char* inView = ""; // then typed in the view, the entry window still open
     const char* after = "";  // then typed in the entry window again
     QString stored;          // the record of the box at visit 1 afterwards; empty: as it was (blank)
@@ -37,7 +37,9 @@ struct Route {
     int nextVisit = 0; // and its visit
 };
 
-void PrintTo(const Route& route, std::ostream* os) { *os << route.name; }
+void PrintTo(const Route& route, std::ostream* os) {
+    *os << route.name;
+}
 
 const char* const kRange = "Incorrect Range Specified\r\nMust Be Between 0 and 200!";
 const char* const kLength = "Too Many Characters\r\nLength Cannot Exceed 3!";
@@ -47,28 +49,82 @@ const Route kRoutes[] = {
     {"ThreeDigitsOnACheckBox", Paper::Perio, 8, "127<Enter>", "", "", ToothText(u'4', {"127"}, "100000")},
     {"ThreeDigitsOnTheSecondCheckBox", Paper::Perio, 8, "<Tab>183<Enter>", "", "",
      ToothText(u'4', {"", "183"}, "010000")},
-    {"TwoHundredAndFiftyOnACheckBoxIsOutOfRange", Paper::Perio, 8, "250<Enter>", "", "", {}, {kRange},
-     Where::ToothWindow, 8, 1},
-    {"FourDigitsOnACheckBoxAreTooLong", Paper::Perio, 8, "1234<Enter>", "", "", {}, {kLength},
-     Where::ToothWindow, 8, 1},
+    {"TwoHundredAndFiftyOnACheckBoxIsOutOfRange",
+     Paper::Perio,
+     8,
+     "250<Enter>",
+     "",
+     "",
+     {},
+     {kRange},
+     Where::ToothWindow,
+     8,
+     1},
+    {"FourDigitsOnACheckBoxAreTooLong",
+     Paper::Perio,
+     8,
+     "1234<Enter>",
+     "",
+     "",
+     {},
+     {kLength},
+     Where::ToothWindow,
+     8,
+     1},
     {"ShiftTabGoesBackToTheScoreBefore", Paper::Perio, 8, "57<Tab>88<S-Tab>123<Enter>", "", "",
      ToothText(u'3', {"123", "88"}, "110000")},
     {"ShiftTabFromACheckBoxGoesBackToTheScoreBefore", Paper::Perio, 8, "57<Tab><S-Tab>60<Enter>", "", "",
      ToothText(u'2', {"60"}, "100000")},
-    {"CtrlEnterGoesOnToTheNextToothOfTheRoute", Paper::Perio, 8, "9<C-Enter>", "", "",
-     ToothText(u'1', {"9"}, "100000"), {}, Where::ToothWindow, 7, 1},
+    {"CtrlEnterGoesOnToTheNextToothOfTheRoute",
+     Paper::Perio,
+     8,
+     "9<C-Enter>",
+     "",
+     "",
+     ToothText(u'1', {"9"}, "100000"),
+     {},
+     Where::ToothWindow,
+     7,
+     1},
     {"CtrlEnterAtTheLastToothStoresAndGoesBackToTheView", Paper::Perio, 32, "9<C-Enter>", "", "",
      ToothText(u'1', {"9"}, "100000")},
-    {"PageUpInTheViewLeavesTheNextToothOnTheVisitStored", Paper::Perio, 8, "45", "<PgUp>", "<C-Enter>",
-     ToothText(u'2', {"45"}, "100000"), {}, Where::ToothWindow, 7, 1},
-    {"SialoCtrlEnterGoesOnToTheNextSite", Paper::Sialo, 11, "77<C-Enter>", "", "", SialoText(77, u'3'), {},
-     Where::SialoWindow, 12, 1},
+    {"PageUpInTheViewLeavesTheNextToothOnTheVisitStored",
+     Paper::Perio,
+     8,
+     "45",
+     "<PgUp>",
+     "<C-Enter>",
+     ToothText(u'2', {"45"}, "100000"),
+     {},
+     Where::ToothWindow,
+     7,
+     1},
+    {"SialoCtrlEnterGoesOnToTheNextSite",
+     Paper::Sialo,
+     11,
+     "77<C-Enter>",
+     "",
+     "",
+     SialoText(77, u'3'),
+     {},
+     Where::SialoWindow,
+     12,
+     1},
     {"SialoCtrlEnterAtTheLastSiteStoresAndGoesBackToTheView", Paper::Sialo, 18, "77<C-Enter>", "", "",
      SialoText(77, u'3')},
     {"SialoShiftTabGoesBackToTheScore", Paper::Sialo, 11, "5<Tab><S-Tab>150<Enter>", "", "",
      SialoText(150, u'1')},
-    {"SialoPageUpInTheViewLeavesTheNextSiteOnTheVisitStored", Paper::Sialo, 11, "45", "<PgUp>", "<C-Enter>",
-     SialoText(45, u'3'), {}, Where::SialoWindow, 12, 1},
+    {"SialoPageUpInTheViewLeavesTheNextSiteOnTheVisitStored",
+     Paper::Sialo,
+     11,
+     "45",
+     "<PgUp>",
+     "<C-Enter>",
+     SialoText(45, u'3'),
+     {},
+     Where::SialoWindow,
+     12,
+     1},
 };
 
 class TypedRoutes : public UiFixture, public testing::WithParamInterface<std::tuple<Route, int>> {
@@ -138,8 +194,8 @@ TEST_P(TypedRoutes, StoresWhatWasTypedWhereItWasMeant) {
         typist.route(QString::fromLatin1(route.after));
     }
 
-    const QString stored = perio ? state.Patient.PerioData[route.box][1].text()
-                                 : state.Patient.SialoData[route.box][1].text();
+    const QString stored =
+        perio ? state.Patient.PerioData[route.box][1].text() : state.Patient.SialoData[route.box][1].text();
     EXPECT_EQ(stored, !route.stored.isEmpty() ? route.stored : QString(perio ? 31 : 4, u' '));
     QStringList said;
     for (const char* text : route.said)
@@ -174,7 +230,8 @@ TEST_P(TypedRoutes, StoresWhatWasTypedWhereItWasMeant) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TypedRoutes, testing::Combine(testing::ValuesIn(kRoutes), testing::Values(0, 30)),
+INSTANTIATE_TEST_SUITE_P(Keys, TypedRoutes,
+                         testing::Combine(testing::ValuesIn(kRoutes), testing::Values(0, 30)),
                          [](const testing::TestParamInfo<std::tuple<Route, int>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(std::get<1>(info.param)) + "ms";
