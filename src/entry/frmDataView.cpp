@@ -174,6 +174,15 @@ void frmDataView::openEntry(int tooth, int visit) {
     window->LoadTooth(tooth, visit);
     connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
     connect(window, &frmTooth::closing, this, [this] { entryClosed(true); });
-    connect(window, &frmTooth::nextWanted, this, &frmDataView::openNextEntry);
+    // Ctrl+Enter: the next tooth of the route, at the visit just written
+    // whatever the view shows now, in the same window.
+    connect(window, &frmTooth::nextWanted, this, [this, window](int written, int visit) {
+        const int next = nextEntryBox(written);
+        if (next == 0)
+            return;
+        State().SelectedTooth = next;
+        entryMovedOn(next);
+        window->LoadTooth(next, visit);
+    });
     Navigator::focus(window);
 }

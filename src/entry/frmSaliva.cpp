@@ -131,6 +131,7 @@ bool frmSaliva::settleInput() {
 }
 
 void frmSaliva::LoadSite(int site, int visit) {
+    const bool again = site_ != 0;
     site_ = site;
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
@@ -139,6 +140,13 @@ void frmSaliva::LoadSite(int site, int visit) {
     txtsaliva_->setAccessibleName(SialoSiteNumberName(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
+    if (again) {
+        // Going on from the site before, in the same window: the box takes
+        // the score afresh, as a window just opened gives it.
+        const auto held = leave_->hold();
+        Form_Activate();
+        txtsaliva_->selectAll();
+    }
 }
 
 void frmSaliva::Form_Activate() {
@@ -167,10 +175,15 @@ bool frmSaliva::txtsaliva_LostFocus() {
 }
 
 void frmSaliva::cmdok_Click() {
+    if (storeSite())
+        close();
+}
+
+bool frmSaliva::storeSite() {
     // The box is checked (and its score stored) whether or not it still has
     // the focus, so nothing refused is ever coloured.
     if (!txtsaliva_LostFocus())
-        return;
+        return false;
     AppState& s = State();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
@@ -179,14 +192,20 @@ void frmSaliva::cmdok_Click() {
     Q_EMIT siteCoded(site_, visit_, StoredCode(record));
     if (!(record == before))
         MarkPatientChanged(s);
-    close();
+    return true;
 }
 
 void frmSaliva::cmdokNext_Click() {
-    cmdok_Click();
-    // Stored and closed: the view opens the next site.
-    if (!Navigator::isLoaded(this))
-        Q_EMIT nextWanted(site_, visit_);
+    if (!storeSite())
+        return;
+    // The view loads the next site of its route into this same window, which
+    // keeps the keyboard; after the route's last site nothing was loaded: the
+    // window closes and the view has the keyboard back.
+    const int site = site_;
+    const int visit = visit_;
+    Q_EMIT nextWanted(site, visit);
+    if (site_ == site && visit_ == visit)
+        close();
 }
 
 void frmSaliva::cmdcancel_Click() {

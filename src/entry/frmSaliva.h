@@ -39,7 +39,8 @@ Q_SIGNALS:
     // The window is closing: the view that opened it takes the focus back.
     void closing();
     // Done stored site at visit and the user wants the next site of that
-    // visit (Ctrl+Enter).
+    // visit (Ctrl+Enter): the receiver loads it into this window, or the
+    // window closes.
     void nextWanted(int site, int visit);
 
 protected:
@@ -49,6 +50,9 @@ protected:
 
 private:
     void wireButtons(const ControlKit::Form& form);
+    // Done without closing: checks and stores the score with its colour
+    // code; false when the entry was refused.
+    bool storeSite();
     // The record Done would store for the site, from the box as it is.
     SialoRecord recordToWrite() const;
     // Before the patient goes: a score typed and not yet stored is stored

@@ -187,6 +187,15 @@ void frmSialoView::openEntry(int site, int visit) {
     entry->LoadSite(site, visit);
     connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
     connect(entry, &frmSaliva::closing, this, [this] { entryClosed(); });
-    connect(entry, &frmSaliva::nextWanted, this, &frmSialoView::openNextEntry);
+    // Ctrl+Enter: the next site of the route, at the visit just stored
+    // whatever the view shows now, in the same window.
+    connect(entry, &frmSaliva::nextWanted, this, [this, entry](int stored, int visit) {
+        const int next = nextEntryBox(stored);
+        if (next == 0)
+            return;
+        State().SelectedSialoSite = next;
+        entryMovedOn(next);
+        entry->LoadSite(next, visit);
+    });
     Navigator::focus(entry);
 }

@@ -169,6 +169,10 @@ void frmTooth::wireButtons(const ControlKit::Form& form) {
 }
 
 void frmTooth::LoadTooth(int tooth, int visit) {
+    // Moving the focus while the tooth is loaded leaves no box to check.
+    const auto held = leave_->hold();
+    if (tooth_ != 0)
+        clearSites();
     tooth_ = tooth;
     visit_ = visit;
     const ToothRecord record = State().Patient.PerioData[tooth][visit];
@@ -186,6 +190,24 @@ void frmTooth::LoadTooth(int tooth, int visit) {
     // first site's check box when none is selected yet; never on Done, where
     // Space or Enter would close the window at once.
     stop(FirstSiteStop(selection()))->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTooth::clearSites() {
+    // As the window stood when it was made: no site, no score, the labels'
+    // first texts, and the focus in none of the boxes, so that the next
+    // tooth's first box gets it afresh (its score trimmed and selected).
+    setFocus(Qt::OtherFocusReason);
+    clearingSites_ = true;
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        Check_[k]->setChecked(false);
+        vals_[k]->setText(kBlankScore);
+    }
+    clearingSites_ = false;
+    selectedSiteCount_ = 0;
+    sampleAverage_ = 0;
+    samplenum_->setText(SampleCountLoadingText());
+    threshold_->setText(ThresholdText(0));
+    average_->setText(AverageText(0));
 }
 
 SiteSelection frmTooth::selection() const {
@@ -328,19 +350,24 @@ int frmTooth::boxNumber(const QWidget* box) const {
 }
 
 void frmTooth::cmdok_Click() {
+    if (writeTooth())
+        close();
+}
+
+bool frmTooth::writeTooth() {
     // The box being typed in is checked as if it were left; then every box in
     // use, so that nothing refused is ever written.
     const int focused = focusedBox();
     if (focused != 0 && !checkEntry(focused, true)) {
         vals_[focused]->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     for (int k = 1; k <= SitesPerTooth; ++k) {
         if (!Check_[k]->isChecked() || k == focused)
             continue;
         if (!checkEntry(k, false)) {
             vals_[k]->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
     }
 
@@ -354,14 +381,21 @@ void frmTooth::cmdok_Click() {
         MarkPatientChanged(s);
     // The view shows the new colour only when it still shows this visit.
     Q_EMIT toothCoded(tooth_, visit_, code);
-    close();
+    return true;
 }
 
 void frmTooth::cmdokNext_Click() {
-    cmdok_Click();
-    // Written and closed: the view opens the next tooth.
-    if (!Navigator::isLoaded(this))
-        Q_EMIT nextWanted(tooth_, visit_);
+    if (!writeTooth())
+        return;
+    // The view loads the next tooth of its route into this same window,
+    // which keeps the keyboard: the keys typed next go to the next tooth at
+    // once, with no window to wait for. After the route's last tooth nothing
+    // was loaded: the window closes and the view has the keyboard back.
+    const int tooth = tooth_;
+    const int visit = visit_;
+    Q_EMIT nextWanted(tooth, visit);
+    if (tooth_ == tooth && visit_ == visit)
+        close();
 }
 
 void frmTooth::cmdcancel_Click() {

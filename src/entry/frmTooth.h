@@ -24,7 +24,8 @@ public:
     frmTooth();
 
     // Fills the window from the record of tooth at visit; Done writes to that
-    // tooth and visit whatever the views show meanwhile.
+    // tooth and visit whatever the views show meanwhile. A window that showed
+    // a tooth before starts again from nothing.
     void LoadTooth(int tooth, int visit);
     int tooth() const { return tooth_; }
     int visit() const { return visit_; }
@@ -47,7 +48,8 @@ Q_SIGNALS:
     // The window is closing.
     void closing();
     // Done wrote tooth at visit and the user wants the next tooth of that
-    // visit (Ctrl+Enter).
+    // visit (Ctrl+Enter): the receiver loads it into this window, or the
+    // window closes.
     void nextWanted(int tooth, int visit);
 
 protected:
@@ -59,6 +61,11 @@ protected:
 
 private:
     bool checkEntry(int k, bool markChanged);
+    // Done without closing: checks every box in use and writes the tooth;
+    // false when an entry was refused.
+    bool writeTooth();
+    // Empties the sites and labels before another tooth is loaded.
+    void clearSites();
     // The record Done would write for the tooth, from the boxes as they are.
     ToothRecord recordToWrite() const;
     // Before the patient goes: scores typed and not yet written are written

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -157,20 +156,16 @@ void VisitView::boxClicked(int box) {
     openEntry(box, v);
 }
 
-void VisitView::openNextEntry(int box, int visit) {
+int VisitView::nextEntryBox(int box) const {
     const auto at = std::find(order_.begin(), order_.end(), box);
     if (at == order_.end() || std::next(at) == order_.end())
-        return;
-    const int next = *std::next(at);
-    // Once the entry window that asked has gone. The visit was dated when
-    // its first box was opened.
-    QTimer::singleShot(0, this, [this, next, visit] {
-        if (!Navigator::isLoaded(this) || visit < 1 || visit > VisitCount(State(), kind_.paper))
-            return;
-        lastBox_ = next;
-        focusBox(next);
-        openEntry(next, visit);
-    });
+        return 0;
+    return *std::next(at);
+}
+
+void VisitView::entryMovedOn(int box) {
+    lastBox_ = box;
+    focusBox(box);
 }
 
 void VisitView::entryCoded(int box, int visit, QChar code) {

@@ -48,11 +48,11 @@ public:
     void boxClicked(int box);
     void calendarClicked();
     void chartClicked();
-    // Opens the entry window of the box after box, along the route the arrow
-    // keys walk, at visit, the visit just stored whatever the view shows now
-    // (Ctrl+Enter in an entry window). After the last box of the route there
-    // is none: the view has the keyboard back.
-    void openNextEntry(int box, int visit);
+    // The box after box along the route the arrow keys walk, where an entry
+    // window goes on to (Ctrl+Enter); 0 after the route's last box.
+    int nextEntryBox(int box) const;
+    // An entry window went on to box: it is the box the view comes back to.
+    void entryMovedOn(int box);
     void helpClicked();
 
 protected:

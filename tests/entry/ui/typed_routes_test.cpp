@@ -35,6 +35,8 @@ struct Route {
     Where endsIn = Where::View;
     int nextBox = 0;   // the box the entry window open at the end stands for
     int nextVisit = 0; // and its visit
+    int otherBox = 0;  // another box the keys went on to, and its record then
+    QString otherStored = {};
 };
 
 void PrintTo(const Route& route, std::ostream* os) {
@@ -86,6 +88,19 @@ const Route kRoutes[] = {
      Where::ToothWindow,
      7,
      1},
+    {"CtrlEnterGoesOnToAToothWithScoresWhoseFirstScoreTheDigitsReplace",
+     Paper::Perio,
+     8,
+     "9<C-Enter>30<Enter>",
+     "",
+     "",
+     ToothText(u'1', {"9"}, "100000"),
+     {},
+     Where::View,
+     0,
+     0,
+     7,
+     ToothText(u'1', {"30", "12"}, "110000")},
     {"CtrlEnterAtTheLastToothStoresAndGoesBackToTheView", Paper::Perio, 32, "9<C-Enter>", "", "",
      ToothText(u'1', {"9"}, "100000")},
     {"PageUpInTheViewLeavesTheNextToothOnTheVisitStored",
@@ -110,6 +125,19 @@ const Route kRoutes[] = {
      Where::SialoWindow,
      12,
      1},
+    {"SialoCtrlEnterGoesOnToASiteWithAScoreThatTheDigitsReplace",
+     Paper::Sialo,
+     11,
+     "77<C-Enter>130<Enter>",
+     "",
+     "",
+     SialoText(77, u'3'),
+     {},
+     Where::View,
+     0,
+     0,
+     12,
+     SialoText(130, u'1')},
     {"SialoCtrlEnterAtTheLastSiteStoresAndGoesBackToTheView", Paper::Sialo, 18, "77<C-Enter>", "", "",
      SialoText(77, u'3')},
     {"SialoShiftTabGoesBackToTheScore", Paper::Sialo, 11, "5<Tab><S-Tab>150<Enter>", "", "",
@@ -137,7 +165,10 @@ protected:
             .perioDate(1, QStringLiteral("1/11/27"))
             .perioDate(2, QStringLiteral("2/11/27"))
             .sialoDate(1, QStringLiteral("1/11/27"))
-            .sialoDate(2, QStringLiteral("2/11/27"));
+            .sialoDate(2, QStringLiteral("2/11/27"))
+            // The boxes after the first ones of the routes hold readings.
+            .tooth(7, 1, u'1', {"45", "12"}, QStringLiteral("110000"))
+            .sialoSite(12, 1, u'3', 45);
         main = showMainWithPatient();
         ASSERT_TRUE(activate(main));
     }
@@ -197,6 +228,11 @@ TEST_P(TypedRoutes, StoresWhatWasTypedWhereItWasMeant) {
     const QString stored =
         perio ? state.Patient.PerioData[route.box][1].text() : state.Patient.SialoData[route.box][1].text();
     EXPECT_EQ(stored, !route.stored.isEmpty() ? route.stored : QString(perio ? 31 : 4, u' '));
+    if (route.otherBox != 0) {
+        const QString other = perio ? state.Patient.PerioData[route.otherBox][1].text()
+                                    : state.Patient.SialoData[route.otherBox][1].text();
+        EXPECT_EQ(other, route.otherStored) << "box " << route.otherBox;
+    }
     QStringList said;
     for (const char* text : route.said)
         said << QString::fromLatin1(text);
@@ -210,7 +246,8 @@ TEST_P(TypedRoutes, StoresWhatWasTypedWhereItWasMeant) {
         EXPECT_EQ(find<frmTooth>(), nullptr);
         EXPECT_EQ(find<frmSaliva>(), nullptr);
         if (QWidget* focus = QApplication::focusWidget()) {
-            EXPECT_EQ(focus->objectName(), QStringLiteral("color_%1").arg(route.box));
+            EXPECT_EQ(focus->objectName(),
+                      QStringLiteral("color_%1").arg(route.otherBox != 0 ? route.otherBox : route.box));
         }
         break;
     case Where::ToothWindow: {
