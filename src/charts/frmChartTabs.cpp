@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 
 #include <string_view>
@@ -67,7 +68,7 @@ const ControlKit::Control kControls[] = {
     {"CmdSialo", Kind::Button, {0, 0, 1215, 420}, "Sialo", "Show Sialo Chart", "Frame3", kPlain},
     {"CmdSProgress", Kind::Button, {0, 0, 1215, 420}, "Progress", "Show Sialo Progress Chart", "Frame3", kPlain},
     {"Frame1", Kind::Frame, {}, "Options", "", "", kBold},
-    {"UpDown", Kind::Own, {0, 0, 300, 480}, "", "Goto Next Visit", "Frame1"},
+    {"UpDown", Kind::Own, {0, 0, 300, 480}, "", "Goto Next Visit (Page Up/Page Down)", "Frame1"},
     {"Cmdprint", Kind::Button, {0, 0, 1215, 420}, "Print", "Click to Print Chart", "Frame1", kPlain},
     {"Cmdview", Kind::Button, {0, 0, 1215, 420}, "View", "Click to View Data", "Frame1", kPlain},
     {"Cmdone", Kind::Button, {0, 0, 1215, 420}, "Done", "Click When Done", "Frame1", kPlain},
@@ -179,6 +180,15 @@ void frmChartTabs::wireButtons(const ControlKit::Form& form) {
         connect(form.get<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, handler);
     UpDown = form.get<SpinArrows>(QStringLiteral("UpDown"));
     connect(UpDown, &SpinArrows::change, this, &F::UpDown_Change);
+    // The visit arrows by keyboard: a stop of Tab that Up and Down (or the
+    // other arrows) step, and Page Up and Page Down from anywhere in the
+    // window, as in the sample views.
+    UpDown->takeKeyboard();
+    UpDown->setNames(QStringLiteral("Next visit"), QStringLiteral("Previous visit"));
+    connect(new QShortcut(QKeySequence(Qt::Key_PageUp), this), &QShortcut::activated, this,
+            [this] { UpDown->clickForward(); });
+    connect(new QShortcut(QKeySequence(Qt::Key_PageDown), this), &QShortcut::activated, this,
+            [this] { UpDown->clickBack(); });
     CmdAverage = form.get<QPushButton>(QStringLiteral("CmdAverage"));
     Cmdprint = form.get<QPushButton>(QStringLiteral("Cmdprint"));
     Cmdview = form.get<QPushButton>(QStringLiteral("Cmdview"));

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 bool isActiveCode(QChar code) {
@@ -100,6 +102,32 @@ std::optional<SiteStop> NextSiteStop(const SiteSelection& selected, SiteStop fro
 
 SiteStop SiteStopAfterButtons(const SiteSelection& selected) {
     return entryStop(selected, 1);
+}
+
+namespace {
+// The stops Tab walks from the buttons back to them, in order: each comes
+// later in the sites than the one before.
+std::vector<SiteStop> TabWalk(const SiteSelection& selected) {
+    std::vector<SiteStop> walk{SiteStopAfterButtons(selected)};
+    while (const std::optional<SiteStop> next = NextSiteStop(selected, walk.back()))
+        walk.push_back(*next);
+    return walk;
+}
+bool comesBefore(SiteStop a, SiteStop b) {
+    return a.site != b.site ? a.site < b.site : (!a.score && b.score);
+}
+} // namespace
+
+std::optional<SiteStop> PreviousSiteStop(const SiteSelection& selected, SiteStop from) {
+    std::optional<SiteStop> previous;
+    for (const SiteStop& stop : TabWalk(selected))
+        if (comesBefore(stop, from))
+            previous = stop;
+    return previous;
+}
+
+SiteStop SiteStopBeforeButtons(const SiteSelection& selected) {
+    return TabWalk(selected).back();
 }
 
 QString VisitText(int visit) { return QStringLiteral("Visit ") + QString::number(visit); }

@@ -57,6 +57,13 @@ SiteStop FirstSiteStop(const SiteSelection& selected);
 std::optional<SiteStop> NextSiteStop(const SiteSelection& selected, SiteStop from);
 // Where Tab goes from the last button: into the first site as above.
 SiteStop SiteStopAfterButtons(const SiteSelection& selected);
+// Where Shift+Tab goes, the exact reverse of Tab: to the stop from which Tab
+// comes to from; from a stop Tab never comes to (the check box of a selected
+// site, reached by a click), to the last stop Tab walks before it. Empty
+// before the first stop: back to the buttons.
+std::optional<SiteStop> PreviousSiteStop(const SiteSelection& selected, SiteStop from);
+// Where Shift+Tab goes from the first button: the last stop Tab walks.
+SiteStop SiteStopBeforeButtons(const SiteSelection& selected);
 
 // Label texts of the tooth window.
 // "Visit " and the visit number; "of " and the visit count.

@@ -84,11 +84,11 @@ const ControlKit::Control kControls[] = {
     {"visit", Kind::Label, {5280, 180, 1900, 420}, "", "", "", Face{13.5, true}},
     {"visitof", Kind::Label, {5280, 600, 1500, 360}, "", "", "", Face{12, false}},
     {"visit_date", Kind::Label, {5280, 1020, 1500, 300}, " ", "", "", Face{8.25, true}},
-    {"UpDown1", Kind::Own, {5280, 1440, 300, 660}, "", "Click for Previous/Next Visit"},
-    {"calyesno", Kind::Own, {5880, 1440, 600, 600}, "", "Click to Show Calendar"},
+    {"UpDown1", Kind::Own, {5280, 1440, 300, 660}, "", "Click for Previous/Next Visit (Page Down/Page Up)"},
+    {"calyesno", Kind::Own, {5880, 1440, 600, 600}, "", "Click to Show Calendar (Alt+D)"},
     {"AutoFill", Kind::Check, {5280, 2280, 1800, 330}, "Auto Fill", "Click to Enable/Disable AutoFill"},
     {"cmdchart", Kind::Button, {5280, 2820, 1800, 420}, "Chart", "Display Charts"},
-    {"cmdaddvisit", Kind::Button, {5280, 3360, 1800, 420}, "Add Visit", "Make Another Visit"},
+    {"cmdaddvisit", Kind::Button, {5280, 3360, 1800, 420}, "Add Visit", "Make Another Visit (Alt+A)"},
     {"cmdone", Kind::Button, {5280, 3900, 1800, 420}, "Done", "Click When Done"},
     {"cmdHelp", Kind::Button, {5280, 4440, 1800, 420}, "Help", "Show Tooth Selection Help"},
 };
@@ -140,8 +140,13 @@ void frmDataView::wireVisitPanel(const ControlKit::Form& form) {
     auto* chart = form.get<QPushButton>(QStringLiteral("cmdchart"));
     auto* done = form.get<QPushButton>(QStringLiteral("cmdone"));
     connect(chart, &QPushButton::clicked, this, &frmDataView::cmdchart_Click);
-    connect(form.get<QPushButton>(QStringLiteral("cmdaddvisit")), &QPushButton::clicked, this,
-            &frmDataView::cmdaddvisit_Click);
+    auto* addVisit = form.get<QPushButton>(QStringLiteral("cmdaddvisit"));
+    // The button shows its key's letter; Alt+A is the view's own key
+    // (VisitView), which adds the visit without taking the focus from the
+    // box the user is on.
+    addVisit->setText(QStringLiteral("&Add Visit"));
+    addVisit->setShortcut(QKeySequence());
+    connect(addVisit, &QPushButton::clicked, this, &frmDataView::cmdaddvisit_Click);
     connect(done, &QPushButton::clicked, this, &frmDataView::cmdone_Click);
     connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
             &frmDataView::cmdHelp_Click);
@@ -161,6 +166,15 @@ void frmDataView::openEntry(int tooth, int visit) {
     window->LoadTooth(tooth, visit);
     connect(window, &frmTooth::toothCoded, this, &frmDataView::entryCoded);
     connect(window, &frmTooth::closing, this, [this] { entryClosed(true); });
-    connect(window, &frmTooth::nextWanted, this, &frmDataView::openNextEntry);
+    // Ctrl+Enter: the next tooth of the route, at the visit just written
+    // whatever the view shows now, in the same window.
+    connect(window, &frmTooth::nextWanted, this, [this, window](int written, int visit) {
+        const int next = nextEntryBox(written);
+        if (next == 0)
+            return;
+        State().SelectedTooth = next;
+        entryMovedOn(next);
+        window->LoadTooth(next, visit);
+    });
     Navigator::focus(window);
 }

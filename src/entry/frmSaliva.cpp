@@ -31,13 +31,18 @@ namespace {
 using ControlKit::Face;
 using ControlKit::Kind;
 
+// Done's tip names its keys.
+const char* const kDoneTip = "Save Sialo Entry (Enter; Ctrl+Enter Goes On to the Next Site)";
+
 // The window's controls (twips).
 const ControlKit::Control kControls[] = {
     {"Picture1", Kind::Own, {120, 180, 1200, 1500}},
     {"Frame1", Kind::Frame, {1440, 120, 2100, 1260}, "Sialo Entry"},
     {"LblSaliva", Kind::Label, {180, 480, 900, 300}, "Site ", "", "Frame1", Face{8.25, false}},
     {"txtsaliva", Kind::Edit, {1080, 450, 780, 345}, "", "", "Frame1"},
-    {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", "Save Sialo Entry"},
+    // The visit the window stores into.
+    {"sitevisit", Kind::Label, {180, 900, 1800, 270}, "", "", "Frame1", Face{8.25, false}},
+    {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", kDoneTip},
     {"cmdcancel", Kind::Button, {3720, 720, 1260, 420}, "Cancel", "Return Without Saving"},
     {"cmdreset", Kind::Button, {3720, 1260, 1260, 420}, "Clear", "Click to Clear Entry"},
     {"cmdHelp", Kind::Button, {3720, 1800, 1260, 420}, "Help", "Click for Help"},
@@ -66,7 +71,6 @@ protected:
 };
 } // namespace
 
-
 frmSaliva::frmSaliva() {
     setObjectName(QStringLiteral("frmSaliva"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo"));
@@ -78,6 +82,7 @@ frmSaliva::frmSaliva() {
         ->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { font-weight: bold; }"));
     LblSaliva_ = form.get<QLabel>(QStringLiteral("LblSaliva"));
     txtsaliva_ = form.get<QLineEdit>(QStringLiteral("txtsaliva"));
+    sitevisit_ = form.get<QLabel>(QStringLiteral("sitevisit"));
     leave_ = new FocusLeave(this, [this](QWidget*) { txtsaliva_LostFocus(); });
     leave_->watch(txtsaliva_);
     WindowKit::selectAllOnFocus(txtsaliva_);
@@ -148,14 +153,23 @@ bool frmSaliva::keepInput() {
 }
 
 void frmSaliva::LoadSite(int site, int visit) {
+    const bool again = site_ != 0;
     site_ = site;
     visit_ = visit;
     txtsaliva_->setText(SialoSiteField(State().Patient.SialoData[site][visit]).toString());
     LblSaliva_->setText(SialoSiteNumberName(site));
+    sitevisit_->setText(VisitOfText(visit, State().Patient.SialoVisitCount));
     txtsaliva_->setAccessibleName(SialoSiteNumberName(site) + QStringLiteral(" score"));
     // What the box holds as loaded: anything else was typed here.
     loaded_ = recordToWrite();
     asLoaded_ = State().Patient.SialoData[site][visit];
+    if (again) {
+        // Going on from the site before, in the same window: the box takes
+        // the score afresh, as a window just opened gives it.
+        const auto held = leave_->hold();
+        Form_Activate();
+        txtsaliva_->selectAll();
+    }
 }
 
 void frmSaliva::Form_Activate() {
@@ -184,10 +198,15 @@ bool frmSaliva::txtsaliva_LostFocus() {
 }
 
 void frmSaliva::cmdok_Click() {
+    if (storeSite())
+        close();
+}
+
+bool frmSaliva::storeSite() {
     // The box is checked (and its score stored) whether or not it still has
     // the focus, so nothing refused is ever coloured.
     if (!txtsaliva_LostFocus())
-        return;
+        return false;
     AppState& s = State();
     SialoRecord& record = s.Patient.SialoData[site_][visit_];
     const SialoRecord before = record;
@@ -196,14 +215,20 @@ void frmSaliva::cmdok_Click() {
     Q_EMIT siteCoded(site_, visit_, StoredCode(record));
     if (!(record == before))
         MarkPatientChanged(s);
-    close();
+    return true;
 }
 
 void frmSaliva::cmdokNext_Click() {
-    cmdok_Click();
-    // Stored and closed: the view opens the next site.
-    if (!Navigator::isLoaded(this))
-        Q_EMIT nextWanted();
+    if (!storeSite())
+        return;
+    // The view loads the next site of its route into this same window, which
+    // keeps the keyboard; after the route's last site nothing was loaded: the
+    // window closes and the view has the keyboard back.
+    const int site = site_;
+    const int visit = visit_;
+    Q_EMIT nextWanted(site, visit);
+    if (site_ == site && visit_ == visit)
+        close();
 }
 
 void frmSaliva::cmdcancel_Click() {

@@ -38,8 +38,10 @@ Q_SIGNALS:
     void siteCoded(int site, int visit, QChar code);
     // The window is closing: the view that opened it takes the focus back.
     void closing();
-    // Done stored the site and the user wants the next one (Ctrl+Enter).
-    void nextWanted();
+    // Done stored site at visit and the user wants the next site of that
+    // visit (Ctrl+Enter): the receiver loads it into this window, or the
+    // window closes.
+    void nextWanted(int site, int visit);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -48,6 +50,9 @@ protected:
 
 private:
     void wireButtons(const ControlKit::Form& form);
+    // Done without closing: checks and stores the score with its colour
+    // code; false when the entry was refused.
+    bool storeSite();
     // The record Done would store for the site, from the box as it is.
     SialoRecord recordToWrite() const;
     // Before the patient goes: a score typed and not yet stored is stored
@@ -62,6 +67,7 @@ private:
     bool keepInput();
 
     QLabel* LblSaliva_ = nullptr;
+    QLabel* sitevisit_ = nullptr;
     QLineEdit* txtsaliva_ = nullptr;
     int site_ = 0;
     int visit_ = 0;

@@ -50,11 +50,11 @@ const ControlKit::Control kControls[] = {
     {"Sialovisit", Kind::Label, {3480, 120, 1560, 420}, "", "", "", Face{13.5, true}},
     {"Sialovisitof", Kind::Label, {3480, 540, 1500, 360}, "", "", "", Face{12, false}},
     {"Sialovisit_date", Kind::Label, {3480, 960, 1500, 300}, " ", "", "", Face{8.25, true}},
-    {"UpDown1", Kind::Own, {5160, 180, 300, 660}, "", "Click for Previous/Next Visit"},
-    {"cmdCalendar", Kind::Own, {5640, 180, 540, 540}},
+    {"UpDown1", Kind::Own, {5160, 180, 300, 660}, "", "Click for Previous/Next Visit (Page Down/Page Up)"},
+    {"cmdCalendar", Kind::Own, {5640, 180, 540, 540}, "", "Show Calendar (Alt+D)"},
     {"AutoFill", Kind::Check, {5040, 960, 1200, 300}, "Auto Fill"},
     {"cmdChart", Kind::Button, {5160, 1680, 1020, 390}, "Chart", "Display Chart or Table"},
-    {"cmdaddvisit", Kind::Button, {5160, 2220, 1020, 390}, "Add Visit", "Make Another Visit"},
+    {"cmdaddvisit", Kind::Button, {5160, 2220, 1020, 390}, "Add Visit", "Make Another Visit (Alt+A)"},
     {"cmdDone", Kind::Button, {5160, 3780, 1020, 390}, "Done"},
     {"cmdHelp", Kind::Button, {5160, 4260, 1020, 390}, "Help"},
 };
@@ -118,8 +118,13 @@ void frmSialoView::wireVisitPanel(const ControlKit::Form& form, const QPalette& 
     auto* chart = form.get<QPushButton>(QStringLiteral("cmdChart"));
     auto* done = form.get<QPushButton>(QStringLiteral("cmdDone"));
     connect(chart, &QPushButton::clicked, this, &frmSialoView::cmdChart_Click);
-    connect(form.get<QPushButton>(QStringLiteral("cmdaddvisit")), &QPushButton::clicked, this,
-            &frmSialoView::cmdaddvisit_Click);
+    auto* addVisit = form.get<QPushButton>(QStringLiteral("cmdaddvisit"));
+    // The button shows its key's letter; Alt+A is the view's own key
+    // (VisitView), which adds the visit without taking the focus from the
+    // box the user is on.
+    addVisit->setText(QStringLiteral("&Add Visit"));
+    addVisit->setShortcut(QKeySequence());
+    connect(addVisit, &QPushButton::clicked, this, &frmSialoView::cmdaddvisit_Click);
     connect(done, &QPushButton::clicked, this, &frmSialoView::cmdDone_Click);
     connect(form.get<QPushButton>(QStringLiteral("cmdHelp")), &QPushButton::clicked, this,
             &frmSialoView::cmdHelp_Click);
@@ -174,6 +179,15 @@ void frmSialoView::openEntry(int site, int visit) {
     entry->LoadSite(site, visit);
     connect(entry, &frmSaliva::siteCoded, this, &frmSialoView::entryCoded);
     connect(entry, &frmSaliva::closing, this, [this] { entryClosed(); });
-    connect(entry, &frmSaliva::nextWanted, this, &frmSialoView::openNextEntry);
+    // Ctrl+Enter: the next site of the route, at the visit just stored
+    // whatever the view shows now, in the same window.
+    connect(entry, &frmSaliva::nextWanted, this, [this, entry](int stored, int visit) {
+        const int next = nextEntryBox(stored);
+        if (next == 0)
+            return;
+        State().SelectedSialoSite = next;
+        entryMovedOn(next);
+        entry->LoadSite(next, visit);
+    });
     Navigator::focus(entry);
 }

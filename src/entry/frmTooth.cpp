@@ -33,6 +33,12 @@ const QString kBlankScore = QStringLiteral("    ");
 using ControlKit::Face;
 using ControlKit::Kind;
 
+// The keys of the check boxes and of Done are named on their tips.
+const char* const kSiteTip = "Click to Select/Deselect (or Type the Score)";
+const char* const kDoneTip =
+    "Return to Mouth View and Save Selections (Enter; Ctrl+Enter Goes On to the Next Tooth)";
+constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
+
 // The window's controls (twips). Each site keeps its number inside the
 // crown outline and its check box with its score box below it around the
 // outline, in record order: Facial left, Facial Mesial upper left, Lingual
@@ -43,28 +49,30 @@ const ControlKit::Control kControls[] = {
     {"crown", Kind::Oval, {1740, 960, 1800, 1440}, "", "", "SSTab1"},
     {"crowncaption", Kind::Label, {2040, 1380, 1200, 240}, "Tooth Crown ", "", "SSTab1", {}, Qt::AlignCenter},
     {"sitenumber_1", Kind::Label, {1830, 1620, 180, 240}, "1", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_1", Kind::Check, {120, 1440, 1500, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_1", Kind::Check, {120, 1440, 1500, 300}, "", kSiteTip, "SSTab1"},
     {"vals_1", Kind::Edit, {420, 1770, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_2", Kind::Label, {2160, 1200, 180, 240}, "2", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_2", Kind::Check, {120, 240, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_2", Kind::Check, {120, 240, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_2", Kind::Edit, {420, 570, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_3", Kind::Label, {2940, 1200, 180, 240}, "3", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_3", Kind::Check, {3420, 240, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_3", Kind::Check, {3420, 240, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_3", Kind::Edit, {3720, 570, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_4", Kind::Label, {3270, 1620, 180, 240}, "4", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_4", Kind::Check, {3660, 1440, 1500, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_4", Kind::Check, {3660, 1440, 1500, 300}, "", kSiteTip, "SSTab1"},
     {"vals_4", Kind::Edit, {3960, 1770, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_5", Kind::Label, {2940, 2040, 180, 240}, "5", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_5", Kind::Check, {3420, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_5", Kind::Check, {3420, 2580, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_5", Kind::Edit, {3720, 2910, 720, 330}, "", "", "SSTab1"},
     {"sitenumber_6", Kind::Label, {2160, 2040, 180, 240}, "6", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", "Click to Select/Deselect", "SSTab1"},
+    {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", kSiteTip, "SSTab1"},
     {"vals_6", Kind::Edit, {420, 2910, 720, 330}, "", "", "SSTab1"},
-    {"toothname", Kind::Label, {5520, 240, 2280, 420}, "", "", "", Face{12, true}},
+    {"toothname", Kind::Label, {5520, 240, 1140, 420}, "", "", "", Face{12, true}},
+    // The visit the window stores into, beside the tooth name.
+    {"toothvisit", Kind::Label, {6660, 300, 1140, 300}, "", "", "", Face{8.25, false}, kRightAligned},
     {"samplenum", Kind::Label, {5520, 840, 2280, 300}, "", "", "", Face{8.25, true}},
     {"threshold", Kind::Label, {5520, 1260, 2280, 540}, "", "", "", Face{8.25, true}},
     {"average", Kind::Label, {5520, 1920, 2280, 540}, "", "", "", Face{8.25, true}},
-    {"cmdok", Kind::Button, {5520, 2640, 1080, 420}, "Done", "Return to Mouth View and Save Selections"},
+    {"cmdok", Kind::Button, {5520, 2640, 1080, 420}, "Done", kDoneTip},
     {"cmdcancel", Kind::Button, {6720, 2640, 1080, 420}, "Cancel", "Return to Mouth View Without Saving"},
     {"cmdreset", Kind::Button, {5520, 3180, 1080, 420}, "Clear", "To Clear Selected Sites"},
     {"cmdHelp", Kind::Button, {6720, 3180, 1080, 420}, "Help", "Show Site Selection Help"},
@@ -84,6 +92,7 @@ frmTooth::frmTooth() {
         vals_[k] = form.get<QLineEdit>(QStringLiteral("vals_%1").arg(k));
     }
     toothname_ = form.get<QLabel>(QStringLiteral("toothname"));
+    toothvisit_ = form.get<QLabel>(QStringLiteral("toothvisit"));
     samplenum_ = form.get<QLabel>(QStringLiteral("samplenum"));
     threshold_ = form.get<QLabel>(QStringLiteral("threshold"));
     average_ = form.get<QLabel>(QStringLiteral("average"));
@@ -160,6 +169,10 @@ void frmTooth::wireButtons(const ControlKit::Form& form) {
 }
 
 void frmTooth::LoadTooth(int tooth, int visit) {
+    // Moving the focus while the tooth is loaded leaves no box to check.
+    const auto held = leave_->hold();
+    if (tooth_ != 0)
+        clearSites();
     tooth_ = tooth;
     visit_ = visit;
     const ToothRecord record = State().Patient.PerioData[tooth][visit];
@@ -170,12 +183,31 @@ void frmTooth::LoadTooth(int tooth, int visit) {
         vals_[k]->setEnabled(Check_[k]->isChecked());
     }
     toothname_->setText(NumeralToothName(tooth));
+    toothvisit_->setText(VisitOfText(visit, State().Patient.PerioVisitCount));
     // What the boxes hold as loaded: anything else was typed here.
     loaded_ = recordToWrite();
     // The focus starts on the first selected site's score box, or on the
     // first site's check box when none is selected yet; never on Done, where
     // Space or Enter would close the window at once.
     stop(FirstSiteStop(selection()))->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTooth::clearSites() {
+    // As the window stood when it was made: no site, no score, the labels'
+    // first texts, and the focus in none of the boxes, so that the next
+    // tooth's first box gets it afresh (its score trimmed and selected).
+    setFocus(Qt::OtherFocusReason);
+    clearingSites_ = true;
+    for (int k = 1; k <= SitesPerTooth; ++k) {
+        Check_[k]->setChecked(false);
+        vals_[k]->setText(kBlankScore);
+    }
+    clearingSites_ = false;
+    selectedSiteCount_ = 0;
+    sampleAverage_ = 0;
+    samplenum_->setText(SampleCountLoadingText());
+    threshold_->setText(ThresholdText(0));
+    average_->setText(AverageText(0));
 }
 
 SiteSelection frmTooth::selection() const {
@@ -191,8 +223,10 @@ QWidget* frmTooth::stop(SiteStop at) const {
 
 bool frmTooth::focusNextPrevChild(bool next) {
     QWidget* focus = focusWidget();
-    if (!next || !focus)
+    if (!focus)
         return QWidget::focusNextPrevChild(next);
+    if (!next)
+        return focusPreviousStop(focus);
     std::optional<SiteStop> to;
     if (focus == lastButton_)
         to = SiteStopAfterButtons(selection());
@@ -205,6 +239,25 @@ bool frmTooth::focusNextPrevChild(bool next) {
     if (!to)
         return QWidget::focusNextPrevChild(next);
     stop(*to)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool frmTooth::focusPreviousStop(QWidget* focus) {
+    // Shift+Tab walks back exactly the way Tab came.
+    std::optional<SiteStop> to;
+    if (focus == done_)
+        to = SiteStopBeforeButtons(selection());
+    for (int k = 1; k <= SitesPerTooth && !to; ++k)
+        if (focus == Check_[k] || focus == vals_[k]) {
+            to = PreviousSiteStop(selection(), {k, focus == vals_[k]});
+            if (!to) {
+                lastButton_->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    if (!to)
+        return QWidget::focusNextPrevChild(false);
+    stop(*to)->setFocus(Qt::BacktabFocusReason);
     return true;
 }
 
@@ -297,19 +350,24 @@ int frmTooth::boxNumber(const QWidget* box) const {
 }
 
 void frmTooth::cmdok_Click() {
+    if (writeTooth())
+        close();
+}
+
+bool frmTooth::writeTooth() {
     // The box being typed in is checked as if it were left; then every box in
     // use, so that nothing refused is ever written.
     const int focused = focusedBox();
     if (focused != 0 && !checkEntry(focused, true)) {
         vals_[focused]->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     for (int k = 1; k <= SitesPerTooth; ++k) {
         if (!Check_[k]->isChecked() || k == focused)
             continue;
         if (!checkEntry(k, false)) {
             vals_[k]->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
     }
 
@@ -323,14 +381,21 @@ void frmTooth::cmdok_Click() {
         MarkPatientChanged(s);
     // The view shows the new colour only when it still shows this visit.
     Q_EMIT toothCoded(tooth_, visit_, code);
-    close();
+    return true;
 }
 
 void frmTooth::cmdokNext_Click() {
-    cmdok_Click();
-    // Written and closed: the view opens the next tooth.
-    if (!Navigator::isLoaded(this))
-        Q_EMIT nextWanted();
+    if (!writeTooth())
+        return;
+    // The view loads the next tooth of its route into this same window,
+    // which keeps the keyboard: the keys typed next go to the next tooth at
+    // once, with no window to wait for. After the route's last tooth nothing
+    // was loaded: the window closes and the view has the keyboard back.
+    const int tooth = tooth_;
+    const int visit = visit_;
+    Q_EMIT nextWanted(tooth, visit);
+    if (tooth_ == tooth && visit_ == visit)
+        close();
 }
 
 void frmTooth::cmdcancel_Click() {
@@ -346,15 +411,19 @@ bool frmTooth::eventFilter(QObject* watched, QEvent* event) {
         for (int k = 1; digit && k <= SitesPerTooth; ++k) {
             if (watched != Check_[k])
                 continue;
-            // As Space would, then the score begins with the digit.
+            // As Space would, then the score begins with the digit: the
+            // score box takes the focus as Tab gives it (its text selected),
+            // and the key itself goes on to it, typed there as any other.
             if (!Check_[k]->isChecked())
                 Check_[k]->setChecked(true);
             if (!Check_[k]->isChecked())
                 return true;
             vals_[k]->setFocus(Qt::TabFocusReason);
-            vals_[k]->setText(text);
-            vals_[k]->deselect();
-            vals_[k]->setCursorPosition(int(text.size()));
+            vals_[k]->selectAll();
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                            key->nativeVirtualKey(), key->nativeModifiers(), text, key->isAutoRepeat(),
+                            key->count());
+            QCoreApplication::sendEvent(vals_[k], &typed);
             return true;
         }
     }

@@ -24,7 +24,8 @@ public:
     frmTooth();
 
     // Fills the window from the record of tooth at visit; Done writes to that
-    // tooth and visit whatever the views show meanwhile.
+    // tooth and visit whatever the views show meanwhile. A window that showed
+    // a tooth before starts again from nothing.
     void LoadTooth(int tooth, int visit);
     int tooth() const { return tooth_; }
     int visit() const { return visit_; }
@@ -46,8 +47,10 @@ Q_SIGNALS:
     void toothCoded(int tooth, int visit, QChar code);
     // The window is closing.
     void closing();
-    // Done wrote the tooth and the user wants the next one (Ctrl+Enter).
-    void nextWanted();
+    // Done wrote tooth at visit and the user wants the next tooth of that
+    // visit (Ctrl+Enter): the receiver loads it into this window, or the
+    // window closes.
+    void nextWanted(int tooth, int visit);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +61,11 @@ protected:
 
 private:
     bool checkEntry(int k, bool markChanged);
+    // Done without closing: checks every box in use and writes the tooth;
+    // false when an entry was refused.
+    bool writeTooth();
+    // Empties the sites and labels before another tooth is loaded.
+    void clearSites();
     // The record Done would write for the tooth, from the boxes as they are.
     ToothRecord recordToWrite() const;
     // Before the patient goes: scores typed and not yet written are written
@@ -75,10 +83,12 @@ private:
     SiteSelection selection() const;
     QWidget* stop(SiteStop at) const;
     int boxNumber(const QWidget* box) const;
+    bool focusPreviousStop(QWidget* focus);
 
     std::array<QCheckBox*, 7> Check_{};
     std::array<QLineEdit*, 7> vals_{};
     QLabel* toothname_ = nullptr;
+    QLabel* toothvisit_ = nullptr;
     QLabel* samplenum_ = nullptr;
     QLabel* threshold_ = nullptr;
     QLabel* average_ = nullptr;

@@ -272,6 +272,9 @@ void frmTables::fill(ScoreTable table) {
 
     CmdPrint_->setEnabled(true);
     CellOkay_ = table != ScoreTable::Actual;
+    // Enter on a cell opens it as a click does, where cells open; on the
+    // table of actual scores Enter stays Print.
+    WindowKit::takesEnter(FlexGrid_, CellOkay_);
 }
 
 void frmTables::CmdActual_Click() {
@@ -371,6 +374,13 @@ bool frmTables::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FlexGrid_ &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                           !(key->modifiers() & ~Qt::KeypadModifier);
+        if (enter && CellOkay_ && event->type() == QEvent::KeyPress) {
+            event->accept();
+            FlexGrid_Click();
+            return true;
+        }
         if (key->matches(QKeySequence::Copy)) {
             event->accept();
             if (event->type() == QEvent::KeyPress)

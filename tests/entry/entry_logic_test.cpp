@@ -154,6 +154,35 @@ TEST(ToothSamples, TabStopsGoScoreToScoreThenOnThroughTheSitesNotSelected) {
     EXPECT_EQ(SiteStopAfterButtons(sel("110000")), (SiteStop{1, true}));
 }
 
+TEST(ToothSamples, ShiftTabWalksBackExactlyTheWayTabCame) {
+    // Every selection of the six sites: from the buttons Tab walks the stops
+    // and comes back to the buttons; Shift+Tab walks the same stops back.
+    for (unsigned bits = 0; bits < (1u << SitesPerTooth); ++bits) {
+        SiteSelection sel{};
+        std::string flags;
+        for (int k = 0; k < SitesPerTooth; ++k) {
+            sel[std::size_t(k)] = (bits >> k) & 1u;
+            flags += sel[std::size_t(k)] ? '1' : '0';
+        }
+        SCOPED_TRACE(flags);
+        std::vector<SiteStop> walk{SiteStopAfterButtons(sel)};
+        while (const std::optional<SiteStop> next = NextSiteStop(sel, walk.back()))
+            walk.push_back(*next);
+        EXPECT_FALSE(PreviousSiteStop(sel, walk.front()).has_value()) << "before the first stop: the buttons";
+        EXPECT_EQ(SiteStopBeforeButtons(sel), walk.back());
+        for (std::size_t i = 1; i < walk.size(); ++i) {
+            const std::optional<SiteStop> back = PreviousSiteStop(sel, walk[i]);
+            ASSERT_TRUE(back.has_value()) << "stop " << i;
+            EXPECT_EQ(*back, walk[i - 1]) << "stop " << i;
+        }
+    }
+    // A stop Tab never comes to, such as the check box of a selected site
+    // (clicked): back to the stop Tab walks before it.
+    SiteSelection sel{true, true, false, false, false, false};
+    EXPECT_EQ(PreviousSiteStop(sel, {2, false}), (SiteStop{1, true}));
+    EXPECT_FALSE(PreviousSiteStop(sel, {1, false}).has_value());
+}
+
 TEST(ToothSamples, LabelTexts) {
     EXPECT_EQ(SampleCountLoadingText(), QStringLiteral("Number of Samples: 0"));
     EXPECT_EQ(SampleCountText(3), QStringLiteral("Number of Samples:  3"));

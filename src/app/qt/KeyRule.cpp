@@ -190,25 +190,43 @@ void installKeyFilter() {
 
 // Selects the whole text of a box once it has the focus: after the focus
 // handlers of its window (which may set the text) and after the click that
-// gave the focus.
+// gave the focus, so the selection waits for the event loop. A key that
+// reaches the box before then was typed after the focus came: it wins, and
+// the selection is dropped, so that it can never take back what was typed.
 class SelectAllOnFocus : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
+        switch (event->type()) {
+        case QEvent::FocusIn: {
             auto* box = static_cast<QLineEdit*>(watched);
+            const quint64 arrival = ++arrivals_;
             QMetaObject::invokeMethod(
                 box,
-                [box] {
-                    if (box->hasFocus())
+                [this, box, arrival] {
+                    if (arrival == arrivals_ && box->hasFocus())
                         box->selectAll();
                 },
                 Qt::QueuedConnection);
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::FocusOut:
+            ++arrivals_;
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    // Counts the box's focus arrivals and what came after them: a queued
+    // selection runs only while nothing came after its own arrival.
+    quint64 arrivals_ = 0;
 };
 
 } // namespace
@@ -232,7 +250,7 @@ const DeclaredKeys* declaredKeys(const QWidget* window) {
     return nullptr;
 }
 
-void takesEnter(QWidget* control) { control->setProperty(kTakesEnter, true); }
+void takesEnter(QWidget* control, bool takes) { control->setProperty(kTakesEnter, takes); }
 
 void takesNoFocus(QWidget* control) { control->setFocusPolicy(Qt::NoFocus); }
 

@@ -50,14 +50,16 @@ struct DeclaredKeys {
 const DeclaredKeys* declaredKeys(const QWidget* window);
 
 // A control that is no button but takes Enter for itself while it has the
-// focus (its keyPressEvent handles Enter as a click).
-void takesEnter(QWidget* control);
+// focus (its keyPressEvent handles Enter as a click); takes false gives
+// Enter back to the window's rule.
+void takesEnter(QWidget* control, bool takes = true);
 
 // A control whose click does nothing: it takes no focus, by Tab or by click.
 void takesNoFocus(QWidget* control);
 
 // A score box: it selects its whole text whenever it gets the focus, so that
-// a typed score replaces the one shown.
+// a typed score replaces the one shown. The selection never undoes a key
+// typed once the focus is in the box.
 void selectAllOnFocus(QLineEdit* box);
 
 } // namespace WindowKit

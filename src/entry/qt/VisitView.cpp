@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -124,9 +123,20 @@ void VisitView::UpDown1_Change(int value) {
 }
 
 void VisitView::cmdaddvisit_Click() {
-    AddVisit(State(), kind_.paper, autoFill_->isChecked());
-    // The view stays on the visit it shows; the boxes are not redrawn.
-    setVisitLabels();
+    AppState& s = State();
+    if (!AddVisit(s, kind_.paper, autoFill_->isChecked())) {
+        setVisitLabels();
+        return;
+    }
+    // The view goes to the new visit, so that what is typed next goes into
+    // it and not over the visit before, and the keyboard to the first box of
+    // the route, where the new visit begins.
+    CurrentVisit(s, kind_.paper) = std::uint8_t(VisitCount(s, kind_.paper));
+    ShowVisit();
+    if (!order_.empty()) {
+        lastBox_ = order_.front();
+        focusBox(lastBox_);
+    }
 }
 
 void VisitView::boxClicked(int box) {
@@ -146,16 +156,16 @@ void VisitView::boxClicked(int box) {
     openEntry(box, v);
 }
 
-void VisitView::openNextEntry() {
-    const auto at = std::find(order_.begin(), order_.end(), lastBox_);
-    if (at == order_.end())
-        return;
-    const int next = *(std::next(at) == order_.end() ? order_.begin() : std::next(at));
-    // Once the entry window that asked has gone.
-    QTimer::singleShot(0, this, [this, next] {
-        if (Navigator::isLoaded(this))
-            boxClicked(next);
-    });
+int VisitView::nextEntryBox(int box) const {
+    const auto at = std::find(order_.begin(), order_.end(), box);
+    if (at == order_.end() || std::next(at) == order_.end())
+        return 0;
+    return *std::next(at);
+}
+
+void VisitView::entryMovedOn(int box) {
+    lastBox_ = box;
+    focusBox(box);
 }
 
 void VisitView::entryCoded(int box, int visit, QChar code) {

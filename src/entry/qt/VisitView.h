@@ -48,9 +48,11 @@ public:
     void boxClicked(int box);
     void calendarClicked();
     void chartClicked();
-    // Opens the entry window of the box after the last one opened, along
-    // the route the arrow keys walk (Ctrl+Enter in an entry window).
-    void openNextEntry();
+    // The box after box along the route the arrow keys walk, where an entry
+    // window goes on to (Ctrl+Enter); 0 after the route's last box.
+    int nextEntryBox(int box) const;
+    // An entry window went on to box: it is the box the view comes back to.
+    void entryMovedOn(int box);
     void helpClicked();
 
 protected:

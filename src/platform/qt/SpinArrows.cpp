@@ -1,6 +1,9 @@
 #include "platform/qt/SpinArrows.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 SpinArrows::SpinArrows(QWidget* parent, Qt::Orientation orientation) : QWidget(parent) {
@@ -44,4 +47,45 @@ void SpinArrows::clickBack() {
 void SpinArrows::setNames(const QString& forward, const QString& back) {
     forward_->setAccessibleName(forward);
     back_->setAccessibleName(back);
+}
+
+void SpinArrows::takeKeyboard() {
+    setFocusPolicy(Qt::StrongFocus);
+    // The arrows draw over the whole control: a margin leaves room for the
+    // focus ring around them.
+    layout()->setContentsMargins(2, 2, 2, 2);
+}
+
+void SpinArrows::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+        clickForward();
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_PageDown:
+        clickBack();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SpinArrows::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    QStyleOptionFocusRect ring;
+    ring.initFrom(this);
+    ring.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &p, this);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+class QPaintEvent;
 class QToolButton;
 
 // The up-down control as the windows use it: a pair of arrow buttons. Each
@@ -17,9 +19,16 @@ public:
     // What a screen reader calls the two arrows ("Next visit", "Previous
     // visit"); "Next" and "Previous" until named.
     void setNames(const QString& forward, const QString& back);
+    // Makes the control a stop of Tab: with the focus, Up, Right and Page Up
+    // click forward, Down, Left and Page Down back.
+    void takeKeyboard();
 
 Q_SIGNALS:
     void change(int value);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QToolButton* forward_;

@@ -203,6 +203,39 @@ protected:
     }
 };
 
+// The keys a tooltip names after its own text, in brackets, so that a
+// keyboard user finds them where the mouse user looks.
+struct KeyNote {
+    const char* window;
+    const char* control;
+    const char* keys;
+};
+const KeyNote kKeyNotes[] = {
+    {"frmDataView", "UpDown1", "Page Down/Page Up"},
+    {"frmDataView", "calyesno", "Alt+D"},
+    {"frmDataView", "cmdaddvisit", "Alt+A"},
+    {"frmSialoView", "UpDown1", "Page Down/Page Up"},
+    {"frmSialoView", "cmdaddvisit", "Alt+A"},
+    {"frmChartTabs", "UpDown", "Page Up/Page Down"},
+    {"frmTooth", "Check_1", "or Type the Score"},
+    {"frmTooth", "Check_2", "or Type the Score"},
+    {"frmTooth", "Check_3", "or Type the Score"},
+    {"frmTooth", "Check_4", "or Type the Score"},
+    {"frmTooth", "Check_5", "or Type the Score"},
+    {"frmTooth", "Check_6", "or Type the Score"},
+    {"frmTooth", "cmdok", "Enter; Ctrl+Enter Goes On to the Next Tooth"},
+    {"frmSaliva", "cmdok", "Enter; Ctrl+Enter Goes On to the Next Site"},
+};
+
+// A control's tooltip: its own text, and the keys it names, if any.
+QString ExpectedTooltip(const TextRow& row) {
+    QString tip = QString::fromUtf8(row.tooltip);
+    for (const KeyNote& note : kKeyNotes)
+        if (std::string_view(note.window) == row.window && std::string_view(note.control) == row.control)
+            tip += QStringLiteral(" (") + QString::fromUtf8(note.keys) + QLatin1Char(')');
+    return tip;
+}
+
 // Where a box stands beside an outline, by its centre: "left" or "right"
 // outside the middle half of the outline's width, "upper" or "lower" outside
 // the middle half of its height, "middle" within it.
@@ -234,7 +267,7 @@ TEST_F(WindowTexts, EveryControlShowsItsCaptionAndTooltip) {
         if (row.caption) {
             EXPECT_EQ(Caption(window, control), QString::fromUtf8(row.caption));
         }
-        EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.tooltip));
+        EXPECT_EQ(control->toolTip(), ExpectedTooltip(row));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "patient/frmSelect.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/SpinArrows.h"
+#include "support/Typist.h"
 #include "support/UiFixture.h"
 
 #include <QBarCategoryAxis>
@@ -143,7 +144,8 @@ TEST_F(ChartWindow, OpensMaximisedOnAnEmptyChartWithItsCaptionsAndTooltips) {
         EXPECT_EQ(f->title(), QString::fromLatin1(caption));
         EXPECT_TRUE(f->font().bold()) << name;
     }
-    EXPECT_EQ(find<SpinArrows>(w, QStringLiteral("UpDown"))->toolTip(), QStringLiteral("Goto Next Visit"));
+    EXPECT_EQ(find<SpinArrows>(w, QStringLiteral("UpDown"))->toolTip(),
+              QStringLiteral("Goto Next Visit (Page Up/Page Down)"));
     EXPECT_NE(find<QChartView>(w, QStringLiteral("MSChart")), nullptr);
 
     // Nothing chosen yet: Print and View are off, the arrows do nothing and
@@ -256,6 +258,31 @@ TEST_F(ChartWindow, ThreePerioVisitsStepForwardToThreeAndBackToOne) {
     EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 3 of 3 - 5/13/26 "));
     arrows(w, false, 5);
     EXPECT_EQ(w->positions().Perio_Visit, 1);
+    EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 1 of 3 - 3/11/26 "));
+}
+
+TEST_F(ChartWindow, TheVisitArrowsAnswerTheKeyboard) {
+    // Tab comes to the arrows after the sialo charts' buttons; there the
+    // arrow keys step the visits, and Page Up and Page Down step them from
+    // anywhere in the window.
+    fillPatient(3, 1);
+    frmChartTabs* w = openPlain();
+    ASSERT_TRUE(activate(w));
+    click(w, "CmdAverage");
+    find<QPushButton>(w, QStringLiteral("CmdSProgress"))->setFocus(Qt::TabFocusReason);
+    Typist typist;
+    typist.route(QStringLiteral("<Tab>"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("UpDown"));
+    const std::pair<const char*, int> steps[] = {
+        {"<Up>", 2}, {"<Right>", 3}, {"<Up>", 3}, {"<Down>", 2}, {"<Left>", 1}, {"<Down>", 1},
+        {"<PgUp>", 2}, {"<Tab><PgUp>", 3}, {"<PgDn><PgDn>", 1},
+    };
+    for (const auto& [keys, visit] : steps) {
+        SCOPED_TRACE(keys);
+        typist.route(QString::fromLatin1(keys));
+        EXPECT_EQ(w->positions().Perio_Visit, visit);
+    }
     EXPECT_EQ(w->chart()->title(), QStringLiteral("Visit 1 of 3 - 3/11/26 "));
 }
 

@@ -1,4 +1,5 @@
 #include "app/qt/Navigator.h"
+#include "app/qt/WindowRegistry.h"
 #include "conversion/frmSialoAll.h"
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmVolume.h"
@@ -6,10 +7,13 @@
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
+#include "patient/Readings.h"
+#include "patient/frmMain.h"
 #include "patient/frmNotes.h"
 #include "platform/Services.h"
 #include "platform/qt/QtServices.h"
 #include "reports/frmVolPrint.h"
+#include "support/Typist.h"
 #include "support/UiFixture.h"
 #include "support/Waits.h"
 #include "tables/frmTables.h"
@@ -265,3 +269,75 @@ TEST_F(WindowManager, TheTitleBarsShowTheProgramsIcon) {
             EXPECT_FALSE(said.contains(QStringLiteral("Icon (%1 x %1)").arg(size))) << size;
     }
 }
+
+namespace {
+
+// Typing through the sample views while the window manager hands the
+// keyboard from window to window: the scripted message boxes of the other
+// window tests, the real activation.
+class TypingOnTheDesktop : public UiFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a real X display with a window manager (ctest starts one)";
+        patient()
+            .perioVisits(1)
+            .sialoVisits(1)
+            .perioDate(1, QStringLiteral("1/1/27"))
+            .sialoDate(1, QStringLiteral("1/1/27"));
+        main = showMainWithPatient();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main; }, waits::kLongMs));
+    }
+    // The loaded window of class T once the window manager made it active.
+    template <class T> static T* activeWindowOf() {
+        T* w = nullptr;
+        const bool up = QTest::qWaitFor(
+            [&w] {
+                w = WindowRegistry::instance().find<T>();
+                return w && w->isVisible() && QApplication::activeWindow() == w;
+            },
+            waits::kLongMs);
+        return up ? w : nullptr;
+    }
+
+    frmMain* main = nullptr;
+};
+
+int ScoreFor(int t, int k) {
+    return (t * 11 + k * 17) % 200 + 1;
+}
+
+} // namespace
+
+// The first teeth of a blank visit typed on their check boxes, Ctrl+Enter
+// from tooth to tooth, without waiting for anything between keys: each key
+// goes where the keyboard is at that moment, so a key that reached a window
+// before the window manager handed the keyboard on would be lost, and the
+// score with it.
+TEST_P(TypingOnTheDesktop, TeethTypedOneAfterAnotherKeepEveryScore) {
+    Typist typist(GetParam());
+    main->mnuPerio_Click();
+    ASSERT_NE(activeWindowOf<frmDataView>(), nullptr);
+    typist.key(Qt::Key_Return);
+    ASSERT_NE(activeWindowOf<frmTooth>(), nullptr);
+    const std::vector<int> route = {8, 7, 6, 5}; // the mouth view's route from its first tooth
+    for (std::size_t n = 0; n < route.size(); ++n) {
+        for (int k = 1; k <= SitesPerTooth; ++k) {
+            typist.type(QString::number(ScoreFor(route[n], k)));
+            if (k < SitesPerTooth)
+                typist.key(Qt::Key_Tab);
+        }
+        typist.key(Qt::Key_Return, n + 1 < route.size() ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    ASSERT_NE(activeWindowOf<frmDataView>(), nullptr);
+    for (const int t : route)
+        for (int k = 1; k <= SitesPerTooth; ++k)
+            EXPECT_EQ(WholeScore(PerioSiteField(state.Patient.PerioData[t][1], k)), ScoreFor(t, k))
+                << "tooth " << t << " site " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, TypingOnTheDesktop, testing::Values(0, 30),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "msBetweenKeys";
+                         });

@@ -138,29 +138,71 @@ TEST_F(EntryWindows, TeethStandInTheirQuadrantsFromMidlineToArchEnd) {
     }
 }
 
-TEST_F(EntryWindows, AddVisitWithAutoFillStaysOnTheShownVisit) {
+TEST_F(EntryWindows, AddVisitWithAutoFillGoesToTheNewVisit) {
     auto& p = state.Patient;
     p.PerioData[3][1] = QStringLiteral("1100002 45  46");
     p.PerioData[5][1] = QStringLiteral("0000000");
     frmDataView* view = openPerio();
     click(view, QStringLiteral("cmdaddvisit"));
     EXPECT_TRUE(state.PatientChanged);
-    EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 1"));
-    EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 2"));
-    EXPECT_EQ(colour(view, 3), state.ColorYellow);
     EXPECT_EQ(p.PerioData[3][2].text(), QStringLiteral("1100005") + QString(24, u' '));
     EXPECT_EQ(p.PerioData[5][2].text(), kBlank31);
-
-    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
+    // The view shows the new visit at once, so that nothing typed next goes
+    // over the visit before.
     EXPECT_EQ(state.CurrentPerioVisit, 2);
     EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 2"));
+    EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 2"));
     EXPECT_EQ(colour(view, 3), state.ColorWhite);
     EXPECT_EQ(colour(view, 5), face());
+
+    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickBack();
+    EXPECT_EQ(text(view, QStringLiteral("visit")), QStringLiteral("Visit 1"));
+    EXPECT_EQ(colour(view, 3), state.ColorYellow);
 
     find<QCheckBox>(view, QStringLiteral("AutoFill"))->setChecked(false);
     click(view, QStringLiteral("cmdaddvisit"));
     EXPECT_EQ(p.PerioData[3][3].text(), kBlank31);
     EXPECT_EQ(text(view, QStringLiteral("visitof")), QStringLiteral("of 3"));
+}
+
+TEST_F(EntryWindows, TheKeysOfTheEntryPathAreNamedOnTheTipsAndAddVisitShowsItsLetter) {
+    datePerio(1);
+    dateSialo(1);
+    frmDataView* perio = openPerio();
+    frmSialoView* sialo = openSialo();
+    frmTooth* tooth = clickTooth(perio, 1);
+    frmSaliva* saliva = clickSite(sialo, 1);
+    ASSERT_NE(tooth, nullptr);
+    ASSERT_NE(saliva, nullptr);
+    const struct {
+        QWidget* window;
+        const char* control;
+        const char* tip;
+    } rows[] = {
+        {perio, "cmdaddvisit", "Make Another Visit (Alt+A)"},
+        {perio, "calyesno", "Click to Show Calendar (Alt+D)"},
+        {perio, "UpDown1", "Click for Previous/Next Visit (Page Down/Page Up)"},
+        {sialo, "cmdaddvisit", "Make Another Visit (Alt+A)"},
+        {sialo, "cmdCalendar", "Show Calendar (Alt+D)"},
+        {sialo, "UpDown1", "Click for Previous/Next Visit (Page Down/Page Up)"},
+        {tooth, "Check_1", "Click to Select/Deselect (or Type the Score)"},
+        {tooth, "Check_6", "Click to Select/Deselect (or Type the Score)"},
+        {tooth, "cmdok", "Return to Mouth View and Save Selections (Enter; Ctrl+Enter Goes On to the Next Tooth)"},
+        {saliva, "cmdok", "Save Sialo Entry (Enter; Ctrl+Enter Goes On to the Next Site)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.control);
+        QWidget* control = find(r.window, QString::fromLatin1(r.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(r.tip));
+    }
+    // Add Visit underlines its letter; the key is the view's own, so the
+    // button has no second shortcut that would make Alt+A ambiguous.
+    for (QWidget* view : {static_cast<QWidget*>(perio), static_cast<QWidget*>(sialo)}) {
+        auto* add = find<QPushButton>(view, QStringLiteral("cmdaddvisit"));
+        EXPECT_EQ(add->text(), QStringLiteral("&Add Visit"));
+        EXPECT_TRUE(add->shortcut().isEmpty());
+    }
 }
 
 TEST_F(EntryWindows, VisitCountStopsAtTwentyFive) {
@@ -757,18 +799,23 @@ TEST_F(EntryWindows, SialoAddVisitAutoFillAndEntryWindowKeepsItsVisit) {
     dateSialo(2);
     frmSialoView* view = openSialo();
     click(view, QStringLiteral("cmdaddvisit"));
-    EXPECT_EQ(text(view, QStringLiteral("Sialovisit")), QStringLiteral("Visit 1"));
+    // The view goes to the new visit.
+    EXPECT_EQ(text(view, QStringLiteral("Sialovisit")), QStringLiteral("Visit 2"));
     EXPECT_EQ(text(view, QStringLiteral("Sialovisitof")), QStringLiteral("of 2"));
+    EXPECT_EQ(colour(view, 1), state.ColorWhite);
     EXPECT_TRUE(state.PatientChanged);
     EXPECT_EQ(state.Patient.SialoData[1][2].text(), QStringLiteral("   5"));
 
+    // The entry window names its visit and keeps to it whatever the view
+    // shows meanwhile.
     frmSaliva* w = clickSite(view, 2);
-    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickForward();
-    EXPECT_EQ(colour(view, 1), state.ColorWhite);
+    EXPECT_EQ(text(w, QStringLiteral("sitevisit")), QStringLiteral("Visit 2 of 2"));
+    find<SpinArrows>(view, QStringLiteral("UpDown1"))->clickBack();
+    EXPECT_EQ(colour(view, 1), state.ColorRed);
     find<QLineEdit>(w, QStringLiteral("txtsaliva"))->setText(QStringLiteral("150"));
     click(w, QStringLiteral("cmdok"));
-    EXPECT_EQ(state.Patient.SialoData[2][1].text(), QStringLiteral("1501"));
-    EXPECT_EQ(state.Patient.SialoData[2][2].text(), QStringLiteral("    "));
+    EXPECT_EQ(state.Patient.SialoData[2][2].text(), QStringLiteral("1501"));
+    EXPECT_EQ(state.Patient.SialoData[2][1].text(), QStringLiteral("    "));
     EXPECT_EQ(colour(view, 2), face());
 }
 

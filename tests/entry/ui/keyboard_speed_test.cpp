@@ -1,11 +1,14 @@
 #include "app/qt/WindowRegistry.h"
+#include "entry/SampleEntry.h"
 #include "entry/frmCalendar.h"
 #include "entry/frmDataView.h"
 #include "entry/frmSaliva.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
+#include "patient/PatientFile.h"
 #include "patient/Readings.h"
 #include "patient/frmMain.h"
+#include "support/Typist.h"
 #include "support/UiFixture.h"
 #include "support/Waits.h"
 
@@ -18,7 +21,9 @@
 #include <gtest/gtest.h>
 
 // A whole visit entered with the keys alone, as a clinician types an
-// assistant's call-out: every key is counted, every score checked after.
+// assistant's call-out (support/Typist: each key its own event, the event
+// loop run between keys, with no pause and with 30 ms between keys): every
+// key is counted, and every score is checked in the file Save As wrote.
 namespace {
 
 // The score typed for site k of tooth t (or sialo site t): one to three digits.
@@ -26,7 +31,7 @@ int ScoreFor(int t, int k) {
     return (t * 7 + k * 13) % 200 + 1;
 }
 
-class KeyboardSpeed : public UiFixture {
+class KeyboardSpeed : public UiFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
@@ -52,23 +57,6 @@ protected:
             waits::kLongMs);
         return up ? w : nullptr;
     }
-    // One key where the focus is, counted.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key, modifiers);
-        ++keys;
-    }
-    // The digits of a score, one key each.
-    void type(int score) {
-        for (const QChar c : QString::number(score)) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClicks(target, QString(c));
-            ++keys;
-            ++digits;
-        }
-    }
     // Enters the six scores of every tooth of the visit on show, going on
     // from each tooth to the next by Ctrl+Enter; returns the teeth in the
     // order they came.
@@ -83,87 +71,111 @@ protected:
             EXPECT_EQ(tooth->visit(), visit);
             teeth.push_back(tooth->tooth());
             for (int k = 1; k <= SitesPerTooth; ++k) {
-                type(ScoreFor(tooth->tooth(), k));
+                typist.type(QString::number(ScoreFor(tooth->tooth(), k)));
                 if (k < SitesPerTooth)
-                    press(Qt::Key_Tab);
+                    typist.key(Qt::Key_Tab);
             }
-            // The last tooth is stored by Done; the others go on.
-            if (n < ToothCount)
-                press(Qt::Key_Return, Qt::ControlModifier);
-            else
-                press(Qt::Key_Return);
+            // The last tooth of the route goes back to the view either way;
+            // it is stored by Done.
+            typist.key(Qt::Key_Return, n < ToothCount ? Qt::ControlModifier : Qt::NoModifier);
         }
         settle();
         return teeth;
     }
-    void expectEveryScore(int visit, const std::vector<int>& teeth) {
+    // The record as Save As wrote it and Open reads it.
+    PatientRecord saved() {
+        const QString path = appPath(QStringLiteral("Patient Files/Typed.pdf"));
+        ui->pickFile(path);
+        main->mnuSaveAs_Click();
+        PatientRecord record;
+        QString error;
+        EXPECT_TRUE(ReadPatientFile(path, record, error)) << error.toStdString();
+        return record;
+    }
+    static void expectEveryScore(const PatientRecord& record, int visit, const std::vector<int>& teeth) {
         EXPECT_EQ(std::set<int>(teeth.begin(), teeth.end()).size(), std::size_t(ToothCount));
+        int right = 0;
         for (int t = 1; t <= ToothCount; ++t)
             for (int k = 1; k <= SitesPerTooth; ++k) {
-                SCOPED_TRACE(testing::Message() << "tooth " << t << " site " << k);
-                EXPECT_EQ(WholeScore(PerioSiteField(state.Patient.PerioData[t][visit], k)), ScoreFor(t, k));
+                SCOPED_TRACE(testing::Message() << "visit " << visit << " tooth " << t << " site " << k);
+                const ToothRecord& stored = record.PerioData[t][visit];
+                EXPECT_TRUE(SiteSelected(stored, k));
+                EXPECT_EQ(WholeScore(PerioSiteField(stored, k)), ScoreFor(t, k));
+                right += WholeScore(PerioSiteField(stored, k)) == ScoreFor(t, k) ? 1 : 0;
             }
+        EXPECT_EQ(right, ToothCount * SitesPerTooth);
     }
 
+    Typist typist{GetParam()};
     frmMain* main = nullptr;
-    int keys = 0;
-    int digits = 0;
 };
 
 } // namespace
 
-TEST_F(KeyboardSpeed, ABlankPerioVisitAndAnAutoFilledOneTakeLittleMoreThanTheirDigits) {
+TEST_P(KeyboardSpeed, ABlankPerioVisitAndAnAutoFilledOneTakeLittleMoreThanTheirDigits) {
     main->mnuPerio_Click();
     ASSERT_NE(activeWindowOf<frmDataView>(), nullptr);
-    // Enter on the first tooth of the route opens it.
-    press(Qt::Key_Return);
-    expectEveryScore(1, enterAllTeeth(1));
-    const double bound = digits + ToothCount * SitesPerTooth;
-    EXPECT_LE(keys, 1.1 * bound) << keys << " keys for " << bound;
-    std::cout << "blank perio visit: " << keys << " keys, lower bound " << bound << "\n";
+    // Enter on the first tooth of the route opens it; on the blank visit
+    // every score is typed on its site's check box.
+    typist.key(Qt::Key_Return);
+    const std::vector<int> blankTeeth = enterAllTeeth(1);
+    const int blankKeys = typist.keys();
+    const double bound = typist.digits() + ToothCount * SitesPerTooth;
+    EXPECT_LE(blankKeys, 1.1 * bound) << blankKeys << " keys for " << bound;
+    std::cout << "blank perio visit (" << GetParam() << " ms between keys): " << blankKeys
+              << " keys, lower bound " << bound << "\n";
 
-    // Auto Fill: Alt+A adds the visit with the sites of this one, Page Up
-    // shows it, Alt+D and Enter date it today, Enter opens the first tooth.
-    keys = digits = 0;
+    // Auto Fill: Alt+A adds the visit with the sites of this one and shows
+    // it, Alt+D and Enter date it today, Enter opens the first tooth.
+    typist.resetCounts();
     auto* view = activeWindowOf<frmDataView>();
     ASSERT_NE(view, nullptr);
-    find<QCheckBox>(view, QStringLiteral("AutoFill"))->setChecked(true);
-    press(Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(find<QCheckBox>(view, QStringLiteral("AutoFill"))->isChecked());
+    typist.key(Qt::Key_A, Qt::AltModifier);
     ASSERT_EQ(state.Patient.PerioVisitCount, 2);
-    press(Qt::Key_PageUp);
     ASSERT_EQ(state.CurrentPerioVisit, 2);
-    press(Qt::Key_D, Qt::AltModifier);
+    typist.key(Qt::Key_D, Qt::AltModifier);
     ASSERT_NE(activeWindowOf<frmCalendar>(), nullptr);
-    press(Qt::Key_Return);
+    typist.key(Qt::Key_Return);
     ASSERT_NE(activeWindowOf<frmDataView>(), nullptr);
     EXPECT_FALSE(state.Patient.PerioDates[2].isBlank());
-    press(Qt::Key_Return);
-    expectEveryScore(2, enterAllTeeth(2));
-    const double autoBound = digits + ToothCount * SitesPerTooth;
-    EXPECT_LE(keys, 1.05 * autoBound) << keys << " keys for " << autoBound;
-    std::cout << "Auto Fill perio visit: " << keys << " keys, lower bound " << autoBound << "\n";
+    typist.key(Qt::Key_Return);
+    const std::vector<int> autoTeeth = enterAllTeeth(2);
+    const double autoBound = typist.digits() + ToothCount * SitesPerTooth;
+    EXPECT_LE(typist.keys(), 1.05 * autoBound) << typist.keys() << " keys for " << autoBound;
+    std::cout << "Auto Fill perio visit (" << GetParam() << " ms between keys): " << typist.keys()
+              << " keys, lower bound " << autoBound << "\n";
+
+    const PatientRecord record = saved();
+    expectEveryScore(record, 1, blankTeeth);
+    expectEveryScore(record, 2, autoTeeth);
 }
 
-TEST_F(KeyboardSpeed, ASialoVisitTakesLittleMoreThanItsDigits) {
+TEST_P(KeyboardSpeed, ASialoVisitTakesLittleMoreThanItsDigits) {
     main->mnuSialo_Click();
     ASSERT_NE(activeWindowOf<frmSialoView>(), nullptr);
-    press(Qt::Key_Return);
+    typist.key(Qt::Key_Return);
     std::set<int> sites;
     for (int n = 1; n <= SialoSiteCount; ++n) {
         frmSaliva* entry = activeWindowOf<frmSaliva>();
         ASSERT_NE(entry, nullptr) << "no entry window after " << n - 1 << " sites";
+        EXPECT_EQ(entry->visit(), 1);
         sites.insert(entry->site());
-        type(ScoreFor(entry->site(), 1));
-        if (n < SialoSiteCount)
-            press(Qt::Key_Return, Qt::ControlModifier);
-        else
-            press(Qt::Key_Return);
+        typist.type(QString::number(ScoreFor(entry->site(), 1)));
+        typist.key(Qt::Key_Return, n < SialoSiteCount ? Qt::ControlModifier : Qt::NoModifier);
     }
     settle();
     EXPECT_EQ(sites.size(), std::size_t(SialoSiteCount));
+    const PatientRecord record = saved();
     for (int s = 1; s <= SialoSiteCount; ++s)
-        EXPECT_EQ(WholeScore(SialoSiteField(state.Patient.SialoData[s][1])), ScoreFor(s, 1)) << "site " << s;
-    const double bound = digits + SialoSiteCount;
-    EXPECT_LE(keys, 1.1 * bound) << keys << " keys for " << bound;
-    std::cout << "sialo visit: " << keys << " keys, lower bound " << bound << "\n";
+        EXPECT_EQ(WholeScore(SialoSiteField(record.SialoData[s][1])), ScoreFor(s, 1)) << "site " << s;
+    const double bound = typist.digits() + SialoSiteCount;
+    EXPECT_LE(typist.keys(), 1.1 * bound) << typist.keys() << " keys for " << bound;
+    std::cout << "sialo visit (" << GetParam() << " ms between keys): " << typist.keys()
+              << " keys, lower bound " << bound << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pauses, KeyboardSpeed, testing::Values(0, 30),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "msBetweenKeys";
+                         });

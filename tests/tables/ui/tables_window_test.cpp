@@ -5,6 +5,7 @@
 #include "conversion/frmSialoOne.h"
 #include "conversion/frmToothView.h"
 #include "patient/frmMain.h"
+#include "support/Typist.h"
 #include "support/UiFixture.h"
 #include "tables/frmTables.h"
 #include "tables/ScoreGrids.h"
@@ -264,6 +265,46 @@ TEST_F(TablesWindow, ActualTableIgnoresClicksAverageTableOpensTheTooth) {
         EXPECT_EQ(colour(tooth, QStringLiteral("txtscore_%1").arg(k)), face) << k;
     }
     EXPECT_TRUE(ui->messages.empty());
+}
+
+TEST_F(TablesWindow, EnterOnACellOpensItAsAClickDoes) {
+    // The arrow keys move between the cells; Enter opens the cell's
+    // conversion, where a click would, and is Print on the actual scores.
+    patient().easyCalibration().tooth(3, 2, u'3', {"45"}).sialoVisits(2).sialoSite(2, 2, u'3', "45");
+    frmTables* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(activate(w));
+    Typist typist;
+    click(w, "CmdAverage");
+    clickCell(w, 1, 1);
+    auto* tooth = Navigator::find<frmToothView>();
+    ASSERT_NE(tooth, nullptr);
+    tooth->close();
+    settle();
+    ASSERT_TRUE(activate(w));
+    grid(w)->setFocus(Qt::TabFocusReason);
+    typist.route(QStringLiteral("<Down><Down><Right><Enter>"));
+    tooth = Navigator::find<frmToothView>();
+    ASSERT_NE(tooth, nullptr);
+    EXPECT_EQ(text(tooth, QStringLiteral("txtscore_1")), QStringLiteral("45  "));
+    EXPECT_TRUE(printers->documents.empty());
+
+    click(w, "CmdSialo");
+    ASSERT_TRUE(activate(w));
+    grid(w)->setFocus(Qt::TabFocusReason);
+    grid(w)->setCurrentIndex(grid(w)->model()->index(1, 1));
+    typist.route(QStringLiteral("<Enter>"));
+    auto* one = Navigator::find<frmSialoOne>();
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(text(one, QStringLiteral("txtscore")), QStringLiteral("45"));
+
+    click(w, "CmdActual");
+    ASSERT_TRUE(activate(w));
+    grid(w)->setFocus(Qt::TabFocusReason);
+    ui->answer(Answer::Yes);
+    typist.route(QStringLiteral("<Enter>"));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].title, QStringLiteral("Print Table"));
 }
 
 TEST_F(TablesWindow, SialoCellOpensTheSiteConversion) {
