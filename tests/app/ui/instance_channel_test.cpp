@@ -64,7 +64,10 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
         env.emplace("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
-    QTemporaryDir runtime;
+    // Short, as a session's own (/run/user/N) is: a socket's path has a
+    // limit of its own, past which the folder is passed over, and a build
+    // folder deep in a home folder would pass it.
+    QTemporaryDir runtime{QStringLiteral("/tmp/qvx-runtime-XXXXXX")};
     std::optional<ScopedEnv> env;
 };
 
