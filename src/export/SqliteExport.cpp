@@ -58,22 +58,28 @@ CREATE TABLE reading_scores(
   patient INTEGER,
   kind TEXT,
   visit INTEGER,
-  place INTEGER,
-  score NOT NULL,
+  place INTEGER CHECK(place % 6 = 0),
+  s1, s2, s3, s4, s5, s6,
   PRIMARY KEY(patient, kind, visit, place),
   FOREIGN KEY(patient, kind, visit) REFERENCES visits(patient, kind, visit),
   FOREIGN KEY(kind, place) REFERENCES sites(kind, place),
-  FOREIGN KEY(kind, score) REFERENCES score_values(kind, score)
+  FOREIGN KEY(kind, s1) REFERENCES score_values(kind, score),
+  FOREIGN KEY(kind, s2) REFERENCES score_values(kind, score),
+  FOREIGN KEY(kind, s3) REFERENCES score_values(kind, score),
+  FOREIGN KEY(kind, s4) REFERENCES score_values(kind, score),
+  FOREIGN KEY(kind, s5) REFERENCES score_values(kind, score),
+  FOREIGN KEY(kind, s6) REFERENCES score_values(kind, score)
 ) WITHOUT ROWID;
 CREATE VIEW readings AS
-SELECT ((r.patient * 2 + (r.kind = 'sialo')) * 32 + r.visit) * 256 + r.place AS id,
+SELECT ((r.patient * 2 + (r.kind = 'sialo')) * 32 + r.visit) * 256 + s.place AS id,
        r.patient AS patient, r.kind AS kind, r.visit AS visit,
        s.tooth AS tooth, s.quadrant AS quadrant, s.position AS position, s.site AS site,
-       s.site_name AS site_name, r.score AS score, v.score_band AS score_band,
+       s.site_name AS site_name, v.score AS score, v.score_band AS score_band,
        v.volume_ul AS volume_ul, v.thickness_um AS thickness_um, v.beyond_curve AS beyond_curve
 FROM reading_scores r
-CROSS JOIN sites s ON s.kind = r.kind AND s.place = r.place
-CROSS JOIN score_values v ON v.kind = r.kind AND v.score = r.score;
+CROSS JOIN sites s ON s.kind = r.kind AND s.place BETWEEN r.place AND r.place + 5
+CROSS JOIN score_values v ON v.kind = r.kind AND v.score = CASE s.place - r.place
+    WHEN 0 THEN r.s1 WHEN 1 THEN r.s2 WHEN 2 THEN r.s3 WHEN 3 THEN r.s4 WHEN 4 THEN r.s5 ELSE r.s6 END;
 )";
 
 // Where a perio place (0..191) or a sialo place (0..17) stands.
@@ -120,11 +126,11 @@ int BindText(sqlite3_stmt* s, int at, const QString& text, bool present = true) 
 
 // The readings of the patient being added, as a table the database reads
 // from: INSERT ... SELECT copies them in one statement, without binding
-// every value of every row. Its rows are the std::vector of readings that
-// the module was made with (kind, visit, place, score).
+// every value of every row. Its rows are the std::vector of score rows that
+// the module was made with (kind, visit, place, s1..s6).
 namespace found {
 
-using Readings = std::vector<CsvExport::Reading>;
+using Readings = std::vector<SqliteExport::ScoreRow>;
 
 struct Table {
     sqlite3_vtab base;
@@ -138,7 +144,8 @@ struct Cursor {
 };
 
 int Connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
-    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(kind TEXT, visit INTEGER, place INTEGER, score)");
+    const int rc = sqlite3_declare_vtab(
+        db, "CREATE TABLE x(kind TEXT, visit INTEGER, place INTEGER, s1, s2, s3, s4, s5, s6)");
     if (rc != SQLITE_OK)
         return rc;
     auto* table = static_cast<Table*>(sqlite3_malloc(sizeof(Table)));
@@ -193,7 +200,7 @@ int Eof(sqlite3_vtab_cursor* cursor) {
 
 int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
     const auto* c = reinterpret_cast<Cursor*>(cursor);
-    const CsvExport::Reading& r = (*c->readings)[c->at];
+    const SqliteExport::ScoreRow& r = (*c->readings)[c->at];
     switch (column) {
     case 0:
         sqlite3_result_text(context, r.paper == Paper::Perio ? "perio" : "sialo", 5, SQLITE_STATIC);
@@ -204,14 +211,18 @@ int Column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int column) {
     case 2:
         sqlite3_result_int(context, r.place);
         break;
-    default:
-        // A whole score; one too large for an integer (a stored "9E99") is
-        // kept as a real.
-        if (std::fabs(r.score) < 9.0e18)
-            sqlite3_result_int64(context, sqlite3_int64(r.score));
+    default: {
+        // A whole score, NULL for a place without a reading; one too large
+        // for an integer (a stored "9E99") is kept as a real.
+        const double score = r.score[std::size_t(column - 3) % 6];
+        if (score == 0)
+            sqlite3_result_null(context);
+        else if (std::fabs(score) < 9.0e18)
+            sqlite3_result_int64(context, sqlite3_int64(score));
         else
-            sqlite3_result_double(context, r.score);
+            sqlite3_result_double(context, score);
         break;
+    }
     }
     return SQLITE_OK;
 }
@@ -297,18 +308,19 @@ bool SqliteExport::open(const QString& path) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK ||
                fail();
     };
-    if (sqlite3_create_module(db_, "found_readings", &found::Module, &found_) != SQLITE_OK)
+    if (sqlite3_create_module(db_, "found_readings", &found::Module, &scoreRows_) != SQLITE_OK)
         return fail();
     if (!(prepare("INSERT INTO patients VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", &patient_) &&
           prepare("INSERT INTO visits VALUES (?1, ?2, ?3, ?4, ?5)", &visit_) &&
           prepare("INSERT INTO score_values VALUES (?1, ?2, ?3, ?4, ?5, ?6)", &score_) &&
-          prepare("INSERT INTO reading_scores SELECT ?1, kind, visit, place, score FROM found_readings",
+          prepare("INSERT INTO reading_scores SELECT ?1, kind, visit, place, s1, s2, s3, s4, s5, s6 "
+                  "FROM found_readings",
                   &reading_)))
         return false;
     // Where every place stands, once.
     sqlite3_stmt* site = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT INTO sites VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &site, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "INSERT INTO sites VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &site,
+                           nullptr) != SQLITE_OK)
         return fail();
     bool placed = true;
     for (const Paper paper : {Paper::Perio, Paper::Sialo}) {
@@ -417,10 +429,18 @@ bool SqliteExport::add(const QString& file, int key, const PatientRecord& r) {
     }
 
     CsvExport::ReadingsOf(r, found_);
-    // What each score stands for, once for each score.
-    for (const CsvExport::Reading& reading : found_)
+    // What each score stands for, once for each score; the readings six
+    // places to a row, as they come (in key order).
+    scoreRows_.clear();
+    for (const CsvExport::Reading& reading : found_) {
         if (!storeScore(reading.paper, reading.score))
             return false;
+        const int first = reading.place - reading.place % 6;
+        if (scoreRows_.empty() || scoreRows_.back().paper != reading.paper ||
+            scoreRows_.back().visit != reading.visit || scoreRows_.back().place != first)
+            scoreRows_.push_back({reading.paper, reading.visit, first, {}});
+        scoreRows_.back().score[std::size_t(reading.place - first)] = reading.score;
+    }
     // Every reading of the patient in one statement.
     sqlite3_bind_int(reading_, 1, key);
     return step(reading_);

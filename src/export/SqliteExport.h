@@ -25,9 +25,12 @@ struct sqlite3_stmt;
 //   visits(patient, kind, visit, visit_date, visit_date_iso) - one row per
 //            visit in use; visit_date NULL for a visit without a date,
 //            visit_date_iso NULL when the text does not read as a date;
-//   reading_scores(patient, kind, visit, place, score) - one row per stored
-//            reading, keyed by its first four columns and stored in that
-//            order (WITHOUT ROWID); place as CsvExport::Reading has it;
+//   reading_scores(patient, kind, visit, place, s1, s2, s3, s4, s5, s6) -
+//            the scores of six places of a visit from place (a multiple of
+//            six, place as CsvExport::Reading has it: a tooth's six sites,
+//            or six sialo sites), NULL where a place has no reading; one row
+//            for every six places with a stored reading, keyed by its first
+//            four columns and stored in that order (WITHOUT ROWID);
 //   sites(kind, place, tooth, quadrant, position, site, site_name) - where
 //            each place stands, for perio and sialo;
 //   score_values(kind, score, score_band, volume_ul, thickness_um,
@@ -40,8 +43,9 @@ struct sqlite3_stmt;
 //            as the CSV does;
 //   export_info(key, value) - what the export was made with (describe()).
 // visits is keyed by (patient, kind, visit), reading_scores refer to it.
-// A reading row stores five small values; the texts and conversions it
-// shares with others stand once in the small tables. Everything is written
+// A row of six readings stores ten small values (a sixth of the rows, and a
+// third of the values, of a row for each reading); the texts and conversions
+// readings share stand once in the small tables. Everything is written
 // in one transaction; every value goes in as a bound parameter, the readings
 // of a patient in one statement that reads them from a table module over
 // the vector they are kept in (no text of a file is ever part of a
@@ -69,6 +73,15 @@ public:
     bool finish();
     const QString& error() const { return error_; }
 
+    // One row of reading_scores: the scores of six places from place (a
+    // multiple of six), 0 where a place has no reading.
+    struct ScoreRow {
+        Paper paper;
+        int visit;
+        int place;
+        double score[6];
+    };
+
 private:
     bool fail();
     bool exec(const char* sql);
@@ -91,7 +104,8 @@ private:
     sqlite3_stmt* reading_ = nullptr; // every reading of a patient, from found_
     QString error_;
     bool failed_ = false;
-    std::vector<CsvExport::Reading> found_; // the readings of the patient being added
+    std::vector<CsvExport::Reading> found_;              // the readings of the patient being added
+    std::vector<ScoreRow> scoreRows_;                    // the same, six places to a row
     std::vector<ScoreValues> perioValues_, sialoValues_; // by score 0..255
     ScoreValues other_;                                  // a score beyond 255
     std::vector<bool> perioStored_, sialoStored_;        // in score_values, by score 0..255

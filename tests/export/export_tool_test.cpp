@@ -23,6 +23,8 @@
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -804,6 +806,83 @@ TEST_F(ExportTool, AFileOfManyReadingsGivesTheSameRowsInBothFormats) {
               Query(db, "SELECT count(DISTINCT score) FROM readings WHERE kind = 'perio'"));
     EXPECT_EQ(Query(db, "SELECT count(*) FROM sites"), (Rows{{QString::number(ToothCount * 6 + SialoSiteCount)}}));
     EXPECT_EQ(Query(db, kReadingsAsCsv), rows);
+    EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
+}
+
+// The readings are stored six places to a row (a tooth, or six sialo sites),
+// a place without a reading NULL: readings at the first and last place of a
+// row, on both sides of a row's edge, alone in a row or filling it, and
+// scores of every form give back the CSV's rows, and only rows that hold a
+// reading are stored.
+TEST_F(ExportTool, ReadingsSixToARowGiveTheRowsOfTheTable) {
+    const struct {
+        Paper paper;
+        int visit;
+        int placeOrTooth; // perio: the tooth; sialo: the site
+        int site;         // perio: 1..6
+        const char* score;
+    } readings[] = {
+        {Paper::Perio, 1, 32, 6, "9E99"}, // the last place of all, a score beyond an integer
+        {Paper::Perio, 2, 1, 1, "1"},     // the first place, alone in its row
+        {Paper::Perio, 2, 2, 6, "200"},   // the last place of the next row
+        {Paper::Perio, 3, 2, 3, "7"},     // the same tooth as the visit before's last
+        {Paper::Perio, 3, 16, 1, "0012"}, {Paper::Perio, 3, 16, 2, "8.5"}, {Paper::Perio, 3, 16, 3, "999"},
+        {Paper::Perio, 3, 16, 4, " 87"},  {Paper::Perio, 3, 16, 5, "5"},   {Paper::Perio, 3, 16, 6, "1.5"},
+        {Paper::Perio, 3, 17, 1, "12"},                                   // beside a full row
+        {Paper::Sialo, 1, 6, 0, "187"},   {Paper::Sialo, 1, 7, 0, "9.5"}, // either side of a row's edge
+        {Paper::Sialo, 1, 18, 0, "  5"},  {Paper::Sialo, 2, 1, 0, "999"},
+    };
+    AppState a;
+    ClearPatientRecord(a);
+    PatientRecord& r = a.Patient;
+    r.PatientNumber = QStringLiteral("P-6");
+    r.PerioVisitCount = 3;
+    r.SialoVisitCount = 2;
+    std::set<std::tuple<int, int, int>> rowsWithReadings;
+    std::map<std::pair<int, int>, QStringList> teeth;
+    for (const auto& reading : readings) {
+        if (reading.paper == Paper::Perio) {
+            QStringList& sites = teeth[{reading.placeOrTooth, reading.visit}];
+            while (sites.size() < 6)
+                sites << QString();
+            sites[reading.site - 1] = QString::fromLatin1(reading.score);
+            rowsWithReadings.insert({0, reading.visit, reading.placeOrTooth});
+        } else {
+            r.SialoData[reading.placeOrTooth][reading.visit] =
+                SialoText(QString::fromLatin1(reading.score), u'2');
+            rowsWithReadings.insert({1, reading.visit, (reading.placeOrTooth - 1) / 6});
+        }
+    }
+    for (const auto& [at, sites] : teeth)
+        r.PerioData[at.first][at.second] = ToothText(u'2', sites);
+    for (int v = 1; v <= 3; ++v)
+        r.PerioDates[v] = r.SialoDates[v] = QStringLiteral("3/%1/27").arg(v);
+    const QString file = path("Sparse.pdf");
+    Put(file, WritePatientBytes(r));
+    const QString db = path("sparse.sqlite");
+    const ToolRun csv = RunTool(calibrated({file}));
+    const ToolRun sqlite = RunTool(
+        calibrated({QStringLiteral("--format"), QStringLiteral("sqlite"), QStringLiteral("-o"), db, file}));
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    ASSERT_EQ(sqlite.status, 0) << sqlite.err.toStdString();
+    Rows rows = PythonCsv(csv.out);
+    ASSERT_FALSE(rows.isEmpty());
+    rows.removeFirst();
+    EXPECT_EQ(rows.size(), qsizetype(std::size(readings)));
+    // The score beyond an integer is a real, written in the database's own
+    // form: its value is checked here, its text taken as the database gives it.
+    const char* const huge =
+        "SELECT typeof(score), score = 9e99, score FROM readings WHERE kind = 'perio' AND visit = 1";
+    const Rows big = Query(db, huge);
+    ASSERT_EQ(big.size(), 1);
+    EXPECT_EQ(big[0].mid(0, 2), (QStringList{QStringLiteral("real"), QStringLiteral("1")}));
+    ASSERT_EQ(rows[0][13], QStringLiteral("9E+99"));
+    rows[0][13] = big[0][2];
+    EXPECT_EQ(Query(db, kReadingsAsCsv), rows);
+    EXPECT_EQ(Query(db, "SELECT count(*) FROM reading_scores"),
+              (Rows{{QString::number(rowsWithReadings.size())}}));
+    EXPECT_TRUE(
+        Query(db, "SELECT * FROM reading_scores WHERE coalesce(s1, s2, s3, s4, s5, s6) IS NULL").isEmpty());
     EXPECT_TRUE(Query(db, "PRAGMA foreign_key_check").isEmpty());
 }
 

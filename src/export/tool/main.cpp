@@ -89,9 +89,11 @@ path, patient_number, first_name, last_name, perio_visits, sialo_visits,
 patient_key), visits (patient, kind, visit, visit_date, visit_date_iso) and
 readings (id, patient, kind, visit and the reading columns above, in the
 CSV's order by id); what the CSV leaves empty is NULL (a visit without a
-date too). readings is a view: each reading is stored as reading_scores
-(patient, kind, visit, place, score; keyed and ordered by the first four),
-and what it shares with others once, in sites (kind, place, tooth,
+date too). readings is a view: the readings are stored six places to a row
+in reading_scores (patient, kind, visit, place, s1..s6: the scores of places
+place to place + 5, a tooth's six sites or six sialo sites, NULL for a place
+without a reading; keyed and ordered by the first four), and what they
+share with others once, in sites (kind, place, tooth,
 quadrant, position, site, site_name) and score_values (kind, score,
 score_band, volume_ul, thickness_um, beyond_curve). A table export_info
 (key, value) says what the export was made with:
