@@ -207,7 +207,9 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     model_->setFont(cells);
     model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
-    FlexGrid_ = new QTableView(parent);
+    // While its cells open, a screen reader's press on a cell does what a
+    // click does.
+    FlexGrid_ = new AccessibleKit::PressableTable(parent);
     FlexGrid_->setModel(model_);
     FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
     // The data cells' texts are laid out once and drawn from what is kept.
@@ -254,6 +256,7 @@ void frmTables::wireButtons() {
 
 void frmTables::fill(ScoreTable table) {
     CellOkay_ = false;
+    FlexGrid_->setCellsOpen(false);
     ReportType_ = ReportTypeText(table);
     PerioFlag_ = table != ScoreTable::Sialo;
     PPicture_->setVisible(PerioFlag_);
@@ -272,6 +275,7 @@ void frmTables::fill(ScoreTable table) {
 
     CmdPrint_->setEnabled(true);
     CellOkay_ = table != ScoreTable::Actual;
+    FlexGrid_->setCellsOpen(CellOkay_);
     // Enter on a cell opens it as a click does, where cells open; on the
     // table of actual scores Enter stays Print.
     WindowKit::takesEnter(FlexGrid_, CellOkay_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/qt/AccessibleKit.h"
 #include "app/qt/ControlKit.h"
 #include "tables/ScoreGrids.h"
 
@@ -62,7 +63,7 @@ private:
 
     ControlKit::Form form_;
     ScoreGridModel* model_ = nullptr;
-    QTableView* FlexGrid_ = nullptr;
+    AccessibleKit::PressableTable* FlexGrid_ = nullptr;
     frmWait* wait_ = nullptr; // the wait box over the window while a table fills
     QLabel* GridTitle_ = nullptr;
     QWidget* PPicture_ = nullptr;
