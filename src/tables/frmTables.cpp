@@ -1,6 +1,7 @@
 #include "tables/frmTables.h"
 
 #include "app/AppState.h"
+#include "app/ReadableColour.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
@@ -235,9 +236,28 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     side->setHighlightSections(false);
     FlexGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     FlexGrid_->installEventFilter(this);
+    colourSelection();
     connect(FlexGrid_, &QTableView::clicked, this, &frmTables::FlexGrid_Click);
     connect(FlexGrid_, &QWidget::customContextMenuRequested, this, &frmTables::gridMenu);
     return FlexGrid_;
+}
+
+// Selected cells keep the theme's text colour on the theme's highlight, made
+// as dark or light as that text needs.
+void frmTables::colourSelection() {
+    const QPalette theme = QApplication::palette(FlexGrid_);
+    QPalette own = FlexGrid_->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        own.setColor(group, QPalette::Highlight,
+                     ReadableOn(theme.color(group, QPalette::Highlight),
+                                {theme.color(group, QPalette::HighlightedText)}));
+    FlexGrid_->setPalette(own);
+}
+
+void frmTables::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && FlexGrid_)
+        colourSelection();
 }
 
 void frmTables::wireButtons() {

@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,6 +54,7 @@ private:
     // and the picture buttons.
     QWidget* makeOwn(const ControlKit::Control& row, QWidget* parent);
     QTableView* makeGrid(QWidget* parent);
+    void colourSelection();
     void wireButtons();
     void fill(ScoreTable table);
     void gridMenu(const QPoint& pos);

@@ -333,6 +333,31 @@ TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) 
     }
 }
 
+// The score table's selected cells (Select All), in the highlighted text
+// colour on the highlight, in both themes.
+TEST_F(Contrast, TheScoreTablesSelectedCellsAreReadable) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? DarkPalette() : saved);
+        UnloadAllWindows();
+        settle();
+        auto* tables = qobject_cast<frmTables*>(WindowsByName::load(QStringLiteral("frmTables")));
+        ASSERT_NE(tables, nullptr);
+        tables->CmdAverage_Click();
+        tables->show();
+        settle();
+        auto* grid = find<QTableView>(tables, QStringLiteral("FlexGrid"));
+        ASSERT_NE(grid, nullptr);
+        grid->selectAll();
+        settle();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            EXPECT_GE(ContrastOf(grid->palette().color(group, QPalette::Highlight).rgb(),
+                                 grid->palette().color(group, QPalette::HighlightedText).rgb()),
+                      4.5)
+                << "group " << int(group);
+    }
+}
+
 // The score tables' captions beside the grid, drawn by the window itself.
 TEST_F(Contrast, TheScoreTablesCaptionsAreReadableInALightAndADarkTheme) {
     for (const bool dark : {false, true}) {
