@@ -28,6 +28,7 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -227,6 +228,7 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
             // face of its own shows what lies beneath it.
             const qreal scale = w->devicePixelRatioF();
             const QImage picture = w->grab().toImage();
+            double lowest = 21;
             for (QWidget* c : w->findChildren<QWidget*>()) {
                 if (!c->isVisibleTo(w) || !c->isEnabled() || c->width() < 4 || c->height() < 4)
                     continue;
@@ -249,7 +251,11 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
                 const double ratio = DrawnContrast(picture.copy(pixels));
                 EXPECT_GE(ratio, 4.5) << c->objectName().toStdString() << " \"" << ShownText(c).toStdString()
                                       << "\" " << ratio << ":1";
+                lowest = std::min(lowest, ratio);
             }
+            // QVX_SHOT_DIR set: the lowest ratio of each window, to report.
+            if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
+                std::cout << row.window << (dark ? " dark" : " light") << " texts: lowest " << lowest << ":1\n";
         }
     }
 }
@@ -291,6 +297,7 @@ TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) 
                     continue;
                 const QAbstractItemModel* model = view->model();
                 int cells = 0;
+                double lowest = 21;
                 for (int r = 0; r < model->rowCount(); ++r)
                     for (int col = 0; col < model->columnCount(); ++col) {
                         const QModelIndex index = model->index(r, col);
@@ -300,6 +307,7 @@ TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) 
                         if (ratio == 0.0)
                             continue; // scrolled out of sight
                         ++cells;
+                        lowest = std::min(lowest, ratio);
                         EXPECT_GE(ratio, 4.5) << view->objectName().toStdString() << " cell " << r << "," << col
                                               << " \"" << model->data(index).toString().toStdString() << "\" "
                                               << ratio << ":1";
@@ -328,6 +336,9 @@ TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) 
                 if (view->objectName() == QLatin1String("grdRecovery")) {
                     EXPECT_GT(cells, 0) << "the standards read back are shown and measured";
                 }
+                if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
+                    std::cout << row.window << (dark ? " dark " : " light ") << view->objectName().toStdString()
+                              << ": " << cells << " cells, lowest " << lowest << ":1\n";
             }
         }
     }
