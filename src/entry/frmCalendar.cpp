@@ -9,6 +9,7 @@
 #include "help/qt/HelpRule.h"
 #include "platform/Services.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QTextCharFormat>
@@ -103,6 +104,20 @@ void frmCalendar::colourDays() {
     QPalette own = days->palette();
     own.setColor(QPalette::Disabled, QPalette::Text,
                  ReadableOn(shown.color(QPalette::Disabled, QPalette::Text), {face}));
+    // The selected day and the bar with the month and year keep the theme's
+    // text colour on the theme's highlight, made as dark or light as that
+    // text needs.
+    // The theme's own highlight, not one made readable before the theme
+    // changed.
+    const QPalette theme = QApplication::palette(MonthView_);
+    QPalette bar = MonthView_->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor highlight = ReadableOn(theme.color(group, QPalette::Highlight),
+                                            {shown.color(group, QPalette::HighlightedText)});
+        own.setColor(group, QPalette::Highlight, highlight);
+        bar.setColor(group, QPalette::Highlight, highlight);
+    }
+    MonthView_->setPalette(bar);
     days->setPalette(own);
 }
 

@@ -1,6 +1,7 @@
 #include "tables/frmTables.h"
 
 #include "app/AppState.h"
+#include "app/ReadableColour.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
@@ -207,7 +208,9 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     model_->setFont(cells);
     model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
-    FlexGrid_ = new QTableView(parent);
+    // While its cells open, a screen reader's press on a cell does what a
+    // click does.
+    FlexGrid_ = new AccessibleKit::PressableTable(parent);
     FlexGrid_->setModel(model_);
     FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
     // The data cells' texts are laid out once and drawn from what is kept.
@@ -233,9 +236,28 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     side->setHighlightSections(false);
     FlexGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     FlexGrid_->installEventFilter(this);
+    colourSelection();
     connect(FlexGrid_, &QTableView::clicked, this, &frmTables::FlexGrid_Click);
     connect(FlexGrid_, &QWidget::customContextMenuRequested, this, &frmTables::gridMenu);
     return FlexGrid_;
+}
+
+// Selected cells keep the theme's text colour on the theme's highlight, made
+// as dark or light as that text needs.
+void frmTables::colourSelection() {
+    const QPalette theme = QApplication::palette(FlexGrid_);
+    QPalette own = FlexGrid_->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        own.setColor(group, QPalette::Highlight,
+                     ReadableOn(theme.color(group, QPalette::Highlight),
+                                {theme.color(group, QPalette::HighlightedText)}));
+    FlexGrid_->setPalette(own);
+}
+
+void frmTables::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && FlexGrid_)
+        colourSelection();
 }
 
 void frmTables::wireButtons() {
@@ -254,6 +276,7 @@ void frmTables::wireButtons() {
 
 void frmTables::fill(ScoreTable table) {
     CellOkay_ = false;
+    FlexGrid_->setCellsOpen(false);
     ReportType_ = ReportTypeText(table);
     PerioFlag_ = table != ScoreTable::Sialo;
     PPicture_->setVisible(PerioFlag_);
@@ -272,6 +295,7 @@ void frmTables::fill(ScoreTable table) {
 
     CmdPrint_->setEnabled(true);
     CellOkay_ = table != ScoreTable::Actual;
+    FlexGrid_->setCellsOpen(CellOkay_);
     // Enter on a cell opens it as a click does, where cells open; on the
     // table of actual scores Enter stays Print.
     WindowKit::takesEnter(FlexGrid_, CellOkay_);

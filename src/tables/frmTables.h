@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/qt/AccessibleKit.h"
 #include "app/qt/ControlKit.h"
 #include "tables/ScoreGrids.h"
 
@@ -44,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,6 +54,7 @@ private:
     // and the picture buttons.
     QWidget* makeOwn(const ControlKit::Control& row, QWidget* parent);
     QTableView* makeGrid(QWidget* parent);
+    void colourSelection();
     void wireButtons();
     void fill(ScoreTable table);
     void gridMenu(const QPoint& pos);
@@ -62,7 +65,7 @@ private:
 
     ControlKit::Form form_;
     ScoreGridModel* model_ = nullptr;
-    QTableView* FlexGrid_ = nullptr;
+    AccessibleKit::PressableTable* FlexGrid_ = nullptr;
     frmWait* wait_ = nullptr; // the wait box over the window while a table fills
     QLabel* GridTitle_ = nullptr;
     QWidget* PPicture_ = nullptr;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What a screen reader hears of the running program, through the desktop's
 accessibility bus (AT-SPI): run by tests/desktop/screen-reader-check with the
-program started beside it. Makes a new patient, opens the perio mouth view
-and checks the roles and names the reader is given. Exit status 0 when all
+program started beside it. Makes a new patient, presses the cells of the
+score tables, opens the perio mouth view and checks the roles, names and
+actions the reader is given. Exit status 0 when all
 hold; each failure is printed."""
 import os
 import sys
@@ -108,6 +109,66 @@ check(named(patient, "text", "Patient Number:") is not None, "the patient number
 first.queryEditableText().setTextContents("John")
 last.queryEditableText().setTextContents("Doe")
 press(named(patient, "push button", "Done"))
+
+
+
+def actions_of(node):
+    try:
+        action = node.queryAction()
+        return [action.getName(i) for i in range(action.nActions)]
+    except Exception:
+        return []
+
+
+def do_action(node, name):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == name:
+            action.doAction(i)
+            return True
+    return False
+
+
+def enabled(node):
+    return node if node is not None and node.getState().contains(pyatspi.STATE_ENABLED) else None
+
+
+# The score tables: the cells of the actual scores open nothing and offer no
+# press; a cell of the average scores is pressed as it is clicked, which
+# opens its conversion (or says the program is not calibrated).
+tables_button = wait_for("the toolbar's Tables", lambda: enabled(named(main, "push button", "Tables")))
+press(tables_button)
+tables = wait_for("the score tables (a dialog)", lambda: window("dialog", "Quorvatex Professional - Data View"))
+
+
+def cells(root):
+    return [n for n in nodes(root) if n.getRoleName() == "table cell"]
+
+
+press(wait_for("the Actual table button", lambda: enabled(named(tables, "push button", "Actual"))))
+actual = wait_for("the actual scores' cells", lambda: cells(tables))
+check(not [n.name for n in actual if "Press" in actions_of(n)], "the actual scores' cells offer no press")
+press(named(tables, "push button", "Average"))
+average = wait_for("the average scores' cells with a press",
+                   lambda: [n for n in cells(tables) if "Press" in actions_of(n)])
+check(len(average) >= 32, f"every average cell has a press action ({len(average)} have)")
+before = {(w.getRoleName(), w.name) for w in program()}
+do_action(average[0], "Press")
+opened = wait_for("the window a press on a cell opens",
+                  lambda: [w for w in program() if (w.getRoleName(), w.name) not in before
+                           and w.getRoleName() in ("dialog", "alert")])
+print("a press on a cell opened:", [w.name for w in opened])
+for w in opened:
+    for button in ("OK", "Done", "Close"):
+        b = named(w, "push button", button)
+        if b is not None:
+            press(b)
+            break
+wait_for("the window the cell opened to close",
+         lambda: not [w for w in program() if (w.getRoleName(), w.name) not in before
+                      and w.getRoleName() in ("dialog", "alert")] or None)
+press(named(tables, "push button", "Done"))
+wait_for("the score tables to close", lambda: window("dialog", "Quorvatex Professional - Data View") is None or None)
 
 perio = wait_for("Perio Samples enabled", lambda: (lambda b: b if b and b.getState().contains(pyatspi.STATE_ENABLED) else None)(named(main, "push button", "Perio")))
 press(perio)

@@ -1,5 +1,7 @@
 #include "app/qt/WindowRegistry.h"
 #include "calibration/frmCurve.h"
+#include "conversion/frmSialoOne.h"
+#include "conversion/frmToothView.h"
 #include "entry/frmDataView.h"
 #include "entry/frmSialoView.h"
 #include "entry/frmTooth.h"
@@ -12,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <functional>
 
@@ -245,4 +248,62 @@ TEST_F(Accessibility, ACheckBoxToggledByAScreenReaderRunsTheWindowsLogic) {
     settle();
     EXPECT_FALSE(calibrateButton->isEnabled());
     EXPECT_TRUE(sialo->isEnabled());
+}
+
+// A cell of the score tables that a click opens has a press action that
+// opens it (found as the reader finds it, by the table's cells and by its
+// children); the actual scores' cells open nothing and offer no press.
+TEST_F(Accessibility, AScoreCellIsPressedAsItIsClicked) {
+    struct Case {
+        const char* table;
+        int row, column; // the model's cell: tooth 8 or site 5, visit 1
+        const char* opens; // the window a press opens, or none
+        const char* box;
+        const char* score;
+    };
+    const Case cases[] = {
+        {"CmdAverage", 7, 0, "frmToothView", "txtscore_1", "45  "},
+        {"CmdSialo", 4, 0, "frmSialoOne", "txtscore", "77"},
+        {"CmdActual", 7, 0, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        QWidget* tables = ShowWindow(QStringLiteral("frmTables"));
+        ASSERT_NE(tables, nullptr);
+        click(tables, QLatin1String(c.table));
+        settle();
+        auto* view = find<QTableView>(tables, QStringLiteral("FlexGrid"));
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(grid->tableInterface(), nullptr);
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(c.row, c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->parent(), grid);
+        // The reader that walks the children finds the same cell.
+        const int index = grid->indexOfChild(cell);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(grid->child(index), cell);
+        ASSERT_NE(cell->actionInterface(), nullptr);
+        const QStringList actions = cell->actionInterface()->actionNames();
+        EXPECT_TRUE(actions.contains(QAccessibleActionInterface::toggleAction()))
+            << "the cell keeps its selection toggle";
+        if (!c.opens) {
+            EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
+            cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            settle();
+            EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("frmToothView")), nullptr);
+            EXPECT_TRUE(ui->messages.empty());
+            continue;
+        }
+        ASSERT_TRUE(actions.contains(QAccessibleActionInterface::pressAction()));
+        EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction()) << "a press is its first action";
+        cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        QWidget* opened = WindowRegistry::instance().find(QLatin1String(c.opens));
+        ASSERT_NE(opened, nullptr) << "the cell's conversion opens";
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_EQ(text(opened, QLatin1String(c.box)), QLatin1String(c.score));
+        EXPECT_EQ(view->currentIndex(), view->model()->index(c.row, c.column)) << "the pressed cell is current";
+    }
 }

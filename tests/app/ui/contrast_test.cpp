@@ -16,15 +16,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -224,6 +228,7 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
             // face of its own shows what lies beneath it.
             const qreal scale = w->devicePixelRatioF();
             const QImage picture = w->grab().toImage();
+            double lowest = 21;
             for (QWidget* c : w->findChildren<QWidget*>()) {
                 if (!c->isVisibleTo(w) || !c->isEnabled() || c->width() < 4 || c->height() < 4)
                     continue;
@@ -246,8 +251,121 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
                 const double ratio = DrawnContrast(picture.copy(pixels));
                 EXPECT_GE(ratio, 4.5) << c->objectName().toStdString() << " \"" << ShownText(c).toStdString()
                                       << "\" " << ratio << ":1";
+                lowest = std::min(lowest, ratio);
+            }
+            // QVX_SHOT_DIR set: the lowest ratio of each window, to report.
+            if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
+                std::cout << row.window << (dark ? " dark" : " light") << " texts: lowest " << lowest << ":1\n";
+        }
+    }
+}
+
+// Every text of every table and list, its cells and its headers (the score
+// grid, the curve window's standards read back and the verdict's companions),
+// stands out from its cell by at least 4.5:1 in a light and a dark theme.
+TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) {
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? DarkPalette() : saved);
+        for (const auto& row : kEveryWindow) {
+            SCOPED_TRACE(std::string(row.window) + (dark ? " dark" : " light"));
+            UnloadAllWindows();
+            settle();
+            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+            ASSERT_NE(w, nullptr);
+            if (row.prepare)
+                row.prepare(w);
+            w->show();
+            settle();
+            const qreal scale = w->devicePixelRatioF();
+            const QImage picture = w->grab().toImage();
+            // The ratio of a text's place on the window, inside the lines
+            // around it.
+            auto measured = [&](QWidget* on, QRect place) {
+                place = place.intersected(on->rect()).adjusted(2, 2, -2, -2);
+                if (place.width() < 4 || place.height() < 4)
+                    return 0.0;
+                const QRect at(on->mapTo(w, place.topLeft()), place.size());
+                return DrawnContrast(picture.copy(QRect(QPointF(at.topLeft()).toPoint() * scale, at.size() * scale)));
+            };
+            for (auto* view : w->findChildren<QAbstractItemView*>()) {
+                if (!view->isVisibleTo(w) || !view->model() || qobject_cast<QHeaderView*>(view))
+                    continue;
+                // The calendar's days are measured by their colours (the
+                // calendar's own test): its thin figures drawn at exactly the
+                // ratio measure a little under it on pixels.
+                if (view->objectName().startsWith(QLatin1String("qt_calendar_")))
+                    continue;
+                const QAbstractItemModel* model = view->model();
+                int cells = 0;
+                double lowest = 21;
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int col = 0; col < model->columnCount(); ++col) {
+                        const QModelIndex index = model->index(r, col);
+                        if (model->data(index).toString().trimmed().isEmpty())
+                            continue;
+                        const double ratio = measured(view->viewport(), view->visualRect(index));
+                        if (ratio == 0.0)
+                            continue; // scrolled out of sight
+                        ++cells;
+                        lowest = std::min(lowest, ratio);
+                        EXPECT_GE(ratio, 4.5) << view->objectName().toStdString() << " cell " << r << "," << col
+                                              << " \"" << model->data(index).toString().toStdString() << "\" "
+                                              << ratio << ":1";
+                    }
+                auto* table = qobject_cast<QTableView*>(view);
+                for (QHeaderView* header :
+                     {table ? table->horizontalHeader() : nullptr, table ? table->verticalHeader() : nullptr}) {
+                    if (!header || !header->isVisibleTo(w))
+                        continue;
+                    for (int i = 0; i < header->count(); ++i) {
+                        const QString caption = model->headerData(i, header->orientation()).toString();
+                        if (caption.trimmed().isEmpty())
+                            continue;
+                        const QRect place = header->orientation() == Qt::Horizontal
+                                                ? QRect(header->sectionViewportPosition(i), 0,
+                                                        header->sectionSize(i), header->height())
+                                                : QRect(0, header->sectionViewportPosition(i), header->width(),
+                                                        header->sectionSize(i));
+                        const double ratio = measured(header->viewport(), place);
+                        if (ratio == 0.0)
+                            continue;
+                        EXPECT_GE(ratio, 4.5) << view->objectName().toStdString() << " header \""
+                                              << caption.toStdString() << "\" " << ratio << ":1";
+                    }
+                }
+                if (view->objectName() == QLatin1String("grdRecovery")) {
+                    EXPECT_GT(cells, 0) << "the standards read back are shown and measured";
+                }
+                if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
+                    std::cout << row.window << (dark ? " dark " : " light ") << view->objectName().toStdString()
+                              << ": " << cells << " cells, lowest " << lowest << ":1\n";
             }
         }
+    }
+}
+
+// The score table's selected cells (Select All), in the highlighted text
+// colour on the highlight, in both themes.
+TEST_F(Contrast, TheScoreTablesSelectedCellsAreReadable) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? DarkPalette() : saved);
+        UnloadAllWindows();
+        settle();
+        auto* tables = qobject_cast<frmTables*>(WindowsByName::load(QStringLiteral("frmTables")));
+        ASSERT_NE(tables, nullptr);
+        tables->CmdAverage_Click();
+        tables->show();
+        settle();
+        auto* grid = find<QTableView>(tables, QStringLiteral("FlexGrid"));
+        ASSERT_NE(grid, nullptr);
+        grid->selectAll();
+        settle();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            EXPECT_GE(ContrastOf(grid->palette().color(group, QPalette::Highlight).rgb(),
+                                 grid->palette().color(group, QPalette::HighlightedText).rgb()),
+                      4.5)
+                << "group " << int(group);
     }
 }
 
@@ -323,5 +441,13 @@ TEST_F(Contrast, TheCalendarsWeekendsAndNeighbouringDaysAreReadable) {
         // colour of the calendar's palette.
         const QColor neighbour = days->palette().color(QPalette::Disabled, QPalette::Text);
         EXPECT_GE(ContrastOf(face, neighbour.rgb()), 4.5) << "the neighbouring months' days";
+        // The selected day and the bar with the month and year, in the
+        // highlighted text colour on the highlight.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QWidget* part : {days, static_cast<QWidget*>(month)})
+                EXPECT_GE(ContrastOf(part->palette().color(group, QPalette::Highlight).rgb(),
+                                     part->palette().color(group, QPalette::HighlightedText).rgb()),
+                          4.5)
+                    << (part == days ? "the selected day" : "the month's bar") << ", group " << int(group);
     }
 }

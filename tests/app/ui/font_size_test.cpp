@@ -16,12 +16,18 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 
 #include <functional>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,46 @@ std::optional<Room> CaptionRoom(QWidget* c) {
     return std::nullopt;
 }
 
+// The room each caption of a table needs and has: its headers' and its
+// cells' texts, line by line, with the toolkit's margins.
+std::vector<std::pair<std::string, Room>> TableRooms(QTableView* table) {
+    std::vector<std::pair<std::string, Room>> rooms;
+    const QAbstractItemModel* model = table->model();
+    if (!model)
+        return rooms;
+    auto widest = [](const QFont& font, const QString& text) {
+        const QFontMetrics m(font);
+        int most = 0;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            most = std::max(most, m.horizontalAdvance(line.trimmed()));
+        return most;
+    };
+    QHeaderView* top = table->horizontalHeader();
+    if (top->isVisibleTo(table)) {
+        const int margin = 2 * top->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, top);
+        for (int i = 0; i < top->count(); ++i) {
+            const QString caption = model->headerData(i, Qt::Horizontal).toString();
+            const QVariant font = model->headerData(i, Qt::Horizontal, Qt::FontRole);
+            const QFont f = font.isValid() ? font.value<QFont>() : top->font();
+            if (!caption.trimmed().isEmpty())
+                rooms.push_back({"header \"" + caption.toStdString() + "\"",
+                                 Room{widest(f, caption) + margin, top->sectionSize(i)}});
+        }
+    }
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = model->data(index).toString();
+            const QVariant font = model->data(index, Qt::FontRole);
+            const QFont f = font.isValid() ? font.value<QFont>() : table->font();
+            if (!text.trimmed().isEmpty())
+                rooms.push_back({"cell \"" + text.toStdString() + "\"",
+                                 Room{widest(f, text) + margin, table->columnWidth(c)}});
+        }
+    return rooms;
+}
+
 class FontSize : public UiFixture {
 protected:
     void SetUp() override {
@@ -133,6 +179,21 @@ TEST_F(FontSize, NoCaptionIsCutFromNineToTwelvePoints) {
             if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
                 w->grab().save(
                     QStringLiteral("%1/%2-%3pt.png").arg(dir, QLatin1String(row.window)).arg(points));
+            // The tables' headers and cells (the calendar's days are its own).
+            for (auto* table : w->findChildren<QTableView*>()) {
+                if (!table->isVisibleTo(w) || table->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const auto rooms = TableRooms(table);
+                for (const auto& [what, room] : rooms)
+                    EXPECT_LE(room.needed, room.given) << table->objectName().toStdString() << " " << what << " "
+                                                       << room.needed << " > " << room.given;
+                if (table->objectName() == QLatin1String("grdRecovery")) {
+                    EXPECT_GT(rooms.size(), 5u) << "the standards read back are shown and measured";
+                }
+                if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
+                    std::cout << row.window << " " << points << " pt " << table->objectName().toStdString() << ": "
+                              << rooms.size() << " captions\n";
+            }
             for (QWidget* c : w->findChildren<QWidget*>()) {
                 if (!c->isVisibleTo(w) || c->objectName().startsWith(QLatin1String("qt_")))
                     continue;
