@@ -21,7 +21,11 @@
 //       answers Yes to the question at start, prints what was opened, saves
 //       (the save dialog answered with the patient file) and ends;
 //   quorvatex_scripted <app folder> second
-//       starts while another copy runs, answering nothing.
+//       starts while another copy runs, answering nothing;
+//   quorvatex_scripted <app folder> start
+//       starts without the splash's wait (the clock jumps past it and the
+//       splash's pauses do not sleep) and ends once the main window is up:
+//       the start-up benchmark times it.
 //
 // Every message box shown is printed as "MESSAGE=<text>", line ends escaped.
 #include "app/AppState.h"
@@ -236,7 +240,7 @@ int main(int argc, char** argv) {
         // The clock moves a second each reading: the splash wait is short and
         // the copy's time known to the minute.
         auto clock = std::make_unique<ScriptedClock>();
-        clock->stepMs = 1000;
+        clock->stepMs = mode == QLatin1String("start") ? 3000 : 1000;
         platform::install(std::move(clock));
     };
     if (mode == QLatin1String("enter"))
@@ -245,6 +249,10 @@ int main(int argc, char** argv) {
         hooks.started = [patientFile, mode] { Type(patientFile, mode == QLatin1String("type-asking")); };
     else if (mode == QLatin1String("restore"))
         hooks.started = [patientFile] { Restored(patientFile); };
+    if (mode == QLatin1String("start")) {
+        hooks.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
+        hooks.started = [] { QCoreApplication::exit(0); };
+    }
     hooks.commandLine = false;
     const int code = RunApplication(argc, argv, hooks);
     SayMessages();
