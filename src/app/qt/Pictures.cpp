@@ -148,10 +148,26 @@ QIcon icon(const QString& name) {
 
 QIcon ProgramIcon() {
     useTheme();
+    static constexpr int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    // An installation puts the icon in the hicolor theme's folders of fixed
+    // sizes; it is looked for there by name. (Asked of the icon theme, an
+    // icon that the program's theme lacks has the whole index of hicolor
+    // read first, thousands of lines, which was a sixth of the start.)
+    QIcon themed;
+    for (const int size : sizes)
+        for (const QString& path : QIcon::themeSearchPaths()) {
+            const QString file = QStringLiteral("%1/hicolor/%2x%2/apps/quorvatex.png").arg(path).arg(size);
+            if (QFileInfo::exists(file)) {
+                themed.addFile(file, QSize(size, size));
+                break;
+            }
+        }
+    if (!themed.isNull())
+        return themed;
     QIcon builtIn;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int size : sizes)
         builtIn.addFile(QStringLiteral(":/program-icon/%1x%1/quorvatex.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("quorvatex"), builtIn);
+    return builtIn;
 }
 
 QIcon TitleBarIcon() {
