@@ -6,7 +6,7 @@
 // and the recovery keeper) with a clock that jumps past the splash's wait.
 // Each iteration runs both, in turn (which goes first alternates), so that
 // they share the machine's load; the ratio of the sums is a counter of the
-// same run (aim: at most 1.5). Offscreen unless QT_QPA_PLATFORM says
+// same run (aim: at most 1.5), by wall time and by processor time. Offscreen unless QT_QPA_PLATFORM says
 // otherwise; on a display, set QT_QPA_PLATFORM=xcb.
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +60,13 @@ Home& TheHome() {
     return home;
 }
 
-// The wall time of one run of argv, in seconds; negative when it failed.
-double Run(std::vector<std::string> args) {
+// Wall and processor time (user and system) of one run, in seconds.
+struct Times {
+    double wall = -1, cpu = -1;
+};
+
+// One run of argv; negative times when it failed.
+Times Run(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -72,11 +78,15 @@ double Run(std::vector<std::string> args) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = -1;
+    struct rusage usage {};
     const bool ran = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), TheHome().envp.data()) == 0 &&
-                     waitpid(pid, &status, 0) == pid;
+                     wait4(pid, &status, 0, &usage) == pid;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&quiet);
-    return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    const auto time = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return {seconds, time(usage.ru_utime) + time(usage.ru_stime)};
 }
 
 void BM_StartAgainstBareQt(benchmark::State& st) {
@@ -88,14 +98,14 @@ void BM_StartAgainstBareQt(benchmark::State& st) {
     const auto program = [&] { return Run({QVX_SCRIPTED_PROGRAM, appDir, "start"}); };
     const auto bare = [] { return Run({QVX_BARE_QT}); };
     // One run of each first, so that both start from a warm file cache.
-    if (program() < 0 || bare() < 0) {
+    if (program().wall < 0 || bare().wall < 0) {
         st.SkipWithError("a program failed");
         return;
     }
-    double programSum = 0, bareSum = 0;
+    Times programSum{0, 0}, bareSum{0, 0};
     bool first = true;
     for (auto _ : st) {
-        double p = 0, b = 0;
+        Times p, b;
         if (first) {
             p = program();
             b = bare();
@@ -104,16 +114,23 @@ void BM_StartAgainstBareQt(benchmark::State& st) {
             p = program();
         }
         first = !first;
-        if (p < 0 || b < 0) {
+        if (p.wall < 0 || b.wall < 0) {
             st.SkipWithError("a program failed");
             return;
         }
-        programSum += p;
-        bareSum += b;
-        st.SetIterationTime(p);
+        programSum.wall += p.wall;
+        programSum.cpu += p.cpu;
+        bareSum.wall += b.wall;
+        bareSum.cpu += b.cpu;
+        st.SetIterationTime(p.wall);
     }
-    st.counters["bare_ms"] = benchmark::Counter(bareSum * 1e3 / double(st.iterations()));
-    st.counters["ratio"] = programSum / bareSum;
+    const double n = double(st.iterations());
+    st.counters["bare_ms"] = bareSum.wall * 1e3 / n;
+    st.counters["ratio"] = programSum.wall / bareSum.wall;
+    // Processor time, which the machine's other work disturbs less.
+    st.counters["cpu_ms"] = programSum.cpu * 1e3 / n;
+    st.counters["bare_cpu_ms"] = bareSum.cpu * 1e3 / n;
+    st.counters["cpu_ratio"] = programSum.cpu / bareSum.cpu;
     st.counters["aim_at_most"] = 1.5;
 }
 BENCHMARK(BM_StartAgainstBareQt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
