@@ -1,12 +1,13 @@
 // The program's start without the splash's own wait, against a bare Qt
-// widgets program (bench/tools/bare_qt.cpp), each run as a process by wall
-// time until its main window is up and it has ended. The program side is the
+// widgets program (bench/tools/bare_qt.cpp), each run as a process and timed
+// from its start until its main window is up, by the wall clock. The program side is the
 // tests' scripted build in its "start" mode: the program's own start-up
 // (services, instance lock, folders, splash, calibrations, the main window
 // and the recovery keeper) with a clock that jumps past the splash's wait.
 // Each iteration runs both, in turn (which goes first alternates), so that
 // they share the machine's load; the ratio of the sums is a counter of the
-// same run (aim: at most 1.5), by wall time and by processor time. Offscreen unless QT_QPA_PLATFORM says
+// same run (aim: at most 1.5); the times until each has ended and their
+// processor times are counters too. Offscreen unless QT_QPA_PLATFORM says
 // otherwise; on a display, set QT_QPA_PLATFORM=xcb.
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -16,9 +17,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,9 +63,11 @@ Home& TheHome() {
     return home;
 }
 
-// Wall and processor time (user and system) of one run, in seconds.
+// Of one run: the wall time until its main window was up (as it wrote it,
+// "UP" and the monotonic clock in nanoseconds, on its standard output) and
+// until it had ended, and its processor time (user and system), in seconds.
 struct Times {
-    double wall = -1, cpu = -1;
+    double up = -1, wall = -1, cpu = -1;
 };
 
 // One run of argv; negative times when it failed.
@@ -71,22 +76,37 @@ Times Run(std::vector<std::string> args) {
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    timespec began{};
+    clock_gettime(CLOCK_MONOTONIC, &began);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = -1;
     struct rusage usage {};
-    const bool ran = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), TheHome().envp.data()) == 0 &&
-                     wait4(pid, &status, 0, &usage) == pid;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), TheHome().envp.data()) == 0;
+    close(out[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; spawned && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(n));
+    close(out[0]);
+    const bool ran = spawned && wait4(pid, &status, 0, &usage) == pid;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&quiet);
-    if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    posix_spawn_file_actions_destroy(&actions);
+    const std::size_t at = said.find("UP ");
+    if (!ran || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos)
         return {};
+    const double up = double(std::strtoll(said.c_str() + at + 3, nullptr, 10)) * 1e-9 -
+                      (double(began.tv_sec) + double(began.tv_nsec) * 1e-9);
     const auto time = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return {seconds, time(usage.ru_utime) + time(usage.ru_stime)};
+    return {up, seconds, time(usage.ru_utime) + time(usage.ru_stime)};
 }
 
 void BM_StartAgainstBareQt(benchmark::State& st) {
@@ -102,7 +122,7 @@ void BM_StartAgainstBareQt(benchmark::State& st) {
         st.SkipWithError("a program failed");
         return;
     }
-    Times programSum{0, 0}, bareSum{0, 0};
+    Times programSum{0, 0, 0}, bareSum{0, 0, 0};
     bool first = true;
     for (auto _ : st) {
         Times p, b;
@@ -118,16 +138,21 @@ void BM_StartAgainstBareQt(benchmark::State& st) {
             st.SkipWithError("a program failed");
             return;
         }
-        programSum.wall += p.wall;
-        programSum.cpu += p.cpu;
-        bareSum.wall += b.wall;
-        bareSum.cpu += b.cpu;
-        st.SetIterationTime(p.wall);
+        for (auto [sum, one] : {std::pair{&programSum, &p}, std::pair{&bareSum, &b}}) {
+            sum->up += one->up;
+            sum->wall += one->wall;
+            sum->cpu += one->cpu;
+        }
+        st.SetIterationTime(p.up);
     }
     const double n = double(st.iterations());
-    st.counters["bare_ms"] = bareSum.wall * 1e3 / n;
-    st.counters["ratio"] = programSum.wall / bareSum.wall;
-    // Processor time, which the machine's other work disturbs less.
+    // Until the main window is up: what the user waits for.
+    st.counters["bare_up_ms"] = bareSum.up * 1e3 / n;
+    st.counters["ratio"] = programSum.up / bareSum.up;
+    // Until the process has ended, and its processor time, which the
+    // machine's other work disturbs less.
+    st.counters["ended_ms"] = programSum.wall * 1e3 / n;
+    st.counters["bare_ended_ms"] = bareSum.wall * 1e3 / n;
     st.counters["cpu_ms"] = programSum.cpu * 1e3 / n;
     st.counters["bare_cpu_ms"] = bareSum.cpu * 1e3 / n;
     st.counters["cpu_ratio"] = programSum.cpu / bareSum.cpu;

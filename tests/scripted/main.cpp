@@ -24,8 +24,9 @@
 //       starts while another copy runs, answering nothing;
 //   quorvatex_scripted <app folder> start
 //       starts without the splash's wait (the clock jumps past it and the
-//       splash's pauses do not sleep) and ends once the main window is up:
-//       the start-up benchmark times it.
+//       splash's pauses do not sleep), prints "UP" and the monotonic clock
+//       in nanoseconds once the main window is up, and ends: the start-up
+//       benchmark times it.
 //
 // Every message box shown is printed as "MESSAGE=<text>", line ends escaped.
 #include "app/AppState.h"
@@ -59,6 +60,8 @@
 #include <QToolButton>
 
 #include <cstdio>
+
+#include <time.h>
 
 namespace {
 
@@ -251,7 +254,13 @@ int main(int argc, char** argv) {
         hooks.started = [patientFile] { Restored(patientFile); };
     if (mode == QLatin1String("start")) {
         hooks.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
-        hooks.started = [] { QCoreApplication::exit(0); };
+        hooks.started = [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("UP %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        };
     }
     hooks.commandLine = false;
     const int code = RunApplication(argc, argv, hooks);
