@@ -8,7 +8,8 @@
 // they share the machine's load; the ratio of the sums is a counter of the
 // same run (aim: at most 1.5); the times until each has ended and their
 // processor times are counters too. Offscreen unless QT_QPA_PLATFORM says
-// otherwise; on a display, set QT_QPA_PLATFORM=xcb.
+// otherwise; on a display, set QT_QPA_PLATFORM=xcb. QVX_STARTUP_PROGRAM names
+// another build of the scripted program to measure instead.
 #include <QByteArray>
 #include <QTemporaryDir>
 
@@ -115,7 +116,11 @@ void BM_StartAgainstBareQt(benchmark::State& st) {
         st.SkipWithError("no application folder");
         return;
     }
-    const auto program = [&] { return Run({QVX_SCRIPTED_PROGRAM, appDir, "start"}); };
+    // Another build of the scripted program may be named, to compare two
+    // versions of the start in the same run.
+    const char* other = std::getenv("QVX_STARTUP_PROGRAM");
+    const std::string scripted = other && *other ? other : QVX_SCRIPTED_PROGRAM;
+    const auto program = [&] { return Run({scripted, appDir, "start"}); };
     const auto bare = [] { return Run({QVX_BARE_QT}); };
     // One run of each first, so that both start from a warm file cache.
     if (program().wall < 0 || bare().wall < 0) {
