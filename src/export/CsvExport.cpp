@@ -159,7 +159,7 @@ template <class Visit> void WalkVisits(const PatientRecord& r, Visit&& visit) {
 // score is not a plain field's below 256 (and nothing when it is 0).
 // Blocks: the head's blocks as Head::Put takes them. Everything the loop
 // uses is held here, as the rows' bytes could otherwise be anything it reads.
-template <std::size_t Width, std::size_t Blocks, class OtherRow>
+template <std::size_t Width, std::size_t Blocks, std::size_t TailSize, class OtherRow>
 [[gnu::always_inline]] inline char* PutRows(char* at, const Head& head, const Place* places, const Tail* tails,
                                             const VisitScores& scores, OtherRow& other) {
     const std::uint32_t* quick = scores.quick();
@@ -176,40 +176,51 @@ template <std::size_t Width, std::size_t Blocks, class OtherRow>
         }
         Head::Put<Width, Blocks>(at, headBytes, headBlocks);
         at = Put<Width, 32>(at + headSize, places[k]);
-        at = Put<Width, 46>(at, tails[whole]);
+        at = Put<Width, TailSize>(at, tails[whole]);
     }
     return at;
 }
 
 // The same with the head's blocks known in advance where they are few.
+template <std::size_t Width, std::size_t TailSize, class OtherRow>
+[[gnu::always_inline]] inline char* PutHeadRows(char* at, const Head& head, const Place* places, const Tail* tails,
+                                                const VisitScores& scores, OtherRow& other) {
+    switch (head.blocks<Width>()) {
+    case 1: return PutRows<Width, 1, TailSize>(at, head, places, tails, scores, other);
+    case 2: return PutRows<Width, 2, TailSize>(at, head, places, tails, scores, other);
+    case 3: return PutRows<Width, 3, TailSize>(at, head, places, tails, scores, other);
+    case 4: return PutRows<Width, 4, TailSize>(at, head, places, tails, scores, other);
+    case 5: return PutRows<Width, 5, TailSize>(at, head, places, tails, scores, other);
+    case 6: return PutRows<Width, 6, TailSize>(at, head, places, tails, scores, other);
+    case 7: return PutRows<Width, 7, TailSize>(at, head, places, tails, scores, other);
+    case 8: return PutRows<Width, 8, TailSize>(at, head, places, tails, scores, other);
+    default: return PutRows<Width, 0, TailSize>(at, head, places, tails, scores, other);
+    }
+}
+
+// The same with the tails copied in one block where every tail of the
+// paper fits in it (shortTails), as they do for scores of up to three digits
+// whose volumes are short.
 template <std::size_t Width, class OtherRow>
 [[gnu::always_inline]] inline char* PutVisitRows(char* at, const Head& head, const Place* places, const Tail* tails,
-                                                 const VisitScores& scores, OtherRow& other) {
-    switch (head.blocks<Width>()) {
-    case 1: return PutRows<Width, 1>(at, head, places, tails, scores, other);
-    case 2: return PutRows<Width, 2>(at, head, places, tails, scores, other);
-    case 3: return PutRows<Width, 3>(at, head, places, tails, scores, other);
-    case 4: return PutRows<Width, 4>(at, head, places, tails, scores, other);
-    case 5: return PutRows<Width, 5>(at, head, places, tails, scores, other);
-    case 6: return PutRows<Width, 6>(at, head, places, tails, scores, other);
-    case 7: return PutRows<Width, 7>(at, head, places, tails, scores, other);
-    case 8: return PutRows<Width, 8>(at, head, places, tails, scores, other);
-    default: return PutRows<Width, 0>(at, head, places, tails, scores, other);
-    }
+                                                 bool shortTails, const VisitScores& scores, OtherRow& other) {
+    if (shortTails)
+        return PutHeadRows<Width, CsvExport::ShortTail>(at, head, places, tails, scores, other);
+    return PutHeadRows<Width, 46>(at, head, places, tails, scores, other);
 }
 
 // In blocks of 16 bytes, or of 32 where the processor has the wider moves.
 template <class OtherRow>
 char* PutVisitRowsNarrow(char* at, const Head& head, const Place* places, const Tail* tails,
-                         const VisitScores& scores, OtherRow& other) {
-    return PutVisitRows<16>(at, head, places, tails, scores, other);
+                         bool shortTails, const VisitScores& scores, OtherRow& other) {
+    return PutVisitRows<16>(at, head, places, tails, shortTails, scores, other);
 }
 #if defined(__GNUC__) && defined(__x86_64__)
 template <class OtherRow>
 __attribute__((target("avx2"))) char* PutVisitRowsWide(char* at, const Head& head, const Place* places,
-                                                       const Tail* tails, const VisitScores& scores,
-                                                       OtherRow& other) {
-    return PutVisitRows<32>(at, head, places, tails, scores, other);
+                                                       const Tail* tails, bool shortTails,
+                                                       const VisitScores& scores, OtherRow& other) {
+    return PutVisitRows<32>(at, head, places, tails, shortTails, scores, other);
 }
 bool HasWideMoves() {
     static const bool wide = __builtin_cpu_supports("avx2");
@@ -218,8 +229,8 @@ bool HasWideMoves() {
 #else
 template <class OtherRow>
 char* PutVisitRowsWide(char* at, const Head& head, const Place* places, const Tail* tails,
-                       const VisitScores& scores, OtherRow& other) {
-    return PutVisitRows<16>(at, head, places, tails, scores, other);
+                       bool shortTails, const VisitScores& scores, OtherRow& other) {
+    return PutVisitRows<16>(at, head, places, tails, shortTails, scores, other);
 }
 bool HasWideMoves() { return false; }
 #endif
@@ -252,6 +263,11 @@ CsvExport::CsvExport(const CalibrationState& calibration, Options options) : opt
         perioTails_[size_t(score)] = MakePiece<Tail>(scoreTail(Paper::Perio, score));
         sialoTails_[size_t(score)] = MakePiece<Tail>(scoreTail(Paper::Sialo, score));
     }
+    const auto fit = [](const std::array<Tail, 256>& tails) {
+        return std::all_of(tails.begin(), tails.end(), [](const Tail& t) { return t.size <= ShortTail; });
+    };
+    shortPerioTails_ = fit(perioTails_);
+    shortSialoTails_ = fit(sialoTails_);
     for (int t = 1; t <= ToothCount; ++t)
         for (int site = 1; site <= 6; ++site)
             perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece<Place>(
@@ -559,8 +575,9 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
             return score >= 0 && score < Tails ? Put<16, 46>(to, tails[size_t(score)])
                                                : Put(to, scoreTail(paper, score));
         };
-        at = wide ? PutVisitRowsWide(at, head, places, tails, scores, other)
-                  : PutVisitRowsNarrow(at, head, places, tails, scores, other);
+        const bool shortTails = paper == Paper::Perio ? shortPerioTails_ : shortSialoTails_;
+        at = wide ? PutVisitRowsWide(at, head, places, tails, shortTails, scores, other)
+                  : PutVisitRowsNarrow(at, head, places, tails, shortTails, scores, other);
     });
     out.added(std::size_t(at - start));
 }

@@ -175,6 +175,10 @@ public:
     using Tail = Piece<64>;
     // The slack every row leaves for the last copy.
     static constexpr std::size_t PieceRoom = 64;
+    // Tails of at most this many bytes, as those of scores of up to three
+    // digits with short volumes are, are copied in one block of 32 bytes
+    // when every tail of their paper is that short.
+    static constexpr std::size_t ShortTail = 32;
 
 private:
     // ",score,score_band,volume_ul,thickness_um,beyond_curve" and the line end.
@@ -183,6 +187,8 @@ private:
     Options options_;
     AppState conversion_; // holds only the calibration, for ConvertScore
     std::array<Tail, 256> perioTails_, sialoTails_;
+    // Whether every tail of the paper fits in ShortTail bytes.
+    bool shortPerioTails_ = false, shortSialoTails_ = false;
     std::array<Place, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
     std::array<Place, SialoSiteCount> sialoPlaces_;
 };

@@ -21,7 +21,12 @@
 //       answers Yes to the question at start, prints what was opened, saves
 //       (the save dialog answered with the patient file) and ends;
 //   quorvatex_scripted <app folder> second
-//       starts while another copy runs, answering nothing.
+//       starts while another copy runs, answering nothing;
+//   quorvatex_scripted <app folder> start
+//       starts without the splash's wait (the clock jumps past it and the
+//       splash's pauses do not sleep), prints "UP" and the monotonic clock
+//       in nanoseconds once the main window is up, and ends: the start-up
+//       benchmark times it.
 //
 // Every message box shown is printed as "MESSAGE=<text>", line ends escaped.
 #include "app/AppState.h"
@@ -55,6 +60,8 @@
 #include <QToolButton>
 
 #include <cstdio>
+
+#include <time.h>
 
 namespace {
 
@@ -236,7 +243,7 @@ int main(int argc, char** argv) {
         // The clock moves a second each reading: the splash wait is short and
         // the copy's time known to the minute.
         auto clock = std::make_unique<ScriptedClock>();
-        clock->stepMs = 1000;
+        clock->stepMs = mode == QLatin1String("start") ? 3000 : 1000;
         platform::install(std::move(clock));
     };
     if (mode == QLatin1String("enter"))
@@ -245,6 +252,16 @@ int main(int argc, char** argv) {
         hooks.started = [patientFile, mode] { Type(patientFile, mode == QLatin1String("type-asking")); };
     else if (mode == QLatin1String("restore"))
         hooks.started = [patientFile] { Restored(patientFile); };
+    if (mode == QLatin1String("start")) {
+        hooks.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
+        hooks.started = [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("UP %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        };
+    }
     hooks.commandLine = false;
     const int code = RunApplication(argc, argv, hooks);
     SayMessages();

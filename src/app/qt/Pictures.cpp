@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,21 +147,57 @@ QIcon icon(const QString& name) {
     return QIcon(new PictureEngine(name));
 }
 
+namespace {
+
+// The files of the program's icon, by size. An installation puts the icon in
+// the hicolor theme's folders of fixed sizes; it is looked for there by name.
+// (Asked of the icon theme, an icon that the program's theme lacks has the
+// whole index of hicolor read first, thousands of lines, which was a sixth
+// of the start.) Without one there, the built-in files.
+std::vector<std::pair<int, QString>> ProgramIconFiles() {
+    static constexpr int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    std::vector<std::pair<int, QString>> files;
+    for (const int size : sizes)
+        for (const QString& path : QIcon::themeSearchPaths()) {
+            const QString file = QStringLiteral("%1/hicolor/%2x%2/apps/quorvatex.png").arg(path).arg(size);
+            if (QFileInfo::exists(file)) {
+                files.emplace_back(size, file);
+                break;
+            }
+        }
+    if (!files.empty())
+        return files;
+    for (const int size : sizes)
+        files.emplace_back(size, QStringLiteral(":/program-icon/%1x%1/quorvatex.png").arg(size));
+    return files;
+}
+
+} // namespace
+
 QIcon ProgramIcon() {
     useTheme();
-    QIcon builtIn;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        builtIn.addFile(QStringLiteral(":/program-icon/%1x%1/quorvatex.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("quorvatex"), builtIn);
+    QIcon icon;
+    for (const auto& [size, file] : ProgramIconFiles())
+        icon.addFile(file, QSize(size, size));
+    return icon;
 }
 
 QIcon TitleBarIcon() {
-    const QIcon program = ProgramIcon();
+    useTheme();
+    // Only the files of the sizes wanted are read: an icon made of all of
+    // them would decode the large ones too.
+    const std::vector<std::pair<int, QString>> files = ProgramIconFiles();
     QIcon small;
     for (const int size : {16, 22, 24, 32, 48}) {
+        // That size, or else the smallest larger one, or else the largest.
+        const std::pair<int, QString>* best = &files.back();
+        for (const auto& file : files)
+            if (file.first >= size) {
+                best = &file;
+                break;
+            }
         const QSize wanted(size, size);
-        // A theme without this size gives the nearest one.
-        QPixmap pm = program.pixmap(wanted, 1.0);
+        QPixmap pm(best->second);
         if (pm.size() != wanted)
             pm = pm.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         small.addPixmap(pm);

@@ -35,9 +35,10 @@ void useTheme();
 // when the theme has no such picture.
 QIcon icon(const QString& name);
 
-// The program's own icon: "quorvatex" from the icon theme, where an installed
-// program has it (hicolor), or else the same drawing at its usual sizes as
-// built into the program (a portable copy, or a theme without it).
+// The program's own icon: "quorvatex" from the hicolor theme's folders of
+// fixed sizes in the icon search paths, where an installed program has it,
+// or else the same drawing at its usual sizes as built into the program (a
+// portable copy, or a theme without it).
 QIcon ProgramIcon();
 
 // The program's icon for title bars: ProgramIcon() drawn at the title bar,

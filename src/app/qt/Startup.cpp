@@ -197,13 +197,11 @@ int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
     // with the typed input too when the program is ended from outside.
     Recovery::Keeper keeper(Session());
     OutsideEnd::install();
-    StartProgram(
-        exeDir,
-        [] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(20);
-        },
-        &keeper);
+    const std::function<void()> pump = hooks.pump ? hooks.pump : [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    };
+    StartProgram(exeDir, pump, &keeper);
     // A patient file named on the command line opens as File, Open opens one.
     if (!command.file.isEmpty())
         QTimer::singleShot(0, &app, [file = command.file] {

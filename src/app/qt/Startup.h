@@ -47,6 +47,10 @@ struct ProgramHooks {
     std::function<void()> servicesInstalled;
     // Runs from the event loop once the main window is up.
     std::function<void()> started;
+    // How the start lets the splash be seen while it waits; when empty, the
+    // events are handled and the thread sleeps 20 ms. A build that measures
+    // the start without the splash's wait passes one that does not sleep.
+    std::function<void()> pump;
     // Whether the program's command line (--help, --version, a patient file)
     // is read; a test build reads its own arguments instead.
     bool commandLine = true;

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QTemporaryDir>
 
 class ProgramIcon : public UiFixture {};
@@ -55,13 +56,20 @@ TEST_F(ProgramIcon, TakenFromTheIconThemeAndBuiltInWithoutOne) {
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
     index.close();
-    QIcon::setThemeSearchPaths(QStringList{icons.path()} + paths);
-    // An icon is looked up when it is drawn: asked while the theme has it.
+    // The theme's one size, not the built-in ones; the first folder of the
+    // search paths that has a size gives it.
+    QTemporaryDir later;
+    ASSERT_TRUE(later.isValid());
+    const QString laterApps = later.filePath(QStringLiteral("hicolor/48x48/apps"));
+    ASSERT_TRUE(QDir().mkpath(laterApps));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_SOURCE_DIR "/resources/icons/16x16/quorvatex.png"),
+                            laterApps + QStringLiteral("/quorvatex.png")));
+    QIcon::setThemeSearchPaths({icons.path(), later.path()});
     const QIcon themed = Pictures::ProgramIcon();
-    EXPECT_EQ(themed.name(), QStringLiteral("quorvatex"));
-    // (Among the sizes of the machine's own hicolor theme, where the program
-    // may be installed too.)
-    EXPECT_TRUE(themed.availableSizes().contains(QSize(48, 48)));
+    EXPECT_EQ(themed.availableSizes(), (QList<QSize>{{48, 48}}));
+    EXPECT_EQ(themed.pixmap(QSize(48, 48), 1.0).toImage(),
+              QImage(apps + QStringLiteral("/quorvatex.png")).convertToFormat(
+                  themed.pixmap(QSize(48, 48), 1.0).toImage().format()));
     QIcon::setThemeSearchPaths(paths);
 }
 
