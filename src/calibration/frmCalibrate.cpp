@@ -73,6 +73,7 @@ QPixmap Illustration(int width, int height) {
 } // namespace
 
 frmCalibrate::frmCalibrate() {
+    Navigator::setKind(this, Navigator::Kind::Calibrate);
     setObjectName(QStringLiteral("frmCalibrate"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Calibration"));
     WindowKit::makeFixedWindow(this, 6915, 4380);

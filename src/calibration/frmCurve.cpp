@@ -140,6 +140,7 @@ QChartView* makeChart() {
 } // namespace
 
 frmCurve::frmCurve() {
+    Navigator::setKind(this, Navigator::Kind::Curve);
     setObjectName(QStringLiteral("frmCurve"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Standard Curve"));
     WindowKit::makeFixedWindow(this, 10800, 9270);

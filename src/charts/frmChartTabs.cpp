@@ -94,6 +94,7 @@ ChartLook screenLook() { return ChartLook{kChartBackground, kScreenTitleSize, tr
 } // namespace
 
 frmChartTabs::frmChartTabs() {
+    Navigator::setKind(this, Navigator::Kind::Charts);
     setObjectName(QStringLiteral("frmChartTabs"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
@@ -82,6 +83,7 @@ QFrame* plainFrame(QFrame::Shape shape) {
 } // namespace
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
+    Navigator::setKind(this, Navigator::Kind::SialoAll);
     setObjectName(QStringLiteral("frmSialoAll"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

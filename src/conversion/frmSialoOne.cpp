@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
@@ -30,6 +31,7 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
+    Navigator::setKind(this, Navigator::Kind::SialoOne);
     setObjectName(QStringLiteral("frmSialoOne"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
@@ -104,6 +105,7 @@ void GreyLine::paintEvent(QPaintEvent*) {
 }
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
+    Navigator::setKind(this, Navigator::Kind::ToothView);
     setObjectName(QStringLiteral("frmToothView"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

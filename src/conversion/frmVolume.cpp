@@ -106,6 +106,7 @@ LineShape* quadrantLine() {
 } // namespace
 
 frmVolume::frmVolume() {
+    Navigator::setKind(this, Navigator::Kind::Volume);
     setObjectName(QStringLiteral("frmVolume"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

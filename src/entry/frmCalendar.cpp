@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ReadableColour.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "entry/SampleEntry.h"
@@ -27,6 +28,7 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmCalendar::frmCalendar() {
+    Navigator::setKind(this, Navigator::Kind::Calendar);
     setObjectName(QStringLiteral("frmCalendar"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

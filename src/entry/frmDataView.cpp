@@ -109,6 +109,7 @@ QPoint frmDataView::ToothPlace(int tooth) {
 
 frmDataView::frmDataView()
     : VisitView({Paper::Perio, QStringLiteral("015.htm"), Navigator::DataView, platform::Answer::Yes}) {
+    Navigator::setKind(this, Navigator::Kind::DataView);
     setObjectName(QStringLiteral("frmDataView"));
     setWindowTitle(QStringLiteral("Tooth Selection"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);

@@ -68,6 +68,7 @@ protected:
 
 
 frmSaliva::frmSaliva() {
+    Navigator::setKind(this, Navigator::Kind::Saliva);
     setObjectName(QStringLiteral("frmSaliva"));
     setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo"));
     WindowKit::makeFixedWindow(this, 5160, 2460);

@@ -77,6 +77,7 @@ QPoint frmSialoView::SitePlace(int site) {
 
 frmSialoView::frmSialoView()
     : VisitView({Paper::Sialo, QStringLiteral("024.htm"), Navigator::SialoView, platform::Answer::No}) {
+    Navigator::setKind(this, Navigator::Kind::SialoView);
     setObjectName(QStringLiteral("frmSialoView"));
     setWindowTitle(QStringLiteral("Sialo Site Selection"));
     WindowKit::makeFixedWindow(this, 6300, 4770);

@@ -72,6 +72,7 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmTooth::frmTooth() {
+    Navigator::setKind(this, Navigator::Kind::Tooth);
     setObjectName(QStringLiteral("frmTooth"));
     setWindowTitle(QStringLiteral("Site Selection"));
     WindowKit::makeFixedWindow(this, 7920, 3720);

@@ -62,6 +62,7 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmexport::frmexport() {
+    Navigator::setKind(this, Navigator::Kind::Export);
     // Exports the open patient: goes when that patient goes.
     PatientBound::follow(this);
     setObjectName(QStringLiteral("frmexport"));

@@ -51,6 +51,7 @@ QString frmAbout::VersionLabel() {
 }
 
 frmAbout::frmAbout() {
+    Navigator::setKind(this, Navigator::Kind::About);
     setObjectName(QStringLiteral("frmAbout"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);
     setModal(false);

@@ -38,6 +38,7 @@ QWidget* makeBrowser(const ControlKit::Control&, QWidget* window) {
 } // namespace
 
 frmBrowser::frmBrowser() {
+    Navigator::setKind(this, Navigator::Kind::Browser);
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Help Browser"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);

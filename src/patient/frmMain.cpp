@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
@@ -76,6 +77,7 @@ const ControlKit::Control kControls[] = {
 
 
 frmMain::frmMain() {
+    Navigator::setKind(this, Navigator::Kind::Main);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppInfo::Title);
     WindowKit::makeFixedWindow(this, kWidth, kHeight, /*taskBar=*/true);

@@ -122,6 +122,7 @@ QMargins marginsWithin(const QRect& outer, const QRect& inner) {
 
 
 frmNotes::frmNotes() {
+    Navigator::setKind(this, Navigator::Kind::Notes);
     setObjectName(QStringLiteral("frmNotes"));
     setWindowTitle(QStringLiteral("Quorvatex Professional Patient NotePad"));
     WindowKit::makeFixedWindow(this, kWidth, kHeight);

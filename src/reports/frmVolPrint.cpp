@@ -55,6 +55,7 @@ QToolButton* pictureButton(QWidget* parent, const QIcon& icon) {
 } // namespace
 
 frmVolPrint::frmVolPrint() {
+    Navigator::setKind(this, Navigator::Kind::VolPrint);
     setObjectName(QStringLiteral("frmVolPrint"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

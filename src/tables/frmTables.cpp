@@ -158,6 +158,7 @@ QToolButton* pictureButton(QWidget* parent, Picture picture) {
 } // namespace
 
 frmTables::frmTables() {
+    Navigator::setKind(this, Navigator::Kind::Tables);
     setObjectName(QStringLiteral("frmTables"));
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);

@@ -1,6 +1,7 @@
 #include "tables/frmWait.h"
 
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmWait::frmWait() {
+    Navigator::setKind(this, Navigator::Kind::Wait);
     setObjectName(QStringLiteral("frmWait"));
     WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
     // No title bar shows it: a screen reader names the box by what it does.

@@ -304,6 +304,7 @@ TEST_F(TablesWindow, ClosingGoesBackToWhereTheWindowWasOpenedFrom) {
         if (c.chartsLoaded) {
             charts = new QWidget;
             charts->setObjectName(QStringLiteral("frmChartTabs"));
+            Navigator::setKind(charts, Navigator::Kind::Charts);
             WindowRegistry::instance().track(charts);
             charts->show();
         }
