@@ -32,39 +32,24 @@ const ControlKit::Control kTop[] = {
     {"lbl_visit", Kind::Label, {3120, 480, 3600, 300}, "Visit", "", "", Face{9.75, true}, Qt::AlignCenter},
     {"UpDown", Kind::Own, {6780, 450, 600, 360}, "", "Move to Next Visit"},
 };
-const ControlKit::Control kQuadrantI[] = {
+// The quadrants' titles; then the headings of quadrant I ('%' is the
+// quadrant in the names) and the line before quadrant II ('%' is the line),
+// repeated kQuadrantStep to the right for each quadrant after.
+const ControlKit::Control kQuadrantTitles[] = {
     {"lblQuadrant_1", Kind::Label, {180, 900, 2280, 255}, "Q I", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_1_1", Kind::Label, {180, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_1_2", Kind::Label, {750, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_1_3", Kind::Label, {1320, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_1_4", Kind::Label, {1980, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-};
-const ControlKit::Control kQuadrantII[] = {
     {"lblQuadrant_2", Kind::Label, {2580, 900, 2280, 255}, "Q II", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_2_1", Kind::Label, {2580, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_2_2", Kind::Label, {3150, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_2_3", Kind::Label, {3720, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_2_4", Kind::Label, {4380, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-    {"Line_1", Kind::Own, {2505, 900, 30, 3480}},
-};
-const ControlKit::Control kQuadrantIII[] = {
     {"lblQuadrant_3", Kind::Label, {4980, 900, 2280, 255}, "Q III", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_3_1", Kind::Label, {4980, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_3_2", Kind::Label, {5550, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_3_3", Kind::Label, {6120, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_3_4", Kind::Label, {6780, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-    {"Line_2", Kind::Own, {4905, 900, 30, 3480}},
-};
-const ControlKit::Control kQuadrantIV[] = {
     {"lblQuadrant_4", Kind::Label, {7380, 900, 2280, 255}, "Q IV", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_4_1", Kind::Label, {7380, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_4_2", Kind::Label, {7950, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_4_3", Kind::Label, {8520, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_4_4", Kind::Label, {9180, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-    {"Line_3", Kind::Own, {7305, 900, 30, 3480}},
 };
-const std::span<const ControlKit::Control> kQuadrants[] = {kQuadrantI, kQuadrantII, kQuadrantIII,
-                                                           kQuadrantIV};
+const ControlKit::Control kHeadings[] = {
+    {"lblHeading_%_1", Kind::Label, {180, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_%_2", Kind::Label, {750, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_%_3", Kind::Label, {1320, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
+    {"lblHeading_%_4", Kind::Label, {1980, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
+};
+const ControlKit::Control kQuadrantLine[] = {
+    {"Line_%", Kind::Own, {2505, 900, 30, 3480}},
+};
 // The row of the tooth at position 1 of quadrant I ('%' is the tooth in the
 // names, its position in the box's caption): the rows of a quadrant stand
 // kToothStep apart, each quadrant's column kQuadrantStep to the right of the
@@ -89,7 +74,11 @@ const ConversionKit::Layout& controls() {
         ConversionKit::Layout l;
         l.add(kTop);
         for (int q = 1; q <= 4; ++q) {
-            l.add(kQuadrants[q - 1]);
+            const int dx = (q - 1) * kQuadrantStep;
+            l.add(std::span(kQuadrantTitles).subspan(q - 1, 1));
+            l.repeat(kHeadings, q, dx);
+            if (q > 1)
+                l.repeat(kQuadrantLine, q - 1, dx - kQuadrantStep);
             for (int n = 1; n <= TeethPerQuadrant; ++n)
                 l.repeat(kToothRow, ToothAt(q, n), (q - 1) * kQuadrantStep, (n - 1) * kToothStep, n);
         }

@@ -112,7 +112,7 @@ public:
     void AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& record) const;
 
     // One stored reading: a site with a non-zero score in a visit in use.
-    // place is (tooth - 1) * 6 + site - 1 for perio, site - 1 for sialo.
+    // place is (tooth - 1) * SitesPerTooth + site - 1 for perio, site - 1 for sialo.
     struct Reading {
         Paper paper;
         int visit;
@@ -152,6 +152,6 @@ private:
     Options options_;
     AppState conversion_; // holds only the calibration, for ConvertScore
     std::array<Tail, 256> perioTails_, sialoTails_;
-    std::array<Place, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
+    std::array<Place, ToothCount * SitesPerTooth> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
     std::array<Place, SialoSiteCount> sialoPlaces_;
 };
