@@ -25,13 +25,15 @@ constexpr Face kVersionFace{13.5, false, "MS Sans Serif"};
 // The window's controls (twips): a sunken frame filling the window, in it
 // the picture at the left, the product name and the version centred beside
 // it, and the vendor notice along the bottom.
+// clang-format off
 const ControlKit::Control kControls[] = {
-    {"Frame1", Kind::Own, {60, 60, 7335, 4590}},
-    {"imgLogo", Kind::Label, {165, 165, 1200, 1200}, "", "", "Frame1"},
-    {"lblProductName", Kind::Label, {1455, 1605, 5715, 465}, "", "", "Frame1", kNameFace, Qt::AlignCenter},
-    {"lblVersion", Kind::Label, {1455, 2160, 5715, 315}, "", "", "Frame1", kVersionFace, Qt::AlignCenter},
-    {"lblCompany", Kind::Label, {165, 4005, 7005, 420}, "", "", "Frame1", {}, Qt::AlignCenter},
+    {.name = "Frame1", .kind = Kind::Own, .at = {60, 60, 7335, 4590}},
+    {.name = "imgLogo", .kind = Kind::Label, .at = {165, 165, 1200, 1200}, .in = "Frame1"},
+    {.name = "lblProductName", .kind = Kind::Label, .at = {1455, 1605, 5715, 465}, .in = "Frame1", .face = kNameFace, .align = Qt::AlignCenter},
+    {.name = "lblVersion", .kind = Kind::Label, .at = {1455, 2160, 5715, 315}, .in = "Frame1", .face = kVersionFace, .align = Qt::AlignCenter},
+    {.name = "lblCompany", .kind = Kind::Label, .at = {165, 4005, 7005, 420}, .in = "Frame1", .align = Qt::AlignCenter},
 };
+// clang-format on
 
 QWidget* makeFrame(const ControlKit::Control&, QWidget* window) {
     auto* frame = new QFrame(window);

@@ -20,11 +20,13 @@ namespace {
 using ControlKit::Kind;
 
 // The window's controls (twips).
+// clang-format off
 const ControlKit::Control kControls[] = {
-    {"MonthView", Kind::Own, {60, 60, 4380, 3240}, "", "Click to Select Date"},
-    {"cmdCancel", Kind::Button, {600, 3420, 1395, 450}, "Cancel", "Return to Menu Without Date"},
-    {"cmdHelp", Kind::Button, {2505, 3420, 1395, 450}, "Help", "Show Calendar Help"},
+    {.name = "MonthView", .kind = Kind::Own, .at = {60, 60, 4380, 3240}, .tip = "Click to Select Date"},
+    {.name = "cmdCancel", .kind = Kind::Button, .at = {600, 3420, 1395, 450}, .caption = "Cancel", .tip = "Return to Menu Without Date"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {2505, 3420, 1395, 450}, .caption = "Help", .tip = "Show Calendar Help"},
 };
+// clang-format on
 } // namespace
 
 frmCalendar::frmCalendar() {

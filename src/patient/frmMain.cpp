@@ -69,9 +69,11 @@ constexpr int kSummaryInset = 120;
 // The window's one placed control (twips): the summary, filling the area
 // between the toolbar and the status bar (where this platform's menu bar and
 // bars leave it); the window's layout gives it that area.
+// clang-format off
 const ControlKit::Control kControls[] = {
-    {"lblSummary", Kind::Label, {0, 705, 5910, 2280}, "", "", "", {}, Qt::AlignLeft | Qt::AlignTop},
+    {.name = "lblSummary", .kind = Kind::Label, .at = {0, 705, 5910, 2280}, .align = Qt::AlignLeft | Qt::AlignTop},
 };
+// clang-format on
 
 } // namespace
 

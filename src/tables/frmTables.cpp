@@ -124,23 +124,25 @@ constexpr Face kPlain{0, false};
 // The window's controls at its least size (twips): the title, the two row
 // captions in the same place (one shown at a time) and the grid, then the
 // three frames of buttons below them.
+// clang-format off
 const ControlKit::Control kControls[] = {
-    {"GridTitle", Kind::Label, {480, 60, 8895, 600}, "", "", "", Face{18, false}, Qt::AlignCenter},
-    {"PPicture", Kind::Own, {480, 720, 600, 4935}, "Perio Site(s)"},
-    {"SPicture", Kind::Own, {480, 720, 600, 4935}, "Sialo Site(s)"},
-    {"FlexGrid", Kind::Own, {1200, 720, 8175, 4935}},
-    {"Frame2", Kind::Frame, {480, 5880, 3600, 1200}, "Available Tables", "", "", kFrameFace},
-    {"CmdAverage", Kind::Button, {180, 420, 1020, 495}, "Average", "", "Frame2", kPlain},
-    {"CmdActual", Kind::Button, {1290, 420, 1020, 495}, "Actual", "", "Frame2", kPlain},
-    {"CmdSialo", Kind::Button, {2400, 420, 1020, 495}, "Sialo", "", "Frame2", kPlain},
-    {"Frame3", Kind::Frame, {4200, 5880, 2400, 1200}, "Conversions", "", "", kFrameFace},
-    {"CmdPerio", Kind::Button, {180, 420, 960, 495}, "Perio", "", "Frame3", kPlain},
-    {"CmdSialoConv", Kind::Button, {1260, 420, 960, 495}, "Sialo", "", "Frame3", kPlain},
-    {"Frame1", Kind::Frame, {6720, 5880, 2655, 1200}, "Options", "", "", kFrameFace},
-    {"CmdPrint", Kind::Own, {120, 270, 765, 855}, "Print", "", "Frame1", kPlain},
-    {"CmdDone", Kind::Own, {945, 270, 765, 855}, "Done", "Click When Done", "Frame1", kPlain},
-    {"CmdHelp", Kind::Own, {1770, 270, 765, 855}, "Help", "", "Frame1", kPlain},
+    {.name = "GridTitle", .kind = Kind::Label, .at = {480, 60, 8895, 600}, .face = Face{18, false}, .align = Qt::AlignCenter},
+    {.name = "PPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Perio Site(s)"},
+    {.name = "SPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Sialo Site(s)"},
+    {.name = "FlexGrid", .kind = Kind::Own, .at = {1200, 720, 8175, 4935}},
+    {.name = "Frame2", .kind = Kind::Frame, .at = {480, 5880, 3600, 1200}, .caption = "Available Tables", .face = kFrameFace},
+    {.name = "CmdAverage", .kind = Kind::Button, .at = {180, 420, 1020, 495}, .caption = "Average", .in = "Frame2", .face = kPlain},
+    {.name = "CmdActual", .kind = Kind::Button, .at = {1290, 420, 1020, 495}, .caption = "Actual", .in = "Frame2", .face = kPlain},
+    {.name = "CmdSialo", .kind = Kind::Button, .at = {2400, 420, 1020, 495}, .caption = "Sialo", .in = "Frame2", .face = kPlain},
+    {.name = "Frame3", .kind = Kind::Frame, .at = {4200, 5880, 2400, 1200}, .caption = "Conversions", .face = kFrameFace},
+    {.name = "CmdPerio", .kind = Kind::Button, .at = {180, 420, 960, 495}, .caption = "Perio", .in = "Frame3", .face = kPlain},
+    {.name = "CmdSialoConv", .kind = Kind::Button, .at = {1260, 420, 960, 495}, .caption = "Sialo", .in = "Frame3", .face = kPlain},
+    {.name = "Frame1", .kind = Kind::Frame, .at = {6720, 5880, 2655, 1200}, .caption = "Options", .face = kFrameFace},
+    {.name = "CmdPrint", .kind = Kind::Own, .at = {120, 270, 765, 855}, .caption = "Print", .in = "Frame1", .face = kPlain},
+    {.name = "CmdDone", .kind = Kind::Own, .at = {945, 270, 765, 855}, .caption = "Done", .tip = "Click When Done", .in = "Frame1", .face = kPlain},
+    {.name = "CmdHelp", .kind = Kind::Own, .at = {1770, 270, 765, 855}, .caption = "Help", .in = "Frame1", .face = kPlain},
 };
+// clang-format on
 
 // The frames of buttons: they move as the window grows, the other controls
 // grow with it.

@@ -56,10 +56,9 @@ protected:
 // The window's controls (twips): a frame around the picture and the message.
 // clang-format off
 const ControlKit::Control kControls[] = {
-    {"waitframe", Kind::Frame, {120, 60, 3675, 1725}},
-    {"Image1", Kind::Own, {180, 420, 600, 900}, "", "", "waitframe"},
-    {"waitlabel", Kind::Label, {900, 240, 2640, 1320}, "", "", "waitframe", Face{9.75, true},
-     Qt::AlignLeft | Qt::AlignVCenter},
+    {.name = "waitframe", .kind = Kind::Frame, .at = {120, 60, 3675, 1725}},
+    {.name = "Image1", .kind = Kind::Own, .at = {180, 420, 600, 900}, .in = "waitframe"},
+    {.name = "waitlabel", .kind = Kind::Label, .at = {900, 240, 2640, 1320}, .in = "waitframe", .face = Face{9.75, true}, .align = Qt::AlignLeft | Qt::AlignVCenter},
 };
 // clang-format on
 
