@@ -113,6 +113,26 @@ QIcon drawnIcon(Picture kind) {
 // The side of the Options buttons' pictures, in twips.
 constexpr int kPictureTwips = 360;
 
+// A button of the Options frame: its picture above its caption.
+QToolButton* pictureButton(QWidget* parent, Picture picture) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(drawnIcon(picture));
+    button->setIconSize(QSize(tw(kPictureTwips), tw(kPictureTwips)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
+}
+
+// The makers of the window's own controls, by their rows.
+QWidget* makeCaption(QWidget*, const ControlKit::Control& row, QWidget* parent) {
+    return new VerticalCaption(QString::fromUtf8(row.caption), parent);
+}
+template <Picture picture> QWidget* makePictureButton(QWidget*, const ControlKit::Control&, QWidget* parent) {
+    return pictureButton(parent, picture);
+}
+QWidget* makeGrid(QWidget*, const ControlKit::Control&, QWidget* parent) {
+    return new QTableView(parent);
+}
+
 using ControlKit::Face;
 using ControlKit::Kind;
 
@@ -127,9 +147,9 @@ constexpr Face kPlain{0, false};
 // clang-format off
 const ControlKit::Control kControls[] = {
     {.name = "GridTitle", .kind = Kind::Label, .at = {480, 60, 8895, 600}, .face = Face{18, false}, .align = Qt::AlignCenter},
-    {.name = "PPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Perio Site(s)"},
-    {.name = "SPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Sialo Site(s)"},
-    {.name = "FlexGrid", .kind = Kind::Own, .at = {1200, 720, 8175, 4935}},
+    {.name = "PPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Perio Site(s)", .make = makeCaption},
+    {.name = "SPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Sialo Site(s)", .make = makeCaption},
+    {.name = "FlexGrid", .kind = Kind::Own, .at = {1200, 720, 8175, 4935}, .make = makeGrid},
     {.name = "Frame2", .kind = Kind::Frame, .at = {480, 5880, 3600, 1200}, .caption = "Available Tables", .face = kFrameFace},
     {.name = "CmdAverage", .kind = Kind::Button, .at = {180, 420, 1020, 495}, .caption = "Average", .in = "Frame2", .face = kPlain},
     {.name = "CmdActual", .kind = Kind::Button, .at = {1290, 420, 1020, 495}, .caption = "Actual", .in = "Frame2", .face = kPlain},
@@ -138,24 +158,15 @@ const ControlKit::Control kControls[] = {
     {.name = "CmdPerio", .kind = Kind::Button, .at = {180, 420, 960, 495}, .caption = "Perio", .in = "Frame3", .face = kPlain},
     {.name = "CmdSialoConv", .kind = Kind::Button, .at = {1260, 420, 960, 495}, .caption = "Sialo", .in = "Frame3", .face = kPlain},
     {.name = "Frame1", .kind = Kind::Frame, .at = {6720, 5880, 2655, 1200}, .caption = "Options", .face = kFrameFace},
-    {.name = "CmdPrint", .kind = Kind::Own, .at = {120, 270, 765, 855}, .caption = "Print", .in = "Frame1", .face = kPlain},
-    {.name = "CmdDone", .kind = Kind::Own, .at = {945, 270, 765, 855}, .caption = "Done", .tip = "Click When Done", .in = "Frame1", .face = kPlain},
-    {.name = "CmdHelp", .kind = Kind::Own, .at = {1770, 270, 765, 855}, .caption = "Help", .in = "Frame1", .face = kPlain},
+    {.name = "CmdPrint", .kind = Kind::Own, .at = {120, 270, 765, 855}, .caption = "Print", .in = "Frame1", .face = kPlain, .make = makePictureButton<Picture::Print>},
+    {.name = "CmdDone", .kind = Kind::Own, .at = {945, 270, 765, 855}, .caption = "Done", .tip = "Click When Done", .in = "Frame1", .face = kPlain, .make = makePictureButton<Picture::Done>},
+    {.name = "CmdHelp", .kind = Kind::Own, .at = {1770, 270, 765, 855}, .caption = "Help", .in = "Frame1", .face = kPlain, .make = makePictureButton<Picture::Help>},
 };
 // clang-format on
 
 // The frames of buttons: they move as the window grows, the other controls
 // grow with it.
 constexpr const char* kFrames[] = {"Frame2", "Frame3", "Frame1"};
-
-// A button of the Options frame: its picture above its caption.
-QToolButton* pictureButton(QWidget* parent, Picture picture) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(drawnIcon(picture));
-    button->setIconSize(QSize(tw(kPictureTwips), tw(kPictureTwips)));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return button;
-}
 
 } // namespace
 
@@ -171,9 +182,8 @@ frmTables::frmTables() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    form_ = ControlKit::Form(this, kControls, [this](const ControlKit::Control& row, QWidget* parent) {
-        return makeOwn(row, parent);
-    });
+    form_ = ControlKit::Form(this, kControls);
+    setUpGrid(form_.get<QTableView>(QStringLiteral("FlexGrid")));
     GridTitle_ = form_.get<QLabel>(QStringLiteral("GridTitle"));
     PPicture_ = form_.get(QStringLiteral("PPicture"));
     SPicture_ = form_.get(QStringLiteral("SPicture"));
@@ -187,20 +197,7 @@ frmTables::frmTables() {
     SPicture_->hide();
 }
 
-QWidget* frmTables::makeOwn(const ControlKit::Control& row, QWidget* parent) {
-    const QLatin1String name(row.name);
-    if (name == QLatin1String("PPicture") || name == QLatin1String("SPicture"))
-        return new VerticalCaption(QString::fromUtf8(row.caption), parent);
-    if (name == QLatin1String("FlexGrid"))
-        return makeGrid(parent);
-    if (name == QLatin1String("CmdPrint"))
-        return pictureButton(parent, Picture::Print);
-    if (name == QLatin1String("CmdDone"))
-        return pictureButton(parent, Picture::Done);
-    return pictureButton(parent, Picture::Help);
-}
-
-QTableView* frmTables::makeGrid(QWidget* parent) {
+void frmTables::setUpGrid(QTableView* grid) {
     model_ = new ScoreGridModel(this);
     // A fixed-pitch face lines up the padded tooth labels ("QI   1" under
     // "QIII 1") and the scores stored with their trailing blanks.
@@ -209,7 +206,7 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     model_->setFont(cells);
     model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
-    FlexGrid_ = new QTableView(parent);
+    FlexGrid_ = grid;
     FlexGrid_->setModel(model_);
     FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
     FlexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -235,7 +232,6 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     FlexGrid_->installEventFilter(this);
     connect(FlexGrid_, &QTableView::clicked, this, &frmTables::FlexGrid_Click);
     connect(FlexGrid_, &QWidget::customContextMenuRequested, this, &frmTables::gridMenu);
-    return FlexGrid_;
 }
 
 void frmTables::wireButtons() {

@@ -47,10 +47,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window's own controls of its layout: the row captions, the grid
-    // and the picture buttons.
-    QWidget* makeOwn(const ControlKit::Control& row, QWidget* parent);
-    QTableView* makeGrid(QWidget* parent);
+    // The score grid of the layout's FlexGrid row: its model, its sections
+    // and its keys.
+    void setUpGrid(QTableView* grid);
     void wireButtons();
     void fill(ScoreTable table);
     void gridMenu(const QPoint& pos);

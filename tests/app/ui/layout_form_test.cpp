@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +123,52 @@ TEST_F(LayoutFormOwnRows, EachOwnRowIsAskedForOnceWithItsContainerAndPlacedByIts
 
     // A row the maker gave nothing for waits for the window's place().
     EXPECT_EQ(form.get(QStringLiteral("later")), nullptr);
+}
+
+// A row may name the maker of its control: the form calls it for the window
+// and the row's container whichever way it is made, and asks the window's
+// maker only for the rows without one.
+namespace {
+QWidget* madeFor = nullptr;
+QWidget* makeSpin(QWidget* window, const ControlKit::Control& row, QWidget* container) {
+    madeFor = window;
+    auto* spin = new QSpinBox(container);
+    spin->setSuffix(QString::fromUtf8(row.caption));
+    return spin;
+}
+// clang-format off
+const ControlKit::Control kMadeRows[] = {
+    {.name = "frame", .kind = Kind::Frame, .at = {120, 120, 3000, 1500}},
+    {.name = "spin", .kind = Kind::Own, .at = {120, 300, 900, 300}, .caption = " ml", .in = "frame", .make = makeSpin},
+    {.name = "plain", .kind = Kind::Own, .at = {120, 1800, 900, 300}},
+};
+// clang-format on
+} // namespace
+
+TEST(FormOwnRows, ARowWithAMakerIsMadeByIt) {
+    for (const bool windowMaker : {false, true}) {
+        SCOPED_TRACE(windowMaker ? "with the window's maker" : "without one");
+        QWidget window;
+        madeFor = nullptr;
+        std::vector<std::string_view> asked;
+        const ControlKit::Form form = windowMaker
+                                          ? ControlKit::Form(&window, kMadeRows,
+                                                             [&](const ControlKit::Control& row, QWidget*) {
+                                                                 asked.push_back(row.name);
+                                                                 return static_cast<QWidget*>(nullptr);
+                                                             })
+                                          : ControlKit::Form(&window, kMadeRows);
+        auto* spin = form.get<QSpinBox>(QStringLiteral("spin"));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(madeFor, &window);
+        EXPECT_EQ(spin->parentWidget(), form.get(QStringLiteral("frame")));
+        EXPECT_EQ(spin->objectName(), QStringLiteral("spin"));
+        EXPECT_EQ(spin->suffix(), QStringLiteral(" ml"));
+        EXPECT_EQ(spin->geometry(), form.rect(QStringLiteral("spin")));
+        EXPECT_EQ(asked,
+                  windowMaker ? std::vector<std::string_view>{"plain"} : std::vector<std::string_view>{});
+        EXPECT_EQ(form.get(QStringLiteral("plain")), nullptr);
+    }
 }
 
 TEST_F(LayoutFormOwnRows, OwnControlsKeepTheirRowsPlaceInTheTabAndDrawingOrder) {
