@@ -37,7 +37,9 @@ using ControlKit::Kind;
 // crown outline and its check box with its score box below it around the
 // outline, in record order: Facial left, Facial Mesial upper left, Lingual
 // Mesial upper right, Lingual right, Lingual Distal lower right, Facial
-// Distal lower left.
+// Distal lower left. "SSTab1" is a plain panel, not a tab strip: the box
+// the site controls stand in keeps the name its design gives it, as every
+// control does.
 // clang-format off
 const ControlKit::Control kControls[] = {
     {.name = "SSTab1", .kind = Kind::Panel, .at = {120, 120, 5280, 3360}, .tip = "Select Sites & Enter Sample Values"},
