@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/qt/AccessibleKit.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
@@ -43,26 +44,6 @@ QWidget* makeFrame(const ControlKit::Control&, QWidget* window) {
 }
 } // namespace
 
-QPixmap LogoPicture(int size) {
-    // A collection strip over a drop of fluid.
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 90, 170));
-    p.drawRoundedRect(QRectF(size * 0.05, size * 0.05, size * 0.9, size * 0.9), size * 0.15, size * 0.15);
-    p.setBrush(QColor(250, 250, 240));
-    p.drawRect(QRectF(size * 0.38, size * 0.12, size * 0.24, size * 0.5));
-    p.setBrush(QColor(120, 200, 255));
-    QPainterPath drop;
-    drop.moveTo(size * 0.5, size * 0.52);
-    drop.cubicTo(size * 0.62, size * 0.68, size * 0.66, size * 0.74, size * 0.5, size * 0.86);
-    drop.cubicTo(size * 0.34, size * 0.74, size * 0.38, size * 0.68, size * 0.5, size * 0.52);
-    p.drawPath(drop);
-    return pm;
-}
-
 frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
     AccessibleKit::install();
@@ -75,7 +56,7 @@ frmSplash::frmSplash() {
 
     const ControlKit::Form form(this, kControls, makeFrame);
     form.get<QLabel>(QStringLiteral("imgLogo"))
-        ->setPixmap(LogoPicture(form.rect(QStringLiteral("imgLogo")).width()));
+        ->setPixmap(Pictures::LogoPicture(form.rect(QStringLiteral("imgLogo")).width()));
     form.get<QLabel>(QStringLiteral("lblProductName"))->setText(AppInfo::Title);
     form.get<QLabel>(QStringLiteral("lblVersion"))
         ->setText(QStringLiteral("Version %1.%2").arg(AppInfo::Major).arg(AppInfo::Minor));

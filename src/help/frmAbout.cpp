@@ -1,9 +1,9 @@
 #include "help/frmAbout.h"
 
 #include "app/AppInfo.h"
-#include "app/frmSplash.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 
 #include <QCloseEvent>
@@ -60,7 +60,7 @@ frmAbout::frmAbout() {
 
     const ControlKit::Form form(this, kControls, makeLine);
     form.get<QLabel>(QStringLiteral("picIcon"))
-        ->setPixmap(LogoPicture(form.rect(QStringLiteral("picIcon")).width()));
+        ->setPixmap(Pictures::LogoPicture(form.rect(QStringLiteral("picIcon")).width()));
     form.get<QLabel>(QStringLiteral("lblTitle"))->setWordWrap(true);
     form.get<QLabel>(QStringLiteral("lblVersion"))->setText(VersionLabel());
     auto* notice = form.get<QLabel>(QStringLiteral("lblDescription"));

@@ -1,7 +1,5 @@
 #include "patient/PatientSession.h"
 
-#include "patient/PatientCommands.h"
-
 #include <QHash>
 
 namespace {
@@ -51,7 +49,7 @@ void PatientSession::start(Start how, const std::function<void(AppState&)>& take
 
 void PatientSession::close() {
     emit ending();
-    PatientCommands::ClosePatient(state_);
+    ClosePatient(state_);
     emit closed();
 }
 
