@@ -34,6 +34,7 @@ using ControlKit::Kind;
 
 // The dialog's controls (twips), in the order they are made.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmCalibrate", .title = "Quorvatex Professional Calibration", .width = 6915, .height = 4380};
 const ControlKit::Control kControls[] = {
     {.name = "Image1", .kind = Kind::Cell, .at = {120, 120, 1800, 3480}},
     {.name = "fra_paper", .kind = Kind::Frame, .at = {2040, 120, 4755, 1095}, .caption = "Calibrate for:"},
@@ -75,9 +76,7 @@ QPixmap Illustration(int width, int height) {
 
 frmCalibrate::frmCalibrate() {
     Navigator::setKind(this, Navigator::Kind::Calibrate);
-    setObjectName(QStringLiteral("frmCalibrate"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Calibration"));
-    WindowKit::makeFixedWindow(this, 6915, 4380);
+    WindowKit::makeFixedWindow(this, kWindow);
 
     const ControlKit::Form form(this, kControls);
     Image1 = form.get<QLabel>(QStringLiteral("Image1"));

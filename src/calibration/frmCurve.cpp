@@ -45,6 +45,7 @@ constexpr Qt::Alignment kVolumeAlign = Qt::AlignRight | Qt::AlignVCenter;
 // caption and its volumes are the paper's (prepare); the sixth row is for
 // sialo only.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmCurve", .title = "Quorvatex Professional Standard Curve", .width = 10800, .height = 9270};
 const ControlKit::Control kControls[] = {
     {.name = "fra_paper", .kind = Kind::Frame, .at = {120, 120, 2535, 4455}},
     {.name = "lbl_paper_1", .kind = Kind::Label, .at = {240, 510, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
@@ -143,9 +144,7 @@ QChartView* makeChart() {
 
 frmCurve::frmCurve() {
     Navigator::setKind(this, Navigator::Kind::Curve);
-    setObjectName(QStringLiteral("frmCurve"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Standard Curve"));
-    WindowKit::makeFixedWindow(this, 10800, 9270);
+    WindowKit::makeFixedWindow(this, kWindow);
 
     leave_ = new FocusLeave(this, [this](QWidget* box) {
         for (int i = 1; i <= 6; ++i)

@@ -24,6 +24,7 @@ using ControlKit::Kind;
 // column groups (sites 1-9 on the left, 10-18 on the right, each with its
 // headings), and the buttons.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmSialoAll", .title = "Quorvatex Professional - Sialo Conversions", .width = 7800, .height = 5280};
 const ControlKit::Control kTop[] = {
     {.name = "lblTitle", .kind = Kind::Label, .at = {0, 120, 7800, 300}, .caption = "Sialo Conversion Table", .face = Face{9.75, true}, .align = Qt::AlignCenter},
     {.name = "lblVisit", .kind = Kind::Label, .at = {2400, 480, 3000, 300}, .caption = "Visit", .face = Face{9.75, false}, .align = Qt::AlignCenter},
@@ -91,11 +92,9 @@ QFrame* plainFrame(QFrame::Shape shape) {
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     Navigator::setKind(this, Navigator::Kind::SialoAll);
-    setObjectName(QStringLiteral("frmSialoAll"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
-    WindowKit::makeFixedWindow(this, 7800, 5280);
     WindowKit::useClassicColours(this);
 
     UpDown_ = new SpinArrows(nullptr, Qt::Horizontal);

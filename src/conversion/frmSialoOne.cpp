@@ -18,6 +18,7 @@ using ControlKit::Kind;
 // The window's controls (twips): the site and visit across the top, the
 // score, µl and µm cells under their headings, Done and Help.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmSialoOne", .title = "Quorvatex Professional - Sialo Conversions", .width = 6300, .height = 2280};
 const ControlKit::Control kControls[] = {
     {.name = "lblSite", .kind = Kind::Label, .at = {120, 120, 6060, 300}, .face = Face{9.75, true}, .align = Qt::AlignCenter},
     {.name = "heading_1", .kind = Kind::Label, .at = {1050, 600, 1200, 240}, .caption = "Score", .face = Face{0, true}, .align = Qt::AlignCenter},
@@ -34,11 +35,9 @@ const ControlKit::Control kControls[] = {
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     Navigator::setKind(this, Navigator::Kind::SialoOne);
-    setObjectName(QStringLiteral("frmSialoOne"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
-    WindowKit::makeFixedWindow(this, 6300, 2280);
     WindowKit::useClassicColours(this);
 
     const ControlKit::Form form(this, kControls);

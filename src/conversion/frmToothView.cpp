@@ -21,6 +21,7 @@ using ControlKit::Kind;
 // run from the site boxes towards the crown, site by site, and lie under the
 // crown's outline.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmToothView", .title = "Quorvatex Professional Conversions", .width = 6600, .height = 4260};
 const ControlKit::Control kCrown[] = {
     {.name = "lblTooth", .kind = Kind::Label, .at = {2100, 120, 2400, 300}, .face = Face{9.75, true}, .align = Qt::AlignCenter},
     {.name = "Line_1", .kind = Kind::Own, .at = {1980, 1920, 315, 15}},
@@ -114,11 +115,9 @@ void GreyLine::paintEvent(QPaintEvent*) {
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     Navigator::setKind(this, Navigator::Kind::ToothView);
-    setObjectName(QStringLiteral("frmToothView"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
-    WindowKit::makeFixedWindow(this, 6600, 4260);
     WindowKit::useClassicColours(this);
 
     QHash<QString, QWidget*> lines;

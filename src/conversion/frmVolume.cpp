@@ -27,6 +27,7 @@ using ControlKit::Kind;
 // headings (after the first set apart from the quadrant before by a grey
 // line) and its eight tooth rows, then the legend and the buttons.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmVolume", .title = "Quorvatex Professional Conversions", .width = 9840, .height = 5520};
 const ControlKit::Control kTop[] = {
     {.name = "Label1", .kind = Kind::Label, .at = {0, 120, 9840, 300}, .caption = "Quorvatex Score Conversion Table", .face = Face{9.75, true}, .align = Qt::AlignCenter},
     {.name = "lbl_visit", .kind = Kind::Label, .at = {3120, 480, 3600, 300}, .caption = "Visit", .face = Face{9.75, true}, .align = Qt::AlignCenter},
@@ -107,11 +108,9 @@ LineShape* quadrantLine() {
 
 frmVolume::frmVolume() {
     Navigator::setKind(this, Navigator::Kind::Volume);
-    setObjectName(QStringLiteral("frmVolume"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
-    WindowKit::makeFixedWindow(this, 9840, 5520);
     WindowKit::useClassicColours(this);
 
     UpDown_ = new SpinArrows(nullptr, Qt::Horizontal);

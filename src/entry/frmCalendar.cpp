@@ -21,6 +21,7 @@ using ControlKit::Kind;
 
 // The window's controls (twips).
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmCalendar", .title = "Quorvatex Professional Calendar", .width = 4500, .height = 4020};
 const ControlKit::Control kControls[] = {
     {.name = "MonthView", .kind = Kind::Own, .at = {60, 60, 4380, 3240}, .tip = "Click to Select Date"},
     {.name = "cmdCancel", .kind = Kind::Button, .at = {600, 3420, 1395, 450}, .caption = "Cancel", .tip = "Return to Menu Without Date"},
@@ -31,11 +32,9 @@ const ControlKit::Control kControls[] = {
 
 frmCalendar::frmCalendar() {
     Navigator::setKind(this, Navigator::Kind::Calendar);
-    setObjectName(QStringLiteral("frmCalendar"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional Calendar"));
-    WindowKit::makeFixedWindow(this, 4500, 4020);
 
     // The month calendar is made before the buttons, as its row comes first,
     // so that it also comes first in the focus chain.

@@ -38,6 +38,7 @@ constexpr Face kNumeral{18, true};
 // ellipse, tooth 1 next to the vertical midline and tooth 8 at the end of the
 // arch. The visit panel stands on the right.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmDataView", .title = "Tooth Selection", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
     {.name = "Shape1", .kind = Kind::Oval, .at = {220, 20, 4600, 4880}},
     {.name = "Line1", .kind = Kind::Line, .at = {2490, 60, 60, 4920}},
@@ -112,9 +113,7 @@ QPoint frmDataView::ToothPlace(int tooth) {
 frmDataView::frmDataView()
     : VisitView({Paper::Perio, QStringLiteral("015.htm"), Navigator::DataView, platform::Answer::Yes}) {
     Navigator::setKind(this, Navigator::Kind::DataView);
-    setObjectName(QStringLiteral("frmDataView"));
-    setWindowTitle(QStringLiteral("Tooth Selection"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    WindowKit::makeFixedWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     ControlKit::Form form(this, kControls);
     UpDown1_ = form.place(new SpinArrows(this), QStringLiteral("UpDown1"));

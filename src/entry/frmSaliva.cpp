@@ -33,6 +33,7 @@ using ControlKit::Kind;
 
 // The window's controls (twips).
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmSaliva", .title = "Quorvatex Professional - Sialo", .width = 5160, .height = 2460};
 const ControlKit::Control kControls[] = {
     {.name = "Picture1", .kind = Kind::Own, .at = {120, 180, 1200, 1500}},
     {.name = "Frame1", .kind = Kind::Frame, .at = {1440, 120, 2100, 1260}, .caption = "Sialo Entry"},
@@ -71,9 +72,7 @@ protected:
 
 frmSaliva::frmSaliva() {
     Navigator::setKind(this, Navigator::Kind::Saliva);
-    setObjectName(QStringLiteral("frmSaliva"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo"));
-    WindowKit::makeFixedWindow(this, 5160, 2460);
+    WindowKit::makeFixedWindow(this, kWindow);
 
     ControlKit::Form form(this, kControls);
     form.place(new TreatmentPicture(this), QStringLiteral("Picture1"));

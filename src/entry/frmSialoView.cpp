@@ -29,6 +29,7 @@ using ControlKit::Kind;
 // The window's controls (twips): the site boxes on the drawing of the mouth
 // and tongue (paintEvent), then the visit panel on the right.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmSialoView", .title = "Sialo Site Selection", .width = 6300, .height = 4770};
 const ControlKit::Control kControls[] = {
     {.name = "color_1", .kind = Kind::Box, .at = {1080, 1560, 255, 255}, .caption = "1"}, // just above the palate
     {.name = "color_2", .kind = Kind::Box, .at = {2040, 1560, 255, 255}, .caption = "2"},
@@ -80,9 +81,7 @@ QPoint frmSialoView::SitePlace(int site) {
 frmSialoView::frmSialoView()
     : VisitView({Paper::Sialo, QStringLiteral("024.htm"), Navigator::SialoView, platform::Answer::No}) {
     Navigator::setKind(this, Navigator::Kind::SialoView);
-    setObjectName(QStringLiteral("frmSialoView"));
-    setWindowTitle(QStringLiteral("Sialo Site Selection"));
-    WindowKit::makeFixedWindow(this, 6300, 4770);
+    WindowKit::makeFixedWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -41,6 +41,7 @@ using ControlKit::Kind;
 // the site controls stand in keeps the name its design gives it, as every
 // control does.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmTooth", .title = "Site Selection", .width = 7920, .height = 3720};
 const ControlKit::Control kControls[] = {
     {.name = "SSTab1", .kind = Kind::Panel, .at = {120, 120, 5280, 3360}, .tip = "Select Sites & Enter Sample Values"},
     {.name = "crown", .kind = Kind::Oval, .at = {1740, 960, 1800, 1440}, .in = "SSTab1"},
@@ -77,9 +78,7 @@ const ControlKit::Control kControls[] = {
 
 frmTooth::frmTooth() {
     Navigator::setKind(this, Navigator::Kind::Tooth);
-    setObjectName(QStringLiteral("frmTooth"));
-    setWindowTitle(QStringLiteral("Site Selection"));
-    WindowKit::makeFixedWindow(this, 7920, 3720);
+    WindowKit::makeFixedWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     leave_ = new FocusLeave(this, [this](QWidget* box) { vals_LostFocus(boxNumber(box)); });
     leave_->onEnter([this](QWidget* box) { vals_GotFocus(boxNumber(box)); });

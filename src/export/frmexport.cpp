@@ -37,6 +37,7 @@ constexpr const char* kSialo = "Sialoframe";
 // The window's controls (twips): the two frames of options, each box a row
 // below the one before, then the picture and the buttons.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmexport", .title = "Quorvatex Professional - Export", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
     {.name = "Perioframe", .kind = Kind::Frame, .at = {120, 120, 2655, 2760}, .caption = "Perio Export Options"},
     {.name = "Sialoframe", .kind = Kind::Frame, .at = {3000, 120, 2655, 2760}, .caption = "Sialo Export Options"},
@@ -65,9 +66,7 @@ frmexport::frmexport() {
     Navigator::setKind(this, Navigator::Kind::Export);
     // Exports the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setObjectName(QStringLiteral("frmexport"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Export"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
+    WindowKit::makeFixedWindow(this, kWindow);
 
     const ControlKit::Form form(this, kControls);
     Perioframe = form.get<QGroupBox>(QStringLiteral("Perioframe"));

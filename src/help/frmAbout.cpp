@@ -26,6 +26,7 @@ constexpr char kWarning[] =
 // notice beside it, an etched line (a grey line over a white one), the legal
 // warning and OK.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmAbout", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
     {.name = "picIcon", .kind = Kind::Label, .at = {240, 240, 540, 540}},
     {.name = "lblTitle", .kind = Kind::Label, .at = {1050, 240, 4600, 480}},
@@ -54,8 +55,7 @@ QString frmAbout::VersionLabel() {
 
 frmAbout::frmAbout() {
     Navigator::setKind(this, Navigator::Kind::About);
-    setObjectName(QStringLiteral("frmAbout"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    WindowKit::makeFixedWindow(this, kWindow);
     setModal(false);
 
     const ControlKit::Form form(this, kControls, makeLine);

@@ -23,6 +23,7 @@ constexpr int kLeft = 5300, kTop = 200;
 // The window's controls (twips): the buttons along the top, the browser
 // below them filling the rest less 50 twips at the right and the bottom.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmBrowser", .title = "Quorvatex Professional Help Browser", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
     {.name = "cmdBack", .kind = Kind::Button, .at = {60, 60, 555, 360}, .caption = "<<", .tip = "Goto Previous Page"},
     {.name = "cmdForward", .kind = Kind::Button, .at = {660, 60, 555, 360}, .caption = ">>", .tip = "Goto Next Page"},
@@ -41,9 +42,7 @@ QWidget* makeBrowser(const ControlKit::Control&, QWidget* window) {
 
 frmBrowser::frmBrowser() {
     Navigator::setKind(this, Navigator::Kind::Browser);
-    setObjectName(QStringLiteral("frmBrowser"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Help Browser"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    WindowKit::makeFixedWindow(this, kWindow);
 
     form_ = ControlKit::Form(this, kControls, makeBrowser);
     brwWebBrowser_ = form_.get<QTextBrowser>(QStringLiteral("brwWebBrowser"));

@@ -70,6 +70,7 @@ constexpr int kSummaryInset = 120;
 // between the toolbar and the status bar (where this platform's menu bar and
 // bars leave it); the window's layout gives it that area.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmMain", .width = kWidth, .height = kHeight, .taskBar = true};
 const ControlKit::Control kControls[] = {
     {.name = "lblSummary", .kind = Kind::Label, .at = {0, 705, 5910, 2280}, .align = Qt::AlignLeft | Qt::AlignTop},
 };
@@ -80,9 +81,8 @@ const ControlKit::Control kControls[] = {
 
 frmMain::frmMain() {
     Navigator::setKind(this, Navigator::Kind::Main);
-    setObjectName(QStringLiteral("frmMain"));
+    WindowKit::makeFixedWindow(this, kWindow);
     setWindowTitle(AppInfo::Title);
-    WindowKit::makeFixedWindow(this, kWidth, kHeight, /*taskBar=*/true);
     buildMenus();
     buildToolbar();
     // Escape never asks to end the program; the main window has no default

@@ -98,6 +98,7 @@ constexpr int kWidth = 7185, kHeight = 4890;
 // box, 240 in from the sides and 60 from the bars. The area's layout keeps
 // those margins whatever the bars take.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmNotes", .title = "Quorvatex Professional Patient NotePad", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
     {.name = "central", .kind = Kind::Own, .at = {0, 705, 7185, 3930}},
     {.name = "RichTextBox", .kind = Kind::Own, .at = {240, 60, 6705, 3810}, .in = "central"},
@@ -125,9 +126,7 @@ QMargins marginsWithin(const QRect& outer, const QRect& inner) {
 
 frmNotes::frmNotes() {
     Navigator::setKind(this, Navigator::Kind::Notes);
-    setObjectName(QStringLiteral("frmNotes"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Patient NotePad"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    WindowKit::makeFixedWindow(this, kWindow);
 
     buildEditor();
     buildMenus();

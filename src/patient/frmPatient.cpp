@@ -47,6 +47,7 @@ constexpr int kPictureSize = 480;
 // (rows 420 apart), then the row of picture buttons (1200 wide, 240 between,
 // centred in the window).
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmPatient", .title = "Patient Information", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
     {.name = "lblnum", .kind = Kind::Label, .at = {60, 240, 1740, 315}, .caption = "Patient Number:", .align = kRight},
     {.name = "txtnum", .kind = Kind::Edit, .at = {1860, 240, 2000, 315}, .face = kPlain},
@@ -111,14 +112,12 @@ QWidget* makeOwn(const ControlKit::Control& row, QWidget* window) {
 
 frmPatient::frmPatient() {
     Navigator::setKind(this, Navigator::Kind::Patient);
-    setObjectName(QStringLiteral("frmPatient"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // The window belongs to the patient it shows (or to the new one being
     // typed); details typed and not yet stored are answered for before that
     // patient goes.
     PatientBound::follow(this);
     PatientBound::guard(this, [this] { return settleInput(); });
-    setWindowTitle(QStringLiteral("Patient Information"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
     setFont(ControlKit::familyFont(kFormFace));
     leave_ = new FocusLeave(this, [this](QWidget* box) { boxLeft(box); });
 

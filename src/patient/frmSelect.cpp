@@ -30,6 +30,7 @@ constexpr int kMarginTopTwips = 90;
 // The window's controls: a label above a row of three picture buttons. The
 // window lays them out, so the rows give no rectangles.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmSelect", .title = "Quorvatex Professional - Print Selection", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
     {.name = "Label1", .kind = Kind::Label, .at = {}, .caption = "Please Select Charts or Tables", .face = Face{0, true}, .align = Qt::AlignCenter},
     {.name = "CmdCharts", .kind = Kind::Button, .at = {}, .caption = "Charts", .tip = "Click to Print Actual Quorvatex Conversions"},
@@ -41,11 +42,9 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmSelect::frmSelect() {
-    setObjectName(QStringLiteral("frmSelect"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Print Selection"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
 
     const ControlKit::Form form(this, kControls);
     layOut(form);

@@ -33,6 +33,7 @@ constexpr int kButtonPictureTwips = 480;
 // The dialog's controls (twips): the printer picture and the question above
 // three picture buttons.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmVolPrint", .title = "Quorvatex Professional - Print Conversion Table", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
     {.name = "Picture1", .kind = Kind::Label, .at = {360, 240, 840, 840}},
     {.name = "Label1", .kind = Kind::Label, .at = {1380, 240, 4560, 960}, .caption = "Please Select Type of Perio Conversion Table Desired.", .face = Face{0, true}, .align = Qt::AlignCenter},
@@ -55,11 +56,9 @@ QToolButton* pictureButton(QWidget* parent, const QIcon& icon) {
 
 frmVolPrint::frmVolPrint() {
     Navigator::setKind(this, Navigator::Kind::VolPrint);
-    setObjectName(QStringLiteral("frmVolPrint"));
+    WindowKit::makeFixedWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Print Conversion Table"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base)); // the system window colour

@@ -55,6 +55,7 @@ protected:
 
 // The window's controls (twips): a frame around the picture and the message.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmWait", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
     {.name = "waitframe", .kind = Kind::Frame, .at = {120, 60, 3675, 1725}},
     {.name = "Image1", .kind = Kind::Own, .at = {180, 420, 600, 900}, .in = "waitframe"},
@@ -66,8 +67,7 @@ const ControlKit::Control kControls[] = {
 
 frmWait::frmWait() {
     Navigator::setKind(this, Navigator::Kind::Wait);
-    setObjectName(QStringLiteral("frmWait"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
+    WindowKit::makeFixedWindow(this, kWindow);
     // No title bar shows it: a screen reader names the box by what it does.
     setAccessibleName(QStringLiteral("Please wait"));
     // No control box and no caption, so no title bar: the user cannot close

@@ -76,6 +76,13 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
     window->setFixedSize(tw(widthTwips), tw(heightTwips));
 }
 
+void makeFixedWindow(QWidget* window, const Window& row) {
+    window->setObjectName(QString::fromLatin1(row.name));
+    if (*row.title)
+        window->setWindowTitle(QString::fromUtf8(row.title));
+    makeFixedWindow(window, row.width, row.height, row.taskBar);
+}
+
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
     platform::trackActivation();
     AccessibleKit::install();

@@ -30,6 +30,19 @@ int toTwips(int pixels);
 // A fixed tool window of the given size in twips, without minimise or
 // maximise buttons. taskBar: whether it is shown in the task bar.
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar = false);
+// A window's own row, at the head of its layout table: its name (the
+// objectName), its title (none: the window sets it itself), its size in
+// twips and whether the task bar shows it.
+struct Window {
+    const char* name;
+    const char* title = "";
+    int width = 0;
+    int height = 0;
+    bool taskBar = false;
+};
+// Names window and gives it its title as its row says, and makes it a fixed
+// window of the row's size.
+void makeFixedWindow(QWidget* window, const Window& row);
 // A window the user may resize and maximise, no smaller than its laid-out
 // size, whose size is kept in the settings store under keyPrefix + "Width",
 // "Height" and "Maximized" when it closes (saveSize) and taken again when it
