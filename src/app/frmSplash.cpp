@@ -27,6 +27,7 @@ constexpr Face kVersionFace{13.5, false, "MS Sans Serif"};
 // the picture at the left, the product name and the version centred beside
 // it, and the vendor notice along the bottom.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmSplash", .width = kWidth, .height = kHeight, .frame = WindowKit::Frame::Own};
 const ControlKit::Control kControls[] = {
     {.name = "Frame1", .kind = Kind::Own, .at = {60, 60, 7335, 4590}},
     {.name = "imgLogo", .kind = Kind::Label, .at = {165, 165, 1200, 1200}, .in = "Frame1"},
@@ -45,12 +46,12 @@ QWidget* makeFrame(const ControlKit::Control&, QWidget* window) {
 } // namespace
 
 frmSplash::frmSplash() {
-    setObjectName(QStringLiteral("frmSplash"));
+    WindowKit::makeWindow(this, kWindow);
     AccessibleKit::install();
     // No title bar shows it: a screen reader names the window by the program.
     setAccessibleName(AppInfo::Title);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    setFixedSize(tw(kWidth), tw(kHeight));
+    setFixedSize(tw(kWindow.width), tw(kWindow.height));
     // The splash goes by itself; Escape does nothing.
     WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
 

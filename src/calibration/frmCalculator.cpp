@@ -39,6 +39,7 @@ constexpr Face kTitle{18, true, "Times New Roman", true};
 // The window's controls (twips). The keypad has four columns 540 twips apart
 // from the left margin and four rows 450 twips apart; Calc spans two columns.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmCalculator", .title = "PerioCal - Quorvatex Score Quick Converter", .width = kWidth, .height = kHeight, .frame = WindowKit::Frame::Own};
 const ControlKit::Control kControls[] = {
     {.name = "LblTitle", .kind = Kind::Label, .at = {60, 60, 2310, 510}, .caption = "RezudEdev", .face = kTitle, .align = Qt::AlignCenter},
     {.name = "Lblul", .kind = Kind::Label, .at = {150, 630, 420, 315}, .caption = "ul"},
@@ -73,11 +74,11 @@ void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 } // namespace
 
 frmCalculator::frmCalculator() {
-    setObjectName(QStringLiteral("frmCalculator"));
-    setWindowTitle(QStringLiteral("PerioCal - Quorvatex Score Quick Converter"));
+    WindowKit::makeWindow(this, kWindow);
     AccessibleKit::install();
+    // A frameless tool window, without a title bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setFixedSize(tw(kWidth), tw(kHeight));
+    setFixedSize(tw(kWindow.width), tw(kWindow.height));
     WindowKit::useClassicColours(this);
     paint(this, QPalette::Window, kBackground);
 

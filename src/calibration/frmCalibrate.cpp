@@ -76,7 +76,7 @@ QPixmap Illustration(int width, int height) {
 
 frmCalibrate::frmCalibrate() {
     Navigator::setKind(this, Navigator::Kind::Calibrate);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
 
     const ControlKit::Form form(this, kControls);
     Image1 = form.get<QLabel>(QStringLiteral("Image1"));

@@ -144,7 +144,7 @@ QChartView* makeChart() {
 
 frmCurve::frmCurve() {
     Navigator::setKind(this, Navigator::Kind::Curve);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
 
     leave_ = new FocusLeave(this, [this](QWidget* box) {
         for (int i = 1; i <= 6; ++i)

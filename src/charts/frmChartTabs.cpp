@@ -57,6 +57,7 @@ constexpr Face kPlain{0, false};
 // least the layout gives its control (the spin control's are its size, the
 // chart's only a height), and the rows stand at 0, 0.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmChartTabs", .title = "Quorvatex Professional - Chart", .frame = WindowKit::Frame::Own};
 const ControlKit::Control kControls[] = {
     {.name = "MSChart", .kind = Kind::Own, .at = {0, 0, 0, 3000}},
     {.name = "Frame2", .kind = Kind::Frame, .at = {}, .caption = "Available Perio Charts", .face = kBold},
@@ -95,10 +96,9 @@ ChartLook screenLook() { return ChartLook{kChartBackground, kScreenTitleSize, tr
 
 frmChartTabs::frmChartTabs() {
     Navigator::setKind(this, Navigator::Kind::Charts);
-    setObjectName(QStringLiteral("frmChartTabs"));
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Chart"));
     // A fixed frame without minimise and maximise buttons, kept out of the
     // task bar, opened maximised.
     AccessibleKit::install();

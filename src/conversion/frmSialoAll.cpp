@@ -92,7 +92,7 @@ QFrame* plainFrame(QFrame::Shape shape) {
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
     Navigator::setKind(this, Navigator::Kind::SialoAll);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
     WindowKit::useClassicColours(this);

@@ -35,7 +35,7 @@ const ControlKit::Control kControls[] = {
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
     Navigator::setKind(this, Navigator::Kind::SialoOne);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
     WindowKit::useClassicColours(this);

@@ -115,7 +115,7 @@ void GreyLine::paintEvent(QPaintEvent*) {
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
     Navigator::setKind(this, Navigator::Kind::ToothView);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
     WindowKit::useClassicColours(this);

@@ -108,7 +108,7 @@ LineShape* quadrantLine() {
 
 frmVolume::frmVolume() {
     Navigator::setKind(this, Navigator::Kind::Volume);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
     WindowKit::useClassicColours(this);

@@ -32,7 +32,7 @@ const ControlKit::Control kControls[] = {
 
 frmCalendar::frmCalendar() {
     Navigator::setKind(this, Navigator::Kind::Calendar);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
 

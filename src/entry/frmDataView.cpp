@@ -113,7 +113,7 @@ QPoint frmDataView::ToothPlace(int tooth) {
 frmDataView::frmDataView()
     : VisitView({Paper::Perio, QStringLiteral("015.htm"), Navigator::DataView, platform::Answer::Yes}) {
     Navigator::setKind(this, Navigator::Kind::DataView);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     ControlKit::Form form(this, kControls);
     UpDown1_ = form.place(new SpinArrows(this), QStringLiteral("UpDown1"));

@@ -72,7 +72,7 @@ protected:
 
 frmSaliva::frmSaliva() {
     Navigator::setKind(this, Navigator::Kind::Saliva);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
 
     ControlKit::Form form(this, kControls);
     form.place(new TreatmentPicture(this), QStringLiteral("Picture1"));

@@ -81,7 +81,7 @@ QPoint frmSialoView::SitePlace(int site) {
 frmSialoView::frmSialoView()
     : VisitView({Paper::Sialo, QStringLiteral("024.htm"), Navigator::SialoView, platform::Answer::No}) {
     Navigator::setKind(this, Navigator::Kind::SialoView);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

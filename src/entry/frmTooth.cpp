@@ -78,7 +78,7 @@ const ControlKit::Control kControls[] = {
 
 frmTooth::frmTooth() {
     Navigator::setKind(this, Navigator::Kind::Tooth);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     leave_ = new FocusLeave(this, [this](QWidget* box) { vals_LostFocus(boxNumber(box)); });
     leave_->onEnter([this](QWidget* box) { vals_GotFocus(boxNumber(box)); });

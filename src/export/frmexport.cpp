@@ -66,7 +66,7 @@ frmexport::frmexport() {
     Navigator::setKind(this, Navigator::Kind::Export);
     // Exports the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
 
     const ControlKit::Form form(this, kControls);
     Perioframe = form.get<QGroupBox>(QStringLiteral("Perioframe"));

@@ -55,7 +55,7 @@ QString frmAbout::VersionLabel() {
 
 frmAbout::frmAbout() {
     Navigator::setKind(this, Navigator::Kind::About);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     setModal(false);
 
     const ControlKit::Form form(this, kControls, makeLine);

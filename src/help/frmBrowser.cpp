@@ -42,7 +42,7 @@ QWidget* makeBrowser(const ControlKit::Control&, QWidget* window) {
 
 frmBrowser::frmBrowser() {
     Navigator::setKind(this, Navigator::Kind::Browser);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
 
     form_ = ControlKit::Form(this, kControls, makeBrowser);
     brwWebBrowser_ = form_.get<QTextBrowser>(QStringLiteral("brwWebBrowser"));

@@ -70,7 +70,7 @@ constexpr int kSummaryInset = 120;
 // between the toolbar and the status bar (where this platform's menu bar and
 // bars leave it); the window's layout gives it that area.
 // clang-format off
-const WindowKit::Window kWindow = {.name = "frmMain", .width = kWidth, .height = kHeight, .taskBar = true};
+const WindowKit::Window kWindow = {.name = "frmMain", .width = kWidth, .height = kHeight, .frame = WindowKit::Frame::TaskBar};
 const ControlKit::Control kControls[] = {
     {.name = "lblSummary", .kind = Kind::Label, .at = {0, 705, 5910, 2280}, .align = Qt::AlignLeft | Qt::AlignTop},
 };
@@ -81,7 +81,7 @@ const ControlKit::Control kControls[] = {
 
 frmMain::frmMain() {
     Navigator::setKind(this, Navigator::Kind::Main);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     setWindowTitle(AppInfo::Title);
     buildMenus();
     buildToolbar();

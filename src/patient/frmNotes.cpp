@@ -126,7 +126,7 @@ QMargins marginsWithin(const QRect& outer, const QRect& inner) {
 
 frmNotes::frmNotes() {
     Navigator::setKind(this, Navigator::Kind::Notes);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
 
     buildEditor();
     buildMenus();

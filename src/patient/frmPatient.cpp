@@ -112,7 +112,7 @@ QWidget* makeOwn(const ControlKit::Control& row, QWidget* window) {
 
 frmPatient::frmPatient() {
     Navigator::setKind(this, Navigator::Kind::Patient);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // The window belongs to the patient it shows (or to the new one being
     // typed); details typed and not yet stored are answered for before that
     // patient goes.

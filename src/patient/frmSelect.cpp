@@ -42,7 +42,7 @@ const ControlKit::Control kControls[] = {
 } // namespace
 
 frmSelect::frmSelect() {
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
 

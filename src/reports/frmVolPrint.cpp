@@ -56,7 +56,7 @@ QToolButton* pictureButton(QWidget* parent, const QIcon& icon) {
 
 frmVolPrint::frmVolPrint() {
     Navigator::setKind(this, Navigator::Kind::VolPrint);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
     setAutoFillBackground(true);

@@ -43,7 +43,7 @@ namespace {
 constexpr int kWidthTwips = 9900;
 constexpr int kHeightTwips = 7440;
 // Where its size is kept in the settings store.
-const QString kSizeKey = QStringLiteral("Tables");
+const char* const kSizeKey = "Tables";
 
 // The grid's row height and the width of its row labels, in twips.
 constexpr int kRowTwips = 300;
@@ -145,6 +145,7 @@ constexpr Face kPlain{0, false};
 // captions in the same place (one shown at a time) and the grid, then the
 // three frames of buttons below them.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmTables", .title = "Quorvatex Professional - Data View", .width = kWidthTwips, .height = kHeightTwips, .frame = WindowKit::Frame::Sizable, .sizeKey = kSizeKey};
 const ControlKit::Control kControls[] = {
     {.name = "GridTitle", .kind = Kind::Label, .at = {480, 60, 8895, 600}, .face = Face{18, false}, .align = Qt::AlignCenter},
     {.name = "PPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Perio Site(s)", .make = makeCaption},
@@ -172,11 +173,9 @@ constexpr const char* kFrames[] = {"Frame2", "Frame3", "Frame1"};
 
 frmTables::frmTables() {
     Navigator::setKind(this, Navigator::Kind::Tables);
-    setObjectName(QStringLiteral("frmTables"));
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Data View"));
-    WindowKit::makeSizableWindow(this, kWidthTwips, kHeightTwips, kSizeKey);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
     setPalette(pal);
@@ -392,7 +391,7 @@ void frmTables::resizeEvent(QResizeEvent* event) {
 }
 
 void frmTables::closeEvent(QCloseEvent* event) {
-    WindowKit::saveSize(this, kSizeKey);
+    WindowKit::saveSize(this, QString::fromLatin1(kSizeKey));
     Navigator::windowClosed(this);
     event->accept();
 }

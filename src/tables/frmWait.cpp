@@ -67,7 +67,7 @@ const ControlKit::Control kControls[] = {
 
 frmWait::frmWait() {
     Navigator::setKind(this, Navigator::Kind::Wait);
-    WindowKit::makeFixedWindow(this, kWindow);
+    WindowKit::makeWindow(this, kWindow);
     // No title bar shows it: a screen reader names the box by what it does.
     setAccessibleName(QStringLiteral("Please wait"));
     // No control box and no caption, so no title bar: the user cannot close

@@ -76,11 +76,21 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
     window->setFixedSize(tw(widthTwips), tw(heightTwips));
 }
 
-void makeFixedWindow(QWidget* window, const Window& row) {
+void makeWindow(QWidget* window, const Window& row) {
     window->setObjectName(QString::fromLatin1(row.name));
     if (*row.title)
         window->setWindowTitle(QString::fromUtf8(row.title));
-    makeFixedWindow(window, row.width, row.height, row.taskBar);
+    switch (row.frame) {
+    case Frame::Fixed:
+    case Frame::TaskBar:
+        makeFixedWindow(window, row.width, row.height, row.frame == Frame::TaskBar);
+        break;
+    case Frame::Sizable:
+        makeSizableWindow(window, row.width, row.height, QString::fromLatin1(row.sizeKey));
+        break;
+    case Frame::Own:
+        break;
+    }
 }
 
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {

@@ -30,19 +30,26 @@ int toTwips(int pixels);
 // A fixed tool window of the given size in twips, without minimise or
 // maximise buttons. taskBar: whether it is shown in the task bar.
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar = false);
+// How a window is framed: a fixed window (makeFixedWindow), the same shown in
+// the task bar, a sizable one whose size is kept (makeSizableWindow), or a
+// frame the window sets up itself (the splash, the quick converter, the
+// maximised chart window).
+enum class Frame { Fixed, TaskBar, Sizable, Own };
 // A window's own row, at the head of its layout table: its name (the
 // objectName), its title (none: the window sets it itself), its size in
-// twips and whether the task bar shows it.
+// twips, its frame, and for a sizable window the settings key its size is
+// kept under.
 struct Window {
     const char* name;
     const char* title = "";
     int width = 0;
     int height = 0;
-    bool taskBar = false;
+    Frame frame = Frame::Fixed;
+    const char* sizeKey = "";
 };
-// Names window and gives it its title as its row says, and makes it a fixed
-// window of the row's size.
-void makeFixedWindow(QWidget* window, const Window& row);
+// Names window, gives it its title and frames it at its size, as its row
+// says.
+void makeWindow(QWidget* window, const Window& row);
 // A window the user may resize and maximise, no smaller than its laid-out
 // size, whose size is kept in the settings store under keyPrefix + "Width",
 // "Height" and "Maximized" when it closes (saveSize) and taken again when it
