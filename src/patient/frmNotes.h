@@ -49,9 +49,6 @@ public:
     // stops the command.
     bool settleInput();
 
-    QAction* menuAction(const QString& key) const { return menus_.value(key); }
-    QAction* toolAction(const QString& key) const { return tools_.value(key); }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,9 +59,6 @@ void saveSize(const QWidget* window, const QString& keyPrefix);
 // Centres window on the screen, or on owner when given.
 void centre(QWidget* window, const QWidget* owner = nullptr);
 
-// Finds the control named name (its objectName) in window, or null.
-template <class T> T* control(QWidget* window, const QString& name);
-
 // The button face the program's own colours are chosen against (the light
 // grey of the classic desktop): the colour of a box or cell without a colour
 // code.
@@ -96,10 +93,6 @@ QMenu* addMenu(W* window, QHash<QString, QAction*>& actions, const QString& name
                std::initializer_list<MenuItem<W>> items);
 
 } // namespace WindowKit
-
-template <class T> T* WindowKit::control(QWidget* window, const QString& name) {
-    return window ? window->findChild<T*>(name) : nullptr;
-}
 
 template <class W>
 QMenu* WindowKit::addMenu(W* window, QHash<QString, QAction*>& actions, const QString& name, const QString& title,
