@@ -37,7 +37,6 @@ public:
     bool PerioFlag() const { return PerioFlag_; }
     const QString& ReportType() const { return ReportType_; }
 
-    const ScoreGridModel& gridModel() const { return *model_; }
     // Puts the grid's selected cells on the clipboard for a spreadsheet.
     void CopySelection();
 

@@ -155,7 +155,7 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
     // What the screen shows at the moment the grid is refilled.
     QString waitShown;
     bool okayWhileFilling = true;
-    QObject::connect(&w->gridModel(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
+    QObject::connect(grid(w)->model(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
         auto* wait = Navigator::find<frmWait>();
         waitShown = wait && wait->isVisible() ? wait->message() : QStringLiteral("(no wait window)");
         okayWhileFilling = w->CellOkay();
