@@ -15,6 +15,14 @@ void SetColors(AppState& s) {
     s.ColorWhite = QColor(255, 255, 255);
 }
 
+void ClosePatient(AppState& state) {
+    ClearPatientRecord(state);
+    // No later Save may take the closed patient's file for the one it opened,
+    // and no window may show the closed patient's title.
+    state.PatientFilePath.clear();
+    state.PatientFileTitle.clear();
+}
+
 void ClearPatientRecord(AppState& s) {
     PatientRecord& p = s.Patient;
     p.PatientNumber.clear();

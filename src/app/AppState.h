@@ -149,6 +149,9 @@ void SetColors(AppState& state);
 // Brings the record and the patient flags to the no-patient state. Leaves
 // PatientFilePath, PatientFileTitle and CallerMarker alone.
 void ClearPatientRecord(AppState& state);
+// Close: the record and the flags back to the no-patient state; neither the
+// closed patient's file path nor its title is kept.
+void ClosePatient(AppState& state);
 
 // The colour a colour code paints with: "1" green, "2" yellow, "3" orange,
 // "4" red, "5" white, anything else buttonFace.

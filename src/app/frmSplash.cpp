@@ -3,6 +3,7 @@
 #include "app/AppInfo.h"
 #include "app/qt/AccessibleKit.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
@@ -25,13 +26,16 @@ constexpr Face kVersionFace{13.5, false, "MS Sans Serif"};
 // The window's controls (twips): a sunken frame filling the window, in it
 // the picture at the left, the product name and the version centred beside
 // it, and the vendor notice along the bottom.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmSplash", .width = kWidth, .height = kHeight, .frame = WindowKit::Frame::Own};
 const ControlKit::Control kControls[] = {
-    {"Frame1", Kind::Own, {60, 60, 7335, 4590}},
-    {"imgLogo", Kind::Label, {165, 165, 1200, 1200}, "", "", "Frame1"},
-    {"lblProductName", Kind::Label, {1455, 1605, 5715, 465}, "", "", "Frame1", kNameFace, Qt::AlignCenter},
-    {"lblVersion", Kind::Label, {1455, 2160, 5715, 315}, "", "", "Frame1", kVersionFace, Qt::AlignCenter},
-    {"lblCompany", Kind::Label, {165, 4005, 7005, 420}, "", "", "Frame1", {}, Qt::AlignCenter},
+    {.name = "Frame1", .kind = Kind::Own, .at = {60, 60, 7335, 4590}},
+    {.name = "imgLogo", .kind = Kind::Label, .at = {165, 165, 1200, 1200}, .in = "Frame1"},
+    {.name = "lblProductName", .kind = Kind::Label, .at = {1455, 1605, 5715, 465}, .in = "Frame1", .face = kNameFace, .align = Qt::AlignCenter},
+    {.name = "lblVersion", .kind = Kind::Label, .at = {1455, 2160, 5715, 315}, .in = "Frame1", .face = kVersionFace, .align = Qt::AlignCenter},
+    {.name = "lblCompany", .kind = Kind::Label, .at = {165, 4005, 7005, 420}, .in = "Frame1", .align = Qt::AlignCenter},
 };
+// clang-format on
 
 QWidget* makeFrame(const ControlKit::Control&, QWidget* window) {
     auto* frame = new QFrame(window);
@@ -41,39 +45,19 @@ QWidget* makeFrame(const ControlKit::Control&, QWidget* window) {
 }
 } // namespace
 
-QPixmap LogoPicture(int size) {
-    // A collection strip over a drop of fluid.
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 90, 170));
-    p.drawRoundedRect(QRectF(size * 0.05, size * 0.05, size * 0.9, size * 0.9), size * 0.15, size * 0.15);
-    p.setBrush(QColor(250, 250, 240));
-    p.drawRect(QRectF(size * 0.38, size * 0.12, size * 0.24, size * 0.5));
-    p.setBrush(QColor(120, 200, 255));
-    QPainterPath drop;
-    drop.moveTo(size * 0.5, size * 0.52);
-    drop.cubicTo(size * 0.62, size * 0.68, size * 0.66, size * 0.74, size * 0.5, size * 0.86);
-    drop.cubicTo(size * 0.34, size * 0.74, size * 0.38, size * 0.68, size * 0.5, size * 0.52);
-    p.drawPath(drop);
-    return pm;
-}
-
 frmSplash::frmSplash() {
-    setObjectName(QStringLiteral("frmSplash"));
+    WindowKit::makeWindow(this, kWindow);
     AccessibleKit::install();
     // No title bar shows it: a screen reader names the window by the program.
     setAccessibleName(AppInfo::Title);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    setFixedSize(tw(kWidth), tw(kHeight));
+    setFixedSize(tw(kWindow.width), tw(kWindow.height));
     // The splash goes by itself; Escape does nothing.
     WindowKit::declareKeys(this, {.escape = WindowKit::EscapeKey::Ignore});
 
     const ControlKit::Form form(this, kControls, makeFrame);
     form.get<QLabel>(QStringLiteral("imgLogo"))
-        ->setPixmap(LogoPicture(form.rect(QStringLiteral("imgLogo")).width()));
+        ->setPixmap(Pictures::LogoPicture(form.rect(QStringLiteral("imgLogo")).width()));
     form.get<QLabel>(QStringLiteral("lblProductName"))->setText(AppInfo::Title);
     form.get<QLabel>(QStringLiteral("lblVersion"))
         ->setText(QStringLiteral("Version %1.%2").arg(AppInfo::Major).arg(AppInfo::Minor));

@@ -145,6 +145,15 @@ bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValue
     return true;
 }
 
+QStringList CalibrationFilePlaces(const AppState& state, Paper paper) {
+    QStringList places{CalibrationFilePath(state, paper)};
+    // An installed program reads the calibration shipped in its folder while
+    // the user has none of their own.
+    if (!state.FilesBesideProgram && !QFileInfo(places[0]).isFile())
+        places << state.AppDir + CalibrationFileName(paper);
+    return places;
+}
+
 void ReadCalibrationFile(AppState& state, Paper paper) {
     CalibrationState& c = state.Calibration;
     bool& calibrated = paper == Paper::Perio ? c.PerioCalibrated : c.SialoCalibrated;
@@ -152,11 +161,7 @@ void ReadCalibrationFile(AppState& state, Paper paper) {
     // A file that is not there, cannot be read or cannot be used all leave
     // the paper uncalibrated with its values as they were.
     calibrated = false;
-    QString path = CalibrationFilePath(state, paper);
-    // An installed program reads the calibration shipped in its folder while
-    // the user has none of their own.
-    if (!state.FilesBesideProgram && !QFileInfo(path).isFile())
-        path = state.AppDir + CalibrationFileName(paper);
+    const QString path = CalibrationFilePlaces(state, paper).constLast();
     if (!QFileInfo(path).isFile())
         return;
     QFile file(path);

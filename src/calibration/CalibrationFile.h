@@ -40,6 +40,11 @@ bool ParseCalibrationFile(const QByteArray& bytes, Paper paper, CalibrationValue
 // Where the paper's file is written and read: AppDir, or UserDataDir for an
 // installed program, followed by the file name.
 QString CalibrationFilePath(const AppState& state, Paper paper);
+// Where the paper's file is looked for when it is read, in order; the last
+// is the one read. The file of CalibrationFilePath and, for an installed
+// program whose user has no file of their own, the calibration copy shipped
+// beside the program.
+QStringList CalibrationFilePlaces(const AppState& state, Paper paper);
 
 // Reads the paper's file into its coefficients, calibration scores and flag.
 // An installed program whose user has no file of their own reads the one in

@@ -38,30 +38,33 @@ constexpr Face kTitle{18, true, "Times New Roman", true};
 
 // The window's controls (twips). The keypad has four columns 540 twips apart
 // from the left margin and four rows 450 twips apart; Calc spans two columns.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmCalculator", .title = "PerioCal - Quorvatex Score Quick Converter", .width = kWidth, .height = kHeight, .frame = WindowKit::Frame::Own};
 const ControlKit::Control kControls[] = {
-    {"LblTitle", Kind::Label, {60, 60, 2310, 510}, "RezudEdev", "", "", kTitle, Qt::AlignCenter},
-    {"Lblul", Kind::Label, {150, 630, 420, 315}, "ul"},
-    {"ALUul", Kind::Label, {600, 630, 1680, 315}, "", "", "", {}, Qt::AlignRight | Qt::AlignVCenter},
-    {"Lblum", Kind::Label, {150, 1005, 420, 315}, "um"},
-    {"ALUum", Kind::Label, {600, 1005, 1680, 315}, "", "", "", {}, Qt::AlignRight | Qt::AlignVCenter},
-    {"LblMode", Kind::Label, {150, 1380, 2130, 285}, "Perio", "", "", Face{0, true}, Qt::AlignCenter},
-    {"ALU", Kind::Edit, {150, 1710, 2130, 360}, "0", "", "", {}, Qt::AlignRight},
-    {"CmdNum_0", Kind::Button, {150, 3525, 510, 420}, "0"},
-    {"CmdNum_1", Kind::Button, {150, 3075, 510, 420}, "1"},
-    {"CmdNum_2", Kind::Button, {690, 3075, 510, 420}, "2"},
-    {"CmdNum_3", Kind::Button, {1230, 3075, 510, 420}, "3"},
-    {"CmdNum_4", Kind::Button, {150, 2625, 510, 420}, "4"},
-    {"CmdNum_5", Kind::Button, {690, 2625, 510, 420}, "5"},
-    {"CmdNum_6", Kind::Button, {1230, 2625, 510, 420}, "6"},
-    {"CmdNum_7", Kind::Button, {150, 2175, 510, 420}, "7"},
-    {"CmdNum_8", Kind::Button, {690, 2175, 510, 420}, "8"},
-    {"CmdNum_9", Kind::Button, {1230, 2175, 510, 420}, "9"},
-    {"CmdAC", Kind::Button, {1770, 2175, 510, 420}, "AC"},
-    {"CmdClear", Kind::Button, {1770, 2625, 510, 420}, "C"},
-    {"CmdMode", Kind::Button, {1770, 3075, 510, 420}, "Mode"},
-    {"CmdCalc", Kind::Button, {690, 3525, 1050, 420}, "Calc"},
-    {"CmdOK", Kind::Button, {1770, 3525, 510, 420}, "", "Close"},
+    {.name = "LblTitle", .kind = Kind::Label, .at = {60, 60, 2310, 510}, .caption = "RezudEdev", .face = kTitle, .align = Qt::AlignCenter},
+    {.name = "Lblul", .kind = Kind::Label, .at = {150, 630, 420, 315}, .caption = "ul"},
+    {.name = "ALUul", .kind = Kind::Label, .at = {600, 630, 1680, 315}, .align = Qt::AlignRight | Qt::AlignVCenter},
+    {.name = "Lblum", .kind = Kind::Label, .at = {150, 1005, 420, 315}, .caption = "um"},
+    {.name = "ALUum", .kind = Kind::Label, .at = {600, 1005, 1680, 315}, .align = Qt::AlignRight | Qt::AlignVCenter},
+    {.name = "LblMode", .kind = Kind::Label, .at = {150, 1380, 2130, 285}, .caption = "Perio", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "ALU", .kind = Kind::Edit, .at = {150, 1710, 2130, 360}, .caption = "0", .align = Qt::AlignRight},
+    {.name = "CmdNum_0", .kind = Kind::Button, .at = {150, 3525, 510, 420}, .caption = "0"},
+    {.name = "CmdNum_1", .kind = Kind::Button, .at = {150, 3075, 510, 420}, .caption = "1"},
+    {.name = "CmdNum_2", .kind = Kind::Button, .at = {690, 3075, 510, 420}, .caption = "2"},
+    {.name = "CmdNum_3", .kind = Kind::Button, .at = {1230, 3075, 510, 420}, .caption = "3"},
+    {.name = "CmdNum_4", .kind = Kind::Button, .at = {150, 2625, 510, 420}, .caption = "4"},
+    {.name = "CmdNum_5", .kind = Kind::Button, .at = {690, 2625, 510, 420}, .caption = "5"},
+    {.name = "CmdNum_6", .kind = Kind::Button, .at = {1230, 2625, 510, 420}, .caption = "6"},
+    {.name = "CmdNum_7", .kind = Kind::Button, .at = {150, 2175, 510, 420}, .caption = "7"},
+    {.name = "CmdNum_8", .kind = Kind::Button, .at = {690, 2175, 510, 420}, .caption = "8"},
+    {.name = "CmdNum_9", .kind = Kind::Button, .at = {1230, 2175, 510, 420}, .caption = "9"},
+    {.name = "CmdAC", .kind = Kind::Button, .at = {1770, 2175, 510, 420}, .caption = "AC"},
+    {.name = "CmdClear", .kind = Kind::Button, .at = {1770, 2625, 510, 420}, .caption = "C"},
+    {.name = "CmdMode", .kind = Kind::Button, .at = {1770, 3075, 510, 420}, .caption = "Mode"},
+    {.name = "CmdCalc", .kind = Kind::Button, .at = {690, 3525, 1050, 420}, .caption = "Calc"},
+    {.name = "CmdOK", .kind = Kind::Button, .at = {1770, 3525, 510, 420}, .tip = "Close"},
 };
+// clang-format on
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
     QPalette pal = w->palette();
@@ -71,11 +74,11 @@ void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 } // namespace
 
 frmCalculator::frmCalculator() {
-    setObjectName(QStringLiteral("frmCalculator"));
-    setWindowTitle(QStringLiteral("PerioCal - Quorvatex Score Quick Converter"));
+    WindowKit::makeWindow(this, kWindow);
     AccessibleKit::install();
+    // A frameless tool window, without a title bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setFixedSize(tw(kWidth), tw(kHeight));
+    setFixedSize(tw(kWindow.width), tw(kWindow.height));
     WindowKit::useClassicColours(this);
     paint(this, QPalette::Window, kBackground);
 

@@ -33,18 +33,20 @@ using ControlKit::Face;
 using ControlKit::Kind;
 
 // The dialog's controls (twips), in the order they are made.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmCalibrate", .title = "Quorvatex Professional Calibration", .width = 6915, .height = 4380};
 const ControlKit::Control kControls[] = {
-    {"Image1", Kind::Cell, {120, 120, 1800, 3480}},
-    {"fra_paper", Kind::Frame, {2040, 120, 4755, 1095}, "Calibrate for:"},
-    {"ChkPeriocal", Kind::Check, {240, 315, 4200, 315}, "Crevicore/Gingistrip", "Calibrate for Perio", "fra_paper"},
-    {"ChkSialo", Kind::Check, {240, 675, 4200, 315}, "Salistrip", "Calibrate for Sialo", "fra_paper"},
-    {"fra_frame", Kind::Frame, {2040, 1335, 4755, 2265}, "Notice", "", "", Face{0, true}},
-    {"lbl_notice", Kind::Label, {180, 330, 4395, 1815}, "", "", "fra_frame", Face{0, false},
-     Qt::AlignLeft | Qt::AlignTop},
-    {"Cmdcal", Kind::Button, {2040, 3780, 1455, 465}, "Calibrate", "Begin Calibration"},
-    {"Cmdcancel", Kind::Button, {3690, 3780, 1455, 465}, "Cancel", "Return to Menu"},
-    {"cmdHelp", Kind::Button, {5340, 3780, 1455, 465}, "Help", "Show Calibration Help"},
+    {.name = "Image1", .kind = Kind::Cell, .at = {120, 120, 1800, 3480}},
+    {.name = "fra_paper", .kind = Kind::Frame, .at = {2040, 120, 4755, 1095}, .caption = "Calibrate for:"},
+    {.name = "ChkPeriocal", .kind = Kind::Check, .at = {240, 315, 4200, 315}, .caption = "Crevicore/Gingistrip", .tip = "Calibrate for Perio", .in = "fra_paper"},
+    {.name = "ChkSialo", .kind = Kind::Check, .at = {240, 675, 4200, 315}, .caption = "Salistrip", .tip = "Calibrate for Sialo", .in = "fra_paper"},
+    {.name = "fra_frame", .kind = Kind::Frame, .at = {2040, 1335, 4755, 2265}, .caption = "Notice", .face = Face{0, true}},
+    {.name = "lbl_notice", .kind = Kind::Label, .at = {180, 330, 4395, 1815}, .in = "fra_frame", .face = Face{0, false}, .align = Qt::AlignLeft | Qt::AlignTop},
+    {.name = "Cmdcal", .kind = Kind::Button, .at = {2040, 3780, 1455, 465}, .caption = "Calibrate", .tip = "Begin Calibration"},
+    {.name = "Cmdcancel", .kind = Kind::Button, .at = {3690, 3780, 1455, 465}, .caption = "Cancel", .tip = "Return to Menu"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {5340, 3780, 1455, 465}, .caption = "Help", .tip = "Show Calibration Help"},
 };
+// clang-format on
 
 // The illustration at the left: a collection strip taking up a drop.
 QPixmap Illustration(int width, int height) {
@@ -73,9 +75,8 @@ QPixmap Illustration(int width, int height) {
 } // namespace
 
 frmCalibrate::frmCalibrate() {
-    setObjectName(QStringLiteral("frmCalibrate"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Calibration"));
-    WindowKit::makeFixedWindow(this, 6915, 4380);
+    Navigator::setKind(this, Navigator::Kind::Calibrate);
+    WindowKit::makeWindow(this, kWindow);
 
     const ControlKit::Form form(this, kControls);
     Image1 = form.get<QLabel>(QStringLiteral("Image1"));

@@ -44,39 +44,42 @@ constexpr Qt::Alignment kVolumeAlign = Qt::AlignRight | Qt::AlignVCenter;
 // The window's controls (twips), in the order they are made. The frame's
 // caption and its volumes are the paper's (prepare); the sixth row is for
 // sialo only.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmCurve", .title = "Quorvatex Professional Standard Curve", .width = 10800, .height = 9270};
 const ControlKit::Control kControls[] = {
-    {"fra_paper", Kind::Frame, {120, 120, 2535, 4455}},
-    {"lbl_paper_1", Kind::Label, {240, 510, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
-    {"persial_val_1", Kind::Edit, {1335, 480, 975, 345}, "", "", "fra_paper"},
-    {"lbl_paper_2", Kind::Label, {240, 1140, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
-    {"persial_val_2", Kind::Edit, {1335, 1110, 975, 345}, "", "", "fra_paper"},
-    {"lbl_paper_3", Kind::Label, {240, 1770, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
-    {"persial_val_3", Kind::Edit, {1335, 1740, 975, 345}, "", "", "fra_paper"},
-    {"lbl_paper_4", Kind::Label, {240, 2400, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
-    {"persial_val_4", Kind::Edit, {1335, 2370, 975, 345}, "", "", "fra_paper"},
-    {"lbl_paper_5", Kind::Label, {240, 3030, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
-    {"persial_val_5", Kind::Edit, {1335, 3000, 975, 345}, "", "", "fra_paper"},
-    {"lbl_paper_6", Kind::Label, {240, 3660, 975, 285}, "", "", "fra_paper", {}, kVolumeAlign},
-    {"persial_val_6", Kind::Edit, {1335, 3630, 975, 345}, "", "", "fra_paper"},
-    {"Curve_Chart", Kind::Own, {2775, 120, 7905, 4455}},
+    {.name = "fra_paper", .kind = Kind::Frame, .at = {120, 120, 2535, 4455}},
+    {.name = "lbl_paper_1", .kind = Kind::Label, .at = {240, 510, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
+    {.name = "persial_val_1", .kind = Kind::Edit, .at = {1335, 480, 975, 345}, .in = "fra_paper"},
+    {.name = "lbl_paper_2", .kind = Kind::Label, .at = {240, 1140, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
+    {.name = "persial_val_2", .kind = Kind::Edit, .at = {1335, 1110, 975, 345}, .in = "fra_paper"},
+    {.name = "lbl_paper_3", .kind = Kind::Label, .at = {240, 1770, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
+    {.name = "persial_val_3", .kind = Kind::Edit, .at = {1335, 1740, 975, 345}, .in = "fra_paper"},
+    {.name = "lbl_paper_4", .kind = Kind::Label, .at = {240, 2400, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
+    {.name = "persial_val_4", .kind = Kind::Edit, .at = {1335, 2370, 975, 345}, .in = "fra_paper"},
+    {.name = "lbl_paper_5", .kind = Kind::Label, .at = {240, 3030, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
+    {.name = "persial_val_5", .kind = Kind::Edit, .at = {1335, 3000, 975, 345}, .in = "fra_paper"},
+    {.name = "lbl_paper_6", .kind = Kind::Label, .at = {240, 3660, 975, 285}, .in = "fra_paper", .align = kVolumeAlign},
+    {.name = "persial_val_6", .kind = Kind::Edit, .at = {1335, 3630, 975, 345}, .in = "fra_paper"},
+    {.name = "Curve_Chart", .kind = Kind::Own, .at = {2775, 120, 7905, 4455}},
     // The fit of the curve, one line under the chart.
-    {"lbl_fit", Kind::Label, {120, 4635, 10560, 345}, "", "", "", {}, Qt::AlignHCenter | Qt::AlignVCenter},
-    {"fra_poly", Kind::Frame, {120, 5055, 10560, 705}, "Coefficients:"},
-    {"lbl_poly", Kind::Label, {180, 300, 10200, 315}, "", "", "fra_poly"},
+    {.name = "lbl_fit", .kind = Kind::Label, .at = {120, 4635, 10560, 345}, .align = Qt::AlignHCenter | Qt::AlignVCenter},
+    {.name = "fra_poly", .kind = Kind::Frame, .at = {120, 5055, 10560, 705}, .caption = "Coefficients:"},
+    {.name = "lbl_poly", .kind = Kind::Label, .at = {180, 300, 10200, 315}, .in = "fra_poly"},
     // Each standard read back through the curve, the rule's verdict under
     // it, and the kept calibrations of the paper beside it.
-    {"grdRecovery", Kind::Own, {120, 5880, 6540, 2040}},
-    {"lbl_history", Kind::Label, {6780, 5880, 3900, 285}, "Earlier calibrations:"},
-    {"lstHistory", Kind::Own, {6780, 6195, 3900, 1725}},
-    {"lbl_recovery", Kind::Label, {120, 8010, 10560, 480}, "", "", "", {}, Qt::AlignLeft | Qt::AlignVCenter},
-    {"cmdcal", Kind::Button, {3465, 8610, 1335, 465}, "Calibrate", "Calculate Standard Curve"},
-    {"Cmdone", Kind::Button, {4905, 8610, 1335, 465}, "Done"},
-    {"cmdprint", Kind::Button, {6345, 8610, 1335, 465}, "Print", "Print the Calibration Record"},
-    {"Cmdcancel", Kind::Button, {7785, 8610, 1335, 465}, "Cancel", "Ignore Changes"},
-    {"Cmdhelp", Kind::Button, {9225, 8610, 1335, 465}, "Help", "Show Curve Help"},
+    {.name = "grdRecovery", .kind = Kind::Own, .at = {120, 5880, 6540, 2040}},
+    {.name = "lbl_history", .kind = Kind::Label, .at = {6780, 5880, 3900, 285}, .caption = "Earlier calibrations:"},
+    {.name = "lstHistory", .kind = Kind::Own, .at = {6780, 6195, 3900, 1725}},
+    {.name = "lbl_recovery", .kind = Kind::Label, .at = {120, 8010, 10560, 480}, .align = Qt::AlignLeft | Qt::AlignVCenter},
+    {.name = "cmdcal", .kind = Kind::Button, .at = {3465, 8610, 1335, 465}, .caption = "Calibrate", .tip = "Calculate Standard Curve"},
+    {.name = "Cmdone", .kind = Kind::Button, .at = {4905, 8610, 1335, 465}, .caption = "Done"},
+    {.name = "cmdprint", .kind = Kind::Button, .at = {6345, 8610, 1335, 465}, .caption = "Print", .tip = "Print the Calibration Record"},
+    {.name = "Cmdcancel", .kind = Kind::Button, .at = {7785, 8610, 1335, 465}, .caption = "Cancel", .tip = "Ignore Changes"},
+    {.name = "Cmdhelp", .kind = Kind::Button, .at = {9225, 8610, 1335, 465}, .caption = "Help", .tip = "Show Curve Help"},
     // A spare box outside the visible area; it takes no part in anything.
-    {"noname", Kind::Edit, {-3000, -3000, 975, 345}},
+    {.name = "noname", .kind = Kind::Edit, .at = {-3000, -3000, 975, 345}},
 };
+// clang-format on
 // The margin around the chart inside its view.
 constexpr int kChartMargin = 60;
 // A standard outside its limit, and a calibration that does not meet the
@@ -140,9 +143,8 @@ QChartView* makeChart() {
 } // namespace
 
 frmCurve::frmCurve() {
-    setObjectName(QStringLiteral("frmCurve"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Standard Curve"));
-    WindowKit::makeFixedWindow(this, 10800, 9270);
+    Navigator::setKind(this, Navigator::Kind::Curve);
+    WindowKit::makeWindow(this, kWindow);
 
     leave_ = new FocusLeave(this, [this](QWidget* box) {
         for (int i = 1; i <= 6; ++i)

@@ -58,21 +58,22 @@ constexpr Face kPlain{0, false};
 // least the layout gives its control (the spin control's are its size, the
 // chart's only a height), and the rows stand at 0, 0.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmChartTabs", .title = "Quorvatex Professional - Chart", .frame = WindowKit::Frame::Own};
 const ControlKit::Control kControls[] = {
-    {"MSChart", Kind::Own, {0, 0, 0, 3000}},
-    {"Frame2", Kind::Frame, {}, "Available Perio Charts", "", "", kBold},
-    {"CmdAverage", Kind::Button, {0, 0, 1215, 420}, "Average", "Show Average Perio Chart", "Frame2", kPlain},
-    {"CmdPProgress", Kind::Button, {0, 0, 1215, 420}, "Progress", "Show Perio Progress Chart", "Frame2", kPlain},
-    {"CmdActual", Kind::Button, {0, 0, 1215, 420}, "Actual", "Show Actual Perio Chart", "Frame2", kPlain},
-    {"Frame3", Kind::Frame, {}, "Available Sialo Charts", "", "", kBold},
-    {"CmdSialo", Kind::Button, {0, 0, 1215, 420}, "Sialo", "Show Sialo Chart", "Frame3", kPlain},
-    {"CmdSProgress", Kind::Button, {0, 0, 1215, 420}, "Progress", "Show Sialo Progress Chart", "Frame3", kPlain},
-    {"Frame1", Kind::Frame, {}, "Options", "", "", kBold},
-    {"UpDown", Kind::Own, {0, 0, 300, 480}, "", "Goto Next Visit (Page Up/Page Down)", "Frame1"},
-    {"Cmdprint", Kind::Button, {0, 0, 1215, 420}, "Print", "Click to Print Chart", "Frame1", kPlain},
-    {"Cmdview", Kind::Button, {0, 0, 1215, 420}, "View", "Click to View Data", "Frame1", kPlain},
-    {"Cmdone", Kind::Button, {0, 0, 1215, 420}, "Done", "Click When Done", "Frame1", kPlain},
-    {"CmdHelp", Kind::Button, {0, 0, 1215, 420}, "Help", "Show Chart Help", "Frame1", kPlain},
+    {.name = "MSChart", .kind = Kind::Own, .at = {0, 0, 0, 3000}},
+    {.name = "Frame2", .kind = Kind::Frame, .at = {}, .caption = "Available Perio Charts", .face = kBold},
+    {.name = "CmdAverage", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Average", .tip = "Show Average Perio Chart", .in = "Frame2", .face = kPlain},
+    {.name = "CmdPProgress", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Progress", .tip = "Show Perio Progress Chart", .in = "Frame2", .face = kPlain},
+    {.name = "CmdActual", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Actual", .tip = "Show Actual Perio Chart", .in = "Frame2", .face = kPlain},
+    {.name = "Frame3", .kind = Kind::Frame, .at = {}, .caption = "Available Sialo Charts", .face = kBold},
+    {.name = "CmdSialo", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Sialo", .tip = "Show Sialo Chart", .in = "Frame3", .face = kPlain},
+    {.name = "CmdSProgress", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Progress", .tip = "Show Sialo Progress Chart", .in = "Frame3", .face = kPlain},
+    {.name = "Frame1", .kind = Kind::Frame, .at = {}, .caption = "Options", .face = kBold},
+    {.name = "UpDown", .kind = Kind::Own, .at = {0, 0, 300, 480}, .tip = "Goto Next Visit (Page Up/Page Down)", .in = "Frame1"},
+    {.name = "Cmdprint", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Print", .tip = "Click to Print Chart", .in = "Frame1", .face = kPlain},
+    {.name = "Cmdview", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "View", .tip = "Click to View Data", .in = "Frame1", .face = kPlain},
+    {.name = "Cmdone", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Done", .tip = "Click When Done", .in = "Frame1", .face = kPlain},
+    {.name = "CmdHelp", .kind = Kind::Button, .at = {0, 0, 1215, 420}, .caption = "Help", .tip = "Show Chart Help", .in = "Frame1", .face = kPlain},
 };
 // clang-format on
 
@@ -95,10 +96,10 @@ ChartLook screenLook() { return ChartLook{kChartBackground, kScreenTitleSize, tr
 } // namespace
 
 frmChartTabs::frmChartTabs() {
-    setObjectName(QStringLiteral("frmChartTabs"));
+    Navigator::setKind(this, Navigator::Kind::Charts);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Chart"));
     // A fixed frame without minimise and maximise buttons, kept out of the
     // task bar, opened maximised.
     AccessibleKit::install();

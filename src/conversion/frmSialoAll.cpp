@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
@@ -22,40 +23,48 @@ using ControlKit::Kind;
 // visit with its arrows, the frame of the table divided by a line, the two
 // column groups (sites 1-9 on the left, 10-18 on the right, each with its
 // headings), and the buttons.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmSialoAll", .title = "Quorvatex Professional - Sialo Conversions", .width = 7800, .height = 5280};
 const ControlKit::Control kTop[] = {
-    {"lblTitle", Kind::Label, {0, 120, 7800, 300}, "Sialo Conversion Table", "", "", Face{9.75, true},
-     Qt::AlignCenter},
-    {"lblVisit", Kind::Label, {2400, 480, 3000, 300}, "Visit", "", "", Face{9.75, false}, Qt::AlignCenter},
-    {"UpDown", Kind::Own, {5460, 450, 600, 360}, "", "Move to Next Visit"},
-    {"Frame1", Kind::Own, {240, 960, 7320, 3480}},
-    {"Line1", Kind::Own, {3645, 0, 30, 3480}, "", "", "Frame1"},
+    {.name = "lblTitle", .kind = Kind::Label, .at = {0, 120, 7800, 300}, .caption = "Sialo Conversion Table", .face = Face{9.75, true}, .align = Qt::AlignCenter},
+    {.name = "lblVisit", .kind = Kind::Label, .at = {2400, 480, 3000, 300}, .caption = "Visit", .face = Face{9.75, false}, .align = Qt::AlignCenter},
+    {.name = "UpDown", .kind = Kind::Own, .at = {5460, 450, 600, 360}, .tip = "Move to Next Visit"},
+    {.name = "Frame1", .kind = Kind::Own, .at = {240, 960, 7320, 3480}},
+    {.name = "Line1", .kind = Kind::Own, .at = {3645, 0, 30, 3480}, .in = "Frame1"},
 };
+// clang-format on
+// clang-format off
 const ControlKit::Control kHeadings[2][4] = {
-    {{"lblHeading_1_1", Kind::Label, {120, 120, 600, 240}, "Site", "", "Frame1", Face{0, true}, Qt::AlignCenter},
-     {"lblHeading_1_2", Kind::Label, {840, 120, 780, 240}, "Score", "", "Frame1", Face{0, true}, Qt::AlignCenter},
-     {"lblHeading_1_3", Kind::Label, {1740, 120, 780, 240}, "ul", "", "Frame1", Face{0, true}, Qt::AlignCenter},
-     {"lblHeading_1_4", Kind::Label, {2640, 120, 780, 240}, "um", "", "Frame1", Face{0, true}, Qt::AlignCenter}},
-    {{"lblHeading_2_1", Kind::Label, {3780, 120, 600, 240}, "Site", "", "Frame1", Face{0, true}, Qt::AlignCenter},
-     {"lblHeading_2_2", Kind::Label, {4500, 120, 780, 240}, "Score", "", "Frame1", Face{0, true}, Qt::AlignCenter},
-     {"lblHeading_2_3", Kind::Label, {5400, 120, 780, 240}, "ul", "", "Frame1", Face{0, true}, Qt::AlignCenter},
-     {"lblHeading_2_4", Kind::Label, {6300, 120, 780, 240}, "um", "", "Frame1", Face{0, true}, Qt::AlignCenter}},
+    {{.name = "lblHeading_1_1", .kind = Kind::Label, .at = {120, 120, 600, 240}, .caption = "Site", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter},
+     {.name = "lblHeading_1_2", .kind = Kind::Label, .at = {840, 120, 780, 240}, .caption = "Score", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter},
+     {.name = "lblHeading_1_3", .kind = Kind::Label, .at = {1740, 120, 780, 240}, .caption = "ul", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter},
+     {.name = "lblHeading_1_4", .kind = Kind::Label, .at = {2640, 120, 780, 240}, .caption = "um", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter}},
+    {{.name = "lblHeading_2_1", .kind = Kind::Label, .at = {3780, 120, 600, 240}, .caption = "Site", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter},
+     {.name = "lblHeading_2_2", .kind = Kind::Label, .at = {4500, 120, 780, 240}, .caption = "Score", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter},
+     {.name = "lblHeading_2_3", .kind = Kind::Label, .at = {5400, 120, 780, 240}, .caption = "ul", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter},
+     {.name = "lblHeading_2_4", .kind = Kind::Label, .at = {6300, 120, 780, 240}, .caption = "um", .in = "Frame1", .face = Face{0, true}, .align = Qt::AlignCenter}},
 };
+// clang-format on
 // The row of site 1 ('%' is the site): the rows of a group stand kSiteStep
 // apart, the right group kGroupStep to the right of the left one.
+// clang-format off
 const ControlKit::Control kSiteRow[] = {
-    {"txtooth_%", Kind::Box, {180, 420, 480, 285}, "%", "Click for Individual Tooth Scores", "Frame1"},
-    {"txtscore_%", Kind::Cell, {840, 420, 780, 285}, "", "", "Frame1", {}, Qt::AlignCenter},
-    {"txtul_%", Kind::Cell, {1740, 420, 780, 285}, "", "", "Frame1", {}, Qt::AlignCenter},
-    {"txtum_%", Kind::Cell, {2640, 420, 780, 285}, "", "", "Frame1", {}, Qt::AlignCenter},
+    {.name = "txtooth_%", .kind = Kind::Box, .at = {180, 420, 480, 285}, .caption = "%", .tip = "Click for Individual Tooth Scores", .in = "Frame1"},
+    {.name = "txtscore_%", .kind = Kind::Cell, .at = {840, 420, 780, 285}, .in = "Frame1", .align = Qt::AlignCenter},
+    {.name = "txtul_%", .kind = Kind::Cell, .at = {1740, 420, 780, 285}, .in = "Frame1", .align = Qt::AlignCenter},
+    {.name = "txtum_%", .kind = Kind::Cell, .at = {2640, 420, 780, 285}, .in = "Frame1", .align = Qt::AlignCenter},
 };
+// clang-format on
 constexpr int kSitesPerGroup = 9;
 constexpr int kSiteStep = 330;
 constexpr int kGroupStep = 3660;
+// clang-format off
 const ControlKit::Control kButtons[] = {
-    {"Cmdprint", Kind::Button, {1920, 4680, 1080, 400}, "Print", "Print uL/um Conversions"},
-    {"CmdDone", Kind::Button, {3360, 4680, 1080, 400}, "Done", "Return to Menu"},
-    {"cmdHelp", Kind::Button, {4800, 4680, 1080, 400}, "Help", "Click for Help"},
+    {.name = "Cmdprint", .kind = Kind::Button, .at = {1920, 4680, 1080, 400}, .caption = "Print", .tip = "Print uL/um Conversions"},
+    {.name = "CmdDone", .kind = Kind::Button, .at = {3360, 4680, 1080, 400}, .caption = "Done", .tip = "Return to Menu"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {4800, 4680, 1080, 400}, .caption = "Help", .tip = "Click for Help"},
 };
+// clang-format on
 
 const ConversionKit::Layout& controls() {
     static const ConversionKit::Layout rows = [] {
@@ -82,11 +91,10 @@ QFrame* plainFrame(QFrame::Shape shape) {
 } // namespace
 
 frmSialoAll::frmSialoAll() : ConversionWindow(QStringLiteral("026.htm")) {
-    setObjectName(QStringLiteral("frmSialoAll"));
+    Navigator::setKind(this, Navigator::Kind::SialoAll);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
-    WindowKit::makeFixedWindow(this, 7800, 5280);
     WindowKit::useClassicColours(this);
 
     UpDown_ = new SpinArrows(nullptr, Qt::Horizontal);

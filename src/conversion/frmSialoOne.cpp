@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
@@ -16,25 +17,27 @@ using ControlKit::Kind;
 
 // The window's controls (twips): the site and visit across the top, the
 // score, µl and µm cells under their headings, Done and Help.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmSialoOne", .title = "Quorvatex Professional - Sialo Conversions", .width = 6300, .height = 2280};
 const ControlKit::Control kControls[] = {
-    {"lblSite", Kind::Label, {120, 120, 6060, 300}, "", "", "", Face{9.75, true}, Qt::AlignCenter},
-    {"heading_1", Kind::Label, {1050, 600, 1200, 240}, "Score", "", "", Face{0, true}, Qt::AlignCenter},
-    {"heading_2", Kind::Label, {2490, 600, 1200, 240}, "ul", "", "", Face{0, true}, Qt::AlignCenter},
-    {"heading_3", Kind::Label, {3930, 600, 1200, 240}, "um", "", "", Face{0, true}, Qt::AlignCenter},
-    {"txtscore", Kind::Cell, {1050, 870, 1200, 330}, "", "", "", {}, Qt::AlignCenter},
-    {"txtul", Kind::Cell, {2490, 870, 1200, 330}, "", "", "", {}, Qt::AlignCenter},
-    {"txtum", Kind::Cell, {3930, 870, 1200, 330}, "", "", "", {}, Qt::AlignCenter},
-    {"CmdDone", Kind::Button, {1860, 1620, 1080, 400}, "Done", "Click When Done"},
-    {"CmdHelp", Kind::Button, {3360, 1620, 1080, 400}, "Help", "Show Conversion Help"},
+    {.name = "lblSite", .kind = Kind::Label, .at = {120, 120, 6060, 300}, .face = Face{9.75, true}, .align = Qt::AlignCenter},
+    {.name = "heading_1", .kind = Kind::Label, .at = {1050, 600, 1200, 240}, .caption = "Score", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "heading_2", .kind = Kind::Label, .at = {2490, 600, 1200, 240}, .caption = "ul", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "heading_3", .kind = Kind::Label, .at = {3930, 600, 1200, 240}, .caption = "um", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "txtscore", .kind = Kind::Cell, .at = {1050, 870, 1200, 330}, .align = Qt::AlignCenter},
+    {.name = "txtul", .kind = Kind::Cell, .at = {2490, 870, 1200, 330}, .align = Qt::AlignCenter},
+    {.name = "txtum", .kind = Kind::Cell, .at = {3930, 870, 1200, 330}, .align = Qt::AlignCenter},
+    {.name = "CmdDone", .kind = Kind::Button, .at = {1860, 1620, 1080, 400}, .caption = "Done", .tip = "Click When Done"},
+    {.name = "CmdHelp", .kind = Kind::Button, .at = {3360, 1620, 1080, 400}, .caption = "Help", .tip = "Show Conversion Help"},
 };
+// clang-format on
 } // namespace
 
 frmSialoOne::frmSialoOne() : ConversionWindow(QStringLiteral("025.htm")) {
-    setObjectName(QStringLiteral("frmSialoOne"));
+    Navigator::setKind(this, Navigator::Kind::SialoOne);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo Conversions"));
-    WindowKit::makeFixedWindow(this, 6300, 2280);
     WindowKit::useClassicColours(this);
 
     const ControlKit::Form form(this, kControls);

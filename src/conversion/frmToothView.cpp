@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "conversion/ConversionCells.h"
@@ -19,17 +20,20 @@ using ControlKit::Kind;
 // The window's controls (twips), in the order they are made. The grey lines
 // run from the site boxes towards the crown, site by site, and lie under the
 // crown's outline.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmToothView", .title = "Quorvatex Professional Conversions", .width = 6600, .height = 4260};
 const ControlKit::Control kCrown[] = {
-    {"lblTooth", Kind::Label, {2100, 120, 2400, 300}, "", "", "", Face{9.75, true}, Qt::AlignCenter},
-    {"Line_1", Kind::Own, {1980, 1920, 315, 15}},
-    {"Line_2", Kind::Own, {1980, 720, 735, 615}},
-    {"Line_3", Kind::Own, {3900, 720, 735, 615}},
-    {"Line_4", Kind::Own, {4320, 1920, 315, 15}},
-    {"Line_5", Kind::Own, {3900, 2520, 735, 615}},
-    {"Line_6", Kind::Own, {1980, 2520, 735, 615}},
-    {"Shape1", Kind::Oval, {2280, 1140, 2040, 1560}},
-    {"crowncaption", Kind::Label, {2580, 1800, 1440, 240}, "Tooth Crown ", "", "", {}, Qt::AlignCenter},
+    {.name = "lblTooth", .kind = Kind::Label, .at = {2100, 120, 2400, 300}, .face = Face{9.75, true}, .align = Qt::AlignCenter},
+    {.name = "Line_1", .kind = Kind::Own, .at = {1980, 1920, 315, 15}},
+    {.name = "Line_2", .kind = Kind::Own, .at = {1980, 720, 735, 615}},
+    {.name = "Line_3", .kind = Kind::Own, .at = {3900, 720, 735, 615}},
+    {.name = "Line_4", .kind = Kind::Own, .at = {4320, 1920, 315, 15}},
+    {.name = "Line_5", .kind = Kind::Own, .at = {3900, 2520, 735, 615}},
+    {.name = "Line_6", .kind = Kind::Own, .at = {1980, 2520, 735, 615}},
+    {.name = "Shape1", .kind = Kind::Oval, .at = {2280, 1140, 2040, 1560}},
+    {.name = "crowncaption", .kind = Kind::Label, .at = {2580, 1800, 1440, 240}, .caption = "Tooth Crown ", .align = Qt::AlignCenter},
 };
+// clang-format on
 // The lines to the boxes at the upper right and the lower left rise from
 // left to right; the others fall or lie flat.
 constexpr bool kLineRises[SitesPerTooth] = {false, false, true, false, false, true};
@@ -38,33 +42,39 @@ constexpr bool kLineRises[SitesPerTooth] = {false, false, true, false, false, tr
 // it (the box's caption is the site's name): Facial left middle, Facial
 // Mesial upper left, Lingual Mesial upper right, Lingual right middle,
 // Lingual Distal lower right, Facial Distal lower left.
+// clang-format off
 const ControlKit::Control kSites[SitesPerTooth][2] = {
-    {{"sitenumber_1", Kind::Label, {2400, 1800, 180, 240}, "1", "", "", {}, Qt::AlignCenter},
-     {"Frame_1", Kind::Frame, {120, 1500, 1860, 840}}},
-    {{"sitenumber_2", Kind::Label, {2880, 1380, 180, 240}, "2", "", "", {}, Qt::AlignCenter},
-     {"Frame_2", Kind::Frame, {120, 300, 1860, 840}}},
-    {{"sitenumber_3", Kind::Label, {3540, 1380, 180, 240}, "3", "", "", {}, Qt::AlignCenter},
-     {"Frame_3", Kind::Frame, {4620, 300, 1860, 840}}},
-    {{"sitenumber_4", Kind::Label, {4020, 1800, 180, 240}, "4", "", "", {}, Qt::AlignCenter},
-     {"Frame_4", Kind::Frame, {4620, 1500, 1860, 840}}},
-    {{"sitenumber_5", Kind::Label, {3540, 2220, 180, 240}, "5", "", "", {}, Qt::AlignCenter},
-     {"Frame_5", Kind::Frame, {4620, 2700, 1860, 840}}},
-    {{"sitenumber_6", Kind::Label, {2880, 2220, 180, 240}, "6", "", "", {}, Qt::AlignCenter},
-     {"Frame_6", Kind::Frame, {120, 2700, 1860, 840}}},
+    {{.name = "sitenumber_1", .kind = Kind::Label, .at = {2400, 1800, 180, 240}, .caption = "1", .align = Qt::AlignCenter},
+     {.name = "Frame_1", .kind = Kind::Frame, .at = {120, 1500, 1860, 840}}},
+    {{.name = "sitenumber_2", .kind = Kind::Label, .at = {2880, 1380, 180, 240}, .caption = "2", .align = Qt::AlignCenter},
+     {.name = "Frame_2", .kind = Kind::Frame, .at = {120, 300, 1860, 840}}},
+    {{.name = "sitenumber_3", .kind = Kind::Label, .at = {3540, 1380, 180, 240}, .caption = "3", .align = Qt::AlignCenter},
+     {.name = "Frame_3", .kind = Kind::Frame, .at = {4620, 300, 1860, 840}}},
+    {{.name = "sitenumber_4", .kind = Kind::Label, .at = {4020, 1800, 180, 240}, .caption = "4", .align = Qt::AlignCenter},
+     {.name = "Frame_4", .kind = Kind::Frame, .at = {4620, 1500, 1860, 840}}},
+    {{.name = "sitenumber_5", .kind = Kind::Label, .at = {3540, 2220, 180, 240}, .caption = "5", .align = Qt::AlignCenter},
+     {.name = "Frame_5", .kind = Kind::Frame, .at = {4620, 2700, 1860, 840}}},
+    {{.name = "sitenumber_6", .kind = Kind::Label, .at = {2880, 2220, 180, 240}, .caption = "6", .align = Qt::AlignCenter},
+     {.name = "Frame_6", .kind = Kind::Frame, .at = {120, 2700, 1860, 840}}},
 };
+// clang-format on
 // What each site's box holds, the same in every box ('%' is the site).
+// clang-format off
 const ControlKit::Control kSiteCells[] = {
-    {"heading_%_1", Kind::Label, {60, 240, 540, 220}, "Score", "", "Frame_%", {}, Qt::AlignCenter},
-    {"heading_%_2", Kind::Label, {660, 240, 540, 220}, "ul", "", "Frame_%", {}, Qt::AlignCenter},
-    {"heading_%_3", Kind::Label, {1260, 240, 540, 220}, "um", "", "Frame_%", {}, Qt::AlignCenter},
-    {"txtscore_%", Kind::Cell, {60, 480, 540, 285}, "", "", "Frame_%", {}, Qt::AlignCenter},
-    {"txtul_%", Kind::Cell, {660, 480, 540, 285}, "", "", "Frame_%", {}, Qt::AlignCenter},
-    {"txtum_%", Kind::Cell, {1260, 480, 540, 285}, "", "", "Frame_%", {}, Qt::AlignCenter},
+    {.name = "heading_%_1", .kind = Kind::Label, .at = {60, 240, 540, 220}, .caption = "Score", .in = "Frame_%", .align = Qt::AlignCenter},
+    {.name = "heading_%_2", .kind = Kind::Label, .at = {660, 240, 540, 220}, .caption = "ul", .in = "Frame_%", .align = Qt::AlignCenter},
+    {.name = "heading_%_3", .kind = Kind::Label, .at = {1260, 240, 540, 220}, .caption = "um", .in = "Frame_%", .align = Qt::AlignCenter},
+    {.name = "txtscore_%", .kind = Kind::Cell, .at = {60, 480, 540, 285}, .in = "Frame_%", .align = Qt::AlignCenter},
+    {.name = "txtul_%", .kind = Kind::Cell, .at = {660, 480, 540, 285}, .in = "Frame_%", .align = Qt::AlignCenter},
+    {.name = "txtum_%", .kind = Kind::Cell, .at = {1260, 480, 540, 285}, .in = "Frame_%", .align = Qt::AlignCenter},
 };
+// clang-format on
+// clang-format off
 const ControlKit::Control kButtons[] = {
-    {"cmdOK", Kind::Button, {2100, 3720, 1080, 400}, "Done", "Click to Return"},
-    {"cmdHelp", Kind::Button, {3420, 3720, 1080, 400}, "Help", "Show Conversion Help"},
+    {.name = "cmdOK", .kind = Kind::Button, .at = {2100, 3720, 1080, 400}, .caption = "Done", .tip = "Click to Return"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {3420, 3720, 1080, 400}, .caption = "Help", .tip = "Show Conversion Help"},
 };
+// clang-format on
 
 const ConversionKit::Layout& controls() {
     static const ConversionKit::Layout rows = [] {
@@ -104,11 +114,10 @@ void GreyLine::paintEvent(QPaintEvent*) {
 }
 
 frmToothView::frmToothView() : ConversionWindow(QStringLiteral("029.htm")) {
-    setObjectName(QStringLiteral("frmToothView"));
+    Navigator::setKind(this, Navigator::Kind::ToothView);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
-    WindowKit::makeFixedWindow(this, 6600, 4260);
     WindowKit::useClassicColours(this);
 
     QHash<QString, QWidget*> lines;

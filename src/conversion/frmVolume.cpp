@@ -26,70 +26,71 @@ using ControlKit::Kind;
 // visit with its arrows, then quadrant by quadrant from left to right its
 // headings (after the first set apart from the quadrant before by a grey
 // line) and its eight tooth rows, then the legend and the buttons.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmVolume", .title = "Quorvatex Professional Conversions", .width = 9840, .height = 5520};
 const ControlKit::Control kTop[] = {
-    {"Label1", Kind::Label, {0, 120, 9840, 300}, "Quorvatex Score Conversion Table", "", "", Face{9.75, true},
-     Qt::AlignCenter},
-    {"lbl_visit", Kind::Label, {3120, 480, 3600, 300}, "Visit", "", "", Face{9.75, true}, Qt::AlignCenter},
-    {"UpDown", Kind::Own, {6780, 450, 600, 360}, "", "Move to Next Visit"},
+    {.name = "Label1", .kind = Kind::Label, .at = {0, 120, 9840, 300}, .caption = "Quorvatex Score Conversion Table", .face = Face{9.75, true}, .align = Qt::AlignCenter},
+    {.name = "lbl_visit", .kind = Kind::Label, .at = {3120, 480, 3600, 300}, .caption = "Visit", .face = Face{9.75, true}, .align = Qt::AlignCenter},
+    {.name = "UpDown", .kind = Kind::Own, .at = {6780, 450, 600, 360}, .tip = "Move to Next Visit"},
 };
-const ControlKit::Control kQuadrantI[] = {
-    {"lblQuadrant_1", Kind::Label, {180, 900, 2280, 255}, "Q I", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_1_1", Kind::Label, {180, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_1_2", Kind::Label, {750, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_1_3", Kind::Label, {1320, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_1_4", Kind::Label, {1980, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
+// clang-format on
+// The quadrants' titles; then the headings of quadrant I ('%' is the
+// quadrant in the names) and the line before quadrant II ('%' is the line),
+// repeated kQuadrantStep to the right for each quadrant after.
+// clang-format off
+const ControlKit::Control kQuadrantTitles[] = {
+    {.name = "lblQuadrant_1", .kind = Kind::Label, .at = {180, 900, 2280, 255}, .caption = "Q I", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "lblQuadrant_2", .kind = Kind::Label, .at = {2580, 900, 2280, 255}, .caption = "Q II", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "lblQuadrant_3", .kind = Kind::Label, .at = {4980, 900, 2280, 255}, .caption = "Q III", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "lblQuadrant_4", .kind = Kind::Label, .at = {7380, 900, 2280, 255}, .caption = "Q IV", .face = Face{0, true}, .align = Qt::AlignCenter},
 };
-const ControlKit::Control kQuadrantII[] = {
-    {"lblQuadrant_2", Kind::Label, {2580, 900, 2280, 255}, "Q II", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_2_1", Kind::Label, {2580, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_2_2", Kind::Label, {3150, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_2_3", Kind::Label, {3720, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_2_4", Kind::Label, {4380, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-    {"Line_1", Kind::Own, {2505, 900, 30, 3480}},
+// clang-format on
+// clang-format off
+const ControlKit::Control kHeadings[] = {
+    {.name = "lblHeading_%_1", .kind = Kind::Label, .at = {180, 1200, 540, 255}, .caption = "Tooth", .align = Qt::AlignCenter},
+    {.name = "lblHeading_%_2", .kind = Kind::Label, .at = {750, 1200, 540, 255}, .caption = "Score", .align = Qt::AlignCenter},
+    {.name = "lblHeading_%_3", .kind = Kind::Label, .at = {1320, 1200, 630, 255}, .caption = "\u00b5l", .align = Qt::AlignCenter},
+    {.name = "lblHeading_%_4", .kind = Kind::Label, .at = {1980, 1200, 480, 255}, .caption = "\u00b5m", .align = Qt::AlignCenter},
 };
-const ControlKit::Control kQuadrantIII[] = {
-    {"lblQuadrant_3", Kind::Label, {4980, 900, 2280, 255}, "Q III", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_3_1", Kind::Label, {4980, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_3_2", Kind::Label, {5550, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_3_3", Kind::Label, {6120, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_3_4", Kind::Label, {6780, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-    {"Line_2", Kind::Own, {4905, 900, 30, 3480}},
+// clang-format on
+// clang-format off
+const ControlKit::Control kQuadrantLine[] = {
+    {.name = "Line_%", .kind = Kind::Own, .at = {2505, 900, 30, 3480}},
 };
-const ControlKit::Control kQuadrantIV[] = {
-    {"lblQuadrant_4", Kind::Label, {7380, 900, 2280, 255}, "Q IV", "", "", Face{0, true}, Qt::AlignCenter},
-    {"lblHeading_4_1", Kind::Label, {7380, 1200, 540, 255}, "Tooth", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_4_2", Kind::Label, {7950, 1200, 540, 255}, "Score", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_4_3", Kind::Label, {8520, 1200, 630, 255}, "\u00b5l", "", "", {}, Qt::AlignCenter},
-    {"lblHeading_4_4", Kind::Label, {9180, 1200, 480, 255}, "\u00b5m", "", "", {}, Qt::AlignCenter},
-    {"Line_3", Kind::Own, {7305, 900, 30, 3480}},
-};
-const std::span<const ControlKit::Control> kQuadrants[] = {kQuadrantI, kQuadrantII, kQuadrantIII,
-                                                           kQuadrantIV};
+// clang-format on
 // The row of the tooth at position 1 of quadrant I ('%' is the tooth in the
 // names, its position in the box's caption): the rows of a quadrant stand
 // kToothStep apart, each quadrant's column kQuadrantStep to the right of the
 // one before.
+// clang-format off
 const ControlKit::Control kToothRow[] = {
-    {"txtooth_%", Kind::Box, {240, 1500, 420, 300}, "%", "Click for Individual Tooth Scores"},
-    {"txtscore_%", Kind::Cell, {750, 1500, 540, 300}, "", "", "", {}, Qt::AlignCenter},
-    {"txtul_%", Kind::Cell, {1320, 1500, 630, 300}, "", "", "", {}, Qt::AlignCenter},
-    {"txtum_%", Kind::Cell, {1980, 1500, 480, 300}, "", "", "", {}, Qt::AlignCenter},
+    {.name = "txtooth_%", .kind = Kind::Box, .at = {240, 1500, 420, 300}, .caption = "%", .tip = "Click for Individual Tooth Scores"},
+    {.name = "txtscore_%", .kind = Kind::Cell, .at = {750, 1500, 540, 300}, .align = Qt::AlignCenter},
+    {.name = "txtul_%", .kind = Kind::Cell, .at = {1320, 1500, 630, 300}, .align = Qt::AlignCenter},
+    {.name = "txtum_%", .kind = Kind::Cell, .at = {1980, 1500, 480, 300}, .align = Qt::AlignCenter},
 };
+// clang-format on
 constexpr int kToothStep = 360;
 constexpr int kQuadrantStep = 2400;
+// clang-format off
 const ControlKit::Control kBottom[] = {
-    {"Label17", Kind::Label, {240, 4500, 3600, 255}, "*** Exceeds Standard Curve"},
-    {"Cmdprint", Kind::Button, {3000, 4920, 1080, 400}, "Print", "Print uL/um Conversions"},
-    {"Cmdok", Kind::Button, {4380, 4920, 1080, 400}, "Done", "Return to Menu"},
-    {"cmdHelp", Kind::Button, {5760, 4920, 1080, 400}, "Help", "Click for Help"},
+    {.name = "Label17", .kind = Kind::Label, .at = {240, 4500, 3600, 255}, .caption = "*** Exceeds Standard Curve"},
+    {.name = "Cmdprint", .kind = Kind::Button, .at = {3000, 4920, 1080, 400}, .caption = "Print", .tip = "Print uL/um Conversions"},
+    {.name = "Cmdok", .kind = Kind::Button, .at = {4380, 4920, 1080, 400}, .caption = "Done", .tip = "Return to Menu"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {5760, 4920, 1080, 400}, .caption = "Help", .tip = "Click for Help"},
 };
+// clang-format on
 
 const ConversionKit::Layout& controls() {
     static const ConversionKit::Layout rows = [] {
         ConversionKit::Layout l;
         l.add(kTop);
         for (int q = 1; q <= 4; ++q) {
-            l.add(kQuadrants[q - 1]);
+            const int dx = (q - 1) * kQuadrantStep;
+            l.add(std::span(kQuadrantTitles).subspan(q - 1, 1));
+            l.repeat(kHeadings, q, dx);
+            if (q > 1)
+                l.repeat(kQuadrantLine, q - 1, dx - kQuadrantStep);
             for (int n = 1; n <= TeethPerQuadrant; ++n)
                 l.repeat(kToothRow, ToothAt(q, n), (q - 1) * kQuadrantStep, (n - 1) * kToothStep, n);
         }
@@ -106,11 +107,10 @@ LineShape* quadrantLine() {
 } // namespace
 
 frmVolume::frmVolume() {
-    setObjectName(QStringLiteral("frmVolume"));
+    Navigator::setKind(this, Navigator::Kind::Volume);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional Conversions"));
-    WindowKit::makeFixedWindow(this, 9840, 5520);
     WindowKit::useClassicColours(this);
 
     UpDown_ = new SpinArrows(nullptr, Qt::Horizontal);

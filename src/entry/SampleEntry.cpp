@@ -243,13 +243,6 @@ QString DateTextFromFormat(const QDate& date, const QString& format) {
     return DateText(date.toString(format)).text();
 }
 
-QString ShortDateFormat(const QLocale& locale) {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (locale.language() == QLocale::C || format.isEmpty())
-        return QStringLiteral("M/d/yy");
-    return format;
-}
-
 QString VisitDateFormat(const QLocale& locale) {
     const QString format = ShortDateFormat(locale);
     // The widest day and month of the form, and its year.
@@ -355,14 +348,6 @@ VisitRecords VisitRecordsOf(Paper paper) {
 
 std::uint8_t& CurrentVisit(AppState& state, Paper paper) {
     return paper == Paper::Perio ? state.CurrentPerioVisit : state.CurrentSialoVisit;
-}
-
-int VisitCount(const AppState& state, Paper paper) {
-    return paper == Paper::Perio ? state.Patient.PerioVisitCount : state.Patient.SialoVisitCount;
-}
-
-const DateText& VisitDate(const AppState& state, Paper paper, int visit) {
-    return paper == Paper::Perio ? state.Patient.PerioDates[visit] : state.Patient.SialoDates[visit];
 }
 
 QChar VisitCode(const AppState& state, Paper paper, int box, int visit) {

@@ -109,9 +109,6 @@ SialoRecord SialoRecordWithScore(const SialoRecord& stored, const QString& strip
 // The text stored as a visit date: date in the given date form, cut or padded
 // to 8 characters.
 QString DateTextFromFormat(const QDate& date, const QString& format);
-// The user's short date form of locale; M/d/yy where the locale has no usable
-// one of its own (the C locale).
-QString ShortDateFormat(const QLocale& locale);
 // The form a visit date of locale is stored in: its short date form where
 // every date of it fits in the 8 characters, else the same form with a
 // two-digit year (dd/MM/yyyy as dd/MM/yy, yyyy-MM-dd as yy-MM-dd), else
@@ -151,8 +148,6 @@ struct VisitRecords {
 VisitRecords VisitRecordsOf(Paper paper);
 // The visit on show in the paper's view (CurrentPerioVisit or CurrentSialoVisit).
 std::uint8_t& CurrentVisit(AppState& state, Paper paper);
-int VisitCount(const AppState& state, Paper paper);
-const DateText& VisitDate(const AppState& state, Paper paper, int visit);
 // The colour code of box (tooth or site) at visit.
 QChar VisitCode(const AppState& state, Paper paper, int box, int visit);
 // AddPerioVisit or AddSialoVisit.

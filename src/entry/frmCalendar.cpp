@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ReadableColour.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/PatientBound.h"
 #include "app/qt/WindowKit.h"
 #include "entry/SampleEntry.h"
@@ -20,19 +21,21 @@ namespace {
 using ControlKit::Kind;
 
 // The window's controls (twips).
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmCalendar", .title = "Quorvatex Professional Calendar", .width = 4500, .height = 4020};
 const ControlKit::Control kControls[] = {
-    {"MonthView", Kind::Own, {60, 60, 4380, 3240}, "", "Click to Select Date"},
-    {"cmdCancel", Kind::Button, {600, 3420, 1395, 450}, "Cancel", "Return to Menu Without Date"},
-    {"cmdHelp", Kind::Button, {2505, 3420, 1395, 450}, "Help", "Show Calendar Help"},
+    {.name = "MonthView", .kind = Kind::Own, .at = {60, 60, 4380, 3240}, .tip = "Click to Select Date"},
+    {.name = "cmdCancel", .kind = Kind::Button, .at = {600, 3420, 1395, 450}, .caption = "Cancel", .tip = "Return to Menu Without Date"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {2505, 3420, 1395, 450}, .caption = "Help", .tip = "Show Calendar Help"},
 };
+// clang-format on
 } // namespace
 
 frmCalendar::frmCalendar() {
-    setObjectName(QStringLiteral("frmCalendar"));
+    Navigator::setKind(this, Navigator::Kind::Calendar);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional Calendar"));
-    WindowKit::makeFixedWindow(this, 4500, 4020);
 
     // The month calendar is made before the buttons, as its row comes first,
     // so that it also comes first in the focus chain.

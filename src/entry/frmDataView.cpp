@@ -37,61 +37,64 @@ constexpr Face kNumeral{18, true};
 // arches stay apart. Each quadrant's teeth spread over a quarter of an
 // ellipse, tooth 1 next to the vertical midline and tooth 8 at the end of the
 // arch. The visit panel stands on the right.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmDataView", .title = "Tooth Selection", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
-    {"Shape1", Kind::Oval, {220, 20, 4600, 4880}},
-    {"Line1", Kind::Line, {2490, 60, 60, 4920}},
-    {"Line2", Kind::Line, {60, 2430, 4920, 60}},
-    {"Label1", Kind::Label, {1440, 1260, 600, 540}, "I", "Quandrant I", "", kNumeral, Qt::AlignCenter},
-    {"Label2", Kind::Label, {3000, 1260, 600, 540}, "II", "Quadrant II", "", kNumeral, Qt::AlignCenter},
-    {"Label3", Kind::Label, {1440, 3060, 600, 540}, "IV", "Quandrant IV", "", kNumeral, Qt::AlignCenter},
-    {"Label4", Kind::Label, {3000, 3060, 600, 540}, "III", "Quadrant III", "", kNumeral, Qt::AlignCenter},
+    {.name = "Shape1", .kind = Kind::Oval, .at = {220, 20, 4600, 4880}},
+    {.name = "Line1", .kind = Kind::Line, .at = {2490, 60, 60, 4920}},
+    {.name = "Line2", .kind = Kind::Line, .at = {60, 2430, 4920, 60}},
+    {.name = "Label1", .kind = Kind::Label, .at = {1440, 1260, 600, 540}, .caption = "I", .tip = "Quandrant I", .face = kNumeral, .align = Qt::AlignCenter},
+    {.name = "Label2", .kind = Kind::Label, .at = {3000, 1260, 600, 540}, .caption = "II", .tip = "Quadrant II", .face = kNumeral, .align = Qt::AlignCenter},
+    {.name = "Label3", .kind = Kind::Label, .at = {1440, 3060, 600, 540}, .caption = "IV", .tip = "Quandrant IV", .face = kNumeral, .align = Qt::AlignCenter},
+    {.name = "Label4", .kind = Kind::Label, .at = {3000, 3060, 600, 540}, .caption = "III", .tip = "Quadrant III", .face = kNumeral, .align = Qt::AlignCenter},
     // Quadrant I, upper left.
-    {"color_1", Kind::Box, {2169, 188, 285, 285}, "1"},
-    {"color_2", Kind::Box, {1760, 271, 285, 285}, "2"},
-    {"color_3", Kind::Box, {1378, 433, 285, 285}, "3"},
-    {"color_4", Kind::Box, {1040, 666, 285, 285}, "4"},
-    {"color_5", Kind::Box, {760, 961, 285, 285}, "5"},
-    {"color_6", Kind::Box, {551, 1305, 285, 285}, "6"},
-    {"color_7", Kind::Box, {422, 1683, 285, 285}, "7"},
-    {"color_8", Kind::Box, {378, 2078, 285, 285}, "8"},
+    {.name = "color_1", .kind = Kind::Box, .at = {2169, 188, 285, 285}, .caption = "1"},
+    {.name = "color_2", .kind = Kind::Box, .at = {1760, 271, 285, 285}, .caption = "2"},
+    {.name = "color_3", .kind = Kind::Box, .at = {1378, 433, 285, 285}, .caption = "3"},
+    {.name = "color_4", .kind = Kind::Box, .at = {1040, 666, 285, 285}, .caption = "4"},
+    {.name = "color_5", .kind = Kind::Box, .at = {760, 961, 285, 285}, .caption = "5"},
+    {.name = "color_6", .kind = Kind::Box, .at = {551, 1305, 285, 285}, .caption = "6"},
+    {.name = "color_7", .kind = Kind::Box, .at = {422, 1683, 285, 285}, .caption = "7"},
+    {.name = "color_8", .kind = Kind::Box, .at = {378, 2078, 285, 285}, .caption = "8"},
     // Quadrant II, upper right.
-    {"color_9", Kind::Box, {2587, 188, 285, 285}, "1"},
-    {"color_10", Kind::Box, {2996, 271, 285, 285}, "2"},
-    {"color_11", Kind::Box, {3378, 433, 285, 285}, "3"},
-    {"color_12", Kind::Box, {3716, 666, 285, 285}, "4"},
-    {"color_13", Kind::Box, {3996, 961, 285, 285}, "5"},
-    {"color_14", Kind::Box, {4205, 1305, 285, 285}, "6"},
-    {"color_15", Kind::Box, {4334, 1683, 285, 285}, "7"},
-    {"color_16", Kind::Box, {4378, 2078, 285, 285}, "8"},
+    {.name = "color_9", .kind = Kind::Box, .at = {2587, 188, 285, 285}, .caption = "1"},
+    {.name = "color_10", .kind = Kind::Box, .at = {2996, 271, 285, 285}, .caption = "2"},
+    {.name = "color_11", .kind = Kind::Box, .at = {3378, 433, 285, 285}, .caption = "3"},
+    {.name = "color_12", .kind = Kind::Box, .at = {3716, 666, 285, 285}, .caption = "4"},
+    {.name = "color_13", .kind = Kind::Box, .at = {3996, 961, 285, 285}, .caption = "5"},
+    {.name = "color_14", .kind = Kind::Box, .at = {4205, 1305, 285, 285}, .caption = "6"},
+    {.name = "color_15", .kind = Kind::Box, .at = {4334, 1683, 285, 285}, .caption = "7"},
+    {.name = "color_16", .kind = Kind::Box, .at = {4378, 2078, 285, 285}, .caption = "8"},
     // Quadrant III, lower right.
-    {"color_17", Kind::Box, {2587, 4448, 285, 285}, "1"},
-    {"color_18", Kind::Box, {2996, 4365, 285, 285}, "2"},
-    {"color_19", Kind::Box, {3378, 4203, 285, 285}, "3"},
-    {"color_20", Kind::Box, {3716, 3970, 285, 285}, "4"},
-    {"color_21", Kind::Box, {3996, 3675, 285, 285}, "5"},
-    {"color_22", Kind::Box, {4205, 3331, 285, 285}, "6"},
-    {"color_23", Kind::Box, {4334, 2953, 285, 285}, "7"},
-    {"color_24", Kind::Box, {4378, 2558, 285, 285}, "8"},
+    {.name = "color_17", .kind = Kind::Box, .at = {2587, 4448, 285, 285}, .caption = "1"},
+    {.name = "color_18", .kind = Kind::Box, .at = {2996, 4365, 285, 285}, .caption = "2"},
+    {.name = "color_19", .kind = Kind::Box, .at = {3378, 4203, 285, 285}, .caption = "3"},
+    {.name = "color_20", .kind = Kind::Box, .at = {3716, 3970, 285, 285}, .caption = "4"},
+    {.name = "color_21", .kind = Kind::Box, .at = {3996, 3675, 285, 285}, .caption = "5"},
+    {.name = "color_22", .kind = Kind::Box, .at = {4205, 3331, 285, 285}, .caption = "6"},
+    {.name = "color_23", .kind = Kind::Box, .at = {4334, 2953, 285, 285}, .caption = "7"},
+    {.name = "color_24", .kind = Kind::Box, .at = {4378, 2558, 285, 285}, .caption = "8"},
     // Quadrant IV, lower left.
-    {"color_25", Kind::Box, {2169, 4448, 285, 285}, "1"},
-    {"color_26", Kind::Box, {1760, 4365, 285, 285}, "2"},
-    {"color_27", Kind::Box, {1378, 4203, 285, 285}, "3"},
-    {"color_28", Kind::Box, {1040, 3970, 285, 285}, "4"},
-    {"color_29", Kind::Box, {760, 3675, 285, 285}, "5"},
-    {"color_30", Kind::Box, {551, 3331, 285, 285}, "6"},
-    {"color_31", Kind::Box, {422, 2953, 285, 285}, "7"},
-    {"color_32", Kind::Box, {378, 2558, 285, 285}, "8"},
-    {"visit", Kind::Label, {5280, 180, 1900, 420}, "", "", "", Face{13.5, true}},
-    {"visitof", Kind::Label, {5280, 600, 1500, 360}, "", "", "", Face{12, false}},
-    {"visit_date", Kind::Label, {5280, 1020, 1500, 300}, " ", "", "", Face{8.25, true}},
-    {"UpDown1", Kind::Own, {5280, 1440, 300, 660}, "", "Click for Previous/Next Visit (Page Down/Page Up)"},
-    {"calyesno", Kind::Own, {5880, 1440, 600, 600}, "", "Click to Show Calendar (Alt+D)"},
-    {"AutoFill", Kind::Check, {5280, 2280, 1800, 330}, "Auto Fill", "Click to Enable/Disable AutoFill"},
-    {"cmdchart", Kind::Button, {5280, 2820, 1800, 420}, "Chart", "Display Charts"},
-    {"cmdaddvisit", Kind::Button, {5280, 3360, 1800, 420}, "Add Visit", "Make Another Visit (Alt+A)"},
-    {"cmdone", Kind::Button, {5280, 3900, 1800, 420}, "Done", "Click When Done"},
-    {"cmdHelp", Kind::Button, {5280, 4440, 1800, 420}, "Help", "Show Tooth Selection Help"},
+    {.name = "color_25", .kind = Kind::Box, .at = {2169, 4448, 285, 285}, .caption = "1"},
+    {.name = "color_26", .kind = Kind::Box, .at = {1760, 4365, 285, 285}, .caption = "2"},
+    {.name = "color_27", .kind = Kind::Box, .at = {1378, 4203, 285, 285}, .caption = "3"},
+    {.name = "color_28", .kind = Kind::Box, .at = {1040, 3970, 285, 285}, .caption = "4"},
+    {.name = "color_29", .kind = Kind::Box, .at = {760, 3675, 285, 285}, .caption = "5"},
+    {.name = "color_30", .kind = Kind::Box, .at = {551, 3331, 285, 285}, .caption = "6"},
+    {.name = "color_31", .kind = Kind::Box, .at = {422, 2953, 285, 285}, .caption = "7"},
+    {.name = "color_32", .kind = Kind::Box, .at = {378, 2558, 285, 285}, .caption = "8"},
+    {.name = "visit", .kind = Kind::Label, .at = {5280, 180, 1900, 420}, .face = Face{13.5, true}},
+    {.name = "visitof", .kind = Kind::Label, .at = {5280, 600, 1500, 360}, .face = Face{12, false}},
+    {.name = "visit_date", .kind = Kind::Label, .at = {5280, 1020, 1500, 300}, .caption = " ", .face = Face{8.25, true}},
+    {.name = "UpDown1", .kind = Kind::Own, .at = {5280, 1440, 300, 660}, .tip = "Click for Previous/Next Visit (Page Down/Page Up)"},
+    {.name = "calyesno", .kind = Kind::Own, .at = {5880, 1440, 600, 600}, .tip = "Click to Show Calendar (Alt+D)"},
+    {.name = "AutoFill", .kind = Kind::Check, .at = {5280, 2280, 1800, 330}, .caption = "Auto Fill", .tip = "Click to Enable/Disable AutoFill"},
+    {.name = "cmdchart", .kind = Kind::Button, .at = {5280, 2820, 1800, 420}, .caption = "Chart", .tip = "Display Charts"},
+    {.name = "cmdaddvisit", .kind = Kind::Button, .at = {5280, 3360, 1800, 420}, .caption = "Add Visit", .tip = "Make Another Visit (Alt+A)"},
+    {.name = "cmdone", .kind = Kind::Button, .at = {5280, 3900, 1800, 420}, .caption = "Done", .tip = "Click When Done"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {5280, 4440, 1800, 420}, .caption = "Help", .tip = "Show Tooth Selection Help"},
 };
+// clang-format on
 
 // The arrow keys walk the teeth round the mouth: the upper arch from its left
 // end to its right end, then the lower arch back from right to left.
@@ -101,9 +104,8 @@ constexpr int kMouthOrder[] = {8,  7,  6,  5,  4,  3,  2,  1,  9,  10, 11, 12, 1
 
 frmDataView::frmDataView()
     : VisitView({Paper::Perio, QStringLiteral("015.htm"), Navigator::DataView, platform::Answer::Yes}) {
-    setObjectName(QStringLiteral("frmDataView"));
-    setWindowTitle(QStringLiteral("Tooth Selection"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    Navigator::setKind(this, Navigator::Kind::DataView);
+    WindowKit::makeWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     ControlKit::Form form(this, kControls);
     UpDown1_ = form.place(new SpinArrows(this), QStringLiteral("UpDown1"));

@@ -35,18 +35,21 @@ using ControlKit::Kind;
 const char* const kDoneTip = "Save Sialo Entry (Enter; Ctrl+Enter Goes On to the Next Site)";
 
 // The window's controls (twips).
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmSaliva", .title = "Quorvatex Professional - Sialo", .width = 5160, .height = 2460};
 const ControlKit::Control kControls[] = {
-    {"Picture1", Kind::Own, {120, 180, 1200, 1500}},
-    {"Frame1", Kind::Frame, {1440, 120, 2100, 1260}, "Sialo Entry"},
-    {"LblSaliva", Kind::Label, {180, 480, 900, 300}, "Site ", "", "Frame1", Face{8.25, false}},
-    {"txtsaliva", Kind::Edit, {1080, 450, 780, 345}, "", "", "Frame1"},
+    {.name = "Picture1", .kind = Kind::Own, .at = {120, 180, 1200, 1500}},
+    {.name = "Frame1", .kind = Kind::Frame, .at = {1440, 120, 2100, 1260}, .caption = "Sialo Entry"},
+    {.name = "LblSaliva", .kind = Kind::Label, .at = {180, 480, 900, 300}, .caption = "Site ", .in = "Frame1", .face = Face{8.25, false}},
+    {.name = "txtsaliva", .kind = Kind::Edit, .at = {1080, 450, 780, 345}, .in = "Frame1"},
     // The visit the window stores into.
-    {"sitevisit", Kind::Label, {180, 900, 1800, 270}, "", "", "Frame1", Face{8.25, false}},
-    {"cmdok", Kind::Button, {3720, 180, 1260, 420}, "Done", kDoneTip},
-    {"cmdcancel", Kind::Button, {3720, 720, 1260, 420}, "Cancel", "Return Without Saving"},
-    {"cmdreset", Kind::Button, {3720, 1260, 1260, 420}, "Clear", "Click to Clear Entry"},
-    {"cmdHelp", Kind::Button, {3720, 1800, 1260, 420}, "Help", "Click for Help"},
+    {.name = "sitevisit", .kind = Kind::Label, .at = {180, 900, 1800, 270}, .in = "Frame1", .face = Face{8.25, false}},
+    {.name = "cmdok", .kind = Kind::Button, .at = {3720, 180, 1260, 420}, .caption = "Done", .tip = kDoneTip},
+    {.name = "cmdcancel", .kind = Kind::Button, .at = {3720, 720, 1260, 420}, .caption = "Cancel", .tip = "Return Without Saving"},
+    {.name = "cmdreset", .kind = Kind::Button, .at = {3720, 1260, 1260, 420}, .caption = "Clear", .tip = "Click to Clear Entry"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {3720, 1800, 1260, 420}, .caption = "Help", .tip = "Click for Help"},
 };
+// clang-format on
 
 // The decorative picture: a tooth under the instrument's paper strip.
 class TreatmentPicture : public QWidget {
@@ -72,9 +75,8 @@ protected:
 } // namespace
 
 frmSaliva::frmSaliva() {
-    setObjectName(QStringLiteral("frmSaliva"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Sialo"));
-    WindowKit::makeFixedWindow(this, 5160, 2460);
+    Navigator::setKind(this, Navigator::Kind::Saliva);
+    WindowKit::makeWindow(this, kWindow);
 
     ControlKit::Form form(this, kControls);
     form.place(new TreatmentPicture(this), QStringLiteral("Picture1"));

@@ -28,36 +28,39 @@ using ControlKit::Kind;
 
 // The window's controls (twips): the site boxes on the drawing of the mouth
 // and tongue (paintEvent), then the visit panel on the right.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmSialoView", .title = "Sialo Site Selection", .width = 6300, .height = 4770};
 const ControlKit::Control kControls[] = {
-    {"color_1", Kind::Box, {1080, 1560, 255, 255}, "1"}, // just above the palate
-    {"color_2", Kind::Box, {2040, 1560, 255, 255}, "2"},
-    {"color_3", Kind::Box, {1320, 1080, 255, 255}, "3"}, // upper part of the mouth
-    {"color_4", Kind::Box, {1920, 1080, 255, 255}, "4"},
-    {"color_5", Kind::Box, {1320, 2520, 255, 255}, "5"}, // middle, below the palate
-    {"color_6", Kind::Box, {1800, 2520, 255, 255}, "6"},
-    {"color_7", Kind::Box, {1320, 3240, 255, 255}, "7"}, // lower part of the mouth
-    {"color_8", Kind::Box, {1800, 3240, 255, 255}, "8"},
-    {"color_9", Kind::Box, {360, 1800, 255, 255}, "9"}, // cheeks
-    {"color_10", Kind::Box, {2760, 1800, 255, 255}, "10"},
-    {"color_11", Kind::Box, {1320, 600, 255, 255}, "11"}, // upper lip
-    {"color_12", Kind::Box, {1920, 600, 255, 255}, "12"},
-    {"color_13", Kind::Box, {1320, 3960, 255, 255}, "13"}, // lower lip
-    {"color_14", Kind::Box, {1800, 3960, 255, 255}, "14"},
-    {"color_15", Kind::Box, {3960, 2280, 255, 255}, "15"}, // tongue, upper half
-    {"color_16", Kind::Box, {4440, 2280, 255, 255}, "16"},
-    {"color_17", Kind::Box, {3960, 2880, 255, 255}, "17"}, // tongue, lower half
-    {"color_18", Kind::Box, {4440, 2880, 255, 255}, "18"},
-    {"Sialovisit", Kind::Label, {3480, 120, 1560, 420}, "", "", "", Face{13.5, true}},
-    {"Sialovisitof", Kind::Label, {3480, 540, 1500, 360}, "", "", "", Face{12, false}},
-    {"Sialovisit_date", Kind::Label, {3480, 960, 1500, 300}, " ", "", "", Face{8.25, true}},
-    {"UpDown1", Kind::Own, {5160, 180, 300, 660}, "", "Click for Previous/Next Visit (Page Down/Page Up)"},
-    {"cmdCalendar", Kind::Own, {5640, 180, 540, 540}, "", "Show Calendar (Alt+D)"},
-    {"AutoFill", Kind::Check, {5040, 960, 1200, 300}, "Auto Fill"},
-    {"cmdChart", Kind::Button, {5160, 1680, 1020, 390}, "Chart", "Display Chart or Table"},
-    {"cmdaddvisit", Kind::Button, {5160, 2220, 1020, 390}, "Add Visit", "Make Another Visit (Alt+A)"},
-    {"cmdDone", Kind::Button, {5160, 3780, 1020, 390}, "Done"},
-    {"cmdHelp", Kind::Button, {5160, 4260, 1020, 390}, "Help"},
+    {.name = "color_1", .kind = Kind::Box, .at = {1080, 1560, 255, 255}, .caption = "1"}, // just above the palate
+    {.name = "color_2", .kind = Kind::Box, .at = {2040, 1560, 255, 255}, .caption = "2"},
+    {.name = "color_3", .kind = Kind::Box, .at = {1320, 1080, 255, 255}, .caption = "3"}, // upper part of the mouth
+    {.name = "color_4", .kind = Kind::Box, .at = {1920, 1080, 255, 255}, .caption = "4"},
+    {.name = "color_5", .kind = Kind::Box, .at = {1320, 2520, 255, 255}, .caption = "5"}, // middle, below the palate
+    {.name = "color_6", .kind = Kind::Box, .at = {1800, 2520, 255, 255}, .caption = "6"},
+    {.name = "color_7", .kind = Kind::Box, .at = {1320, 3240, 255, 255}, .caption = "7"}, // lower part of the mouth
+    {.name = "color_8", .kind = Kind::Box, .at = {1800, 3240, 255, 255}, .caption = "8"},
+    {.name = "color_9", .kind = Kind::Box, .at = {360, 1800, 255, 255}, .caption = "9"}, // cheeks
+    {.name = "color_10", .kind = Kind::Box, .at = {2760, 1800, 255, 255}, .caption = "10"},
+    {.name = "color_11", .kind = Kind::Box, .at = {1320, 600, 255, 255}, .caption = "11"}, // upper lip
+    {.name = "color_12", .kind = Kind::Box, .at = {1920, 600, 255, 255}, .caption = "12"},
+    {.name = "color_13", .kind = Kind::Box, .at = {1320, 3960, 255, 255}, .caption = "13"}, // lower lip
+    {.name = "color_14", .kind = Kind::Box, .at = {1800, 3960, 255, 255}, .caption = "14"},
+    {.name = "color_15", .kind = Kind::Box, .at = {3960, 2280, 255, 255}, .caption = "15"}, // tongue, upper half
+    {.name = "color_16", .kind = Kind::Box, .at = {4440, 2280, 255, 255}, .caption = "16"},
+    {.name = "color_17", .kind = Kind::Box, .at = {3960, 2880, 255, 255}, .caption = "17"}, // tongue, lower half
+    {.name = "color_18", .kind = Kind::Box, .at = {4440, 2880, 255, 255}, .caption = "18"},
+    {.name = "Sialovisit", .kind = Kind::Label, .at = {3480, 120, 1560, 420}, .face = Face{13.5, true}},
+    {.name = "Sialovisitof", .kind = Kind::Label, .at = {3480, 540, 1500, 360}, .face = Face{12, false}},
+    {.name = "Sialovisit_date", .kind = Kind::Label, .at = {3480, 960, 1500, 300}, .caption = " ", .face = Face{8.25, true}},
+    {.name = "UpDown1", .kind = Kind::Own, .at = {5160, 180, 300, 660}, .tip = "Click for Previous/Next Visit (Page Down/Page Up)"},
+    {.name = "cmdCalendar", .kind = Kind::Own, .at = {5640, 180, 540, 540}, .tip = "Show Calendar (Alt+D)"},
+    {.name = "AutoFill", .kind = Kind::Check, .at = {5040, 960, 1200, 300}, .caption = "Auto Fill"},
+    {.name = "cmdChart", .kind = Kind::Button, .at = {5160, 1680, 1020, 390}, .caption = "Chart", .tip = "Display Chart or Table"},
+    {.name = "cmdaddvisit", .kind = Kind::Button, .at = {5160, 2220, 1020, 390}, .caption = "Add Visit", .tip = "Make Another Visit (Alt+A)"},
+    {.name = "cmdDone", .kind = Kind::Button, .at = {5160, 3780, 1020, 390}, .caption = "Done"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {5160, 4260, 1020, 390}, .caption = "Help"},
 };
+// clang-format on
 
 QPointF at(int x, int y) {
     return QPointF(tw(x), tw(y));
@@ -69,9 +72,8 @@ QRectF area(int left, int top, int width, int height) {
 
 frmSialoView::frmSialoView()
     : VisitView({Paper::Sialo, QStringLiteral("024.htm"), Navigator::SialoView, platform::Answer::No}) {
-    setObjectName(QStringLiteral("frmSialoView"));
-    setWindowTitle(QStringLiteral("Sialo Site Selection"));
-    WindowKit::makeFixedWindow(this, 6300, 4770);
+    Navigator::setKind(this, Navigator::Kind::SialoView);
+    WindowKit::makeWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

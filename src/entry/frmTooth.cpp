@@ -43,46 +43,50 @@ constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
 // crown outline and its check box with its score box below it around the
 // outline, in record order: Facial left, Facial Mesial upper left, Lingual
 // Mesial upper right, Lingual right, Lingual Distal lower right, Facial
-// Distal lower left.
+// Distal lower left. "SSTab1" is a plain panel, not a tab strip: the box
+// the site controls stand in keeps the name its design gives it, as every
+// control does.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmTooth", .title = "Site Selection", .width = 7920, .height = 3720};
 const ControlKit::Control kControls[] = {
-    {"SSTab1", Kind::Panel, {120, 120, 5280, 3360}, "", "Select Sites & Enter Sample Values"},
-    {"crown", Kind::Oval, {1740, 960, 1800, 1440}, "", "", "SSTab1"},
-    {"crowncaption", Kind::Label, {2040, 1380, 1200, 240}, "Tooth Crown ", "", "SSTab1", {}, Qt::AlignCenter},
-    {"sitenumber_1", Kind::Label, {1830, 1620, 180, 240}, "1", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_1", Kind::Check, {120, 1440, 1500, 300}, "", kSiteTip, "SSTab1"},
-    {"vals_1", Kind::Edit, {420, 1770, 720, 330}, "", "", "SSTab1"},
-    {"sitenumber_2", Kind::Label, {2160, 1200, 180, 240}, "2", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_2", Kind::Check, {120, 240, 1740, 300}, "", kSiteTip, "SSTab1"},
-    {"vals_2", Kind::Edit, {420, 570, 720, 330}, "", "", "SSTab1"},
-    {"sitenumber_3", Kind::Label, {2940, 1200, 180, 240}, "3", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_3", Kind::Check, {3420, 240, 1740, 300}, "", kSiteTip, "SSTab1"},
-    {"vals_3", Kind::Edit, {3720, 570, 720, 330}, "", "", "SSTab1"},
-    {"sitenumber_4", Kind::Label, {3270, 1620, 180, 240}, "4", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_4", Kind::Check, {3660, 1440, 1500, 300}, "", kSiteTip, "SSTab1"},
-    {"vals_4", Kind::Edit, {3960, 1770, 720, 330}, "", "", "SSTab1"},
-    {"sitenumber_5", Kind::Label, {2940, 2040, 180, 240}, "5", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_5", Kind::Check, {3420, 2580, 1740, 300}, "", kSiteTip, "SSTab1"},
-    {"vals_5", Kind::Edit, {3720, 2910, 720, 330}, "", "", "SSTab1"},
-    {"sitenumber_6", Kind::Label, {2160, 2040, 180, 240}, "6", "", "SSTab1", {}, Qt::AlignCenter},
-    {"Check_6", Kind::Check, {120, 2580, 1740, 300}, "", kSiteTip, "SSTab1"},
-    {"vals_6", Kind::Edit, {420, 2910, 720, 330}, "", "", "SSTab1"},
-    {"toothname", Kind::Label, {5520, 240, 1140, 420}, "", "", "", Face{12, true}},
+    {.name = "SSTab1", .kind = Kind::Panel, .at = {120, 120, 5280, 3360}, .tip = "Select Sites & Enter Sample Values"},
+    {.name = "crown", .kind = Kind::Oval, .at = {1740, 960, 1800, 1440}, .in = "SSTab1"},
+    {.name = "crowncaption", .kind = Kind::Label, .at = {2040, 1380, 1200, 240}, .caption = "Tooth Crown ", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "sitenumber_1", .kind = Kind::Label, .at = {1830, 1620, 180, 240}, .caption = "1", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "Check_1", .kind = Kind::Check, .at = {120, 1440, 1500, 300}, .tip = kSiteTip, .in = "SSTab1"},
+    {.name = "vals_1", .kind = Kind::Edit, .at = {420, 1770, 720, 330}, .in = "SSTab1"},
+    {.name = "sitenumber_2", .kind = Kind::Label, .at = {2160, 1200, 180, 240}, .caption = "2", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "Check_2", .kind = Kind::Check, .at = {120, 240, 1740, 300}, .tip = kSiteTip, .in = "SSTab1"},
+    {.name = "vals_2", .kind = Kind::Edit, .at = {420, 570, 720, 330}, .in = "SSTab1"},
+    {.name = "sitenumber_3", .kind = Kind::Label, .at = {2940, 1200, 180, 240}, .caption = "3", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "Check_3", .kind = Kind::Check, .at = {3420, 240, 1740, 300}, .tip = kSiteTip, .in = "SSTab1"},
+    {.name = "vals_3", .kind = Kind::Edit, .at = {3720, 570, 720, 330}, .in = "SSTab1"},
+    {.name = "sitenumber_4", .kind = Kind::Label, .at = {3270, 1620, 180, 240}, .caption = "4", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "Check_4", .kind = Kind::Check, .at = {3660, 1440, 1500, 300}, .tip = kSiteTip, .in = "SSTab1"},
+    {.name = "vals_4", .kind = Kind::Edit, .at = {3960, 1770, 720, 330}, .in = "SSTab1"},
+    {.name = "sitenumber_5", .kind = Kind::Label, .at = {2940, 2040, 180, 240}, .caption = "5", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "Check_5", .kind = Kind::Check, .at = {3420, 2580, 1740, 300}, .tip = kSiteTip, .in = "SSTab1"},
+    {.name = "vals_5", .kind = Kind::Edit, .at = {3720, 2910, 720, 330}, .in = "SSTab1"},
+    {.name = "sitenumber_6", .kind = Kind::Label, .at = {2160, 2040, 180, 240}, .caption = "6", .in = "SSTab1", .align = Qt::AlignCenter},
+    {.name = "Check_6", .kind = Kind::Check, .at = {120, 2580, 1740, 300}, .tip = kSiteTip, .in = "SSTab1"},
+    {.name = "vals_6", .kind = Kind::Edit, .at = {420, 2910, 720, 330}, .in = "SSTab1"},
+    {.name = "toothname", .kind = Kind::Label, .at = {5520, 240, 1140, 420}, .face = Face{12, true}},
     // The visit the window stores into, beside the tooth name.
-    {"toothvisit", Kind::Label, {6660, 300, 1140, 300}, "", "", "", Face{8.25, false}, kRightAligned},
-    {"samplenum", Kind::Label, {5520, 840, 2280, 300}, "", "", "", Face{8.25, true}},
-    {"threshold", Kind::Label, {5520, 1260, 2280, 540}, "", "", "", Face{8.25, true}},
-    {"average", Kind::Label, {5520, 1920, 2280, 540}, "", "", "", Face{8.25, true}},
-    {"cmdok", Kind::Button, {5520, 2640, 1080, 420}, "Done", kDoneTip},
-    {"cmdcancel", Kind::Button, {6720, 2640, 1080, 420}, "Cancel", "Return to Mouth View Without Saving"},
-    {"cmdreset", Kind::Button, {5520, 3180, 1080, 420}, "Clear", "To Clear Selected Sites"},
-    {"cmdHelp", Kind::Button, {6720, 3180, 1080, 420}, "Help", "Show Site Selection Help"},
+    {.name = "toothvisit", .kind = Kind::Label, .at = {6660, 300, 1140, 300}, .face = Face{8.25, false}, .align = kRightAligned},
+    {.name = "samplenum", .kind = Kind::Label, .at = {5520, 840, 2280, 300}, .face = Face{8.25, true}},
+    {.name = "threshold", .kind = Kind::Label, .at = {5520, 1260, 2280, 540}, .face = Face{8.25, true}},
+    {.name = "average", .kind = Kind::Label, .at = {5520, 1920, 2280, 540}, .face = Face{8.25, true}},
+    {.name = "cmdok", .kind = Kind::Button, .at = {5520, 2640, 1080, 420}, .caption = "Done", .tip = kDoneTip},
+    {.name = "cmdcancel", .kind = Kind::Button, .at = {6720, 2640, 1080, 420}, .caption = "Cancel", .tip = "Return to Mouth View Without Saving"},
+    {.name = "cmdreset", .kind = Kind::Button, .at = {5520, 3180, 1080, 420}, .caption = "Clear", .tip = "To Clear Selected Sites"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {6720, 3180, 1080, 420}, .caption = "Help", .tip = "Show Site Selection Help"},
 };
+// clang-format on
 } // namespace
 
 frmTooth::frmTooth() {
-    setObjectName(QStringLiteral("frmTooth"));
-    setWindowTitle(QStringLiteral("Site Selection"));
-    WindowKit::makeFixedWindow(this, 7920, 3720);
+    Navigator::setKind(this, Navigator::Kind::Tooth);
+    WindowKit::makeWindow(this, kWindow);
     WindowKit::useClassicColours(this);
     leave_ = new FocusLeave(this, [this](QWidget* box) { vals_LostFocus(boxNumber(box)); });
     leave_->onEnter([this](QWidget* box) { vals_GotFocus(boxNumber(box)); });

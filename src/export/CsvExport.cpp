@@ -125,7 +125,7 @@ public:
             SialoVisitWholeScores(r, v, quick_);
         }
     }
-    // Sites 0..count()-1: (tooth - 1) * 6 + site - 1 perio, site - 1 sialo.
+    // Sites 0..count()-1: (tooth - 1) * SitesPerTooth + site - 1 perio, site - 1 sialo.
     int count() const { return count_; }
     // The whole score of site k where it is a stored form, else Other.
     const std::uint32_t* quick() const { return quick_; }
@@ -269,8 +269,8 @@ CsvExport::CsvExport(const CalibrationState& calibration, Options options) : opt
     shortPerioTails_ = fit(perioTails_);
     shortSialoTails_ = fit(sialoTails_);
     for (int t = 1; t <= ToothCount; ++t)
-        for (int site = 1; site <= 6; ++site)
-            perioPlaces_[size_t((t - 1) * 6 + site - 1)] = MakePiece<Place>(
+        for (int site = 1; site <= SitesPerTooth; ++site)
+            perioPlaces_[size_t((t - 1) * SitesPerTooth + site - 1)] = MakePiece<Place>(
                 ',' + Number(t) + ',' + Text(QuadrantNumeral(ToothQuadrant(t))) + ',' +
                 Number(ToothPosition(t)) + ',' + Number(site) + ',' + Field(PerioSiteName(site)));
     for (int site = 1; site <= SialoSiteCount; ++site)
@@ -550,7 +550,7 @@ void CsvExport::AppendRows(CsvRows& out, const QString& file, int key, const Pat
     // piece blocks; one block of slack for the last copy. A tail of its own
     // is longer only for scores a field of four characters cannot hold.
     const std::size_t visits =
-        std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * 6 +
+        std::size_t(std::clamp(int(r.PerioVisitCount), 0, MaxVisits)) * ToothCount * SitesPerTooth +
         std::size_t(std::clamp(int(r.SialoVisitCount), 0, MaxVisits)) * SialoSiteCount;
     const std::size_t headRoom = person.size() + 64 + Head::Block;
     const bool wide = options_.wideMoves && HasWideMoves();

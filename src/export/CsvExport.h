@@ -143,7 +143,7 @@ public:
     void AppendRows(CsvRows& out, const QString& file, int key, const PatientRecord& record) const;
 
     // One stored reading: a site with a non-zero score in a visit in use.
-    // place is (tooth - 1) * 6 + site - 1 for perio, site - 1 for sialo.
+    // place is (tooth - 1) * SitesPerTooth + site - 1 for perio, site - 1 for sialo.
     struct Reading {
         Paper paper;
         int visit;
@@ -189,6 +189,6 @@ private:
     std::array<Tail, 256> perioTails_, sialoTails_;
     // Whether every tail of the paper fits in ShortTail bytes.
     bool shortPerioTails_ = false, shortSialoTails_ = false;
-    std::array<Place, ToothCount * 6> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
+    std::array<Place, ToothCount * SitesPerTooth> perioPlaces_; // ",tooth,quadrant,position,site,site_name"
     std::array<Place, SialoSiteCount> sialoPlaces_;
 };

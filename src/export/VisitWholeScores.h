@@ -20,8 +20,8 @@ inline std::uint64_t SialoFieldWord(const SialoRecord& record) {
     return (FieldWord(QStringView(record.text()).utf16()) & 0x0000FFFFFFFFFFFFULL) | (std::uint64_t(u' ') << 48);
 }
 
-// The whole scores of the sites of perio visit 1..25: whole[(tooth - 1) * 6 +
-// site - 1] as PlainWholeScore reads the site's field, NotPlain where the
+// The whole scores of the sites of perio visit 1..25:
+// whole[(tooth - 1) * SitesPerTooth + site - 1] as PlainWholeScore reads the site's field, NotPlain where the
 // field is not plain (WholeScore reads it by the number rule then).
 // Read two teeth at a time in AVX2 registers where the processor has them;
 // wideRegisters false keeps to the SSE2 registers every x86-64 has. Both

@@ -37,36 +37,36 @@ constexpr const char* kSialo = "Sialoframe";
 // The window's controls (twips): the two frames of options, each box a row
 // below the one before, then the picture and the buttons.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmexport", .title = "Quorvatex Professional - Export", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
-    {"Perioframe", Kind::Frame, {120, 120, 2655, 2760}, "Perio Export Options"},
-    {"Sialoframe", Kind::Frame, {3000, 120, 2655, 2760}, "Sialo Export Options"},
+    {.name = "Perioframe", .kind = Kind::Frame, .at = {120, 120, 2655, 2760}, .caption = "Perio Export Options"},
+    {.name = "Sialoframe", .kind = Kind::Frame, .at = {3000, 120, 2655, 2760}, .caption = "Sialo Export Options"},
     // Perio side: information, layout, conversions, then the two score kinds.
-    {"ChkPerioinfo", Kind::Check, {240, 360, 2280, 300}, "Patient Information", "Click to Export Patient Info", kPerio},
-    {"ChkPeriocomma", Kind::Check, {240, 750, 2280, 300}, "Comma Delineated", "Click to Comma Delineate", kPerio},
-    {"ChkPeriouL", Kind::Check, {240, 1140, 2280, 300}, "Volume in \u00b5L's", "Click to Export uL", kPerio},
-    {"ChkPerioum", Kind::Check, {240, 1530, 2280, 300}, "Thickness in \u00b5m's", "Click to Export um", kPerio},
-    {"ChkActual", Kind::Check, {240, 1920, 2280, 300}, "Actual Scores", "Click to Export Actual Scores", kPerio},
-    {"ChkAverage", Kind::Check, {240, 2310, 2280, 300}, "Average Scores", "Click to Export Average Scores", kPerio},
+    {.name = "ChkPerioinfo", .kind = Kind::Check, .at = {240, 360, 2280, 300}, .caption = "Patient Information", .tip = "Click to Export Patient Info", .in = kPerio},
+    {.name = "ChkPeriocomma", .kind = Kind::Check, .at = {240, 750, 2280, 300}, .caption = "Comma Delineated", .tip = "Click to Comma Delineate", .in = kPerio},
+    {.name = "ChkPeriouL", .kind = Kind::Check, .at = {240, 1140, 2280, 300}, .caption = "Volume in \u00b5L's", .tip = "Click to Export uL", .in = kPerio},
+    {.name = "ChkPerioum", .kind = Kind::Check, .at = {240, 1530, 2280, 300}, .caption = "Thickness in \u00b5m's", .tip = "Click to Export um", .in = kPerio},
+    {.name = "ChkActual", .kind = Kind::Check, .at = {240, 1920, 2280, 300}, .caption = "Actual Scores", .tip = "Click to Export Actual Scores", .in = kPerio},
+    {.name = "ChkAverage", .kind = Kind::Check, .at = {240, 2310, 2280, 300}, .caption = "Average Scores", .tip = "Click to Export Average Scores", .in = kPerio},
     // Sialo side: the same options and the one score kind.
-    {"ChkSialoinfo", Kind::Check, {240, 360, 2280, 300}, "Patient Information", "Click to Export Patient Info", kSialo},
-    {"ChkSialocomma", Kind::Check, {240, 750, 2280, 300}, "Comma Delineated", "Click to Comma Delineate", kSialo},
-    {"ChkSialoul", Kind::Check, {240, 1140, 2280, 300}, "Volume in \u00b5L's", "Click to Export uL", kSialo},
-    {"ChkSialoum", Kind::Check, {240, 1530, 2280, 300}, "Thickness  in \u00b5m's", "Click to Export um", kSialo},
-    {"ChkSialo", Kind::Check, {240, 1920, 2280, 300}, "Sialo Scores", "Click to Export Sialo Scores", kSialo},
-    {"Image1", Kind::Label, {240, 3060, 600, 600}},
-    {"Cmdexport", Kind::Button, {1920, 3120, 1200, 435}, "Export", "Click to Begin Export"},
-    {"CmdCancel", Kind::Button, {3240, 3120, 1200, 435}, "Cancel", "Return to Menu Without Exporting"},
-    {"cmdHelp", Kind::Button, {4560, 3120, 1200, 435}, "Help", "Click for Export Help"},
+    {.name = "ChkSialoinfo", .kind = Kind::Check, .at = {240, 360, 2280, 300}, .caption = "Patient Information", .tip = "Click to Export Patient Info", .in = kSialo},
+    {.name = "ChkSialocomma", .kind = Kind::Check, .at = {240, 750, 2280, 300}, .caption = "Comma Delineated", .tip = "Click to Comma Delineate", .in = kSialo},
+    {.name = "ChkSialoul", .kind = Kind::Check, .at = {240, 1140, 2280, 300}, .caption = "Volume in \u00b5L's", .tip = "Click to Export uL", .in = kSialo},
+    {.name = "ChkSialoum", .kind = Kind::Check, .at = {240, 1530, 2280, 300}, .caption = "Thickness  in \u00b5m's", .tip = "Click to Export um", .in = kSialo},
+    {.name = "ChkSialo", .kind = Kind::Check, .at = {240, 1920, 2280, 300}, .caption = "Sialo Scores", .tip = "Click to Export Sialo Scores", .in = kSialo},
+    {.name = "Image1", .kind = Kind::Label, .at = {240, 3060, 600, 600}},
+    {.name = "Cmdexport", .kind = Kind::Button, .at = {1920, 3120, 1200, 435}, .caption = "Export", .tip = "Click to Begin Export"},
+    {.name = "CmdCancel", .kind = Kind::Button, .at = {3240, 3120, 1200, 435}, .caption = "Cancel", .tip = "Return to Menu Without Exporting"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {4560, 3120, 1200, 435}, .caption = "Help", .tip = "Click for Export Help"},
 };
 // clang-format on
 } // namespace
 
 frmexport::frmexport() {
+    Navigator::setKind(this, Navigator::Kind::Export);
     // Exports the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setObjectName(QStringLiteral("frmexport"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Export"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
+    WindowKit::makeWindow(this, kWindow);
 
     const ControlKit::Form form(this, kControls);
     Perioframe = form.get<QGroupBox>(QStringLiteral("Perioframe"));

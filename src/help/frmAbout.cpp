@@ -1,9 +1,9 @@
 #include "help/frmAbout.h"
 
 #include "app/AppInfo.h"
-#include "app/frmSplash.h"
 #include "app/qt/ControlKit.h"
 #include "app/qt/Navigator.h"
+#include "app/qt/Pictures.h"
 #include "app/qt/WindowKit.h"
 
 #include <QCloseEvent>
@@ -25,16 +25,19 @@ constexpr char kWarning[] =
 // The box's controls (twips): the picture, the title, version and vendor
 // notice beside it, an etched line (a grey line over a white one), the legal
 // warning and OK.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmAbout", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
-    {"picIcon", Kind::Label, {240, 240, 540, 540}},
-    {"lblTitle", Kind::Label, {1050, 240, 4600, 480}},
-    {"lblVersion", Kind::Label, {1050, 780, 4600, 225}},
-    {"lblDescription", Kind::Label, {1050, 1125, 4600, 900}, "", "", "", {}, kTopLeft},
-    {"Line1", Kind::Own, {120, 2100, 5600, 15}},
-    {"Line2", Kind::Own, {120, 2115, 5600, 15}},
-    {"lblDisclaimer", Kind::Label, {240, 2250, 4100, 1200}, kWarning, "", "", {}, kTopLeft},
-    {"cmdOK", Kind::Button, {4500, 2625, 1215, 450}, "OK", "Return to Menu"},
+    {.name = "picIcon", .kind = Kind::Label, .at = {240, 240, 540, 540}},
+    {.name = "lblTitle", .kind = Kind::Label, .at = {1050, 240, 4600, 480}},
+    {.name = "lblVersion", .kind = Kind::Label, .at = {1050, 780, 4600, 225}},
+    {.name = "lblDescription", .kind = Kind::Label, .at = {1050, 1125, 4600, 900}, .align = kTopLeft},
+    {.name = "Line1", .kind = Kind::Own, .at = {120, 2100, 5600, 15}},
+    {.name = "Line2", .kind = Kind::Own, .at = {120, 2115, 5600, 15}},
+    {.name = "lblDisclaimer", .kind = Kind::Label, .at = {240, 2250, 4100, 1200}, .caption = kWarning, .align = kTopLeft},
+    {.name = "cmdOK", .kind = Kind::Button, .at = {4500, 2625, 1215, 450}, .caption = "OK", .tip = "Return to Menu"},
 };
+// clang-format on
 
 // The two lines of the etched line: grey, then white just below it.
 QWidget* makeLine(const ControlKit::Control& row, QWidget* window) {
@@ -51,13 +54,13 @@ QString frmAbout::VersionLabel() {
 }
 
 frmAbout::frmAbout() {
-    setObjectName(QStringLiteral("frmAbout"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    Navigator::setKind(this, Navigator::Kind::About);
+    WindowKit::makeWindow(this, kWindow);
     setModal(false);
 
     const ControlKit::Form form(this, kControls, makeLine);
     form.get<QLabel>(QStringLiteral("picIcon"))
-        ->setPixmap(LogoPicture(form.rect(QStringLiteral("picIcon")).width()));
+        ->setPixmap(Pictures::LogoPicture(form.rect(QStringLiteral("picIcon")).width()));
     form.get<QLabel>(QStringLiteral("lblTitle"))->setWordWrap(true);
     form.get<QLabel>(QStringLiteral("lblVersion"))->setText(VersionLabel());
     auto* notice = form.get<QLabel>(QStringLiteral("lblDescription"));

@@ -23,13 +23,16 @@ constexpr int kLeft = 5300, kTop = 200;
 
 // The window's controls (twips): the buttons along the top, the browser
 // below them filling the rest less 50 twips at the right and the bottom.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmBrowser", .title = "Quorvatex Professional Help Browser", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
-    {"cmdBack", Kind::Button, {60, 60, 555, 360}, "<<", "Goto Previous Page"},
-    {"cmdForward", Kind::Button, {660, 60, 555, 360}, ">>", "Goto Next Page"},
-    {"cmdHelp", Kind::Button, {5400, 60, 480, 360}, "", "Show Browser Help"},
-    {"cmdExit", Kind::Button, {5940, 60, 480, 360}, "", "Close Help"},
-    {"brwWebBrowser", Kind::Own, {0, 480, 6490, 7255}},
+    {.name = "cmdBack", .kind = Kind::Button, .at = {60, 60, 555, 360}, .caption = "<<", .tip = "Goto Previous Page"},
+    {.name = "cmdForward", .kind = Kind::Button, .at = {660, 60, 555, 360}, .caption = ">>", .tip = "Goto Next Page"},
+    {.name = "cmdHelp", .kind = Kind::Button, .at = {5400, 60, 480, 360}, .tip = "Show Browser Help"},
+    {.name = "cmdExit", .kind = Kind::Button, .at = {5940, 60, 480, 360}, .tip = "Close Help"},
+    {.name = "brwWebBrowser", .kind = Kind::Own, .at = {0, 480, 6490, 7255}},
 };
+// clang-format on
 
 QWidget* makeBrowser(const ControlKit::Control&, QWidget* window) {
     auto* browser = new QTextBrowser(window);
@@ -39,9 +42,8 @@ QWidget* makeBrowser(const ControlKit::Control&, QWidget* window) {
 } // namespace
 
 frmBrowser::frmBrowser() {
-    setObjectName(QStringLiteral("frmBrowser"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Help Browser"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    Navigator::setKind(this, Navigator::Kind::Browser);
+    WindowKit::makeWindow(this, kWindow);
 
     form_ = ControlKit::Form(this, kControls, makeBrowser);
     brwWebBrowser_ = form_.get<QTextBrowser>(QStringLiteral("brwWebBrowser"));

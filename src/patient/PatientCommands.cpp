@@ -178,14 +178,6 @@ SaveOffer OfferToSave(AppState& state) {
     return written ? SaveOffer::Saved : SaveOffer::NotSaved;
 }
 
-void ClosePatient(AppState& state) {
-    ClearPatientRecord(state);
-    // No later Save may take the closed patient's file for the one it opened,
-    // and no window may show the closed patient's title.
-    state.PatientFilePath.clear();
-    state.PatientFileTitle.clear();
-}
-
 NoPatientState NoPatientSnapshot(const AppState& state) { return {state.Patient, state.PatientChanged}; }
 
 void RestoreNoPatient(AppState& state, const NoPatientState& before) {

@@ -46,9 +46,8 @@ enum class SaveOffer { Declined, Saved, NotSaved };
 // was cancelled or failed, so the caller must not go on to discard them.
 SaveOffer OfferToSave(AppState& state);
 
-// Close: the record and the flags back to the no-patient state; neither the
-// closed patient's file path nor its title is kept.
-void ClosePatient(AppState& state);
+// Close (with the application state, where the patient session reaches it).
+using ::ClosePatient;
 
 // What Cancel of a new patient goes back to: the record and the changed flag
 // as New found them, so nothing typed for a patient who was never made (the

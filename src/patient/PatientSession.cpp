@@ -1,7 +1,5 @@
 #include "patient/PatientSession.h"
 
-#include "patient/PatientCommands.h"
-
 #include <QHash>
 
 namespace {
@@ -65,7 +63,7 @@ void PatientSession::start(Start how, const std::function<void(AppState&)>& take
 
 void PatientSession::close() {
     emit ending();
-    PatientCommands::ClosePatient(state_);
+    ClosePatient(state_);
     baseline_.reset();
     emit closed();
 }

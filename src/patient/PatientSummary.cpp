@@ -1,6 +1,6 @@
 #include "patient/PatientSummary.h"
 
-#include "entry/SampleEntry.h"
+#include "patient/Readings.h"
 
 namespace {
 

@@ -168,3 +168,18 @@ QChar BandCode(Paper paper, double whole) {
 }
 
 bool AboveThreshold(double whole) { return whole > ThresholdScore; }
+
+int VisitCount(const AppState& state, Paper paper) {
+    return paper == Paper::Perio ? state.Patient.PerioVisitCount : state.Patient.SialoVisitCount;
+}
+
+const DateText& VisitDate(const AppState& state, Paper paper, int visit) {
+    return paper == Paper::Perio ? state.Patient.PerioDates[visit] : state.Patient.SialoDates[visit];
+}
+
+QString ShortDateFormat(const QLocale& locale) {
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::C || format.isEmpty())
+        return QStringLiteral("M/d/yy");
+    return format;
+}

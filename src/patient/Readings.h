@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -251,6 +252,13 @@ int ByteScore(double whole);
 // ByteScore counts them), rounded half to even; result is left unchanged
 // when the tooth has no reading, or the tooth or visit is out of range.
 void AverageToothScore(const AppState& state, double& result, int tooth, int visit);
+
+// The paper's visit count, and the date of one of its visits.
+int VisitCount(const AppState& state, Paper paper);
+const DateText& VisitDate(const AppState& state, Paper paper, int visit);
+// The user's short date form of locale, which visit dates are written in;
+// M/d/yy where the locale has no usable one of its own (the C locale).
+QString ShortDateFormat(const QLocale& locale);
 
 // --- Bands and threshold -----------------------------------------------------
 

@@ -4,10 +4,10 @@
 #include "app/AppInfo.h"
 #include "app/FileName.h"
 #include "app/SafeFile.h"
-#include "entry/SampleEntry.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
 #include "patient/PatientSession.h"
+#include "patient/Readings.h"
 #include "platform/Services.h"
 
 #include <QDir>

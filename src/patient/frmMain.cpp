@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "app/qt/BarKit.h"
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 #include "app/qt/WindowRegistry.h"
 #include "calibration/CalibrationStartup.h"
@@ -68,17 +69,20 @@ constexpr int kSummaryInset = 120;
 // The window's one placed control (twips): the summary, filling the area
 // between the toolbar and the status bar (where this platform's menu bar and
 // bars leave it); the window's layout gives it that area.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmMain", .width = kWidth, .height = kHeight, .frame = WindowKit::Frame::TaskBar};
 const ControlKit::Control kControls[] = {
-    {"lblSummary", Kind::Label, {0, 705, 5910, 2280}, "", "", "", {}, Qt::AlignLeft | Qt::AlignTop},
+    {.name = "lblSummary", .kind = Kind::Label, .at = {0, 705, 5910, 2280}, .align = Qt::AlignLeft | Qt::AlignTop},
 };
+// clang-format on
 
 } // namespace
 
 
 frmMain::frmMain() {
-    setObjectName(QStringLiteral("frmMain"));
+    Navigator::setKind(this, Navigator::Kind::Main);
+    WindowKit::makeWindow(this, kWindow);
     setWindowTitle(AppInfo::Title);
-    WindowKit::makeFixedWindow(this, kWidth, kHeight, /*taskBar=*/true);
     buildMenus();
     buildToolbar();
     // Escape never asks to end the program; the main window has no default

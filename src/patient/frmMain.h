@@ -71,10 +71,6 @@ public:
     void mnuContents_Click();
     void mnuAbout_Click();
 
-    // The menu action or toolbar action for a command key ("New", "Open", ...).
-    QAction* menuAction(const QString& key) const { return menus_.value(key); }
-    QAction* toolAction(const QString& key) const { return tools_.value(key); }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

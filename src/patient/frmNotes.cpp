@@ -97,10 +97,13 @@ constexpr int kWidth = 7185, kHeight = 4890;
 // bar (where this platform's menu bar and bars leave it), and in it the notes
 // box, 240 in from the sides and 60 from the bars. The area's layout keeps
 // those margins whatever the bars take.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmNotes", .title = "Quorvatex Professional Patient NotePad", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
-    {"central", Kind::Own, {0, 705, 7185, 3930}},
-    {"RichTextBox", Kind::Own, {240, 60, 6705, 3810}, "", "", "central"},
+    {.name = "central", .kind = Kind::Own, .at = {0, 705, 7185, 3930}},
+    {.name = "RichTextBox", .kind = Kind::Own, .at = {240, 60, 6705, 3810}, .in = "central"},
 };
+// clang-format on
 
 QWidget* makeOwn(const ControlKit::Control& row, QWidget* in) {
     if (QLatin1String(row.name) != QLatin1String("RichTextBox"))
@@ -122,9 +125,8 @@ QMargins marginsWithin(const QRect& outer, const QRect& inner) {
 
 
 frmNotes::frmNotes() {
-    setObjectName(QStringLiteral("frmNotes"));
-    setWindowTitle(QStringLiteral("Quorvatex Professional Patient NotePad"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
+    Navigator::setKind(this, Navigator::Kind::Notes);
+    WindowKit::makeWindow(this, kWindow);
 
     buildEditor();
     buildMenus();

@@ -58,9 +58,6 @@ public:
     // user answers No to saving characters the file cannot keep.
     bool saveNotes();
 
-    QAction* menuAction(const QString& key) const { return menus_.value(key); }
-    QAction* toolAction(const QString& key) const { return tools_.value(key); }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -47,35 +47,38 @@ constexpr int kPictureSize = 480;
 // The window's controls (twips), top to bottom: each box follows its label
 // (rows 420 apart), then the row of picture buttons (1200 wide, 240 between,
 // centred in the window).
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmPatient", .title = "Patient Information", .width = kWidth, .height = kHeight};
 const ControlKit::Control kControls[] = {
-    {"lblnum", Kind::Label, {60, 240, 1740, 315}, "Patient Number:", "", "", {}, kRight},
-    {"txtnum", Kind::Edit, {1860, 240, 2000, 315}, "", "", "", kPlain},
-    {"lblfirst", Kind::Label, {60, 660, 1740, 315}, "First:", "", "", {}, kRight},
-    {"txtfirst", Kind::Edit, {1860, 660, 2520, 315}, "", "", "", kPlain},
-    {"lbllast", Kind::Label, {60, 1080, 1740, 315}, "Last Name:", "", "", {}, kRight},
-    {"txtlast", Kind::Edit, {1860, 1080, 2520, 315}, "", "", "", kPlain},
-    {"lbladdr", Kind::Label, {60, 1500, 1740, 315}, "Address:", "", "", {}, kRight},
-    {"txtaddr", Kind::Edit, {1860, 1500, 5820, 315}, "", "", "", kPlain},
-    {"lbl2addr", Kind::Label, {60, 1920, 1740, 315}, "2nd Address:", "", "", {}, kRight},
-    {"txt2addr", Kind::Edit, {1860, 1920, 5820, 315}, "", "", "", kPlain},
-    {"lblown", Kind::Label, {60, 2340, 1740, 315}, "Town:", "", "", {}, kRight},
-    {"txtown", Kind::Edit, {1860, 2340, 2520, 315}, "", "", "", kPlain},
-    {"lblstate", Kind::Label, {4440, 2340, 600, 315}, "State:", "", "", {}, kRight},
-    {"txtstate", Kind::Edit, {5100, 2340, 540, 315}, "", "", "", kPlain},
-    {"lblzip", Kind::Label, {5700, 2340, 480, 315}, "Zip:", "", "", {}, kRight},
-    {"txtzip", Kind::Edit, {6240, 2340, 1440, 315}, "", "Use Zip or Zip+4 Format", "", kPlain},
-    {"Line1", Kind::Own, {240, 2800, 7530, 30}},
-    {"lblhome", Kind::Label, {60, 2980, 1740, 315}, "Home Phone:", "", "", {}, kRight},
-    {"txthome", Kind::Edit, {1860, 2980, 1920, 315}, "", "Use (123) 456-7890 Format", "", kPlain},
-    {"lblbus", Kind::Label, {3840, 2980, 1200, 315}, "Bus Phone:", "", "", {}, kRight},
-    {"txtbus", Kind::Edit, {5100, 2980, 1920, 315}, "", "Use (123) 456-7890 Format", "", kPlain},
-    {"lbldoc", Kind::Label, {60, 3400, 1740, 315}, "Doctor's Name:", "", "", {}, kRight},
-    {"txtdoc", Kind::Edit, {1860, 3400, 3600, 315}, "", "", "", kPlain},
-    {"cmdok", Kind::Own, {1245, 3960, 1200, 900}, "Done", "Save and Return to Menu", "", kPlain},
-    {"cmdcancel", Kind::Own, {2685, 3960, 1200, 900}, "Cancel", "Return Without Saving", "", kPlain},
-    {"cmdNotes", Kind::Own, {4125, 3960, 1200, 900}, "Notes", "Click for Patient Notes", "", kPlain},
-    {"cmdHelp", Kind::Own, {5565, 3960, 1200, 900}, "Help", "Show Patient Info Help", "", kPlain},
+    {.name = "lblnum", .kind = Kind::Label, .at = {60, 240, 1740, 315}, .caption = "Patient Number:", .align = kRight},
+    {.name = "txtnum", .kind = Kind::Edit, .at = {1860, 240, 2000, 315}, .face = kPlain},
+    {.name = "lblfirst", .kind = Kind::Label, .at = {60, 660, 1740, 315}, .caption = "First:", .align = kRight},
+    {.name = "txtfirst", .kind = Kind::Edit, .at = {1860, 660, 2520, 315}, .face = kPlain},
+    {.name = "lbllast", .kind = Kind::Label, .at = {60, 1080, 1740, 315}, .caption = "Last Name:", .align = kRight},
+    {.name = "txtlast", .kind = Kind::Edit, .at = {1860, 1080, 2520, 315}, .face = kPlain},
+    {.name = "lbladdr", .kind = Kind::Label, .at = {60, 1500, 1740, 315}, .caption = "Address:", .align = kRight},
+    {.name = "txtaddr", .kind = Kind::Edit, .at = {1860, 1500, 5820, 315}, .face = kPlain},
+    {.name = "lbl2addr", .kind = Kind::Label, .at = {60, 1920, 1740, 315}, .caption = "2nd Address:", .align = kRight},
+    {.name = "txt2addr", .kind = Kind::Edit, .at = {1860, 1920, 5820, 315}, .face = kPlain},
+    {.name = "lblown", .kind = Kind::Label, .at = {60, 2340, 1740, 315}, .caption = "Town:", .align = kRight},
+    {.name = "txtown", .kind = Kind::Edit, .at = {1860, 2340, 2520, 315}, .face = kPlain},
+    {.name = "lblstate", .kind = Kind::Label, .at = {4440, 2340, 600, 315}, .caption = "State:", .align = kRight},
+    {.name = "txtstate", .kind = Kind::Edit, .at = {5100, 2340, 540, 315}, .face = kPlain},
+    {.name = "lblzip", .kind = Kind::Label, .at = {5700, 2340, 480, 315}, .caption = "Zip:", .align = kRight},
+    {.name = "txtzip", .kind = Kind::Edit, .at = {6240, 2340, 1440, 315}, .tip = "Use Zip or Zip+4 Format", .face = kPlain},
+    {.name = "Line1", .kind = Kind::Own, .at = {240, 2800, 7530, 30}},
+    {.name = "lblhome", .kind = Kind::Label, .at = {60, 2980, 1740, 315}, .caption = "Home Phone:", .align = kRight},
+    {.name = "txthome", .kind = Kind::Edit, .at = {1860, 2980, 1920, 315}, .tip = "Use (123) 456-7890 Format", .face = kPlain},
+    {.name = "lblbus", .kind = Kind::Label, .at = {3840, 2980, 1200, 315}, .caption = "Bus Phone:", .align = kRight},
+    {.name = "txtbus", .kind = Kind::Edit, .at = {5100, 2980, 1920, 315}, .tip = "Use (123) 456-7890 Format", .face = kPlain},
+    {.name = "lbldoc", .kind = Kind::Label, .at = {60, 3400, 1740, 315}, .caption = "Doctor's Name:", .align = kRight},
+    {.name = "txtdoc", .kind = Kind::Edit, .at = {1860, 3400, 3600, 315}, .face = kPlain},
+    {.name = "cmdok", .kind = Kind::Own, .at = {1245, 3960, 1200, 900}, .caption = "Done", .tip = "Save and Return to Menu", .face = kPlain},
+    {.name = "cmdcancel", .kind = Kind::Own, .at = {2685, 3960, 1200, 900}, .caption = "Cancel", .tip = "Return Without Saving", .face = kPlain},
+    {.name = "cmdNotes", .kind = Kind::Own, .at = {4125, 3960, 1200, 900}, .caption = "Notes", .tip = "Click for Patient Notes", .face = kPlain},
+    {.name = "cmdHelp", .kind = Kind::Own, .at = {5565, 3960, 1200, 900}, .caption = "Help", .tip = "Show Patient Info Help", .face = kPlain},
 };
+// clang-format on
 
 // The picture of each button.
 const std::pair<const char*, QStyle::StandardPixmap> kPictures[] = {
@@ -109,14 +112,13 @@ QWidget* makeOwn(const ControlKit::Control& row, QWidget* window) {
 
 
 frmPatient::frmPatient() {
-    setObjectName(QStringLiteral("frmPatient"));
+    Navigator::setKind(this, Navigator::Kind::Patient);
+    WindowKit::makeWindow(this, kWindow);
     // The window belongs to the patient it shows (or to the new one being
     // typed); details typed and not yet stored are answered for before that
     // patient goes.
     PatientBound::follow(this);
     PatientBound::guard(this, [this] { return settleInput(); }, [this] { return keepInput(); });
-    setWindowTitle(QStringLiteral("Patient Information"));
-    WindowKit::makeFixedWindow(this, kWidth, kHeight);
     setFont(ControlKit::familyFont(kFormFace));
     leave_ = new FocusLeave(this, [this](QWidget* box) { boxLeft(box); });
 

@@ -29,21 +29,22 @@ constexpr int kMarginTopTwips = 90;
 
 // The window's controls: a label above a row of three picture buttons. The
 // window lays them out, so the rows give no rectangles.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmSelect", .title = "Quorvatex Professional - Print Selection", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
-    {"Label1", Kind::Label, {}, "Please Select Charts or Tables", "", "", Face{0, true}, Qt::AlignCenter},
-    {"CmdCharts", Kind::Button, {}, "Charts", "Click to Print Actual Quorvatex Conversions"},
-    {"CmdTables", Kind::Button, {}, "Tables", "Click to Print Average Quorvatex Conversions"},
-    {"CmdCancel", Kind::Button, {}, "Cancel", "Click to Return to Menu"},
+    {.name = "Label1", .kind = Kind::Label, .at = {}, .caption = "Please Select Charts or Tables", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "CmdCharts", .kind = Kind::Button, .at = {}, .caption = "Charts", .tip = "Click to Print Actual Quorvatex Conversions"},
+    {.name = "CmdTables", .kind = Kind::Button, .at = {}, .caption = "Tables", .tip = "Click to Print Average Quorvatex Conversions"},
+    {.name = "CmdCancel", .kind = Kind::Button, .at = {}, .caption = "Cancel", .tip = "Click to Return to Menu"},
 };
+// clang-format on
 
 } // namespace
 
 frmSelect::frmSelect() {
-    setObjectName(QStringLiteral("frmSelect"));
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Print Selection"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
 
     const ControlKit::Form form(this, kControls);
     layOut(form);

@@ -74,7 +74,7 @@ bool PrintActualConversions(Printer& printer, const AppState& state) {
         pageHeading(1);
         for (int t = 1; t <= ToothCount; ++t) {
             const int n = ToothPosition(t);
-            for (int s = 1; s <= 6; ++s) {
+            for (int s = 1; s <= SitesPerTooth; ++s) {
                 if (s == 3)
                     PrintToothNumber(printer, n, 8);
                 printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);

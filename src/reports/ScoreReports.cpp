@@ -61,7 +61,7 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
     pageHeading(1);
     for (int t = 1; t <= ToothCount; ++t) {
         const int n = ToothPosition(t);
-        for (int s = 1; s <= 6; ++s) {
+        for (int s = 1; s <= SitesPerTooth; ++s) {
             if (s == 3)
                 PrintToothNumber(printer, n, font);
             printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
@@ -81,54 +81,67 @@ bool PrintActualScores(Printer& printer, const AppState& state) {
     return ReportEnd(printer);
 }
 
-bool PrintAverageScores(Printer& printer, const AppState& state) {
+namespace {
+
+// A score report on one page: the heading and the visit rows over the visit
+// columns that fit the paper's visit count, in the data font that fits it,
+// the table starting at column first; rows(columns, font, span) prints the
+// rows.
+template <class Rows>
+bool PrintOnePageScores(Printer& printer, const AppState& state, const QString& title,
+                        const std::array<DateText, DateSlots + 1>& dates, int visitCount, int first,
+                        Rows&& rows) {
     const double base = ReportSetup(printer);
-    const PatientRecord& p = state.Patient;
-    const double font = OnePageDataFont(p.PerioVisitCount);
-    const int columns = OnePageVisitColumns(p.PerioVisitCount);
+    const double font = OnePageDataFont(visitCount);
+    const int columns = OnePageVisitColumns(visitCount);
     printer.setFontSize(font);
-    const TableSpan span = scoreTable(printer, 1, columns);
+    const TableSpan span = scoreTable(printer, first, columns);
     printer.setFontSize(base);
-    PrintHeading(printer, base, state, kAverageTitle, 5, span);
+    PrintHeading(printer, base, state, title, 5, span);
     printer.setFontSize(font);
-    PrintVisitRows(printer, p.PerioDates, columns);
-    for (int t = 1; t <= ToothCount; ++t) {
-        const int n = ToothPosition(t);
-        if (n == 4) {
-            PrintBoldKept(printer, 12, {QuadrantLabel(ToothQuadrant(t))}, font);
-        }
-        printer.print({Tab(9), QString::number(n)}, LineEnd::Keep);
-        for (int v = 1; v <= columns; ++v) {
-            double a = 0;
-            AverageToothScore(state, a, t, v);
-            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(double(PadScore(a))), AboveThreshold(a));
-        }
-        printer.print();
-        if (n == 8)
-            PrintRule(printer, 15, span);
-    }
+    PrintVisitRows(printer, dates, columns);
+    rows(columns, font, span);
     return ReportEnd(printer);
 }
 
-bool PrintSialoScores(Printer& printer, const AppState& state) {
-    const double base = ReportSetup(printer);
+} // namespace
+
+bool PrintAverageScores(Printer& printer, const AppState& state) {
     const PatientRecord& p = state.Patient;
-    const double font = OnePageDataFont(p.SialoVisitCount);
-    const int columns = OnePageVisitColumns(p.SialoVisitCount);
-    printer.setFontSize(font);
-    const TableSpan span = scoreTable(printer, 9, columns);
-    printer.setFontSize(base);
-    PrintHeading(printer, base, state, kSialoTitle, 5, span);
-    printer.setFontSize(font);
-    PrintVisitRows(printer, p.SialoDates, columns);
-    for (int s = 1; s <= SialoSiteCount; ++s) {
-        printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
-        for (int v = 1; v <= columns; ++v)
-            PrintCell(printer, 17 + 10 * (v - 1), ScoreCellText(SialoSiteField(p.SialoData[size_t(s)][size_t(v)])));
-        printer.print();
-        PrintRule(printer, 17, span);
-    }
-    return ReportEnd(printer);
+    return PrintOnePageScores(printer, state, kAverageTitle, p.PerioDates, p.PerioVisitCount, 1,
+                              [&](int columns, double font, const TableSpan& span) {
+                                  for (int t = 1; t <= ToothCount; ++t) {
+                                      const int n = ToothPosition(t);
+                                      if (n == 4)
+                                          PrintBoldKept(printer, 12, {QuadrantLabel(ToothQuadrant(t))}, font);
+                                      printer.print({Tab(9), QString::number(n)}, LineEnd::Keep);
+                                      for (int v = 1; v <= columns; ++v) {
+                                          double a = 0;
+                                          AverageToothScore(state, a, t, v);
+                                          PrintCell(printer, 17 + 10 * (v - 1),
+                                                    ScoreCellText(double(PadScore(a))), AboveThreshold(a));
+                                      }
+                                      printer.print();
+                                      if (n == 8)
+                                          PrintRule(printer, 15, span);
+                                  }
+                              });
+}
+
+bool PrintSialoScores(Printer& printer, const AppState& state) {
+    const PatientRecord& p = state.Patient;
+    return PrintOnePageScores(
+        printer, state, kSialoTitle, p.SialoDates, p.SialoVisitCount, 9,
+        [&](int columns, double, const TableSpan& span) {
+            for (int s = 1; s <= SialoSiteCount; ++s) {
+                printer.print({Tab(9), QString::number(s)}, LineEnd::Keep);
+                for (int v = 1; v <= columns; ++v)
+                    PrintCell(printer, 17 + 10 * (v - 1),
+                              ScoreCellText(SialoSiteField(p.SialoData[size_t(s)][size_t(v)])));
+                printer.print();
+                PrintRule(printer, 17, span);
+            }
+        });
 }
 
 } // namespace reports

@@ -33,13 +33,13 @@ constexpr int kButtonPictureTwips = 480;
 // The dialog's controls (twips): the printer picture and the question above
 // three picture buttons.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmVolPrint", .title = "Quorvatex Professional - Print Conversion Table", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
-    {"Picture1", Kind::Label, {360, 240, 840, 840}},
-    {"Label1", Kind::Label, {1380, 240, 4560, 960}, "Please Select Type of Perio Conversion Table Desired.", "", "",
-     Face{0, true}, Qt::AlignCenter},
-    {"CmdActual", Kind::Own, {360, 1500, 1680, 900}, "Print Actual", "Click to Print Actual Quorvatex Conversions"},
-    {"CmdAverage", Kind::Own, {2310, 1500, 1680, 900}, "Print Average", "Click to Print Average Quorvatex Conversions"},
-    {"CmdCancel", Kind::Own, {4260, 1500, 1680, 900}, "Done", "Click to Return to Menu"},
+    {.name = "Picture1", .kind = Kind::Label, .at = {360, 240, 840, 840}},
+    {.name = "Label1", .kind = Kind::Label, .at = {1380, 240, 4560, 960}, .caption = "Please Select Type of Perio Conversion Table Desired.", .face = Face{0, true}, .align = Qt::AlignCenter},
+    {.name = "CmdActual", .kind = Kind::Own, .at = {360, 1500, 1680, 900}, .caption = "Print Actual", .tip = "Click to Print Actual Quorvatex Conversions"},
+    {.name = "CmdAverage", .kind = Kind::Own, .at = {2310, 1500, 1680, 900}, .caption = "Print Average", .tip = "Click to Print Average Quorvatex Conversions"},
+    {.name = "CmdCancel", .kind = Kind::Own, .at = {4260, 1500, 1680, 900}, .caption = "Done", .tip = "Click to Return to Menu"},
 };
 // clang-format on
 
@@ -55,11 +55,10 @@ QToolButton* pictureButton(QWidget* parent, const QIcon& icon) {
 } // namespace
 
 frmVolPrint::frmVolPrint() {
-    setObjectName(QStringLiteral("frmVolPrint"));
+    Navigator::setKind(this, Navigator::Kind::VolPrint);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Print Conversion Table"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base)); // the system window colour

@@ -84,22 +84,23 @@ QColor ScoreTint(const AppState& state, Paper paper, double score) {
 
 ScoreGrid BuildActualGrid(const AppState& state) {
     const int visits = MaxVisits;
-    ScoreGrid g(ToothCount + 1, visits * 6 + 1);
+    ScoreGrid g(ToothCount + 1, visits * SitesPerTooth + 1);
     toothLabels(g);
     const Tints tint(state, Paper::Perio);
     for (int v = 1; v <= visits; ++v) {
         const QString date = state.Patient.PerioDates[v].text() + kCR + QStringLiteral("Site ");
-        for (int k = 1; k <= 6; ++k) {
-            g.cell(0, 6 * (v - 1) + k) = headerCell(date + QString::number(k));
-            g.setColumnName(6 * (v - 1) + k, visitName(state.Patient.PerioDates[v], v) + QStringLiteral(" Site ") +
-                                                 QString::number(k));
+        for (int k = 1; k <= SitesPerTooth; ++k) {
+            const int column = SitesPerTooth * (v - 1) + k;
+            g.cell(0, column) = headerCell(date + QString::number(k));
+            g.setColumnName(column, visitName(state.Patient.PerioDates[v], v) + QStringLiteral(" Site ") +
+                                        QString::number(k));
         }
     }
     for (int t = 1; t <= ToothCount; ++t) {
         for (int v = 1; v <= visits; ++v) {
             const ToothRecord& r = state.Patient.PerioData[t][v];
-            for (int k = 1; k <= 6; ++k) {
-                GridCell& c = g.cell(t, 6 * (v - 1) + k);
+            for (int k = 1; k <= SitesPerTooth; ++k) {
+                GridCell& c = g.cell(t, SitesPerTooth * (v - 1) + k);
                 const QStringView field = PerioSiteField(r, k);
                 c.text = field.toString();
                 c.align = CellAlign::RightBottom;

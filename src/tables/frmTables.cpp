@@ -45,7 +45,7 @@ namespace {
 constexpr int kWidthTwips = 9900;
 constexpr int kHeightTwips = 7440;
 // Where its size is kept in the settings store.
-const QString kSizeKey = QStringLiteral("Tables");
+const char* const kSizeKey = "Tables";
 
 // The grid's row height and the width of its row labels, in twips.
 constexpr int kRowTwips = 300;
@@ -115,6 +115,28 @@ QIcon drawnIcon(Picture kind) {
 // The side of the Options buttons' pictures, in twips.
 constexpr int kPictureTwips = 360;
 
+// A button of the Options frame: its picture above its caption.
+QToolButton* pictureButton(QWidget* parent, Picture picture) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(drawnIcon(picture));
+    button->setIconSize(QSize(tw(kPictureTwips), tw(kPictureTwips)));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
+}
+
+// The makers of the window's own controls, by their rows.
+QWidget* makeCaption(QWidget*, const ControlKit::Control& row, QWidget* parent) {
+    return new VerticalCaption(QString::fromUtf8(row.caption), parent);
+}
+template <Picture picture> QWidget* makePictureButton(QWidget*, const ControlKit::Control&, QWidget* parent) {
+    return pictureButton(parent, picture);
+}
+QWidget* makeGrid(QWidget*, const ControlKit::Control&, QWidget* parent) {
+    // While its cells open, a screen reader's press on a cell does what a
+    // click does.
+    return new AccessibleKit::PressableTable(parent);
+}
+
 using ControlKit::Face;
 using ControlKit::Kind;
 
@@ -126,53 +148,45 @@ constexpr Face kPlain{0, false};
 // The window's controls at its least size (twips): the title, the two row
 // captions in the same place (one shown at a time) and the grid, then the
 // three frames of buttons below them.
+// clang-format off
+const WindowKit::Window kWindow = {.name = "frmTables", .title = "Quorvatex Professional - Data View", .width = kWidthTwips, .height = kHeightTwips, .frame = WindowKit::Frame::Sizable, .sizeKey = kSizeKey};
 const ControlKit::Control kControls[] = {
-    {"GridTitle", Kind::Label, {480, 60, 8895, 600}, "", "", "", Face{18, false}, Qt::AlignCenter},
-    {"PPicture", Kind::Own, {480, 720, 600, 4935}, "Perio Site(s)"},
-    {"SPicture", Kind::Own, {480, 720, 600, 4935}, "Sialo Site(s)"},
-    {"FlexGrid", Kind::Own, {1200, 720, 8175, 4935}},
-    {"Frame2", Kind::Frame, {480, 5880, 3600, 1200}, "Available Tables", "", "", kFrameFace},
-    {"CmdAverage", Kind::Button, {180, 420, 1020, 495}, "Average", "", "Frame2", kPlain},
-    {"CmdActual", Kind::Button, {1290, 420, 1020, 495}, "Actual", "", "Frame2", kPlain},
-    {"CmdSialo", Kind::Button, {2400, 420, 1020, 495}, "Sialo", "", "Frame2", kPlain},
-    {"Frame3", Kind::Frame, {4200, 5880, 2400, 1200}, "Conversions", "", "", kFrameFace},
-    {"CmdPerio", Kind::Button, {180, 420, 960, 495}, "Perio", "", "Frame3", kPlain},
-    {"CmdSialoConv", Kind::Button, {1260, 420, 960, 495}, "Sialo", "", "Frame3", kPlain},
-    {"Frame1", Kind::Frame, {6720, 5880, 2655, 1200}, "Options", "", "", kFrameFace},
-    {"CmdPrint", Kind::Own, {120, 270, 765, 855}, "Print", "", "Frame1", kPlain},
-    {"CmdDone", Kind::Own, {945, 270, 765, 855}, "Done", "Click When Done", "Frame1", kPlain},
-    {"CmdHelp", Kind::Own, {1770, 270, 765, 855}, "Help", "", "Frame1", kPlain},
+    {.name = "GridTitle", .kind = Kind::Label, .at = {480, 60, 8895, 600}, .face = Face{18, false}, .align = Qt::AlignCenter},
+    {.name = "PPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Perio Site(s)", .make = makeCaption},
+    {.name = "SPicture", .kind = Kind::Own, .at = {480, 720, 600, 4935}, .caption = "Sialo Site(s)", .make = makeCaption},
+    {.name = "FlexGrid", .kind = Kind::Own, .at = {1200, 720, 8175, 4935}, .make = makeGrid},
+    {.name = "Frame2", .kind = Kind::Frame, .at = {480, 5880, 3600, 1200}, .caption = "Available Tables", .face = kFrameFace},
+    {.name = "CmdAverage", .kind = Kind::Button, .at = {180, 420, 1020, 495}, .caption = "Average", .in = "Frame2", .face = kPlain},
+    {.name = "CmdActual", .kind = Kind::Button, .at = {1290, 420, 1020, 495}, .caption = "Actual", .in = "Frame2", .face = kPlain},
+    {.name = "CmdSialo", .kind = Kind::Button, .at = {2400, 420, 1020, 495}, .caption = "Sialo", .in = "Frame2", .face = kPlain},
+    {.name = "Frame3", .kind = Kind::Frame, .at = {4200, 5880, 2400, 1200}, .caption = "Conversions", .face = kFrameFace},
+    {.name = "CmdPerio", .kind = Kind::Button, .at = {180, 420, 960, 495}, .caption = "Perio", .in = "Frame3", .face = kPlain},
+    {.name = "CmdSialoConv", .kind = Kind::Button, .at = {1260, 420, 960, 495}, .caption = "Sialo", .in = "Frame3", .face = kPlain},
+    {.name = "Frame1", .kind = Kind::Frame, .at = {6720, 5880, 2655, 1200}, .caption = "Options", .face = kFrameFace},
+    {.name = "CmdPrint", .kind = Kind::Own, .at = {120, 270, 765, 855}, .caption = "Print", .in = "Frame1", .face = kPlain, .make = makePictureButton<Picture::Print>},
+    {.name = "CmdDone", .kind = Kind::Own, .at = {945, 270, 765, 855}, .caption = "Done", .tip = "Click When Done", .in = "Frame1", .face = kPlain, .make = makePictureButton<Picture::Done>},
+    {.name = "CmdHelp", .kind = Kind::Own, .at = {1770, 270, 765, 855}, .caption = "Help", .in = "Frame1", .face = kPlain, .make = makePictureButton<Picture::Help>},
 };
+// clang-format on
 
 // The frames of buttons: they move as the window grows, the other controls
 // grow with it.
 constexpr const char* kFrames[] = {"Frame2", "Frame3", "Frame1"};
 
-// A button of the Options frame: its picture above its caption.
-QToolButton* pictureButton(QWidget* parent, Picture picture) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(drawnIcon(picture));
-    button->setIconSize(QSize(tw(kPictureTwips), tw(kPictureTwips)));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return button;
-}
-
 } // namespace
 
 frmTables::frmTables() {
-    setObjectName(QStringLiteral("frmTables"));
+    Navigator::setKind(this, Navigator::Kind::Tables);
+    WindowKit::makeWindow(this, kWindow);
     // Shows the open patient: goes when that patient goes.
     PatientBound::follow(this);
-    setWindowTitle(QStringLiteral("Quorvatex Professional - Data View"));
-    WindowKit::makeSizableWindow(this, kWidthTwips, kHeightTwips, kSizeKey);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
     setPalette(pal);
     setAutoFillBackground(true);
 
-    form_ = ControlKit::Form(this, kControls, [this](const ControlKit::Control& row, QWidget* parent) {
-        return makeOwn(row, parent);
-    });
+    form_ = ControlKit::Form(this, kControls);
+    setUpGrid(form_.get<AccessibleKit::PressableTable>(QStringLiteral("FlexGrid")));
     GridTitle_ = form_.get<QLabel>(QStringLiteral("GridTitle"));
     PPicture_ = form_.get(QStringLiteral("PPicture"));
     SPicture_ = form_.get(QStringLiteral("SPicture"));
@@ -186,20 +200,7 @@ frmTables::frmTables() {
     SPicture_->hide();
 }
 
-QWidget* frmTables::makeOwn(const ControlKit::Control& row, QWidget* parent) {
-    const QLatin1String name(row.name);
-    if (name == QLatin1String("PPicture") || name == QLatin1String("SPicture"))
-        return new VerticalCaption(QString::fromUtf8(row.caption), parent);
-    if (name == QLatin1String("FlexGrid"))
-        return makeGrid(parent);
-    if (name == QLatin1String("CmdPrint"))
-        return pictureButton(parent, Picture::Print);
-    if (name == QLatin1String("CmdDone"))
-        return pictureButton(parent, Picture::Done);
-    return pictureButton(parent, Picture::Help);
-}
-
-QTableView* frmTables::makeGrid(QWidget* parent) {
+void frmTables::setUpGrid(AccessibleKit::PressableTable* grid) {
     model_ = new ScoreGridModel(this);
     // A fixed-pitch face lines up the padded tooth labels ("QI   1" under
     // "QIII 1") and the scores stored with their trailing blanks.
@@ -208,9 +209,7 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     model_->setFont(cells);
     model_->setSectionSizes(QSize(tw(ScoreGrid::DataColumnTwips), tw(ScoreGrid::HeaderRowTwips)),
                             QSize(tw(kRowLabelTwips), tw(kRowTwips)));
-    // While its cells open, a screen reader's press on a cell does what a
-    // click does.
-    FlexGrid_ = new AccessibleKit::PressableTable(parent);
+    FlexGrid_ = grid;
     FlexGrid_->setModel(model_);
     FlexGrid_->setAccessibleName(QStringLiteral("Score table"));
     // The data cells' texts are laid out once and drawn from what is kept.
@@ -239,7 +238,6 @@ QTableView* frmTables::makeGrid(QWidget* parent) {
     colourSelection();
     connect(FlexGrid_, &QTableView::clicked, this, &frmTables::FlexGrid_Click);
     connect(FlexGrid_, &QWidget::customContextMenuRequested, this, &frmTables::gridMenu);
-    return FlexGrid_;
 }
 
 // Selected cells keep the theme's text colour on the theme's highlight, made
@@ -432,7 +430,7 @@ void frmTables::resizeEvent(QResizeEvent* event) {
 }
 
 void frmTables::closeEvent(QCloseEvent* event) {
-    WindowKit::saveSize(this, kSizeKey);
+    WindowKit::saveSize(this, QString::fromLatin1(kSizeKey));
     Navigator::windowClosed(this);
     event->accept();
 }

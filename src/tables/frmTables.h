@@ -39,7 +39,6 @@ public:
     bool PerioFlag() const { return PerioFlag_; }
     const QString& ReportType() const { return ReportType_; }
 
-    const ScoreGridModel& gridModel() const { return *model_; }
     // Puts the grid's selected cells on the clipboard for a spreadsheet.
     void CopySelection();
 
@@ -50,10 +49,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window's own controls of its layout: the row captions, the grid
-    // and the picture buttons.
-    QWidget* makeOwn(const ControlKit::Control& row, QWidget* parent);
-    QTableView* makeGrid(QWidget* parent);
+    // The score grid of the layout's FlexGrid row: its model, its sections
+    // and its keys.
+    void setUpGrid(AccessibleKit::PressableTable* grid);
     void colourSelection();
     void wireButtons();
     void fill(ScoreTable table);

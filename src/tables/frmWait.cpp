@@ -1,6 +1,7 @@
 #include "tables/frmWait.h"
 
 #include "app/qt/ControlKit.h"
+#include "app/qt/Navigator.h"
 #include "app/qt/WindowKit.h"
 
 #include <QApplication>
@@ -54,19 +55,19 @@ protected:
 
 // The window's controls (twips): a frame around the picture and the message.
 // clang-format off
+const WindowKit::Window kWindow = {.name = "frmWait", .width = kWidthTwips, .height = kHeightTwips};
 const ControlKit::Control kControls[] = {
-    {"waitframe", Kind::Frame, {120, 60, 3675, 1725}},
-    {"Image1", Kind::Own, {180, 420, 600, 900}, "", "", "waitframe"},
-    {"waitlabel", Kind::Label, {900, 240, 2640, 1320}, "", "", "waitframe", Face{9.75, true},
-     Qt::AlignLeft | Qt::AlignVCenter},
+    {.name = "waitframe", .kind = Kind::Frame, .at = {120, 60, 3675, 1725}},
+    {.name = "Image1", .kind = Kind::Own, .at = {180, 420, 600, 900}, .in = "waitframe"},
+    {.name = "waitlabel", .kind = Kind::Label, .at = {900, 240, 2640, 1320}, .in = "waitframe", .face = Face{9.75, true}, .align = Qt::AlignLeft | Qt::AlignVCenter},
 };
 // clang-format on
 
 } // namespace
 
 frmWait::frmWait(QWidget* inside) {
-    setObjectName(QStringLiteral("frmWait"));
-    WindowKit::makeFixedWindow(this, kWidthTwips, kHeightTwips);
+    Navigator::setKind(this, Navigator::Kind::Wait);
+    WindowKit::makeWindow(this, kWindow);
     // No title bar shows it: a screen reader names the box by what it does.
     setAccessibleName(QStringLiteral("Please wait"));
     if (inside) {

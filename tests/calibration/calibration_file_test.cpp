@@ -287,6 +287,9 @@ TEST_F(CalibrationFileTest, AnInstalledProgramKeepsItsCalibrationsInTheUsersData
     SetFolders(state, appDir.path(), false, UserFolders{data, home.filePath(QStringLiteral("Documents"))});
     writeFile("PerioCal.ini", PerioFixture); // shipped with the program
     ASSERT_EQ(CalibrationFilePath(state, Paper::Perio), data + QStringLiteral("/PerioCal.ini"));
+    // The places the program and the export tool look in, the one read last.
+    EXPECT_EQ(CalibrationFilePlaces(state, Paper::Perio),
+              QStringList({data + QStringLiteral("/PerioCal.ini"), appPath(QStringLiteral("PerioCal.ini"))}));
 
     LoadCalibrations(state);
     EXPECT_TRUE(cal.PerioCalibrated) << "the shipped calibration is used";
@@ -305,6 +308,8 @@ TEST_F(CalibrationFileTest, AnInstalledProgramKeepsItsCalibrationsInTheUsersData
     EXPECT_TRUE(written.permissions().testFlag(QFileDevice::ReadOther));
     EXPECT_EQ(fileBytes("PerioCal.ini"), PerioFixture) << "the shipped file is left alone";
     EXPECT_FALSE(QFile::exists(appPath("SialoCal.ini")));
+    EXPECT_EQ(CalibrationFilePlaces(state, Paper::Perio), QStringList{data + QStringLiteral("/PerioCal.ini")})
+        << "the user's own file hides the shipped one";
 
     // The next start reads the user's own calibrations.
     state.Calibration = CalibrationState{};

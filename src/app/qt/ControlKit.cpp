@@ -126,12 +126,12 @@ Form::Form(QWidget* window, std::span<const Control> table, const QHash<QString,
 Form::Form(QWidget* window, std::span<const Control> table, const OwnMaker& makeOwn)
     : window_(window), table_(table) {
     for (const Control& c : table_) {
-        if (c.kind == Kind::Own && !makeOwn)
+        if (c.kind == Kind::Own && !c.make && !makeOwn)
             continue;
         QWidget* parent = *c.in ? controls_.value(QString::fromLatin1(c.in)) : window_;
         Q_ASSERT_X(parent, c.name, "a layout row stands in a control made before it");
         if (c.kind == Kind::Own) {
-            if (QWidget* own = makeOwn(c, parent))
+            if (QWidget* own = c.make ? c.make(window_, c, parent) : makeOwn(c, parent))
                 placeControl(own, QString::fromLatin1(c.name));
             continue;
         }

@@ -53,10 +53,16 @@ struct Face {
     bool italic = false;
 };
 
+struct Control;
+// Makes the control of a Kind::Own row for window within container; the
+// form then places it by its row.
+using Maker = QWidget* (*)(QWidget* window, const Control& row, QWidget* container);
+
 // One control of a window's layout: its name (the objectName), what it is,
 // where it stands within its container, its caption and tooltip, the name of
-// the control it stands in (the window when empty), and its font and
-// alignment when they are its own.
+// the control it stands in (the window when empty), its font and alignment
+// when they are its own, and for a Kind::Own row the maker of its control
+// when the row names one.
 struct Control {
     const char* name;
     Kind kind;
@@ -66,12 +72,14 @@ struct Control {
     const char* in = "";
     std::optional<Face> face = {};
     Qt::Alignment align = {};
+    Maker make = nullptr;
 };
 
 // A window's controls, made from its layout table in the table's order
 // (which is also the order Tab walks them, unless the window says
-// otherwise). Rows of Kind::Own are left to the window: it makes the control
-// and hands it to place(), which names, parents and positions it by its row.
+// otherwise). Rows of Kind::Own are made by their row's maker; those without
+// one are left to the window: it makes the control and hands it to place(),
+// which names, parents and positions it by its row.
 class Form {
 public:
     Form() = default;

@@ -13,32 +13,38 @@
 namespace Navigator {
 
 namespace {
-// Windows are named (objectName) after their class.
-// The loaded window named name, or null.
-QWidget* loadedWindow(const char* name) { return WindowRegistry::instance().find(QLatin1String(name)); }
+const char* const kKindProperty = "qvxNavigatorKind";
 
-bool is(const QWidget* window, const char* name) { return window->objectName() == QLatin1String(name); }
+// The loaded window of kind kind, or null.
+QWidget* loadedWindow(Kind kind) {
+    for (QWidget* w : WindowRegistry::instance().loaded())
+        if (kindOf(w) == kind)
+            return w;
+    return nullptr;
+}
+
+bool is(const QWidget* window, Kind kind) { return kindOf(window) == kind; }
 
 // Where the chart and notes windows send the focus when they close, by the
 // caller marker that was set when they were opened.
 struct CallerRow {
     QString marker;
-    const char* opened[2]; // the windows it is set for (null: none more)
-    const char* caller;    // the window that gets the focus back
+    Kind opened[2]; // the windows it is set for (Kind::Other: none more)
+    Kind caller;    // the window that gets the focus back
 };
 
 QWidget* caller(const QWidget* closing, const QString& marker) {
     static const CallerRow rows[] = {
-        {Main, {"frmChartTabs", "frmNotes"}, "frmMain"},
-        {Print, {"frmChartTabs", nullptr}, "frmMain"},
-        {DataView, {"frmChartTabs", nullptr}, "frmDataView"},
-        {SialoView, {"frmChartTabs", nullptr}, "frmSialoView"},
-        {Patient, {"frmNotes", nullptr}, "frmPatient"},
+        {Main, {Kind::Charts, Kind::Notes}, Kind::Main},
+        {Print, {Kind::Charts, Kind::Other}, Kind::Main},
+        {DataView, {Kind::Charts, Kind::Other}, Kind::DataView},
+        {SialoView, {Kind::Charts, Kind::Other}, Kind::SialoView},
+        {Patient, {Kind::Notes, Kind::Other}, Kind::Patient},
     };
     for (const CallerRow& row : rows)
         if (row.marker == marker)
-            for (const char* opened : row.opened)
-                if (opened && is(closing, opened))
+            for (Kind opened : row.opened)
+                if (opened != Kind::Other && is(closing, opened))
                     return loadedWindow(row.caller);
     return nullptr;
 }
@@ -52,13 +58,20 @@ QHash<const QWidget*, QPointer<QWidget>>& Openers() {
 // The windows that serve the window that opened them and nothing else: they
 // close with it.
 bool servesItsOpener(const QWidget* window) {
-    static const char* const names[] = {"frmVolume",   "frmToothView", "frmSialoAll",
-                                        "frmSialoOne", "frmVolPrint",  "frmWait",
-                                        "frmTooth",    "frmSaliva",    "frmCalendar"};
-    for (const char* name : names)
-        if (is(window, name))
-            return true;
-    return false;
+    switch (kindOf(window)) {
+    case Kind::Volume:
+    case Kind::ToothView:
+    case Kind::SialoAll:
+    case Kind::SialoOne:
+    case Kind::VolPrint:
+    case Kind::Wait:
+    case Kind::Tooth:
+    case Kind::Saliva:
+    case Kind::Calendar:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The loaded windows opened by window that close with it, most recently
@@ -72,6 +85,16 @@ QList<QWidget*> servants(const QWidget* window) {
     return out;
 }
 } // namespace
+
+void setKind(QWidget* window, Kind kind) { window->setProperty(kKindProperty, static_cast<int>(kind)); }
+
+Kind kindOf(const QWidget* window) {
+    if (!window)
+        return Kind::Other;
+    bool ok = false;
+    const int kind = window->property(kKindProperty).toInt(&ok);
+    return ok ? static_cast<Kind>(kind) : Kind::Other;
+}
 
 void setOpener(QWidget* window, QWidget* opener) {
     if (!window)
@@ -117,7 +140,9 @@ void windowClosed(QWidget* window) {
         servant->close();
     AppState& s = State();
     QWidget* opener = openerOf(window);
-    if (is(window, "frmChartTabs") || is(window, "frmNotes")) {
+    switch (kindOf(window)) {
+    case Kind::Charts:
+    case Kind::Notes: {
         // Each window goes back by the marker it was opened with, whatever
         // was opened since; the shared marker is cleared.
         QString marker = callerMarkerOf(window);
@@ -125,41 +150,65 @@ void windowClosed(QWidget* window) {
             marker = s.CallerMarker;
         s.CallerMarker.clear();
         focusBack(caller(window, marker));
-    } else if (is(window, "frmTables")) {
+        break;
+    }
+    case Kind::Tables: {
         // From the chart window with the chart window gone meanwhile, the
         // main window comes back rather than leaving no window on screen.
-        QWidget* charts = loadedWindow("frmChartTabs");
+        QWidget* charts = loadedWindow(Kind::Charts);
         const bool fromCharts = s.TablesFromCharts || (charts && opener == charts);
         if (fromCharts && charts)
             focusBack(charts);
         else
             showMain();
-    } else if (is(window, "frmTooth") || is(window, "frmSaliva") || is(window, "frmCalendar")) {
+        break;
+    }
+    case Kind::Tooth:
+    case Kind::Saliva:
         // Their view comes to the front itself (it shows what they stored);
         // without one the main window takes the focus.
-        if (!opener && !is(window, "frmCalendar"))
+        if (!opener)
             showMain();
-    } else if (is(window, "frmCurve")) {
+        break;
+    case Kind::Calendar:
+        // Its view comes to the front itself.
+        break;
+    case Kind::Curve:
         // Back to the calibration dialog that opened it, while it is up.
         if (opener && opener->isVisible())
             focusBack(opener);
-    } else if (is(window, "frmBrowser")) {
+        break;
+    case Kind::Browser:
         // Help opened from a window other than the main window leaves the
         // focus with that window.
         if (!s.HelpFromSubWindow)
             showMain();
-    } else if (is(window, "frmAbout") || is(window, "frmexport") || is(window, "frmPatient") ||
-               is(window, "frmDataView") || is(window, "frmSialoView") || is(window, "frmCalibrate")) {
+        break;
+    case Kind::About:
+    case Kind::Export:
+    case Kind::Patient:
+    case Kind::DataView:
+    case Kind::SialoView:
+    case Kind::Calibrate:
         showMain();
-    } else if (servesItsOpener(window)) {
+        break;
+    case Kind::Volume:
         // The conversion views and the print choice: back to the window
         // that opened them.
-        QWidget* back = opener;
-        if (!back && is(window, "frmVolume"))
-            back = loadedWindow("frmTables");
-        if (!back && is(window, "frmVolPrint"))
-            back = loadedWindow("frmVolume");
-        focusBack(back);
+        focusBack(opener ? opener : loadedWindow(Kind::Tables));
+        break;
+    case Kind::VolPrint:
+        focusBack(opener ? opener : loadedWindow(Kind::Volume));
+        break;
+    case Kind::ToothView:
+    case Kind::SialoAll:
+    case Kind::SialoOne:
+    case Kind::Wait:
+        focusBack(opener);
+        break;
+    case Kind::Main:
+    case Kind::Other:
+        break;
     }
     // A window kept when closed is unloaded now (the others once Qt takes
     // their close).
@@ -209,16 +258,6 @@ void hideMain() {
 }
 
 static MainCommands* mainCommands() { return dynamic_cast<MainCommands*>(mainWindow()); }
-
-void setMainEnabling(Enabling set) {
-    if (MainCommands* main = mainCommands())
-        main->ApplyEnabling(set);
-}
-
-void refreshMainCaption() {
-    if (MainCommands* main = mainCommands())
-        main->SetPatientCaption();
-}
 
 void centreOnMain(QWidget* window) { WindowKit::centre(window, mainWindow()); }
 

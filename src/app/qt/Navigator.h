@@ -28,6 +28,37 @@ inline const QString DataView = QStringLiteral("DATAVIEW");
 inline const QString SialoView = QStringLiteral("SIALOVIEW");
 inline const QString Patient = QStringLiteral("PATIENT");
 
+// What a window is to the Navigator. Each window sets its kind when it is
+// made; the tables below go by it, so that a window's class or object name
+// can change without changing where the focus goes.
+enum class Kind {
+    Other, // a window the Navigator has no rule for
+    Main,
+    Charts,
+    Notes,
+    Patient,
+    DataView,
+    SialoView,
+    Tooth,
+    Saliva,
+    Calendar,
+    Tables,
+    Wait,
+    Volume,
+    ToothView,
+    SialoAll,
+    SialoOne,
+    VolPrint,
+    Curve,
+    Calibrate,
+    Browser,
+    About,
+    Export,
+};
+void setKind(QWidget* window, Kind kind);
+// The kind window set (Kind::Other when none, or for null).
+Kind kindOf(const QWidget* window);
+
 // The main window, or null when it is not loaded.
 QWidget* mainWindow();
 // Shows the main window, raises it and gives it the focus.
@@ -162,9 +193,6 @@ protected:
     ~MainCommands() = default;
 };
 
-void setMainEnabling(Enabling set);
-// Writes the open patient's caption into the main window's title.
-void refreshMainCaption();
 // Centres window over the main window (on the screen when there is none).
 void centreOnMain(QWidget* window);
 // Ends the program without further questions: every window is unloaded,

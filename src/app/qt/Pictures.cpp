@@ -297,4 +297,24 @@ QPixmap PrinterPicture(int size, PrinterLook look) {
     return pm;
 }
 
+QPixmap LogoPicture(int size) {
+    // A collection strip over a drop of fluid.
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 90, 170));
+    p.drawRoundedRect(QRectF(size * 0.05, size * 0.05, size * 0.9, size * 0.9), size * 0.15, size * 0.15);
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(QRectF(size * 0.38, size * 0.12, size * 0.24, size * 0.5));
+    p.setBrush(QColor(120, 200, 255));
+    QPainterPath drop;
+    drop.moveTo(size * 0.5, size * 0.52);
+    drop.cubicTo(size * 0.62, size * 0.68, size * 0.66, size * 0.74, size * 0.5, size * 0.86);
+    drop.cubicTo(size * 0.34, size * 0.74, size * 0.38, size * 0.68, size * 0.5, size * 0.52);
+    p.drawPath(drop);
+    return pm;
+}
+
 } // namespace Pictures

@@ -67,4 +67,7 @@ enum class PrinterLook { Bold, Fine };
 // the program's one drawing of a printer.
 QPixmap PrinterPicture(int size, PrinterLook look);
 
+// The program's picture, as used by the splash window and the About box.
+QPixmap LogoPicture(int size);
+
 } // namespace Pictures

@@ -76,6 +76,23 @@ void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool task
     window->setFixedSize(tw(widthTwips), tw(heightTwips));
 }
 
+void makeWindow(QWidget* window, const Window& row) {
+    window->setObjectName(QString::fromLatin1(row.name));
+    if (*row.title)
+        window->setWindowTitle(QString::fromUtf8(row.title));
+    switch (row.frame) {
+    case Frame::Fixed:
+    case Frame::TaskBar:
+        makeFixedWindow(window, row.width, row.height, row.frame == Frame::TaskBar);
+        break;
+    case Frame::Sizable:
+        makeSizableWindow(window, row.width, row.height, QString::fromLatin1(row.sizeKey));
+        break;
+    case Frame::Own:
+        break;
+    }
+}
+
 void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const QString& keyPrefix) {
     platform::trackActivation();
     AccessibleKit::install();

@@ -30,6 +30,26 @@ int toTwips(int pixels);
 // A fixed tool window of the given size in twips, without minimise or
 // maximise buttons. taskBar: whether it is shown in the task bar.
 void makeFixedWindow(QWidget* window, int widthTwips, int heightTwips, bool taskBar = false);
+// How a window is framed: a fixed window (makeFixedWindow), the same shown in
+// the task bar, a sizable one whose size is kept (makeSizableWindow), or a
+// frame the window sets up itself (the splash, the quick converter, the
+// maximised chart window).
+enum class Frame { Fixed, TaskBar, Sizable, Own };
+// A window's own row, at the head of its layout table: its name (the
+// objectName), its title (none: the window sets it itself), its size in
+// twips, its frame, and for a sizable window the settings key its size is
+// kept under.
+struct Window {
+    const char* name;
+    const char* title = "";
+    int width = 0;
+    int height = 0;
+    Frame frame = Frame::Fixed;
+    const char* sizeKey = "";
+};
+// Names window, gives it its title and frames it at its size, as its row
+// says.
+void makeWindow(QWidget* window, const Window& row);
 // A window the user may resize and maximise, no smaller than its laid-out
 // size, whose size is kept in the settings store under keyPrefix + "Width",
 // "Height" and "Maximized" when it closes (saveSize) and taken again when it
@@ -38,9 +58,6 @@ void makeSizableWindow(QWidget* window, int widthTwips, int heightTwips, const Q
 void saveSize(const QWidget* window, const QString& keyPrefix);
 // Centres window on the screen, or on owner when given.
 void centre(QWidget* window, const QWidget* owner = nullptr);
-
-// Finds the control named name (its objectName) in window, or null.
-template <class T> T* control(QWidget* window, const QString& name);
 
 // The button face the program's own colours are chosen against (the light
 // grey of the classic desktop): the colour of a box or cell without a colour
@@ -76,10 +93,6 @@ QMenu* addMenu(W* window, QHash<QString, QAction*>& actions, const QString& name
                std::initializer_list<MenuItem<W>> items);
 
 } // namespace WindowKit
-
-template <class T> T* WindowKit::control(QWidget* window, const QString& name) {
-    return window ? window->findChild<T*>(name) : nullptr;
-}
 
 template <class W>
 QMenu* WindowKit::addMenu(W* window, QHash<QString, QAction*>& actions, const QString& name, const QString& title,

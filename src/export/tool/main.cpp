@@ -488,12 +488,7 @@ Calibration Calibrations(const QString& dir) {
         BuildLookupTable(calibration, paper);
         const bool calibrated = paper == Paper::Perio ? calibration.Calibration.PerioCalibrated
                                                       : calibration.Calibration.SialoCalibrated;
-        // Where ReadCalibrationFile looks: the file of the folders in use,
-        // and for an installed program without its user's own file the one
-        // shipped beside the program.
-        QStringList places{CalibrationFilePath(calibration, paper)};
-        if (!calibration.FilesBesideProgram && !QFileInfo(places[0]).isFile())
-            places << calibration.AppDir + CalibrationFileName(paper);
+        const QStringList places = CalibrationFilePlaces(calibration, paper);
         const int at = paper == Paper::Perio ? 0 : 1;
         QString problem;
         if (calibrated) {

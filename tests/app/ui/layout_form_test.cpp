@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTest>
 #include <QToolButton>
@@ -55,15 +56,17 @@ QStringList childNames(const QWidget* parent) {
 // controls the form makes itself.
 namespace {
 
+// clang-format off
 const ControlKit::Control kTable[] = {
-    {"first", Kind::Edit, {120, 120, 1200, 300}},
-    {"ownEdit", Kind::Own, {120, 480, 1200, 300}, "", "typed here"},
-    {"frame", Kind::Frame, {1500, 120, 3000, 1500}, "Options"},
-    {"ownButton", Kind::Own, {120, 300, 900, 600}, "Print", "Click to Print", "frame"},
-    {"inFrame", Kind::Button, {1200, 300, 900, 600}, "Done", "", "frame"},
-    {"later", Kind::Own, {120, 900, 1200, 300}},
-    {"last", Kind::Button, {120, 1800, 1200, 300}, "Help"},
+    {.name = "first", .kind = Kind::Edit, .at = {120, 120, 1200, 300}},
+    {.name = "ownEdit", .kind = Kind::Own, .at = {120, 480, 1200, 300}, .tip = "typed here"},
+    {.name = "frame", .kind = Kind::Frame, .at = {1500, 120, 3000, 1500}, .caption = "Options"},
+    {.name = "ownButton", .kind = Kind::Own, .at = {120, 300, 900, 600}, .caption = "Print", .tip = "Click to Print", .in = "frame"},
+    {.name = "inFrame", .kind = Kind::Button, .at = {1200, 300, 900, 600}, .caption = "Done", .in = "frame"},
+    {.name = "later", .kind = Kind::Own, .at = {120, 900, 1200, 300}},
+    {.name = "last", .kind = Kind::Button, .at = {120, 1800, 1200, 300}, .caption = "Help"},
 };
+// clang-format on
 
 class LayoutFormOwnRows : public UiFixture {
 protected:
@@ -122,6 +125,52 @@ TEST_F(LayoutFormOwnRows, EachOwnRowIsAskedForOnceWithItsContainerAndPlacedByIts
     EXPECT_EQ(form.get(QStringLiteral("later")), nullptr);
 }
 
+// A row may name the maker of its control: the form calls it for the window
+// and the row's container whichever way it is made, and asks the window's
+// maker only for the rows without one.
+namespace {
+QWidget* madeFor = nullptr;
+QWidget* makeSpin(QWidget* window, const ControlKit::Control& row, QWidget* container) {
+    madeFor = window;
+    auto* spin = new QSpinBox(container);
+    spin->setSuffix(QString::fromUtf8(row.caption));
+    return spin;
+}
+// clang-format off
+const ControlKit::Control kMadeRows[] = {
+    {.name = "frame", .kind = Kind::Frame, .at = {120, 120, 3000, 1500}},
+    {.name = "spin", .kind = Kind::Own, .at = {120, 300, 900, 300}, .caption = " ml", .in = "frame", .make = makeSpin},
+    {.name = "plain", .kind = Kind::Own, .at = {120, 1800, 900, 300}},
+};
+// clang-format on
+} // namespace
+
+TEST(FormOwnRows, ARowWithAMakerIsMadeByIt) {
+    for (const bool windowMaker : {false, true}) {
+        SCOPED_TRACE(windowMaker ? "with the window's maker" : "without one");
+        QWidget window;
+        madeFor = nullptr;
+        std::vector<std::string_view> asked;
+        const ControlKit::Form form = windowMaker
+                                          ? ControlKit::Form(&window, kMadeRows,
+                                                             [&](const ControlKit::Control& row, QWidget*) {
+                                                                 asked.push_back(row.name);
+                                                                 return static_cast<QWidget*>(nullptr);
+                                                             })
+                                          : ControlKit::Form(&window, kMadeRows);
+        auto* spin = form.get<QSpinBox>(QStringLiteral("spin"));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(madeFor, &window);
+        EXPECT_EQ(spin->parentWidget(), form.get(QStringLiteral("frame")));
+        EXPECT_EQ(spin->objectName(), QStringLiteral("spin"));
+        EXPECT_EQ(spin->suffix(), QStringLiteral(" ml"));
+        EXPECT_EQ(spin->geometry(), form.rect(QStringLiteral("spin")));
+        EXPECT_EQ(asked,
+                  windowMaker ? std::vector<std::string_view>{"plain"} : std::vector<std::string_view>{});
+        EXPECT_EQ(form.get(QStringLiteral("plain")), nullptr);
+    }
+}
+
 TEST_F(LayoutFormOwnRows, OwnControlsKeepTheirRowsPlaceInTheTabAndDrawingOrder) {
     ControlKit::Form form = build();
     // Placed afterwards, the row left to the window comes last.
@@ -142,15 +191,17 @@ namespace {
 // Boxes the form makes with one the window makes between them, a panel the
 // window makes with a row of the form standing in it, a bordered cell, and a
 // row the window places itself afterwards.
+// clang-format off
 const ControlKit::Control kGivenRows[] = {
-    {"first", Kind::Edit, {120, 120, 900, 300}},
-    {"own", Kind::Own, {120, 480, 900, 300}, "", "made by the window"},
-    {"last", Kind::Edit, {120, 840, 900, 300}},
-    {"panel", Kind::Own, {1200, 120, 1800, 1200}},
-    {"inside", Kind::Edit, {60, 60, 900, 300}, "", "", "panel"},
-    {"cell", Kind::Cell, {1200, 1440, 900, 300}, "42", "", "", {}, Qt::AlignCenter},
-    {"later", Kind::Own, {120, 1440, 900, 300}},
+    {.name = "first", .kind = Kind::Edit, .at = {120, 120, 900, 300}},
+    {.name = "own", .kind = Kind::Own, .at = {120, 480, 900, 300}, .tip = "made by the window"},
+    {.name = "last", .kind = Kind::Edit, .at = {120, 840, 900, 300}},
+    {.name = "panel", .kind = Kind::Own, .at = {1200, 120, 1800, 1200}},
+    {.name = "inside", .kind = Kind::Edit, .at = {60, 60, 900, 300}, .in = "panel"},
+    {.name = "cell", .kind = Kind::Cell, .at = {1200, 1440, 900, 300}, .caption = "42", .align = Qt::AlignCenter},
+    {.name = "later", .kind = Kind::Own, .at = {120, 1440, 900, 300}},
 };
+// clang-format on
 
 } // namespace
 
@@ -195,16 +246,18 @@ namespace {
 
 // Two rows made by the window amid rows made by the form, on the window and
 // inside a frame.
+// clang-format off
 const ControlKit::Control kPlacedRows[] = {
-    {"first", Kind::Label, {0, 0, 300, 300}, "first"},
-    {"ownWindow", Kind::Own, {0, 0, 600, 600}},
-    {"frame", Kind::Frame, {600, 0, 1500, 1500}, "frame"},
-    {"inFirst", Kind::Label, {60, 60, 300, 300}, "", "", "frame"},
-    {"ownFrame", Kind::Own, {60, 60, 600, 600}, "", "", "frame"},
-    {"inLast", Kind::Label, {60, 60, 300, 300}, "", "", "frame"},
-    {"last", Kind::Label, {0, 300, 300, 300}, "last"},
-    {"ownLast", Kind::Own, {0, 600, 300, 300}},
+    {.name = "first", .kind = Kind::Label, .at = {0, 0, 300, 300}, .caption = "first"},
+    {.name = "ownWindow", .kind = Kind::Own, .at = {0, 0, 600, 600}},
+    {.name = "frame", .kind = Kind::Frame, .at = {600, 0, 1500, 1500}, .caption = "frame"},
+    {.name = "inFirst", .kind = Kind::Label, .at = {60, 60, 300, 300}, .in = "frame"},
+    {.name = "ownFrame", .kind = Kind::Own, .at = {60, 60, 600, 600}, .in = "frame"},
+    {.name = "inLast", .kind = Kind::Label, .at = {60, 60, 300, 300}, .in = "frame"},
+    {.name = "last", .kind = Kind::Label, .at = {0, 300, 300, 300}, .caption = "last"},
+    {.name = "ownLast", .kind = Kind::Own, .at = {0, 600, 300, 300}},
 };
+// clang-format on
 
 } // namespace
 
@@ -233,9 +286,9 @@ TEST(LayoutForm, PlacedControlsKeepTheirRowsTurn) {
 // italic either way.
 TEST(LayoutForm, RowFaces) {
     const ControlKit::Control rows[] = {
-        {"keeps", Kind::Label, {0, 0, 300, 300}, "", "", "", Face{0, true}},
-        {"sized", Kind::Label, {0, 0, 300, 300}, "", "", "", Face{8.25, false, "", true}},
-        {"family", Kind::Label, {0, 0, 300, 300}, "", "", "", Face{18, true, "Times New Roman", true}},
+        {.name = "keeps", .kind = Kind::Label, .at = {0, 0, 300, 300}, .face = Face{0, true}},
+        {.name = "sized", .kind = Kind::Label, .at = {0, 0, 300, 300}, .face = Face{8.25, false, "", true}},
+        {.name = "family", .kind = Kind::Label, .at = {0, 0, 300, 300}, .face = Face{18, true, "Times New Roman", true}},
     };
     QWidget window;
     const ControlKit::Form form(&window, rows);

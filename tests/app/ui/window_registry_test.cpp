@@ -109,6 +109,39 @@ TEST_F(WindowRegistryTest, TheWindowsByNameAreEveryWindowOfTheProgram) {
     EXPECT_EQ(WindowsByName::load(QStringLiteral("frmNoSuchWindow")), nullptr);
 }
 
+// The Navigator tells windows apart by the kind each sets when it is made,
+// not by their names: each window it has a rule for is of its own kind.
+TEST_F(WindowRegistryTest, EachWindowTheNavigatorLeadsIsOfItsOwnKind) {
+    using Navigator::Kind;
+    const struct {
+        const char* window;
+        Kind kind;
+    } rows[] = {
+        {"frmAbout", Kind::About},         {"frmBrowser", Kind::Browser},     {"frmCalculator", Kind::Other},
+        {"frmCalendar", Kind::Calendar},   {"frmCalibrate", Kind::Calibrate}, {"frmChartTabs", Kind::Charts},
+        {"frmCurve", Kind::Curve},         {"frmDataView", Kind::DataView},   {"frmMain", Kind::Main},
+        {"frmNotes", Kind::Notes},         {"frmPatient", Kind::Patient},     {"frmSaliva", Kind::Saliva},
+        {"frmSelect", Kind::Other},        {"frmSialoAll", Kind::SialoAll},   {"frmSialoOne", Kind::SialoOne},
+        {"frmSialoView", Kind::SialoView}, {"frmSplash", Kind::Other},        {"frmTables", Kind::Tables},
+        {"frmTooth", Kind::Tooth},         {"frmToothView", Kind::ToothView}, {"frmVolPrint", Kind::VolPrint},
+        {"frmVolume", Kind::Volume},       {"frmWait", Kind::Wait},           {"frmexport", Kind::Export},
+    };
+    QStringList named;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.window);
+        named << QString::fromLatin1(row.window);
+        QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Navigator::kindOf(w), row.kind);
+        UnloadAllWindows();
+    }
+    named.sort();
+    EXPECT_EQ(named, WindowsByName::names()) << "every window is in the table";
+    EXPECT_EQ(Navigator::kindOf(nullptr), Kind::Other);
+    QWidget plain;
+    EXPECT_EQ(Navigator::kindOf(&plain), Kind::Other);
+}
+
 TEST_F(WindowRegistryTest, AClosedWindowIsGoneAtOnceAndLoadsAfresh) {
     QPointer<TestWindowA> a = registry.load<TestWindowA>();
     a->show();

@@ -63,7 +63,7 @@ protected:
     }
     // The measured scores on the chart, origin first.
     static std::vector<double> chartValues(frmCurve* curve) {
-        auto* view = WindowKit::control<QChartView>(curve, QStringLiteral("Curve_Chart"));
+        auto* view = curve->findChild<QChartView*>(QStringLiteral("Curve_Chart"));
         std::vector<double> values;
         for (QAbstractSeries* series : view->chart()->series())
             if (series->objectName() == QStringLiteral("Chart_Series"))

@@ -10,15 +10,19 @@ using ControlKit::Kind;
 
 namespace {
 
+// clang-format off
 const ControlKit::Control kHead[] = {
-    {"Frame1", Kind::Own, {240, 960, 7320, 3480}},
-    {"title", Kind::Label, {0, 120, 7800, 300}, "50% of the sites"},
+    {.name = "Frame1", .kind = Kind::Own, .at = {240, 960, 7320, 3480}},
+    {.name = "title", .kind = Kind::Label, .at = {0, 120, 7800, 300}, .caption = "50% of the sites"},
 };
+// clang-format on
 // A row of site 1: its box shows the number, its cell stands in the frame.
+// clang-format off
 const ControlKit::Control kRow[] = {
-    {"txtooth_%", Kind::Box, {180, 420, 480, 285}, "%", "Click", "Frame1"},
-    {"txtscore_%", Kind::Cell, {840, 420, 780, 285}, "", "", "Frame_%"},
+    {.name = "txtooth_%", .kind = Kind::Box, .at = {180, 420, 480, 285}, .caption = "%", .tip = "Click", .in = "Frame1"},
+    {.name = "txtscore_%", .kind = Kind::Cell, .at = {840, 420, 780, 285}, .in = "Frame_%"},
 };
+// clang-format on
 
 struct Expected {
     const char* name;

@@ -24,8 +24,8 @@ protected:
         return main;
     }
     static bool enabled(frmMain* m, const char* key) {
-        QAction* menu = m->menuAction(QLatin1String(key));
-        QAction* tool = m->toolAction(QLatin1String(key));
+        QAction* menu = m->findChild<QAction*>(QStringLiteral("mnu") + QLatin1String(key));
+        QAction* tool = m->findChild<QAction*>(QStringLiteral("tb") + QLatin1String(key));
         if (menu && tool) {
             EXPECT_EQ(menu->isEnabled(), tool->isEnabled()) << key;
         }
@@ -63,10 +63,12 @@ TEST_F(MainWindowTest, EnablingSetsFollowThePatientState) {
 
 TEST_F(MainWindowTest, MenusAndToolbarCarryTheirCaptionsAndTooltips) {
     frmMain* main = loadMain();
-    EXPECT_EQ(main->menuAction(QStringLiteral("About"))->text(), QStringLiteral("&About "));
-    EXPECT_EQ(main->menuAction(QStringLiteral("SaveAs"))->text(), QStringLiteral("Save &As..."));
-    EXPECT_EQ(main->toolAction(QStringLiteral("Exit"))->toolTip(), QStringLiteral("Click to Exit Professional"));
-    EXPECT_EQ(main->toolAction(QStringLiteral("Calc"))->toolTip(), QStringLiteral("Start RezudEdev"));
+    EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("mnuAbout"))->text(), QStringLiteral("&About "));
+    EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("mnuSaveAs"))->text(), QStringLiteral("Save &As..."));
+    EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("tbExit"))->toolTip(),
+              QStringLiteral("Click to Exit Professional"));
+    EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("tbCalc"))->toolTip(),
+              QStringLiteral("Start RezudEdev"));
     auto* status = find<QLabel>(main, QStringLiteral("StatusPanel"));
     EXPECT_EQ(status->text(), QStringLiteral("Status"));
 }

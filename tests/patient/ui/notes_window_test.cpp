@@ -73,7 +73,7 @@ TEST_F(NotesWindow, MenusToolbarAndStatusPanels) {
                              {"under", "Underline"},  {"help", "Help"}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k[0]);
-        QAction* a = w->toolAction(QLatin1String(k[0]));
+        QAction* a = w->findChild<QAction*>(QStringLiteral("tb") + QLatin1String(k[0]));
         EXPECT_NE(a, nullptr);
         if (a) {
             EXPECT_EQ(a->toolTip(), QLatin1String(k[1]));
@@ -123,7 +123,7 @@ TEST_F(NotesWindow, SaveWithoutEditsMarksThePatientChanged) {
     state.Patient.PatientNotes = QStringLiteral("first\r\nsecond");
     frmNotes* w = openNotes();
     EXPECT_EQ(w->editor()->toPlainText(), QStringLiteral("first\nsecond"));
-    w->toolAction(QStringLiteral("save"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("tbsave"))->trigger();
     EXPECT_TRUE(state.PatientChanged);
     EXPECT_EQ(state.Patient.PatientNotes, QStringLiteral("first\r\nsecond"));
     EXPECT_FALSE(gone());
@@ -253,7 +253,7 @@ TEST_F(NotesWindow, CapsToggleCyclesAndKeepsFormatting) {
     select(w, 5, 6);
     w->mnuBold_Click();
     select(w, 5, 13);
-    w->toolAction(QStringLiteral("caps"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("tbcaps"))->trigger();
     EXPECT_EQ(selected(w), QStringLiteral("mobility"));
     w->CapsToggle();
     EXPECT_EQ(selected(w), QStringLiteral("Mobility"));
@@ -331,7 +331,7 @@ TEST_F(NotesWindow, PrintRecordsTheSelectionOrTheWholeText) {
     w->mnuBold_Click();
     w->mnuPrint_Click();
     select(w, 0, 0);
-    w->toolAction(QStringLiteral("print"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("tbprint"))->trigger();
     ASSERT_EQ(printers->documents.size(), 2u);
     const auto& part = *printers->documents[0];
     // The page names its patient first.
@@ -364,7 +364,7 @@ TEST_F(NotesWindow, CutCopyAndPasteGoThroughTheClipboard) {
 
 TEST_F(NotesWindow, HelpOpensItsPage) {
     frmNotes* w = openNotes();
-    w->menuAction(QStringLiteral("Help"))->trigger();
+    w->findChild<QAction*>(QStringLiteral("mnuHelp"))->trigger();
     EXPECT_EQ(state.HelpPage, QStringLiteral("021.htm"));
     EXPECT_TRUE(state.HelpFromSubWindow);
 }

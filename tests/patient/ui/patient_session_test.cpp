@@ -489,8 +489,8 @@ TEST_F(PatientSessionTest, AFileFromOutsideOpensAsOpenWouldAfterTheOpenPatientIs
     EXPECT_EQ(ui->messages.size(), 2u);
     EXPECT_EQ(WritePatientBytes(state.Patient), bBytes);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Baker Bob"));
-    EXPECT_TRUE(main->menuAction(QStringLiteral("Export"))->isEnabled());
-    EXPECT_FALSE(main->menuAction(QStringLiteral("Open"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuExport"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuOpen"))->isEnabled());
 
     // Dropped: B is unchanged, so it closes at once after the question.
     auto* data = new QMimeData;

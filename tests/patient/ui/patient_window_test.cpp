@@ -206,9 +206,9 @@ TEST_F(PatientWindow, DoneForANewPatientOpensIt) {
     EXPECT_FALSE(state.PatientSaved);
     EXPECT_EQ(state.PatientFileTitle, QStringLiteral("Smith John"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Quorvatex Professional - Smith John"));
-    EXPECT_FALSE(main->menuAction(QStringLiteral("Export"))->isEnabled());
-    EXPECT_TRUE(main->menuAction(QStringLiteral("Print"))->isEnabled());
-    EXPECT_FALSE(main->toolAction(QStringLiteral("New"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuExport"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuPrint"))->isEnabled());
+    EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("tbNew"))->isEnabled());
     EXPECT_EQ(state.Patient.FirstName, QStringLiteral("John"));
     EXPECT_EQ(state.Patient.Address1, QStringLiteral("12 Old Mill Rd"));
     EXPECT_EQ(state.Patient.Zip, QStringLiteral("1178-7187"));

@@ -70,7 +70,9 @@ protected:
     }
     bool copyThere() const { return QFileInfo::exists(Recovery::CopyPath(state)); }
     static QString status(frmMain* main) { return text(main, QStringLiteral("StatusPanel")); }
-    static bool enabled(frmMain* main, const char* key) { return main->menuAction(QLatin1String(key))->isEnabled(); }
+    static bool enabled(frmMain* main, const char* key) {
+        return main->findChild<QAction*>(QStringLiteral("mnu") + QLatin1String(key))->isEnabled();
+    }
 
     Recovery::Keeper keeper{Session()};
     QString patientFile;

@@ -86,9 +86,10 @@ TEST_F(VolPrintTest, PrintAverageClosesAfterPrintingButNotAfterNo) {
 }
 
 TEST_F(VolPrintTest, DoneUnloadsAndGivesTheFocusBackToTheConversionView) {
-    // The conversion view is another window; a stand-in under its name.
+    // The conversion view is another window; a stand-in of its kind.
     auto* volume = new QWidget;
     volume->setObjectName(QStringLiteral("frmVolume"));
+    Navigator::setKind(volume, Navigator::Kind::Volume);
     WindowRegistry::instance().track(volume);
     volume->show();
     window->raise();

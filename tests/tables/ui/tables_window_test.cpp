@@ -159,7 +159,7 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
     // What the screen shows at the moment the grid is refilled.
     QString waitShown;
     bool okayWhileFilling = true;
-    QObject::connect(&w->gridModel(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
+    QObject::connect(grid(w)->model(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
         auto* wait = w->findChild<frmWait*>();
         waitShown = wait && wait->isVisible() ? wait->message() : QStringLiteral("(no wait window)");
         okayWhileFilling = w->CellOkay();
@@ -199,7 +199,7 @@ TEST_F(TablesWindow, TheWaitBoxInsideLooksAsTheWaitWindow) {
     ASSERT_NE(w, nullptr);
     QImage inside;
     QPoint at;
-    QObject::connect(&w->gridModel(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
+    QObject::connect(grid(w)->model(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
         if (auto* wait = w->findChild<frmWait*>()) {
             inside = wait->grab().toImage();
             at = wait->geometry().center();
@@ -378,6 +378,7 @@ TEST_F(TablesWindow, ClosingGoesBackToWhereTheWindowWasOpenedFrom) {
         if (c.chartsLoaded) {
             charts = new QWidget;
             charts->setObjectName(QStringLiteral("frmChartTabs"));
+            Navigator::setKind(charts, Navigator::Kind::Charts);
             WindowRegistry::instance().track(charts);
             charts->show();
         }
