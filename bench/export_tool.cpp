@@ -20,11 +20,11 @@
 // --benchmark_enable_random_interleaving=true) so that both sides of a ratio
 // see the same load.
 #include "FullPatient.h"
-#include "app/AppState.h"
-#include "app/SafeFile.h"
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
 #include "export/SqliteExport.h"
+#include "kit/AppState.h"
+#include "kit/SafeFile.h"
 #include "patient/PatientFile.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // (BM_ReadAndParse); BM_ReadAndParseAlone reads as the program opens a single
 // file, through a working record of its own each time.
 #include "FullPatient.h"
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "patient/PatientFile.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // more than twice the Save, so that entry never waits on the disk much longer
 // than a Save would make it.
 #include "FullPatient.h"
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "patient/PatientFile.h"
 #include "patient/RecoveryCopy.h"
 

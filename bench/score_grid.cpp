@@ -4,7 +4,7 @@
 // QTableWidget filled cell by cell with the same texts. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen bench_score_grid
 
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "support/PatientBuilder.h"
 #include "tables/ScoreGrids.h"
 #include "tables/qt/ScoreGridDelegate.h"

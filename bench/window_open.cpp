@@ -15,22 +15,22 @@
 // printed at the end.
 
 #include "FullPatient.h"
-#include "app/AppState.h"
-#include "app/qt/Navigator.h"
-#include "app/qt/WindowRegistry.h"
-#include "calibration/frmCurve.h"
-#include "charts/frmChartTabs.h"
-#include "entry/frmDataView.h"
-#include "entry/frmTooth.h"
-#include "help/frmBrowser.h"
+#include "calibration/qt/frmCurve.h"
+#include "charts/qt/frmChartTabs.h"
+#include "entry/qt/frmDataView.h"
+#include "entry/qt/frmTooth.h"
 #include "help/qt/HelpRule.h"
-#include "patient/PatientSession.h"
+#include "help/qt/frmBrowser.h"
+#include "kit/AppState.h"
+#include "kit/PatientSession.h"
+#include "kit/qt/Navigator.h"
+#include "kit/qt/WindowRegistry.h"
 #include "patient/RecoveryCopy.h"
-#include "patient/frmMain.h"
 #include "platform/Services.h"
+#include "shell/qt/frmMain.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedUi.h"
-#include "tables/frmTables.h"
+#include "tables/qt/frmTables.h"
 
 #include <QAbstractButton>
 #include <QApplication>

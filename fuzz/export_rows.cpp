@@ -3,10 +3,10 @@
 // number rule of patient/Readings.h reads its field (ReadField), is not 0,
 // with that score, in the same order in wide and narrow copies; the SQLite
 // database the same number of readings.
-#include "app/AppState.h"
 #include "base/TextNumber.h"
 #include "export/CsvExport.h"
 #include "export/SqliteExport.h"
+#include "kit/AppState.h"
 #include "patient/Readings.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as the record beside a recovery copy ("Unsaved
 // readings.json") and looks for the copy as the program's start does. Any
 // record must leave the copy found and readable, with a time.
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "patient/PatientFile.h"
 #include "patient/RecoveryCopy.h"
 

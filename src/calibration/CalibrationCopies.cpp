@@ -1,9 +1,9 @@
 #include "calibration/CalibrationCopies.h"
 
-#include "app/SafeFile.h"
 #include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
+#include "kit/SafeFile.h"
 
 #include <algorithm>
 

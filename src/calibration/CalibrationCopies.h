@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "calibration/StandardRecovery.h"
+#include "kit/AppState.h"
 #include "platform/Ui.h"
 
 #include <QByteArray>

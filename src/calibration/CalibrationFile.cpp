@@ -1,10 +1,10 @@
 #include "calibration/CalibrationFile.h"
 
-#include "app/SafeFile.h"
+#include "kit/SafeFile.h"
 
-#include "app/AnsiCodec.h"
 #include "base/TextNumber.h"
 #include "calibration/CurveQuality.h"
+#include "kit/AnsiCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "kit/AppState.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,7 @@
 // The calibration files "PerioCal.ini" and "SialoCal.ini", and the
 // score-to-volume lookup tables built from them. The files live in the
 // application folder, or for an installed program in the user's data folder
-// (app/AppFolders.h).
+// (kit/AppFolders.h).
 
 // "PerioCal.ini" or "SialoCal.ini".
 QString CalibrationFileName(Paper paper);

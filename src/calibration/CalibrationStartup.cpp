@@ -1,7 +1,7 @@
 #include "calibration/CalibrationStartup.h"
 
-#include "app/AppState.h"
 #include "calibration/CalibrationFile.h"
+#include "kit/AppState.h"
 
 void LoadCalibrations(AppState& state) {
     ReadCalibrationFile(state, Paper::Perio);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "charts/ChartDescription.h"
+#include "kit/AppState.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "kit/AppState.h"
 
 #include <QChar>
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "entry/SampleEntry.h"
 
-#include "app/AppInfo.h"
 #include "base/TextNumber.h"
 #include "entry/ScoreBands.h"
-#include "patient/PatientSession.h"
+#include "kit/AppInfo.h"
+#include "kit/PatientSession.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "entry/SampleEntry.h"
+#include "kit/AppState.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "export/ExportText.h"
 
-#include "app/AnsiCodec.h"
-#include "app/StoredText.h"
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "kit/AnsiCodec.h"
+#include "kit/StoredText.h"
 #include "patient/Readings.h"
 
 namespace {

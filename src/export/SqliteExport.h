@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "export/CsvExport.h"
+#include "kit/AppState.h"
 
 #include <QList>
 #include <QPair>

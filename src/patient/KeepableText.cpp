@@ -1,6 +1,6 @@
 #include "patient/KeepableText.h"
 
-#include "app/AnsiCodec.h"
+#include "kit/AnsiCodec.h"
 
 #include <QSet>
 

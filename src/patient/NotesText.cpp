@@ -1,6 +1,6 @@
 #include "patient/NotesText.h"
 
-#include "app/StoredText.h"
+#include "kit/StoredText.h"
 #include "patient/FieldRules.h"
 
 namespace NotesText {

@@ -1,9 +1,9 @@
 #include "patient/PatientCommands.h"
 
-#include "app/AppFolders.h"
-#include "app/FileName.h"
+#include "kit/AppFolders.h"
+#include "kit/FileName.h"
+#include "kit/PatientSession.h"
 #include "patient/PatientFile.h"
-#include "patient/PatientSession.h"
 #include "platform/Services.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "patient/PatientFile.h"
 
-#include "app/AnsiCodec.h"
-#include "app/FileName.h"
-#include "app/SafeFile.h"
 #include "base/TextNumber.h"
+#include "kit/AnsiCodec.h"
+#include "kit/FileName.h"
+#include "kit/SafeFile.h"
 
 #include <QDate>
 #include <QFile>

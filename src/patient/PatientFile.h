@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/StoredText.h"
+#include "kit/AppState.h"
+#include "kit/StoredText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "patient/RecoveryCopy.h"
 
-#include "app/AppFolders.h"
-#include "app/AppInfo.h"
-#include "app/FileName.h"
-#include "app/SafeFile.h"
+#include "kit/AppFolders.h"
+#include "kit/AppInfo.h"
+#include "kit/FileName.h"
+#include "kit/PatientSession.h"
+#include "kit/SafeFile.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
-#include "patient/PatientSession.h"
 #include "patient/Readings.h"
 #include "platform/Services.h"
 

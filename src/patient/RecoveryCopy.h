@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "patient/PatientSession.h"
+#include "kit/AppState.h"
+#include "kit/PatientSession.h"
 #include "platform/Ui.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
 #include "calibration/CurveQuality.h"
 #include "calibration/StandardRecovery.h"
+#include "kit/AppState.h"
 #include "platform/Printer.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "platform/Printer.h"
 
 // The printed conversion tables (scores as µL and µm), each from its setup

@@ -1,7 +1,7 @@
 #include "reports/PrintRequests.h"
 
-#include "app/AppFolders.h"
-#include "app/SafeFile.h"
+#include "kit/AppFolders.h"
+#include "kit/SafeFile.h"
 #include "patient/PatientFile.h"
 #include "platform/Services.h"
 #include "reports/ReportKit.h"

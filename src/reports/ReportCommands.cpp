@@ -1,6 +1,6 @@
 #include "reports/ReportCommands.h"
 
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "reports/ConversionReports.h"
 #include "reports/PrintRequests.h"
 #include "reports/ReportKit.h"

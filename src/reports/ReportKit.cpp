@@ -1,8 +1,8 @@
 #include "reports/ReportKit.h"
 
-#include "app/AppInfo.h"
 #include "base/TextNumber.h"
 #include "calibration/Conversion.h"
+#include "kit/AppInfo.h"
 #include "patient/Readings.h"
 #include "patient/WebAddress.h"
 #include "platform/Services.h"

@@ -1,5 +1,5 @@
-#include "app/AppInfo.h"
-#include "app/CommandLine.h"
+#include "kit/AppInfo.h"
+#include "shell/CommandLine.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,5 +1,5 @@
-#include "app/FileName.h"
-#include "app/SafeFile.h"
+#include "kit/FileName.h"
+#include "kit/SafeFile.h"
 #include "patient/PatientFile.h"
 
 #include <QDir>

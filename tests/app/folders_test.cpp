@@ -1,6 +1,6 @@
-#include "app/AppFolders.h"
-#include "app/AppState.h"
-#include "app/SafeFile.h"
+#include "kit/AppFolders.h"
+#include "kit/AppState.h"
+#include "kit/SafeFile.h"
 #include <gtest/gtest.h>
 
 #include <QDir>

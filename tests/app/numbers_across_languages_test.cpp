@@ -3,13 +3,13 @@
 // in each. Qt sets the C library's locale from the environment when a program
 // starts, so a number read or written through that locale (strtod, printf)
 // would come out as "0,45" or be cut at its point on a decimal-comma desktop.
-#include "app/AppState.h"
 #include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"
 #include "export/ExportFixtures.h"
 #include "export/ExportText.h"
 #include "export/SqliteExport.h"
+#include "kit/AppState.h"
 #include "patient/PatientFile.h"
 #include "patient/Readings.h"
 #include "patient/RecoveryCopy.h"

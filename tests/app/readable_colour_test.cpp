@@ -1,4 +1,4 @@
-#include "app/ReadableColour.h"
+#include "kit/ReadableColour.h"
 
 #include <gtest/gtest.h>
 

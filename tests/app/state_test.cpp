@@ -1,5 +1,5 @@
-#include "app/AnsiCodec.h"
-#include "app/AppState.h"
+#include "kit/AnsiCodec.h"
+#include "kit/AppState.h"
 
 #include <gtest/gtest.h>
 

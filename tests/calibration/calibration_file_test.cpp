@@ -1,8 +1,8 @@
-#include "app/AppFolders.h"
 #include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationFixtures.h"
 #include "calibration/CalibrationStartup.h"
+#include "kit/AppFolders.h"
 #include "support/Fixture.h"
 
 #include <QDir>

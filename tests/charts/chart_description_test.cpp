@@ -1,5 +1,5 @@
-#include "app/AppState.h"
 #include "charts/ChartDescription.h"
+#include "kit/AppState.h"
 #include "support/PatientBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ExportFixtures.h"
 
-#include "app/AppInfo.h"
+#include "kit/AppInfo.h"
 
 #include "calibration/CalibrationFile.h"
 #include "export/CsvExport.h"

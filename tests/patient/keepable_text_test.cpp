@@ -1,4 +1,4 @@
-#include "app/AppState.h"
+#include "kit/AppState.h"
 #include "patient/KeepableText.h"
 #include "patient/PatientFile.h"
 #include "support/Fixture.h"

@@ -1,6 +1,6 @@
 #include "PatientFixtures.h"
 
-#include "app/AppFolders.h"
+#include "kit/AppFolders.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
 #include "support/Files.h"

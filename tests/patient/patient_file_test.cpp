@@ -1,7 +1,7 @@
 #include "PatientFixtures.h"
 
-#include "app/AnsiCodec.h"
-#include "app/AppState.h"
+#include "kit/AnsiCodec.h"
+#include "kit/AppState.h"
 #include "patient/PatientFile.h"
 
 #include <QFile>

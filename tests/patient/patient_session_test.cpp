@@ -1,6 +1,6 @@
-#include "patient/PatientSession.h"
+#include "kit/PatientSession.h"
 
-#include "app/AppState.h"
+#include "kit/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatientFixtures.h"
 
-#include "app/FileName.h"
 #include "entry/SampleEntry.h"
+#include "kit/FileName.h"
 #include "patient/PatientCommands.h"
 #include "patient/PatientFile.h"
 #include "patient/RecoveryCopy.h"

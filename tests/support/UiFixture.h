@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/qt/WindowRegistry.h"
+#include "kit/qt/WindowRegistry.h"
 #include "patient/RecoveryCopy.h"
-#include "patient/frmMain.h"
+#include "shell/qt/frmMain.h"
 #include "support/Fixture.h"
 #include "support/Waits.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/qt/ControlKit.h"
 #include "conversion/ConversionCells.h"
+#include "kit/qt/ControlKit.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "conversion/qt/ConversionWindow.h"
 
-#include "app/qt/ControlKit.h"
-#include "app/qt/WindowKit.h"
 #include "conversion/qt/ConversionKit.h"
 #include "help/qt/HelpRule.h"
+#include "kit/qt/ControlKit.h"
+#include "kit/qt/WindowKit.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

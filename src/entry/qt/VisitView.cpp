@@ -1,13 +1,13 @@
 #include "entry/qt/VisitView.h"
 
-#include "app/qt/ControlKit.h"
-#include "app/qt/Navigator.h"
-#include "app/qt/PatientBound.h"
-#include "app/qt/WindowRegistry.h"
-#include "charts/frmChartTabs.h"
+#include "charts/qt/frmChartTabs.h"
 #include "entry/SampleEntry.h"
-#include "entry/frmCalendar.h"
+#include "entry/qt/frmCalendar.h"
 #include "help/qt/HelpRule.h"
+#include "kit/qt/ControlKit.h"
+#include "kit/qt/Navigator.h"
+#include "kit/qt/PatientBound.h"
+#include "kit/qt/WindowRegistry.h"
 #include "platform/Services.h"
 
 #include <QCheckBox>

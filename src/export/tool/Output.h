@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SafeFile.h"
+#include "kit/SafeFile.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,15 +1,15 @@
 // quorvatex-export: the readings of patient files as one CSV table or one
 // SQLite database, without a display. See kUsage below.
-#include "app/AnsiCodec.h"
-#include "app/AppFolders.h"
-#include "app/AppInfo.h"
-#include "app/SafeFile.h"
 #include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "entry/SampleEntry.h"
 #include "export/CsvExport.h"
 #include "export/SqliteExport.h"
 #include "export/tool/Output.h"
+#include "kit/AnsiCodec.h"
+#include "kit/AppFolders.h"
+#include "kit/AppInfo.h"
+#include "kit/SafeFile.h"
 #include "patient/PatientFile.h"
 
 #include <QCommandLineParser>

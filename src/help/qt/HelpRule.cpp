@@ -1,8 +1,8 @@
 #include "help/qt/HelpRule.h"
 
-#include "app/AppState.h"
-#include "app/qt/Navigator.h"
-#include "help/frmBrowser.h"
+#include "help/qt/frmBrowser.h"
+#include "kit/AppState.h"
+#include "kit/qt/Navigator.h"
 
 bool SetsFlagBeforeClosing(const QString& page) {
     return page == QLatin1String("000.htm") || page == QLatin1String("021.htm") || page == QLatin1String("027.htm");

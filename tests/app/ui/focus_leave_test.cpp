@@ -1,5 +1,5 @@
-#include "app/qt/FocusLeave.h"
-#include "app/qt/KeyRule.h"
+#include "kit/qt/FocusLeave.h"
+#include "kit/qt/KeyRule.h"
 #include "support/UiFixture.h"
 
 #include <QLineEdit>

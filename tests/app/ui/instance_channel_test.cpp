@@ -1,6 +1,6 @@
-#include "app/FileName.h"
-#include "app/qt/InstanceChannel.h"
-#include "app/qt/Startup.h"
+#include "kit/FileName.h"
+#include "shell/qt/InstanceChannel.h"
+#include "shell/qt/Startup.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "app/qt/ControlKit.h"
-#include "app/qt/WindowKit.h"
+#include "kit/qt/ControlKit.h"
+#include "kit/qt/WindowKit.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>

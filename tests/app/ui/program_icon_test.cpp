@@ -1,4 +1,4 @@
-#include "app/qt/Pictures.h"
+#include "kit/qt/Pictures.h"
 #include "support/UiFixture.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "app/AppFolders.h"
-#include "app/AppInfo.h"
-#include "app/frmSplash.h"
-#include "app/qt/Startup.h"
-#include "patient/frmMain.h"
+#include "kit/AppFolders.h"
+#include "kit/AppInfo.h"
+#include "shell/qt/Startup.h"
+#include "shell/qt/frmMain.h"
+#include "shell/qt/frmSplash.h"
 #include "support/UiFixture.h"
 
 #include <QDir>

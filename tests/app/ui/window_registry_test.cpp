@@ -1,5 +1,5 @@
-#include "app/qt/Navigator.h"
-#include "app/qt/WindowRegistry.h"
+#include "kit/qt/Navigator.h"
+#include "kit/qt/WindowRegistry.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
 

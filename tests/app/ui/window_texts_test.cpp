@@ -1,4 +1,4 @@
-#include "app/qt/WindowKit.h"
+#include "kit/qt/WindowKit.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
 

@@ -1,6 +1,6 @@
-#include "app/qt/WindowRegistry.h"
-#include "calibration/frmCalibrate.h"
-#include "calibration/frmCurve.h"
+#include "calibration/qt/frmCalibrate.h"
+#include "calibration/qt/frmCurve.h"
+#include "kit/qt/WindowRegistry.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>

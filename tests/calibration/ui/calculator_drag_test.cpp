@@ -1,5 +1,5 @@
-#include "app/qt/Navigator.h"
-#include "calibration/frmCalculator.h"
+#include "calibration/qt/frmCalculator.h"
+#include "kit/qt/Navigator.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "app/qt/WindowKit.h"
 #include "base/TextNumber.h"
-#include "calibration/frmCalculator.h"
+#include "calibration/qt/frmCalculator.h"
+#include "kit/qt/WindowKit.h"
 #include "support/UiFixture.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "calibration/frmCalibrate.h"
-#include "calibration/frmCurve.h"
-#include "app/qt/WindowKit.h"
+#include "calibration/qt/frmCalibrate.h"
+#include "calibration/qt/frmCurve.h"
+#include "kit/qt/WindowKit.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
-#include "patient/frmMain.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

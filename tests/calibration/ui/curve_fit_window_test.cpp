@@ -1,8 +1,8 @@
-#include "app/ReadableColour.h"
 #include "calibration/CalibrationCopies.h"
 #include "calibration/CalibrationTexts.h"
-#include "calibration/frmCalibrate.h"
-#include "calibration/frmCurve.h"
+#include "calibration/qt/frmCalibrate.h"
+#include "calibration/qt/frmCurve.h"
+#include "kit/ReadableColour.h"
 #include "support/UiFixture.h"
 
 #include <QChart>

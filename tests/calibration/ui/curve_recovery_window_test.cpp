@@ -1,6 +1,6 @@
 #include "calibration/CalibrationCopies.h"
-#include "calibration/frmCalibrate.h"
-#include "calibration/frmCurve.h"
+#include "calibration/qt/frmCalibrate.h"
+#include "calibration/qt/frmCurve.h"
 #include "support/UiFixture.h"
 
 #include <QCheckBox>

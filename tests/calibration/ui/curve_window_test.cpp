@@ -1,12 +1,12 @@
-#include "app/AppFolders.h"
-#include "app/qt/WindowKit.h"
 #include "base/TextNumber.h"
 #include "calibration/CalibrationFile.h"
 #include "calibration/CalibrationTexts.h"
 #include "calibration/Conversion.h"
 #include "calibration/CurveFit.h"
-#include "calibration/frmCalibrate.h"
-#include "calibration/frmCurve.h"
+#include "calibration/qt/frmCalibrate.h"
+#include "calibration/qt/frmCurve.h"
+#include "kit/AppFolders.h"
+#include "kit/qt/WindowKit.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/qt/ControlKit.h"
 #include "conversion/qt/ConversionKit.h"
+#include "kit/qt/ControlKit.h"
 
 #include <string>
 #include <utility>

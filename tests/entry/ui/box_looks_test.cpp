@@ -1,9 +1,9 @@
-#include "app/AppState.h"
-#include "app/qt/WindowRegistry.h"
 #include "entry/SampleEntry.h"
-#include "entry/frmDataView.h"
-#include "entry/frmSialoView.h"
-#include "patient/frmMain.h"
+#include "entry/qt/frmDataView.h"
+#include "entry/qt/frmSialoView.h"
+#include "kit/AppState.h"
+#include "kit/qt/WindowRegistry.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QCheckBox>

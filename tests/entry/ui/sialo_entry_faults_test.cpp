@@ -1,10 +1,10 @@
-#include "app/AppState.h"
-#include "app/qt/WindowRegistry.h"
-#include "entry/frmDataView.h"
-#include "entry/frmSaliva.h"
-#include "entry/frmSialoView.h"
-#include "patient/frmMain.h"
+#include "entry/qt/frmDataView.h"
+#include "entry/qt/frmSaliva.h"
+#include "entry/qt/frmSialoView.h"
+#include "kit/AppState.h"
+#include "kit/qt/WindowRegistry.h"
 #include "platform/qt/QtServices.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "../ExportFixtures.h"
 
-#include "app/AppFolders.h"
-#include "app/AppState.h"
-#include "app/qt/WindowRegistry.h"
 #include "export/ExportText.h"
-#include "export/frmexport.h"
-#include "help/frmBrowser.h"
-#include "patient/frmMain.h"
+#include "export/qt/frmexport.h"
+#include "help/qt/frmBrowser.h"
+#include "kit/AppFolders.h"
+#include "kit/AppState.h"
+#include "kit/qt/WindowRegistry.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QCheckBox>

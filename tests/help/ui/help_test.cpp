@@ -1,8 +1,8 @@
-#include "app/qt/WindowKit.h"
-#include "help/frmAbout.h"
-#include "help/frmBrowser.h"
 #include "help/qt/HelpRule.h"
-#include "patient/frmMain.h"
+#include "help/qt/frmAbout.h"
+#include "help/qt/frmBrowser.h"
+#include "kit/qt/WindowKit.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QDateTime>

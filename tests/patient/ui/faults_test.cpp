@@ -1,8 +1,8 @@
-#include "app/qt/WindowRegistry.h"
+#include "kit/qt/WindowRegistry.h"
 #include "patient/PatientFile.h"
-#include "patient/frmMain.h"
-#include "patient/frmNotes.h"
-#include "patient/frmPatient.h"
+#include "patient/qt/frmNotes.h"
+#include "patient/qt/frmPatient.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "app/frmSplash.h"
-#include "app/qt/BarKit.h"
-#include "app/qt/Navigator.h"
+#include "kit/qt/BarKit.h"
+#include "kit/qt/Navigator.h"
 #include "patient/PatientFile.h"
-#include "patient/frmMain.h"
-#include "patient/frmPatient.h"
-#include "patient/frmSelect.h"
+#include "patient/qt/frmPatient.h"
+#include "patient/qt/frmSelect.h"
+#include "shell/qt/frmMain.h"
+#include "shell/qt/frmSplash.h"
 #include "support/UiFixture.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "app/qt/WindowRegistry.h"
+#include "kit/qt/WindowRegistry.h"
 #include "patient/PatientSummary.h"
-#include "patient/frmMain.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QLabel>

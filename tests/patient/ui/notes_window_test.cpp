@@ -1,9 +1,9 @@
-#include "app/qt/Navigator.h"
-#include "app/qt/WindowKit.h"
-#include "app/qt/WindowRegistry.h"
+#include "kit/qt/Navigator.h"
+#include "kit/qt/WindowKit.h"
+#include "kit/qt/WindowRegistry.h"
 #include "patient/PatientFile.h"
-#include "patient/frmMain.h"
-#include "patient/frmNotes.h"
+#include "patient/qt/frmNotes.h"
+#include "shell/qt/frmMain.h"
 #include "support/UiFixture.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "charts/frmChartTabs.h"
+#include "charts/qt/frmChartTabs.h"
 #include "platform/qt/QtServices.h"
 #include "reports/ActualScorePage.h"
 #include "reports/ReportCommands.h"

@@ -1,6 +1,6 @@
-#include "reports/frmVolPrint.h"
+#include "reports/qt/frmVolPrint.h"
 
-#include "app/qt/Navigator.h"
+#include "kit/qt/Navigator.h"
 #include "reports/ReportPatient.h"
 #include "support/UiFixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "kit/AppFolders.h"
 #include "patient/PatientFile.h"
 #include "platform/qt/QtServices.h"
 #include "reports/PrintRequests.h"

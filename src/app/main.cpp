@@ -1,3 +1,0 @@
-#include "app/qt/Startup.h"
-
-int main(int argc, char** argv) { return RunApplication(argc, argv); }

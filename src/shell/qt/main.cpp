@@ -1,0 +1,3 @@
+#include "shell/qt/Startup.h"
+
+int main(int argc, char** argv) { return RunApplication(argc, argv); }
