@@ -1,5 +1,5 @@
-// A test build of the program: the program's own start (RunApplication) with
-// scripted message boxes, dialogs and clock, and a few scripted steps of
+// A test build of the program: the program's own start, made of the same
+// parts as main() makes it of, with scripted message boxes, dialogs and clock, and a few scripted steps of
 // entry once the main window is up. Instead of the program's own command
 // line, this build, made with the tests, takes these arguments:
 //
@@ -226,9 +226,10 @@ int main(int argc, char** argv) {
     const QString mode = QString::fromLocal8Bit(argv[2]);
     const QString patientFile = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
-    ProgramHooks hooks;
-    hooks.appDir = appDir;
-    hooks.servicesInstalled = [&] {
+    const int code = [&] {
+        // The arguments above in place of the program's command line.
+        const auto app = MakeApplication(argc, argv);
+        InstallProgramServices();
         auto ui = std::make_unique<ScriptedUi>();
         g_ui = ui.get();
         if (mode == QLatin1String("enter"))
@@ -245,25 +246,35 @@ int main(int argc, char** argv) {
         auto clock = std::make_unique<ScriptedClock>();
         clock->stepMs = mode == QLatin1String("start") ? 3000 : 1000;
         platform::install(std::move(clock));
-    };
-    if (mode == QLatin1String("enter"))
-        hooks.started = Enter;
-    else if (mode == QLatin1String("type") || mode == QLatin1String("type-asking"))
-        hooks.started = [patientFile, mode] { Type(patientFile, mode == QLatin1String("type-asking")); };
-    else if (mode == QLatin1String("restore"))
-        hooks.started = [patientFile] { Restored(patientFile); };
-    if (mode == QLatin1String("start")) {
-        hooks.pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
-        hooks.started = [] {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("UP %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        };
-    }
-    hooks.commandLine = false;
-    const int code = RunApplication(argc, argv, hooks);
+
+        const auto copy = BecomeRunningCopy(appDir, QString());
+        if (!copy)
+            return 0;
+        const auto keeper = KeepUnsavedReadings(*app);
+        std::function<void()> started;
+        std::function<void()> pump = WaitWithSplash;
+        if (mode == QLatin1String("enter"))
+            started = Enter;
+        else if (mode == QLatin1String("type") || mode == QLatin1String("type-asking"))
+            started = [patientFile, mode] { Type(patientFile, mode == QLatin1String("type-asking")); };
+        else if (mode == QLatin1String("restore"))
+            started = [patientFile] { Restored(patientFile); };
+        if (mode == QLatin1String("start")) {
+            // The splash's pauses handle the events without sleeping.
+            pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
+            started = [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("UP %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            };
+        }
+        StartProgram(appDir, pump, keeper.get());
+        if (started)
+            QTimer::singleShot(0, app.get(), started);
+        return app->exec();
+    }();
     SayMessages();
     Say(QStringLiteral("END"), QString::number(code));
     return code;

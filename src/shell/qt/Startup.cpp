@@ -136,50 +136,58 @@ int Print(const QString& text, int code) {
 }
 } // namespace
 
-int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
-    // --help, --version and a mistake are answered before the toolkit needs
-    // a display.
-    if (hooks.commandLine) {
-        QStringList raw;
-        for (int i = 0; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        const CommandLine early = ReadCommandLine(WithoutToolkitOptions(raw));
-        if (early.action != CommandLine::Action::Run)
-            return Print(early.text, early.action == CommandLine::Action::Error ? 2 : 0);
-    }
-    QApplication app(argc, argv);
+std::optional<int> AnswerBeforeToolkit(int argc, char** argv) {
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const CommandLine early = ReadCommandLine(WithoutToolkitOptions(raw));
+    if (early.action == CommandLine::Action::Run)
+        return std::nullopt;
+    return Print(early.text, early.action == CommandLine::Action::Error ? 2 : 0);
+}
+
+std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
+    auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(AppInfo::Title);
-    // The rest of the command line, once the toolkit took its own options.
-    CommandLine command;
-    if (hooks.commandLine) {
-        command = ReadCommandLine(ProgramArguments(argc, argv));
-        if (command.action == CommandLine::Action::Error)
-            return Print(command.text, 2);
-        command.file = AbsoluteFileName(command.file);
-    }
+    return app;
+}
+
+ProgramCommand ReadProgramCommand(int argc, char** argv) {
+    const CommandLine command = ReadCommandLine(ProgramArguments(argc, argv));
+    if (command.action == CommandLine::Action::Error)
+        return {.file = {}, .exitCode = Print(command.text, 2)};
+    return {.file = AbsoluteFileName(command.file), .exitCode = std::nullopt};
+}
+
+void InstallProgramServices() {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::InstallQtServices();
-    if (hooks.servicesInstalled)
-        hooks.servicesInstalled();
+}
 
-    const QString exeDir = hooks.appDir.isEmpty() ? QCoreApplication::applicationDirPath() : hooks.appDir;
+std::unique_ptr<RunningCopy> BecomeRunningCopy(const QString& appDir, const QString& file) {
     // One copy per installation and, for an installed program that keeps each
     // user's files apart, per user: the lock guards the files the program writes.
-    SetFoldersForSystem(State(), exeDir);
-    const QString lockedFolder = State().FilesBesideProgram ? exeDir : State().UserDataDir;
-    const auto lock = AcquireInstanceLock(lockedFolder);
+    SetFoldersForSystem(State(), appDir);
+    const QString lockedFolder = State().FilesBesideProgram ? appDir : State().UserDataDir;
+    auto lock = AcquireInstanceLock(lockedFolder);
     if (!lock) {
         // The copy that runs opens the file; without one it comes to the
         // front and the user is told, as ever.
-        if (HandToRunningCopy(InstanceKey(lockedFolder), command.file) && !command.file.isEmpty())
-            return 0;
+        if (HandToRunningCopy(InstanceKey(lockedFolder), file) && !file.isEmpty())
+            return nullptr;
         platform::tell(QStringLiteral("Only One Instance of Quorvatex Professional\r Can Be Running At One Time!"),
                        QStringLiteral("Quorvatex Professional Initialize Error"), platform::Icon::Critical);
-        return 0;
+        return nullptr;
     }
+    // Later starts hand their file to this copy.
+    auto copy = std::make_unique<RunningCopy>();
+    copy->lock = std::move(lock);
+    copy->laterStarts = std::make_unique<InstanceChannel::Server>(TakeHandedRequest);
+    copy->laterStarts->listen(InstanceChannel::SocketPath(InstanceKey(lockedFolder)));
+    return copy;
+}
 
-    // When the desktop session ends, unsaved readings are not dropped without
-    // the Exit question.
+std::unique_ptr<Recovery::Keeper> KeepUnsavedReadings(QApplication& app) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
         if (!manager.allowsInteraction())
             return;
@@ -188,27 +196,21 @@ int RunApplication(int argc, char** argv, const ProgramHooks& hooks) {
         if (!allow)
             manager.cancel();
     });
-
-    // Later starts hand their file to this copy.
-    InstanceChannel::Server laterStarts(TakeHandedRequest);
-    laterStarts.listen(InstanceChannel::SocketPath(InstanceKey(lockedFolder)));
-
-    // The copy of unsaved readings, kept for as long as the program runs,
-    // with the typed input too when the program is ended from outside.
-    Recovery::Keeper keeper(Session());
+    auto keeper = std::make_unique<Recovery::Keeper>(Session());
     OutsideEnd::install();
-    const std::function<void()> pump = hooks.pump ? hooks.pump : [] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    };
-    StartProgram(exeDir, pump, &keeper);
-    // A patient file named on the command line opens as File, Open opens one.
-    if (!command.file.isEmpty())
-        QTimer::singleShot(0, &app, [file = command.file] {
-            if (auto* main = qobject_cast<frmMain*>(Navigator::mainWindow()))
-                main->OpenPatientFile(file);
-        });
-    if (hooks.started)
-        QTimer::singleShot(0, &app, hooks.started);
-    return app.exec();
+    return keeper;
+}
+
+void WaitWithSplash() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+}
+
+void OpenFromCommandLine(const QString& file) {
+    if (file.isEmpty())
+        return;
+    QTimer::singleShot(0, qApp, [file] {
+        if (auto* main = qobject_cast<frmMain*>(Navigator::mainWindow()))
+            main->OpenPatientFile(file);
+    });
 }
