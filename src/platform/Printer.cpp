@@ -103,8 +103,6 @@ void Printer::printText(const QString& text) {
     const double width = device_->textWidth(text);
     // Only what would need shrinking below the smallest scale is cut.
     const QString shown = x_ + width > layoutWidth() ? cutToWidth(text, layoutWidth() - x_) : text;
-    if (shown.size() < text.size())
-        ++cutTexts_;
     if (!shown.isEmpty()) {
         runs_.push_back(
             Run{PlacedText{line_, x_, y_, device_->fontSize(), device_->bold(), shown}, device_->ascent()});

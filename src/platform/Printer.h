@@ -214,10 +214,6 @@ public:
     double pageHeight() const;
     double lineTop() const { return y_; }
 
-    // How many texts were cut at the right edge of the layout (wholly or in
-    // part) because they would not fit even at SmallestPrintScale.
-    int cutTexts() const { return cutTexts_; }
-
 private:
     struct Run {
         PlacedText text;
@@ -245,7 +241,6 @@ private:
     std::vector<Run> runs_;       // texts of the current line, not drawn yet
     double runsHeight_ = 0;       // the largest line height among them
     double runsAscent_ = 0;       // the largest ascent among them
-    int cutTexts_ = 0;
 };
 
 // Starts a document on the installed printer service; null when none.

@@ -76,7 +76,8 @@ TEST_F(PrinterTest, TextPastThePaperIsKeptAndCutOnlyPastTheSmallestScale) {
     EXPECT_EQ(doc.pages[0][1].text, QStringLiteral("ghi"));
     EXPECT_EQ(doc.width(1), 225 * 6.0);
     // "ghijkl" lost its end and "gone" all of it.
-    EXPECT_EQ(printer.cutTexts(), 2);
+    EXPECT_EQ(doc.find(1, QStringLiteral("ghijkl")), nullptr);
+    EXPECT_EQ(doc.find(1, QStringLiteral("gone")), nullptr);
 }
 
 TEST_F(PrinterTest, NewPageBeforeEndDocAddsNoEmptyPage) {

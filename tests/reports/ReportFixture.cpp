@@ -5,19 +5,49 @@
 
 using namespace platform;
 
+namespace {
+
+// The recording device on paper a hundred times as wide: no report reaches
+// its right edge, so nothing is ever cut on it.
+class WidePaper : public RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    double pageWidth() const override { return 100 * RecordingDevice::pageWidth(); }
+};
+
+// Every text printed, page by page and line by line, in the order printed.
+QStringList PrintedTexts(const RecordedDocument& doc) {
+    QStringList out;
+    for (size_t p = 0; p < doc.pages.size(); ++p)
+        for (const RecordedText& t : doc.pages[p])
+            out << QStringLiteral("page %1, line %2: %3").arg(p + 1).arg(t.line).arg(t.text);
+    return out;
+}
+
+} // namespace
+
 void ReportFixture::SetUp() {
     AppFixture::SetUp();
     report_patient::NamedAndCalibrated(state);
 }
 
 const RecordedDocument& ReportFixture::print(const Report& report) {
-    doc = RecordedDocument{};
     // As the report face sets them: a dash 0.6 and a blank 0.5 of a column.
-    doc.dashWidth = 0.36;
-    doc.blankWidth = 0.3;
+    const auto blankDocument = [] {
+        RecordedDocument d;
+        d.dashWidth = 0.36;
+        d.blankWidth = 0.3;
+        return d;
+    };
+    doc = blankDocument();
     Printer printer(std::make_unique<RecordingDevice>(doc));
     EXPECT_TRUE(report(printer, state));
-    EXPECT_EQ(printer.cutTexts(), 0) << "texts cut at the right edge of the paper";
+    // The same report on paper too wide to cut anything: every text the
+    // paper shows must stand there whole.
+    RecordedDocument wide = blankDocument();
+    Printer widePrinter(std::make_unique<WidePaper>(wide));
+    EXPECT_TRUE(report(widePrinter, state));
+    EXPECT_EQ(PrintedTexts(doc), PrintedTexts(wide)) << "texts cut at the right edge of the paper";
     return doc;
 }
 

@@ -23,9 +23,6 @@ class frmCalculator : public QWidget {
 public:
     frmCalculator();
 
-    // The paper type the keypad converts for.
-    Paper LType() const { return LType_; }
-
     void Form_Activate();
     void CmdNum_Click(int digit);
     void CmdAC_Click();
@@ -56,6 +53,7 @@ private:
     // While dragging: the grabbed point's offset from the window's corner.
     std::optional<QPoint> dragOffset_;
 
+    // The paper type the keypad converts for.
     Paper LType_ = Paper::Perio;
     QLabel* LblTitle = nullptr;
     QLabel* Lblul = nullptr;

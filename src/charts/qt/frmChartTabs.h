@@ -28,12 +28,8 @@ public:
     static constexpr bool KeptWhenClosed = true;
     void reopen();
 
-    // The chart shown ("S1".."S5" as ChartTypeCode), None before one is chosen.
-    ChartType Chart_Type() const { return chartType_; }
     // Where each chart stands.
     const ChartPositions& positions() const { return positions_; }
-    // The chart on screen, as data.
-    const ChartDescription& shownChart() const { return shown_; }
     // The chart as Print puts it on paper: the one shown, its title line
     // naming the patient.
     ChartDescription printedChart() const;

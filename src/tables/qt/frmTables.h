@@ -33,10 +33,7 @@ public:
     // The calibration message; its title ends in Message ("Perio", "Sialo").
     void No_Calibrate(const QString& Message);
 
-    // Window fields: a cell click opens a conversion window; the grid shows
-    // a perio table; the table last filled ("ACTUAL", "AVG", "SIALO").
-    bool CellOkay() const { return CellOkay_; }
-    bool PerioFlag() const { return PerioFlag_; }
+    // The table last filled ("ACTUAL", "AVG", "SIALO").
     const QString& ReportType() const { return ReportType_; }
 
     // Puts the grid's selected cells on the clipboard for a spreadsheet.
@@ -57,6 +54,8 @@ private:
     void fill(ScoreTable table);
     void gridMenu(const QPoint& pos);
 
+    // A cell click opens a conversion window; the grid shows a perio table;
+    // the table last filled.
     bool CellOkay_ = false;
     bool PerioFlag_ = false;
     QString ReportType_;

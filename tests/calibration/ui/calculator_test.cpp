@@ -47,7 +47,6 @@ TEST_F(Calculator, LoadsBorderlessInPerioMode) {
     EXPECT_EQ(display(), QStringLiteral("0"));
     EXPECT_FALSE(find<QLineEdit>(calc, QStringLiteral("ALU"))->isEnabled());
     EXPECT_EQ(mode(), QStringLiteral("Perio"));
-    EXPECT_EQ(calc->LType(), Paper::Perio);
     EXPECT_TRUE(key(QStringLiteral("CmdMode"))->hasFocus());
 
     auto* title = find<QLabel>(calc, QStringLiteral("LblTitle"));
@@ -118,7 +117,6 @@ TEST_F(Calculator, CalcAndModeSwitch) {
     // sialo table is not calibrated, so 57 finds no row.
     key(QStringLiteral("CmdMode"))->click();
     EXPECT_EQ(mode(), QStringLiteral("Sialo"));
-    EXPECT_EQ(calc->LType(), Paper::Sialo);
     EXPECT_EQ(ul(), QStringLiteral("0.37"));
     EXPECT_EQ(display(), QStringLiteral("57"));
     key(QStringLiteral("CmdCalc"))->click();
@@ -129,9 +127,13 @@ TEST_F(Calculator, CalcAndModeSwitch) {
     EXPECT_EQ(ul(), QStringLiteral("0.00"));
     EXPECT_EQ(um(), QStringLiteral("0"));
 
+    // Back in perio mode the same score converts by the perio table again.
     key(QStringLiteral("CmdMode"))->click();
     EXPECT_EQ(mode(), QStringLiteral("Perio"));
-    EXPECT_EQ(calc->LType(), Paper::Perio);
+    press("57");
+    key(QStringLiteral("CmdCalc"))->click();
+    EXPECT_EQ(ul(), QStringLiteral("0.37"));
+    EXPECT_EQ(um(), QStringLiteral("9"));
 }
 
 TEST_F(Calculator, KeyboardWorksTheKeypadThroughMode) {

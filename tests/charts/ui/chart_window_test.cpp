@@ -152,7 +152,6 @@ TEST_F(ChartWindow, OpensMaximisedOnAnEmptyChartWithItsCaptionsAndTooltips) {
     // the chart is empty on its coloured background.
     EXPECT_FALSE(find<QPushButton>(w, QStringLiteral("Cmdprint"))->isEnabled());
     EXPECT_FALSE(find<QPushButton>(w, QStringLiteral("Cmdview"))->isEnabled());
-    EXPECT_EQ(w->Chart_Type(), ChartType::None);
     arrows(w, true, 2);
     EXPECT_EQ(w->positions().Perio_Visit, 1);
     EXPECT_EQ(w->chart()->backgroundBrush().color(), QColor(255, 150, 120));
@@ -166,12 +165,18 @@ TEST_F(ChartWindow, OpensMaximisedOnAnEmptyChartWithItsCaptionsAndTooltips) {
     EXPECT_EQ(barSet(w, 0)->count(), 1);
 
     // Enter works the default button, Average; a focused button takes it itself.
+    // The average chart is one row of bars over the 32 teeth, the sialo
+    // chart one over the 18 sites.
     QTest::keyClick(w, Qt::Key_Return);
-    EXPECT_EQ(w->Chart_Type(), ChartType::Average);
+    EXPECT_EQ(axis<QValueAxis>(w, "Chart_Values")->titleText(), QStringLiteral("Perio Scores"));
+    EXPECT_EQ(axis<QBarCategoryAxis>(w, "Chart_Rows")->count(), 32);
+    ASSERT_NE(qobject_cast<QBarSeries*>(series(w)), nullptr);
+    EXPECT_EQ(qobject_cast<QBarSeries*>(series(w))->count(), 1);
     auto* sialo = find<QPushButton>(w, QStringLiteral("CmdSialo"));
     sialo->setFocus();
     QTest::keyClick(sialo, Qt::Key_Return);
-    EXPECT_EQ(w->Chart_Type(), ChartType::Sialo);
+    EXPECT_EQ(axis<QValueAxis>(w, "Chart_Values")->titleText(), QStringLiteral("Sialo Scores"));
+    EXPECT_EQ(axis<QBarCategoryAxis>(w, "Chart_Rows")->count(), 18);
 }
 
 TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
@@ -184,18 +189,29 @@ TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
         int points;
         int series;
         bool legend;
+        const char* valueTitle;
+        const char* printedAs; // heads the name of the PDF file Print offers
     } rows[] = {
-        {"CmdAverage", ChartType::Average, "Visit 1 of 3 - 3/11/26 ", 32, 1, false},
-        {"CmdActual", ChartType::Actual, "Visit 1 of 3 - 3/11/26 ", 32, 6, true},
-        {"CmdPProgress", ChartType::PerioProgress, "Site QI 1", 25, 1, false},
-        {"CmdSialo", ChartType::Sialo, "Visit 1 of 2 - 3/21/26 ", 18, 1, false},
-        {"CmdSProgress", ChartType::SialoProgress, "Sialo Site 1", 25, 1, false},
+        {"CmdAverage", ChartType::Average, "Visit 1 of 3 - 3/11/26 ", 32, 1, false, "Perio Scores", "Average Chart"},
+        {"CmdActual", ChartType::Actual, "Visit 1 of 3 - 3/11/26 ", 32, 6, true, "Perio Scores", "Actual Chart"},
+        {"CmdPProgress", ChartType::PerioProgress, "Site QI 1", 25, 1, false, "Perio Scores",
+         "Perio Progress Chart"},
+        {"CmdSialo", ChartType::Sialo, "Visit 1 of 2 - 3/21/26 ", 18, 1, false, "Sialo Scores", "Sialo Chart"},
+        {"CmdSProgress", ChartType::SialoProgress, "Sialo Site 1", 25, 1, false, "Sialo Scores",
+         "Sialo Progress Chart"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.button);
         click(w, r.button);
-        EXPECT_EQ(w->Chart_Type(), r.type);
-        EXPECT_EQ(ChartTypeCode(w->Chart_Type()), ChartTypeCode(r.type));
+        // Print takes the chart on show.
+        printers->requests.clear();
+        ui->choosePrinter(QStringLiteral("Front Desk"));
+        click(w, "Cmdprint");
+        ASSERT_EQ(printers->requests.size(), 1u);
+        ASSERT_NE(printers->requests[0].pdf, nullptr);
+        EXPECT_TRUE(printers->requests[0].pdf->proposedName().startsWith(
+            QStringLiteral("%1 ").arg(QLatin1String(r.printedAs))))
+            << printers->requests[0].pdf->proposedName().toStdString();
         EXPECT_EQ(w->chart()->title(), QString::fromLatin1(r.title));
         EXPECT_EQ(w->chart()->legend()->isVisible(), r.legend);
         EXPECT_TRUE(find<QPushButton>(w, QStringLiteral("Cmdprint"))->isEnabled());
@@ -206,7 +222,7 @@ TEST_F(ChartWindow, EachButtonDrawsItsChartAndEnablesPrintAndView) {
         auto* values = axis<QValueAxis>(w, "Chart_Values");
         ASSERT_NE(values, nullptr);
         EXPECT_EQ(values->titleFont().pointSizeF(), 16);
-        EXPECT_EQ(values->titleText(), w->shownChart().valueTitle);
+        EXPECT_EQ(values->titleText(), QString::fromLatin1(r.valueTitle));
         if (r.type == ChartType::PerioProgress || r.type == ChartType::SialoProgress) {
             // A point for each visit with readings (three perio, two sialo);
             // the line stops where the readings do.
@@ -244,7 +260,8 @@ TEST_F(ChartWindow, TheToothChartsShowTheQuadrantsUnderTheirEightTeeth) {
     ASSERT_NE(groups, nullptr);
     EXPECT_EQ(groups->categoriesLabels(), (QStringList{"QI", "QII", "QIII", "QIV"}));
     EXPECT_EQ(groups->labelsFont().pointSizeF(), 12);
-    EXPECT_EQ(w->shownChart().categoryTitle, QuadrantLine());
+    // On paper the spaced quadrant line stands under the teeth.
+    EXPECT_EQ(w->printedChart().categoryTitle, QuadrantLine());
 }
 
 TEST_F(ChartWindow, ThreePerioVisitsStepForwardToThreeAndBackToOne) {
@@ -420,11 +437,14 @@ TEST_F(ChartWindow, KeptForThePatientsNextChartAndGoneWithThePatient) {
     EXPECT_EQ(again, first.data());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
-    EXPECT_EQ(again->Chart_Type(), ChartType::None);
     EXPECT_EQ(again->positions().Perio_VisitA, 1);
-    EXPECT_EQ(again->shownChart().title, EmptyChart().title);
+    EXPECT_EQ(again->chart()->title(), EmptyChart().title);
     EXPECT_FALSE(find<QPushButton>(again, QStringLiteral("Cmdprint"))->isEnabled());
     EXPECT_FALSE(find<QPushButton>(again, QStringLiteral("Cmdview"))->isEnabled());
+    // No chart is chosen again: the arrows step none.
+    arrows(again, true, 1);
+    EXPECT_EQ(again->positions().Perio_VisitA, 1);
+    EXPECT_EQ(again->chart()->title(), EmptyChart().title);
 
     const struct {
         const char* what;
@@ -648,7 +668,7 @@ TEST_F(ChartWindow, PrintingPutsTheChartAloneOnAWhitePageAndLeavesTheWindowAsItW
     state.Patient.LastName = QStringLiteral("Lee");
     state.Patient.PatientNumber = QStringLiteral("12345");
     EXPECT_EQ(w->printedChart().title,
-              QStringLiteral("Patient: Ann Lee, patient number 12345 - ") + w->shownChart().title);
+              QStringLiteral("Patient: Ann Lee, patient number 12345 - ") + w->chart()->title());
     EXPECT_FALSE(w->chart()->title().contains(QStringLiteral("Ann Lee")));
 }
 

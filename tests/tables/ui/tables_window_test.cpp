@@ -1,6 +1,7 @@
 #include "conversion/qt/frmSialoOne.h"
 #include "conversion/qt/frmToothView.h"
 #include "kit/AppState.h"
+#include "kit/qt/AccessibleKit.h"
 #include "kit/qt/Navigator.h"
 #include "kit/qt/WindowKit.h"
 #include "kit/qt/WindowRegistry.h"
@@ -46,7 +47,9 @@ protected:
         main->mnuTables_Click();
         return Navigator::find<frmTables>();
     }
-    QTableView* grid(frmTables* w) { return find<QTableView>(w, QStringLiteral("FlexGrid")); }
+    AccessibleKit::PressableTable* grid(frmTables* w) {
+        return find<AccessibleKit::PressableTable>(w, QStringLiteral("FlexGrid"));
+    }
     // Clicks the grid's cell at grid row and column (both from 1), as the
     // user does.
     void clickCell(frmTables* w, int row, int col) {
@@ -88,7 +91,7 @@ TEST_F(TablesWindow, OpensWithoutATableAndHidesTheMainWindow) {
     EXPECT_FALSE(find<QWidget>(w, QStringLiteral("SPicture"))->isVisible());
     EXPECT_EQ(text(w, QStringLiteral("GridTitle")), QString());
     EXPECT_EQ(w->ReportType(), QString());
-    EXPECT_FALSE(w->CellOkay());
+    EXPECT_FALSE(grid(w)->cellsOpen()) << "a screen reader is offered no cell to press";
     EXPECT_EQ(grid(w)->model()->rowCount(), 0);
     EXPECT_EQ(grid(w)->horizontalHeader()->height(), WindowKit::tw(800));
     EXPECT_EQ(find<QAbstractButton>(w, QStringLiteral("CmdDone"))->toolTip(),
@@ -156,20 +159,29 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
     };
     frmTables* w = open();
     ASSERT_NE(w, nullptr);
-    // What the screen shows at the moment the grid is refilled.
+    // What the screen shows at the moment the grid is refilled, and what a
+    // click on a cell of the table being replaced does then: nothing, and
+    // no cell is offered to a screen reader.
     QString waitShown;
-    bool okayWhileFilling = true;
+    bool openWhileFilling = true;
+    bool clickDidSomething = true;
     QObject::connect(grid(w)->model(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
         auto* wait = w->findChild<frmWait*>();
         waitShown = wait && wait->isVisible() ? wait->message() : QStringLiteral("(no wait window)");
-        okayWhileFilling = w->CellOkay();
+        openWhileFilling = grid(w)->cellsOpen();
+        const size_t before = ui->messages.size();
+        grid(w)->setCurrentIndex(grid(w)->model()->index(0, 0));
+        w->FlexGrid_Click();
+        clickDidSomething = ui->messages.size() != before || Navigator::find<frmToothView>() != nullptr ||
+                            Navigator::find<frmSialoOne>() != nullptr;
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         waitShown.clear();
         click(w, c.button);
         EXPECT_EQ(waitShown, QString::fromLatin1(c.message));
-        EXPECT_FALSE(okayWhileFilling);
+        EXPECT_FALSE(openWhileFilling);
+        EXPECT_FALSE(clickDidSomething);
         // The wait box is the tables window's own, one for its life, hidden
         // once the table is filled; no fill makes a window of its own for
         // the window manager to take in.
@@ -178,8 +190,17 @@ TEST_F(TablesWindow, EachTableFillsBehindTheWaitWindow) {
         for (QWidget* top : QApplication::topLevelWidgets())
             EXPECT_EQ(qobject_cast<frmWait*>(top), nullptr);
         EXPECT_EQ(w->ReportType(), QString::fromLatin1(c.reportType));
-        EXPECT_EQ(w->PerioFlag(), c.perio);
-        EXPECT_EQ(w->CellOkay(), c.cellOkay);
+        // Without a calibration a cell that opens says which table is
+        // missing; a cell of the actual scores does nothing.
+        EXPECT_EQ(grid(w)->cellsOpen(), c.cellOkay);
+        ui->messages.clear();
+        grid(w)->setCurrentIndex(grid(w)->model()->index(0, 0));
+        w->FlexGrid_Click();
+        if (c.cellOkay)
+            expectMessages({calibrationMessage(c.perio ? "Perio" : "Sialo")});
+        else
+            EXPECT_TRUE(ui->messages.empty());
+        ui->messages.clear();
         EXPECT_EQ(find<QWidget>(w, QStringLiteral("PPicture"))->isVisible(), c.perio);
         EXPECT_EQ(find<QWidget>(w, QStringLiteral("SPicture"))->isVisible(), !c.perio);
         EXPECT_EQ(text(w, QStringLiteral("GridTitle")), QStringLiteral("Visit(s)"));
