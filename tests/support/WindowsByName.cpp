@@ -80,4 +80,27 @@ QWidget* load(const QString& name) {
     return it == factories().end() ? nullptr : it->second();
 }
 
+void fillAsShown(QWidget* window, int visit) {
+    if (auto* w = qobject_cast<frmCalendar*>(window))
+        w->OpenFor(Paper::Perio, visit);
+    else if (auto* w = qobject_cast<frmCurve*>(window))
+        w->prepare(Paper::Perio);
+    else if (auto* w = qobject_cast<frmDataView*>(window))
+        w->prepare();
+    else if (auto* w = qobject_cast<frmSialoView*>(window))
+        w->prepare();
+    else if (auto* w = qobject_cast<frmSaliva*>(window))
+        w->LoadSite(5, visit);
+    else if (auto* w = qobject_cast<frmSialoOne*>(window))
+        w->LoadSite(5, visit);
+    else if (auto* w = qobject_cast<frmTables*>(window))
+        w->CmdActual_Click();
+    else if (auto* w = qobject_cast<frmTooth*>(window))
+        w->LoadTooth(8, visit);
+    else if (auto* w = qobject_cast<frmToothView*>(window))
+        w->LoadTooth(8, visit);
+    else if (auto* w = qobject_cast<frmWait*>(window))
+        w->ShowMessage(QStringLiteral("Please Wait..."));
+}
+
 } // namespace WindowsByName

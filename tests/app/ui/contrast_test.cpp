@@ -1,17 +1,12 @@
 #include "calibration/qt/frmCalculator.h"
-#include "calibration/qt/frmCurve.h"
-#include "conversion/qt/frmSialoOne.h"
-#include "conversion/qt/frmToothView.h"
 #include "entry/qt/frmCalendar.h"
 #include "entry/qt/frmDataView.h"
-#include "entry/qt/frmSaliva.h"
 #include "entry/qt/frmSialoView.h"
 #include "entry/qt/frmTooth.h"
 #include "kit/qt/WindowRegistry.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
 #include "tables/qt/frmTables.h"
-#include "tables/qt/frmWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,36 +157,6 @@ TEST_F(Contrast, TextsAndOutlinesOfTheColouredWindowsStayReadableInALightAndADar
 
 namespace {
 
-// Every window, filled as the program fills it before it shows it.
-const struct {
-    const char* window;
-    std::function<void(QWidget*)> prepare;
-} kEveryWindow[] = {
-    {"frmAbout", {}},
-    {"frmBrowser", {}},
-    {"frmCalculator", {}},
-    {"frmCalendar", [](QWidget* w) { qobject_cast<frmCalendar*>(w)->OpenFor(Paper::Perio, 1); }},
-    {"frmCalibrate", {}},
-    {"frmChartTabs", {}},
-    {"frmCurve", [](QWidget* w) { qobject_cast<frmCurve*>(w)->prepare(Paper::Perio); }},
-    {"frmDataView", [](QWidget* w) { qobject_cast<frmDataView*>(w)->prepare(); }},
-    {"frmMain", {}},
-    {"frmNotes", {}},
-    {"frmPatient", {}},
-    {"frmSaliva", [](QWidget* w) { qobject_cast<frmSaliva*>(w)->LoadSite(5, 1); }},
-    {"frmSelect", {}},
-    {"frmSialoAll", {}},
-    {"frmSialoOne", [](QWidget* w) { qobject_cast<frmSialoOne*>(w)->LoadSite(5, 1); }},
-    {"frmSialoView", [](QWidget* w) { qobject_cast<frmSialoView*>(w)->prepare(); }},
-    {"frmSplash", {}},
-    {"frmTables", [](QWidget* w) { qobject_cast<frmTables*>(w)->CmdActual_Click(); }},
-    {"frmTooth", [](QWidget* w) { qobject_cast<frmTooth*>(w)->LoadTooth(8, 1); }},
-    {"frmToothView", [](QWidget* w) { qobject_cast<frmToothView*>(w)->LoadTooth(8, 1); }},
-    {"frmVolPrint", {}},
-    {"frmVolume", {}},
-    {"frmWait", [](QWidget* w) { qobject_cast<frmWait*>(w)->ShowMessage(QStringLiteral("Please Wait...")); }},
-    {"frmexport", {}},
-};
 
 // The text a control shows, when it shows one.
 QString ShownText(QWidget* c) {
@@ -214,14 +179,13 @@ QString ShownText(QWidget* c) {
 TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? DarkPalette() : saved);
-        for (const auto& row : kEveryWindow) {
-            SCOPED_TRACE(std::string(row.window) + (dark ? " dark" : " light"));
+        for (const QString& name : WindowsByName::names()) {
+            SCOPED_TRACE(name.toStdString() + (dark ? " dark" : " light"));
             UnloadAllWindows();
             settle();
-            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+            QWidget* w = WindowsByName::load(name);
             ASSERT_NE(w, nullptr);
-            if (row.prepare)
-                row.prepare(w);
+            WindowsByName::fillAsShown(w);
             w->show();
             settle();
             // Measured on the window's own picture: a control that paints no
@@ -255,7 +219,7 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
             }
             // QVX_SHOT_DIR set: the lowest ratio of each window, to report.
             if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
-                std::cout << row.window << (dark ? " dark" : " light") << " texts: lowest " << lowest << ":1\n";
+                std::cout << name.toStdString() << (dark ? " dark" : " light") << " texts: lowest " << lowest << ":1\n";
         }
     }
 }
@@ -266,14 +230,13 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
 TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) {
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? DarkPalette() : saved);
-        for (const auto& row : kEveryWindow) {
-            SCOPED_TRACE(std::string(row.window) + (dark ? " dark" : " light"));
+        for (const QString& name : WindowsByName::names()) {
+            SCOPED_TRACE(name.toStdString() + (dark ? " dark" : " light"));
             UnloadAllWindows();
             settle();
-            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+            QWidget* w = WindowsByName::load(name);
             ASSERT_NE(w, nullptr);
-            if (row.prepare)
-                row.prepare(w);
+            WindowsByName::fillAsShown(w);
             w->show();
             settle();
             const qreal scale = w->devicePixelRatioF();
@@ -337,7 +300,7 @@ TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) 
                     EXPECT_GT(cells, 0) << "the standards read back are shown and measured";
                 }
                 if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
-                    std::cout << row.window << (dark ? " dark " : " light ") << view->objectName().toStdString()
+                    std::cout << name.toStdString() << (dark ? " dark " : " light ") << view->objectName().toStdString()
                               << ": " << cells << " cells, lowest " << lowest << ":1\n";
             }
         }

@@ -1,14 +1,5 @@
-#include "calibration/qt/frmCurve.h"
-#include "conversion/qt/frmSialoOne.h"
-#include "conversion/qt/frmToothView.h"
-#include "entry/qt/frmCalendar.h"
-#include "entry/qt/frmDataView.h"
-#include "entry/qt/frmSaliva.h"
-#include "entry/qt/frmSialoView.h"
-#include "entry/qt/frmTooth.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
-#include "tables/qt/frmTables.h"
 #include "tables/qt/frmWait.h"
 
 #include <QAbstractButton>
@@ -35,33 +26,11 @@
 // because the layouts grow with the font.
 namespace {
 
-const struct {
-    const char* window;
-    std::function<void(QWidget*)> prepare;
-} kWindows[] = {
-    {"frmAbout", {}},
-    {"frmBrowser", {}},
-    {"frmCalculator", {}},
-    {"frmCalendar", [](QWidget* w) { qobject_cast<frmCalendar*>(w)->OpenFor(Paper::Perio, 1); }},
-    {"frmCalibrate", {}},
-    {"frmChartTabs", {}},
-    {"frmCurve", [](QWidget* w) { qobject_cast<frmCurve*>(w)->prepare(Paper::Perio); }},
-    {"frmDataView", [](QWidget* w) { qobject_cast<frmDataView*>(w)->prepare(); }},
-    {"frmMain", {}},
-    {"frmNotes", {}},
-    {"frmPatient", {}},
-    {"frmSaliva", [](QWidget* w) { qobject_cast<frmSaliva*>(w)->LoadSite(5, 1); }},
-    {"frmSelect", {}},
-    {"frmSialoAll", {}},
-    {"frmSialoOne", [](QWidget* w) { qobject_cast<frmSialoOne*>(w)->LoadSite(5, 1); }},
-    {"frmSialoView", [](QWidget* w) { qobject_cast<frmSialoView*>(w)->prepare(); }},
-    {"frmTables", [](QWidget* w) { qobject_cast<frmTables*>(w)->CmdActual_Click(); }},
-    {"frmTooth", [](QWidget* w) { qobject_cast<frmTooth*>(w)->LoadTooth(8, 1); }},
-    {"frmToothView", [](QWidget* w) { qobject_cast<frmToothView*>(w)->LoadTooth(8, 1); }},
-    {"frmVolPrint", {}},
-    {"frmVolume", {}},
-    {"frmexport", {}},
-};
+// The splash is a picture of fixed texts and the wait box a message of one
+// line: neither has a caption that the font could cut.
+bool Measured(const QString& window) {
+    return window != QLatin1String("frmSplash") && window != QLatin1String("frmWait");
+}
 
 // The room a control's caption needs, against the room it has; none for a
 // control whose caption wraps or that shows a picture.
@@ -165,20 +134,21 @@ TEST_F(FontSize, NoCaptionIsCutFromNineToTwelvePoints) {
         QFont desktop(QStringLiteral("DejaVu Sans"));
         desktop.setPointSize(points);
         QApplication::setFont(desktop);
-        for (const auto& row : kWindows) {
-            SCOPED_TRACE(std::string(row.window) + " at " + std::to_string(points) + " pt");
+        for (const QString& name : WindowsByName::names()) {
+            if (!Measured(name))
+                continue;
+            SCOPED_TRACE(name.toStdString() + " at " + std::to_string(points) + " pt");
             UnloadAllWindows();
             settle();
-            QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+            QWidget* w = WindowsByName::load(name);
             ASSERT_NE(w, nullptr);
-            if (row.prepare)
-                row.prepare(w);
+            WindowsByName::fillAsShown(w);
             w->show();
             settle();
             // QVX_SHOT_DIR keeps a picture of each window at each size, to look at.
             if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
                 w->grab().save(
-                    QStringLiteral("%1/%2-%3pt.png").arg(dir, QLatin1String(row.window)).arg(points));
+                    QStringLiteral("%1/%2-%3pt.png").arg(dir, name).arg(points));
             // The tables' headers and cells (the calendar's days are its own).
             for (auto* table : w->findChildren<QTableView*>()) {
                 if (!table->isVisibleTo(w) || table->objectName().startsWith(QLatin1String("qt_")))
@@ -191,7 +161,7 @@ TEST_F(FontSize, NoCaptionIsCutFromNineToTwelvePoints) {
                     EXPECT_GT(rooms.size(), 5u) << "the standards read back are shown and measured";
                 }
                 if (qEnvironmentVariableIsSet("QVX_SHOT_DIR"))
-                    std::cout << row.window << " " << points << " pt " << table->objectName().toStdString() << ": "
+                    std::cout << name.toStdString() << " " << points << " pt " << table->objectName().toStdString() << ": "
                               << rooms.size() << " captions\n";
             }
             for (QWidget* c : w->findChildren<QWidget*>()) {

@@ -1,19 +1,9 @@
-#include "calibration/qt/frmCurve.h"
 #include "charts/qt/frmChartTabs.h"
-#include "conversion/qt/frmSialoOne.h"
-#include "conversion/qt/frmToothView.h"
-#include "entry/qt/frmCalendar.h"
-#include "entry/qt/frmDataView.h"
-#include "entry/qt/frmSaliva.h"
-#include "entry/qt/frmSialoView.h"
-#include "entry/qt/frmTooth.h"
 #include "kit/qt/WindowRegistry.h"
 #include "patient/qt/frmPatient.h"
 #include "platform/Services.h"
 #include "support/UiFixture.h"
 #include "support/WindowsByName.h"
-#include "tables/qt/frmTables.h"
-#include "tables/qt/frmWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +15,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -46,37 +37,14 @@
 // so must every other pixel.
 namespace {
 
-struct ShotRow {
-    const char* window;
-    // Fills the window once loaded, as the program would before showing it.
-    std::function<void(QWidget*)> prepare = {};
-};
-
-const ShotRow kWindows[] = {
-    {"frmAbout"},
-    {"frmBrowser"},
-    {"frmCalculator"},
-    {"frmCalendar", [](QWidget* w) { qobject_cast<frmCalendar*>(w)->OpenFor(Paper::Perio, 2); }},
-    {"frmCalibrate"},
-    {"frmChartTabs", [](QWidget* w) { qobject_cast<frmChartTabs*>(w)->CmdActual_Click(); }},
-    {"frmCurve", [](QWidget* w) { qobject_cast<frmCurve*>(w)->prepare(Paper::Perio); }},
-    {"frmDataView", [](QWidget* w) { qobject_cast<frmDataView*>(w)->prepare(); }},
-    {"frmMain"},
-    {"frmNotes"},
-    {"frmPatient", [](QWidget* w) { qobject_cast<frmPatient*>(w)->prepareInformation(QStringLiteral("Doe John")); }},
-    {"frmSaliva", [](QWidget* w) { qobject_cast<frmSaliva*>(w)->LoadSite(5, 2); }},
-    {"frmSelect"},
-    {"frmSialoAll"},
-    {"frmSialoOne", [](QWidget* w) { qobject_cast<frmSialoOne*>(w)->LoadSite(5, 2); }},
-    {"frmSialoView", [](QWidget* w) { qobject_cast<frmSialoView*>(w)->prepare(); }},
-    {"frmSplash"},
-    {"frmTables", [](QWidget* w) { qobject_cast<frmTables*>(w)->CmdActual_Click(); }},
-    {"frmTooth", [](QWidget* w) { qobject_cast<frmTooth*>(w)->LoadTooth(8, 2); }},
-    {"frmToothView", [](QWidget* w) { qobject_cast<frmToothView*>(w)->LoadTooth(8, 2); }},
-    {"frmVolPrint"},
-    {"frmVolume"},
-    {"frmWait", [](QWidget* w) { qobject_cast<frmWait*>(w)->ShowMessage(QStringLiteral("Please Wait...")); }},
-    {"frmexport"},
+// The pictures show the second visit of the full patient, each window filled
+// as the program fills it; beyond that the chart shows its actual scores and
+// the patient window the patient's details.
+constexpr int kShownVisit = 2;
+const std::map<QString, std::function<void(QWidget*)>> kMoreFilled = {
+    {QStringLiteral("frmChartTabs"), [](QWidget* w) { qobject_cast<frmChartTabs*>(w)->CmdActual_Click(); }},
+    {QStringLiteral("frmPatient"),
+     [](QWidget* w) { qobject_cast<frmPatient*>(w)->prepareInformation(QStringLiteral("Doe John")); }},
 };
 
 constexpr int kChannelTolerance = 16;
@@ -211,21 +179,22 @@ TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
     // Only this run's failures are left there.
     QDir(FailureDir()).removeRecursively();
     QStringList shot;
-    for (const ShotRow& row : kWindows) {
-        SCOPED_TRACE(row.window);
+    for (const QString& window : WindowsByName::names()) {
+        SCOPED_TRACE(window.toStdString());
         UnloadAllWindows();
         settle();
-        QWidget* w = WindowsByName::load(QString::fromLatin1(row.window));
+        QWidget* w = WindowsByName::load(window);
         ASSERT_NE(w, nullptr);
-        if (row.prepare)
-            row.prepare(w);
+        WindowsByName::fillAsShown(w, kShownVisit);
+        if (const auto more = kMoreFilled.find(window); more != kMoreFilled.end())
+            more->second(w);
         w->show();
         settle();
         showClockInOneLanguage(w);
         const QImage picture = stillPicture(w);
         ASSERT_FALSE(picture.isNull());
-        shot.append(QString::fromLatin1(row.window));
-        const QString name = QLatin1String(row.window) + QStringLiteral(".png");
+        shot.append(window);
+        const QString name = window + QStringLiteral(".png");
         if (!dir.isEmpty()) {
             EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name));
         }
@@ -239,7 +208,7 @@ TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
             QDir().mkpath(FailureDir());
             SavePicture(picture, FailureDir() + QLatin1Char('/') + name);
             if (!diff.isNull())
-                SavePicture(diff, FailureDir() + QStringLiteral("/%1-diff.png").arg(QLatin1String(row.window)));
+                SavePicture(diff, FailureDir() + QStringLiteral("/%1-diff.png").arg(window));
             return " (this run's picture is in " + FailureDir().toStdString() +
                    "; scripts/update-shots makes the reference pictures again when the change is meant)";
         };
