@@ -4,6 +4,7 @@
 #include "calibration/qt/frmCurve.h"
 #include "kit/ReadableColour.h"
 #include "support/UiFixture.h"
+#include "CurveWindowFixture.h"
 
 #include <QChart>
 #include <QChartView>
@@ -54,36 +55,8 @@ const QByteArray MistypedPerioFile = "[Coefficients]\r\n"
 const QStringList Good{"30", "62", "95", "130", "160"};
 const QStringList Mistyped{"30", "62", "195", "130", "160"};
 
-class CurveFitWindow : public UiFixture {
+class CurveFitWindow : public CurveWindowFixture {
 protected:
-    // Opens the standard curve window for a paper from the calibration
-    // dialog, as the user does, and makes it the active window.
-    frmCurve* open(Paper paper) {
-        dialog = WindowRegistry::instance().load<frmCalibrate>();
-        dialog->show();
-        for (const char* name : {"ChkPeriocal", "ChkSialo"})
-            if (auto* box = find<QCheckBox>(dialog, QLatin1String(name)); box && box->isChecked())
-                box->click();
-        find<QCheckBox>(dialog, paper == Paper::Perio ? QStringLiteral("ChkPeriocal") : QStringLiteral("ChkSialo"))
-            ->click();
-        click(dialog, QStringLiteral("Cmdcal"));
-        frmCurve* curve = find<frmCurve>();
-        EXPECT_NE(curve, nullptr);
-        EXPECT_TRUE(curve && activate(curve));
-        return curve;
-    }
-    void calibrate(frmCurve* curve, const QStringList& scores) {
-        for (int i = 1; i <= scores.size(); ++i)
-            find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i))->setText(scores.at(i - 1));
-        click(curve, QStringLiteral("cmdcal"));
-    }
-    // Done, and the window gone.
-    void done(frmCurve* curve) {
-        QPointer<frmCurve> guard(curve);
-        click(curve, QStringLiteral("Cmdone"));
-        settle();
-        EXPECT_TRUE(guard.isNull()) << "Done leaves the window open";
-    }
     static QLabel* fitLine(frmCurve* curve) { return find<QLabel>(curve, QStringLiteral("lbl_fit")); }
     // A warning: red text, dark enough to read on the face it is drawn on.
     static bool red(QLabel* label) {
@@ -114,7 +87,6 @@ protected:
     QStringList copies() const {
         return QDir(CalibrationCopyFolder(state)).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
-    QPointer<frmCalibrate> dialog;
 };
 
 } // namespace

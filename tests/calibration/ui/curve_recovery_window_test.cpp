@@ -2,6 +2,7 @@
 #include "calibration/qt/frmCalibrate.h"
 #include "calibration/qt/frmCurve.h"
 #include "support/UiFixture.h"
+#include "CurveWindowFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,34 +20,8 @@ namespace {
 const QStringList Good{"30", "55", "95", "130", "160"};
 const QStringList Wrong{"30", "62", "150", "130", "160"};
 
-class CurveRecoveryWindow : public UiFixture {
+class CurveRecoveryWindow : public CurveWindowFixture {
 protected:
-    frmCurve* open(Paper paper) {
-        dialog = WindowRegistry::instance().load<frmCalibrate>();
-        dialog->show();
-        for (const char* name : {"ChkPeriocal", "ChkSialo"})
-            if (auto* box = find<QCheckBox>(dialog, QLatin1String(name)); box && box->isChecked())
-                box->click();
-        find<QCheckBox>(dialog,
-                        paper == Paper::Perio ? QStringLiteral("ChkPeriocal") : QStringLiteral("ChkSialo"))
-            ->click();
-        click(dialog, QStringLiteral("Cmdcal"));
-        frmCurve* curve = find<frmCurve>();
-        EXPECT_NE(curve, nullptr);
-        EXPECT_TRUE(curve && activate(curve));
-        return curve;
-    }
-    void calibrate(frmCurve* curve, const QStringList& scores) {
-        for (int i = 1; i <= scores.size(); ++i)
-            find<QLineEdit>(curve, QStringLiteral("persial_val_%1").arg(i))->setText(scores.at(i - 1));
-        click(curve, QStringLiteral("cmdcal"));
-    }
-    void done(frmCurve* curve) {
-        QPointer<frmCurve> guard(curve);
-        click(curve, QStringLiteral("Cmdone"));
-        settle();
-        EXPECT_TRUE(guard.isNull());
-    }
     static QTableWidget* table(frmCurve* curve) {
         return find<QTableWidget>(curve, QStringLiteral("grdRecovery"));
     }
@@ -69,7 +44,6 @@ protected:
             lines << list->item(i)->text();
         return lines;
     }
-    QPointer<frmCalibrate> dialog;
 };
 
 } // namespace
