@@ -625,6 +625,22 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
     const QString sialoTitle = QStringLiteral("Quorvatex Professional - Sialo");
     const QString toothTitle = QStringLiteral("Site Selection");
     const QString infoTitle = QStringLiteral("Quorvatex Professional Patient Info");
+    // File > New, the names typed, Notes, and notes typed for the new patient
+    // before it is made.
+    const auto newPatientWithNotes = [&] {
+        UnloadAllWindows();
+        settle();
+        main = WindowRegistry::instance().load<frmMain>();
+        main->show();
+        main->mnuNew_Click();
+        auto* patientWindow = find<frmPatient>();
+        box(patientWindow, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
+        box(patientWindow, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
+        patientWindow->cmdNotes_Click();
+        if (notesWindow())
+            typeNotes(QStringLiteral("allergic to latex"));
+        return patientWindow;
+    };
     struct Row {
         const char* name;
         std::function<void()> run;
@@ -707,17 +723,8 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
          }},
         {"a new patient's Cancel asks about the notes typed for it: Cancel keeps both windows",
          [&] {
-             UnloadAllWindows();
-             settle();
-             main = WindowRegistry::instance().load<frmMain>();
-             main->show();
-             main->mnuNew_Click();
-             auto* patientWindow = find<frmPatient>();
-             box(patientWindow, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
-             box(patientWindow, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
-             patientWindow->cmdNotes_Click();
+             frmPatient* patientWindow = newPatientWithNotes();
              ASSERT_NE(notesWindow(), nullptr);
-             typeNotes(QStringLiteral("allergic to latex"));
              ui->messages.clear();
              ui->answer(Answer::Cancel);
              patientWindow->cmdcancel_Click();
@@ -740,16 +747,7 @@ TEST_F(PatientSessionTest, EveryAnswerIsHonoured) {
          }},
         {"a new patient's Cancel answered No drops the patient and its notes",
          [&] {
-             UnloadAllWindows();
-             settle();
-             main = WindowRegistry::instance().load<frmMain>();
-             main->show();
-             main->mnuNew_Click();
-             auto* patientWindow = find<frmPatient>();
-             box(patientWindow, QStringLiteral("txtfirst"))->setText(QStringLiteral("Ann"));
-             box(patientWindow, QStringLiteral("txtlast"))->setText(QStringLiteral("Lee"));
-             patientWindow->cmdNotes_Click();
-             typeNotes(QStringLiteral("allergic to latex"));
+             frmPatient* patientWindow = newPatientWithNotes();
              ui->messages.clear();
              ui->answer(Answer::No);
              patientWindow->cmdcancel_Click();
