@@ -228,8 +228,9 @@ TEST_F(WindowShots, EveryWindowLooksAsItsReferencePicture) {
             ADD_FAILURE() << differing << " pixels differ from the reference picture " << referencePath.toStdString()
                           << keep(diff);
     }
-    // Every window the program has, and a reference picture for each of them
-    // only.
+    // Every window the program has was taken (the tests' table of windows
+    // lists them all, as its own test checks), and a reference picture is
+    // kept for each of them only.
     shot.sort();
     EXPECT_EQ(shot, WindowsByName::names());
     if (update) {
