@@ -103,6 +103,19 @@ protected:
         QApplication::setPalette(saved);
         UiFixture::TearDown();
     }
+    // The window of that name alone on screen, filled as the program fills
+    // it; null when there is none.
+    static QWidget* shown(const QString& name) {
+        UnloadAllWindows();
+        settle();
+        QWidget* w = WindowsByName::load(name);
+        if (!w)
+            return nullptr;
+        WindowsByName::fillAsShown(w);
+        w->show();
+        settle();
+        return w;
+    }
     QPalette saved;
 };
 
@@ -181,13 +194,8 @@ TEST_F(Contrast, EveryTextOfEveryWindowIsReadableInALightAndADarkTheme) {
         QApplication::setPalette(dark ? DarkPalette() : saved);
         for (const QString& name : WindowsByName::names()) {
             SCOPED_TRACE(name.toStdString() + (dark ? " dark" : " light"));
-            UnloadAllWindows();
-            settle();
-            QWidget* w = WindowsByName::load(name);
+            QWidget* w = shown(name);
             ASSERT_NE(w, nullptr);
-            WindowsByName::fillAsShown(w);
-            w->show();
-            settle();
             // Measured on the window's own picture: a control that paints no
             // face of its own shows what lies beneath it.
             const qreal scale = w->devicePixelRatioF();
@@ -232,13 +240,8 @@ TEST_F(Contrast, EveryCellAndHeaderOfEveryTableIsReadableInALightAndADarkTheme) 
         QApplication::setPalette(dark ? DarkPalette() : saved);
         for (const QString& name : WindowsByName::names()) {
             SCOPED_TRACE(name.toStdString() + (dark ? " dark" : " light"));
-            UnloadAllWindows();
-            settle();
-            QWidget* w = WindowsByName::load(name);
+            QWidget* w = shown(name);
             ASSERT_NE(w, nullptr);
-            WindowsByName::fillAsShown(w);
-            w->show();
-            settle();
             const qreal scale = w->devicePixelRatioF();
             const QImage picture = w->grab().toImage();
             // The ratio of a text's place on the window, inside the lines
